@@ -19,4 +19,7 @@ uint32_t TickCountMs();
 uint64_t HighResCounter();
 uint64_t HighResFrequency();
 
+// One line describing the display (driver, desktop size, refresh) for the log.
+std::string DisplayDescription();
+
 }  // namespace platform

@@ -23,4 +23,6 @@ uint64_t HighResCounter() {
 
 uint64_t HighResFrequency() { return 1000000000ull; }
 
+std::string DisplayDescription() { return "no display"; }
+
 }  // namespace platform
