@@ -1,0 +1,5 @@
+#include "app/GRandom.h"
+
+#include "platform/Platform.h"
+
+GRandom::GRandom() : state_(platform::TickCountMs()) {}
