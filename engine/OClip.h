@@ -69,6 +69,8 @@ class OClip {
   ORect lastScreenRect;
   const uint32_t* lastTintRamp = nullptr;
   uint8_t lastMirror = 0;
+  // The drawing kind changes how the picture looks, so it is part of the drawn state.
+  uint8_t lastKind = kDrawPictureKind;
 };
 
 // A rectangle with no pixels (right left of left or bottom above top).
