@@ -1,0 +1,95 @@
+#include "app/NumberText.h"
+
+#include <charconv>
+#include <clocale>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return loc;
+}
+
+inline bool IsCSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+int HexDigit(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// strtoul-like: saturates at 64 bits, then the caller keeps the low 32 bits.
+bool ScanUnsigned(const char* p, int base, int32_t& out) {
+  while (IsCSpace(static_cast<unsigned char>(*p))) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  bool any = false;
+  if (base == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    any = true;  // "0x" alone reads as 0
+    p += 2;
+  }
+  uint64_t value = 0;
+  bool saturated = false;
+  for (;; ++p) {
+    int d = base == 16 ? HexDigit(static_cast<unsigned char>(*p))
+                       : (*p >= '0' && *p <= '9' ? *p - '0' : -1);
+    if (d < 0) break;
+    any = true;
+    if (value > (UINT64_MAX - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base)) saturated = true;
+    if (!saturated) value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+  }
+  if (!any) return false;
+  if (saturated) value = UINT64_MAX;
+  if (negative) value = 0 - value;
+  out = static_cast<int32_t>(static_cast<uint32_t>(value));
+  return true;
+}
+
+}  // namespace
+
+double TextToDouble(const char* text, const char** end) {
+  char* stop = nullptr;
+  double v = strtod_l(text, &stop, CLocale());
+  if (end) *end = stop;
+  return v;
+}
+
+float NarrowToFloat(double value) {
+  if (std::isnan(value)) return NAN;
+  if (value > FLT_MAX) return INFINITY;
+  if (value < -FLT_MAX) return -INFINITY;
+  return static_cast<float>(value);
+}
+
+bool ScanHex(const char* text, int32_t& out) { return ScanUnsigned(text, 16, out); }
+
+bool ScanDecimal(const char* text, int32_t& out) { return ScanUnsigned(text, 10, out); }
+
+bool ScanFloat(const char* text, float& out) {
+  const char* stop = nullptr;
+  double v = TextToDouble(text, &stop);
+  if (stop == text) return false;
+  out = NarrowToFloat(v);
+  return true;
+}
+
+std::string FormatFixed(double value) {
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, 6);
+  if (r.ec != std::errc()) return "0.000000";
+  return std::string(buf, r.ptr);
+}
+
+std::string FormatInt(int32_t value) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof(buf), value);
+  return std::string(buf, r.ptr);
+}
