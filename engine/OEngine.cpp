@@ -3,30 +3,9 @@
 #include <new>
 
 #include "engine/EngineLinks.h"
+#include "engine/Fills.h"
 #include "engine/OBitmap.h"
 #include "engine/OSysBitmap.h"
-
-namespace {
-
-// Fills the rectangle, cut to the target, with a 0x00RRGGBB colour.
-void FillRect(OBitmap& target, uint32_t colour, const ORect& r) {
-  const int left = r.left < 0 ? 0 : r.left;
-  const int top = r.top < 0 ? 0 : r.top;
-  const int right = r.right >= target.width ? target.width - 1 : r.right;
-  const int bottom = r.bottom >= target.height ? target.height - 1 : r.bottom;
-  uint8_t* bits = target.GetBits();
-  if (bits == nullptr || left > right || top > bottom) return;
-  for (int y = top; y <= bottom; ++y) {
-    uint8_t* p = bits + static_cast<ptrdiff_t>(y) * target.GetPitch() + left * 3;
-    for (int x = left; x <= right; ++x, p += 3) {
-      p[0] = static_cast<uint8_t>(colour);
-      p[1] = static_cast<uint8_t>(colour >> 8);
-      p[2] = static_cast<uint8_t>(colour >> 16);
-    }
-  }
-}
-
-}  // namespace
 
 OEngine::OEngine() = default;
 

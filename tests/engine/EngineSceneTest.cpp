@@ -115,7 +115,7 @@ struct SceneFixture : ::testing::Test {
     } uses[] = {{kPicCopy, 0},  {kPicCopy, 7},     {kPicKey, 1},         {kPicKey, 8},          {kPicMasked, 2},
                 {kPicMasked, 3}, {kPicMasked, 6},  {kPicGrey, 10},       {kPicGrey, 12},        {kPicPlane, 13},
                 {kPicPlane, 14}, {kPicIndexed, 16}, {kPicIndexed, 17},   {kPicIndexedKey, 18},  {kPicIndexedKey, 19},
-                {kPicIndexedMasked, 20}, {kPicIndexedMasked, 21}, {kPicCopy, 4}, {kPicIndexed, 6}};
+                {kPicIndexedMasked, 20}, {kPicIndexedMasked, 21}, {kPicCopy, 4}, {kPicIndexed, 6}, {kPicKey, 6}};
     int n = 0;
     for (const Use& u : uses) {
       for (uint8_t mirror = 0; mirror < 4; ++mirror) {
@@ -286,9 +286,12 @@ TEST_F(SceneFixture, IncrementalFramesMatchTheHandComposedScene) {
         case 1: c.y += static_cast<int32_t>(rng.Next() % 1024) - 512; break;
         case 2: c.visible = !c.visible; break;
         case 3: c.opacity = rng.Byte(); break;
-        case 4: c.mirror = static_cast<uint8_t>(rng.Next() % 4); break;
+        case 4:
+          // Sub-pixel clips are not redrawn for a turn alone.
+          if (!c.subPixel) c.mirror = static_cast<uint8_t>(rng.Next() % 4);
+          break;
         case 5:
-          if (!c.subPixel) c.frame = static_cast<int32_t>(rng.Next() % kPicMargin) * 256;
+          if (c.kind == kDrawPictureKind) c.frame = static_cast<int32_t>(rng.Next() % kPicMargin) * 256;
           break;
         default: break;  // unchanged
       }
@@ -298,4 +301,81 @@ TEST_F(SceneFixture, IncrementalFramesMatchTheHandComposedScene) {
     Compose();
     ExpectSamePixels(("frame " + std::to_string(frame)).c_str());
   }
+}
+
+namespace {
+
+// One clip over one picture on a small target; reports whether any pixel changed.
+struct OneClip : ::testing::Test {
+  OneClip() {
+    Lcg rng;
+    engine.pictures.emplace_back(MakePicture(12, 8, 8, rng));
+    engine.pictures.emplace_back(MakePicture(2, 8, 8, rng));
+    for (int i = 0; i < 64; ++i) {
+      engine.pictures[0]->GetAlpha()[i] = 0;
+      engine.pictures[1]->GetAlpha()[i] = 0;
+    }
+    target.reset(CreateSysBitmap(32, 32, 24));
+    engine.Init(nullptr, nullptr, &clips, &dirty);
+    engine.SetTarget(target.get());
+    clip.visible = 1;
+    clip.opacity = 255;
+    clip.x = 4 * 256;
+    clip.y = 4 * 256;
+    engine.AddClip(&clip);
+    BuildTintRamp(0x00FFFFFF, ramp);
+  }
+  bool Drawn() {
+    ORect r;
+    const int redrawn = engine.DrawDirty(r, 0, 0);
+    bool any = false;
+    for (int i = 0; i < 33 * target->stride; ++i) any |= target->bits[i] != 0;
+    return any && redrawn;
+  }
+  OClipArray clips{16};
+  ORectArray dirty{16};
+  PictureEngine engine;
+  OColourRamp ramp{};
+  std::unique_ptr<OSysBitmap> target;
+  OClip clip;
+};
+
+}  // namespace
+
+TEST_F(OneClip, TintKindsWithoutRampDrawNothing) {
+  for (uint8_t kind : {10, 12}) {
+    clip.kind = kind;
+    clip.tintRamp = nullptr;
+    clip.shownAtLastDraw = 0;
+    EXPECT_FALSE(Drawn()) << int(kind);
+  }
+  clip.tintRamp = ramp.data();
+  clip.shownAtLastDraw = 0;
+  EXPECT_TRUE(Drawn());
+}
+
+TEST_F(OneClip, KindFourMarksDirtyButDrawsNothing) {
+  clip.kind = 4;
+  ORect r;
+  EXPECT_EQ(engine.DrawDirty(r, 0, 0), 1);
+  EXPECT_EQ(r, ORect(4, 4, 11, 11));
+  EXPECT_FALSE(Drawn());
+}
+
+TEST_F(OneClip, SubPixelTintKindOnlyAtWholePositions) {
+  clip.subPixel = 1;
+  clip.kind = 10;
+  clip.tintRamp = ramp.data();
+  clip.x += 128;
+  EXPECT_FALSE(Drawn());
+  clip.x -= 128;
+  EXPECT_TRUE(Drawn());
+}
+
+TEST_F(OneClip, MirrorOutOfRangeDrawsNothing) {
+  clip.frame = 256;
+  clip.mirror = 4;
+  EXPECT_FALSE(Drawn());
+  clip.mirror = 0;
+  EXPECT_TRUE(Drawn());
 }

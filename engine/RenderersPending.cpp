@@ -1,4 +1,0 @@
-#include "engine/OEngine.h"
-void OEngine::DrawClip(OClip&) {}
-void OEngine::DrawSubPixelClip(OClip&) {}
-void OEngine::DrawSelf(OClip&) {}
