@@ -1,10 +1,20 @@
 #include "app/FileUtils.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
+
+#include "app/Alert.h"
+#include "app/OLogFile.h"
+#include "app/Scrambler.h"
 
 namespace {
 
@@ -127,4 +137,203 @@ int AppendLine(const char* name, const char* text) {
   std::fputc('\n', f);
   std::fclose(f);
   return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Numbered binary files, keyed files, folders
+
+namespace {
+
+std::string Formatted(const char* format, const std::string& name) {
+  char buf[2048];
+  std::snprintf(buf, sizeof buf, format, name.c_str());
+  return buf;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+size_t ReadUpTo(int fd, uint8_t* data, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, data + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got;
+}
+
+uint8_t KeyByte(uint32_t key) {
+  return static_cast<uint8_t>((key & 0xFF) + ((key >> 8) & 0xFF) + ((key >> 16) & 0xFF) + (key >> 24));
+}
+
+bool WriteKeyed(const char* name, const char* mode, const void* data, uint32_t size, uint32_t key) {
+  FILE* f = std::fopen(FullDataPath(name).c_str(), mode);
+  if (!f) return false;
+  bool ok = true;
+  if (key == 0) {
+    ok = size == 0 || std::fwrite(data, size, 1, f) == 1;
+  } else {
+    const uint8_t k = KeyByte(key);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (uint32_t i = 0; i < size && ok; ++i) ok = std::fputc(bytes[i] ^ k, f) != EOF;
+  }
+  if (std::fclose(f) != 0) ok = false;
+  return ok;
+}
+
+long FileSize(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  const long size = ::fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : -1;
+  ::close(fd);
+  return size;
+}
+
+}  // namespace
+
+std::string BinFileName(int number, const char* subfolder) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%08d.bin", number);
+  std::string path = BaseFolder();
+  if (subfolder) path += std::string(subfolder) + "/";
+  return ResolveDataPath(path + name);
+}
+
+bool SaveBinFile(int number, const void* buffer, uint32_t size, const char* subfolder) {
+  const std::string path = BinFileName(number, subfolder);
+  const std::string temp = path + ".tmp";
+  std::vector<uint8_t> scrambled(size);
+  if (size) ScrambleBytes(const_cast<void*>(buffer), scrambled.data(), size, number);
+  // 0666 less the user's umask: the same permissions any new file of the user gets.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, scrambled.data(), scrambled.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  // Only a complete copy replaces the old file.
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    ShowAlert(Formatted("%s: Error in WriteFile!", path));
+  }
+  return ok;
+}
+
+bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder) {
+  const std::string path = BinFileName(number, subfolder);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > size)
+    ShowAlert(Formatted("WARNING! Incorrect version file %s!\nFile size is more then buffer's size!", path));
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  if (size) std::memset(bytes, 0, size);
+  const size_t got = ReadUpTo(fd, bytes, size);
+  ::close(fd);
+  if (got == 0) {
+    ShowAlert(Formatted("File %s cannot be read! ReadFile function: 0 bytes read", path));
+    return false;
+  }
+  if (got < size)
+    ShowAlert(Formatted("WARNING! Incorrect version file %s!\nFile size is less then buffer's size!", path));
+  UnscrambleBytes(bytes, nullptr, got, number);
+  return true;
+}
+
+long GetBinFileSize(int number, const char* subfolder) { return FileSize(BinFileName(number, subfolder)); }
+
+bool WriteKeyedFile(const char* name, const void* data, uint32_t size, uint32_t key) {
+  return WriteKeyed(name, "wb", data, size, key);
+}
+
+bool AppendKeyedFile(const char* name, const void* data, uint32_t size, uint32_t key) {
+  return WriteKeyed(name, "a+b", data, size, key);
+}
+
+bool ReadKeyedFile(const char* name, void* data, uint32_t size, uint32_t key) {
+  FILE* f = std::fopen(FullDataPath(name).c_str(), "rb");
+  if (!f) return false;
+  bool ok = true;
+  auto* bytes = static_cast<uint8_t*>(data);
+  if (key == 0) {
+    ok = size == 0 || std::fread(data, size, 1, f) == 1;
+  } else {
+    const uint8_t k = KeyByte(key);
+    for (uint32_t i = 0; i < size && ok; ++i) {
+      const int c = std::fgetc(f);
+      ok = c != EOF;
+      if (ok) bytes[i] = static_cast<uint8_t>(c ^ k);
+    }
+  }
+  std::fclose(f);
+  return ok;
+}
+
+long GetDataFileSize(const char* name) { return FileSize(FullDataPath(name)); }
+
+bool MakeDirectory(const char* name) { return ::mkdir(FullDataPath(name).c_str(), 0777) == 0; }
+bool DeleteDataFile(const char* name) { return ::unlink(FullDataPath(name).c_str()) == 0; }
+bool RemoveDataFolder(const char* name) { return ::rmdir(FullDataPath(name).c_str()) == 0; }
+
+namespace {
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes the folder and its missing parents.
+bool MakeFolders(const std::string& path) {
+  if (path.empty() || IsFolder(path)) return !path.empty();
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
+  return ::mkdir(path.c_str(), 0777) == 0 || IsFolder(path);
+}
+}  // namespace
+
+int MakeAppDataFolder(std::string& outPath, const char* company, const char* game, int lowestMajor) {
+  struct utsname un;
+  if (::uname(&un) == 0 && std::atoi(un.release) < lowestMajor) return 0;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  // A relative XDG_DATA_HOME is to be ignored.
+  if (xdg && xdg[0] == '/') {
+    outPath = xdg;
+  } else if (home && home[0]) {
+    outPath = std::string(home) + "/.local/share";
+  } else {
+    outPath.clear();
+    return 0;
+  }
+  while (outPath.size() > 1 && outPath.back() == '/') outPath.pop_back();
+  if (!MakeFolders(outPath)) return 0;
+  for (const char* part : {company, game}) {
+    outPath += "/";
+    outPath += part;
+    if (!IsFolder(outPath) && ::mkdir(outPath.c_str(), 0777) != 0 && !IsFolder(outPath)) return 0;
+  }
+  return 1;
+}
+
+std::string ChooseProfileFolder(OLogFile* log) {
+  std::string path;
+  if (MakeAppDataFolder(path, "Tarnwhistle", "LanternDusk", 1)) return path;
+  const std::string fallback = "PROFILES";
+  if (log) log->Error("Cannot make the profile folder %s; profiles go to %s", path.c_str(), fallback.c_str());
+  if (!IsFolder(FullDataPath(fallback.c_str())) && !MakeDirectory(fallback.c_str()) && log)
+    log->Error("Cannot make the profile folder %s", fallback.c_str());
+  return fallback;
 }

@@ -32,3 +32,47 @@ int FileRead(FILE* file, void* buffer, size_t size);
 
 // Appends the text and a line feed; 0 when the file cannot be opened.
 int AppendLine(const char* name, const char* text);
+
+// Numbered binary files: "%08d.bin" by number, in the subfolder when one is
+// given ("<subfolder>/%08d.bin"). Every byte is combined with a key that starts
+// at the low byte of the number and grows by one per byte. No header: the
+// file's size is the buffer's size.
+std::string BinFileName(int number, const char* subfolder);
+// Writes a temporary file beside the target and renames it over the old one,
+// so a failed save leaves the old file whole. A file that cannot be created
+// fails silently; a failed write shows "<name>: Error in WriteFile!".
+bool SaveBinFile(int number, const void* buffer, uint32_t size, const char* subfolder);
+// Missing file: false, silently. The buffer is zeroed and gets at most its size;
+// a longer or shorter file shows the "WARNING! Incorrect version file" alert and
+// still loads; an empty or unreadable one shows "File <name> cannot be read!..."
+// and gives false.
+bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder);
+// Size in bytes, -1 when the file cannot be opened.
+long GetBinFileSize(int number, const char* subfolder);
+
+// Keyed plain files: key 0 stores the bytes as they are; any other key combines
+// every byte with one constant, the sum of the key's four bytes modulo 256.
+bool WriteKeyedFile(const char* name, const void* data, uint32_t size, uint32_t key);
+bool AppendKeyedFile(const char* name, const void* data, uint32_t size, uint32_t key);
+// False when the file cannot be opened or holds fewer bytes than asked for.
+bool ReadKeyedFile(const char* name, void* data, uint32_t size, uint32_t key);
+// Size in bytes, -1 when the file cannot be opened.
+long GetDataFileSize(const char* name);
+
+bool MakeDirectory(const char* name);
+bool DeleteDataFile(const char* name);
+// Removes an empty folder.
+bool RemoveDataFolder(const char* name);
+
+// The per-user data folder: $XDG_DATA_HOME (default ~/.local/share), made when
+// missing, then the company folder, then the game folder. 1 when the final folder
+// exists or was made; 0 when a folder could not be made, when there is no home,
+// or when the kernel's major version is below lowestMajor. outPath receives the
+// path reached.
+int MakeAppDataFolder(std::string& outPath, const char* company, const char* game, int lowestMajor);
+
+class OLogFile;
+// Where profiles and top scores live: the per-user data folder
+// Tarnwhistle/LanternDusk, or, when it cannot be made, "PROFILES" in the data
+// folder (made when missing). The fallback is logged when a log is given.
+std::string ChooseProfileFolder(OLogFile* log);

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "app/Alert.h"
+#include "app/FileUtils.h"
+
+namespace {
+
+class BinFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetAlertHook([this](const std::string& text) { alerts.push_back(text); });
+  }
+  void TearDown() override { SetAlertHook(nullptr); }
+
+  std::vector<uint8_t> Pattern(size_t n, uint8_t seed) const {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + i * 3);
+    return v;
+  }
+
+  TempDir dir;
+  std::vector<std::string> alerts;
+};
+
+}  // namespace
+
+TEST_F(BinFiles, NameAndKeyRule) {
+  EXPECT_EQ(dir.Path() + "/00009999.bin", BinFileName(9999, dir.Path().c_str()));
+  std::vector<uint8_t> zeros(400, 0);
+  ASSERT_TRUE(SaveBinFile(0, zeros.data(), 400, dir.Path().c_str()));
+  ASSERT_TRUE(SaveBinFile(9999, zeros.data(), 2, dir.Path().c_str()));
+  const std::string f0 = dir.Read("00000000.bin");
+  ASSERT_EQ(400u, f0.size());
+  EXPECT_EQ(0, static_cast<uint8_t>(f0[0]));
+  EXPECT_EQ(44, static_cast<uint8_t>(f0[300]));  // 300 % 256
+  const std::string f9999 = dir.Read("00009999.bin");
+  EXPECT_EQ(15, static_cast<uint8_t>(f9999[0]));  // 9999 % 256
+  EXPECT_EQ(16, static_cast<uint8_t>(f9999[1]));
+  EXPECT_EQ(400, GetBinFileSize(0, dir.Path().c_str()));
+  EXPECT_EQ(-1, GetBinFileSize(5, dir.Path().c_str()));
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(BinFiles, RoundTripWithoutAlertsAndUserPermissions) {
+  const auto data = Pattern(1000, 7);
+  ASSERT_TRUE(SaveBinFile(3, data.data(), 1000, dir.Path().c_str()));
+  std::vector<uint8_t> back(1000, 0xEE);
+  ASSERT_TRUE(LoadBinFile(3, back.data(), 1000, dir.Path().c_str()));
+  EXPECT_EQ(data, back);
+  EXPECT_TRUE(alerts.empty());
+  struct stat st;
+  ASSERT_EQ(0, ::stat(BinFileName(3, dir.Path().c_str()).c_str(), &st));
+  EXPECT_EQ(0, st.st_mode & S_IWOTH);
+  EXPECT_FALSE(std::filesystem::exists(BinFileName(3, dir.Path().c_str()) + ".tmp"));
+}
+
+TEST_F(BinFiles, ShortFileWarnsAndZeroFills) {
+  const auto data = Pattern(30, 1);
+  ASSERT_TRUE(SaveBinFile(0, data.data(), 30, dir.Path().c_str()));
+  std::vector<uint8_t> back(40, 0xEE);
+  EXPECT_TRUE(LoadBinFile(0, back.data(), 40, dir.Path().c_str()));
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_EQ("WARNING! Incorrect version file " + BinFileName(0, dir.Path().c_str()) +
+                "!\nFile size is less then buffer's size!",
+            alerts[0]);
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin()));
+  EXPECT_EQ(std::vector<uint8_t>(10, 0), std::vector<uint8_t>(back.begin() + 30, back.end()));
+}
+
+TEST_F(BinFiles, LongFileWarnsAndFillsFromStart) {
+  const auto data = Pattern(50, 9);
+  ASSERT_TRUE(SaveBinFile(9999, data.data(), 50, dir.Path().c_str()));
+  std::vector<uint8_t> back(20);
+  EXPECT_TRUE(LoadBinFile(9999, back.data(), 20, dir.Path().c_str()));
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_NE(std::string::npos, alerts[0].find("File size is more then buffer's size!"));
+  EXPECT_TRUE(std::equal(back.begin(), back.end(), data.begin()));
+}
+
+TEST_F(BinFiles, MissingIsSilentEmptyIsAnError) {
+  std::vector<uint8_t> back(8);
+  EXPECT_FALSE(LoadBinFile(1, back.data(), 8, dir.Path().c_str()));
+  EXPECT_TRUE(alerts.empty());
+  dir.Write("00000001.bin", "");
+  EXPECT_FALSE(LoadBinFile(1, back.data(), 8, dir.Path().c_str()));
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_EQ("File " + BinFileName(1, dir.Path().c_str()) + " cannot be read! ReadFile function: 0 bytes read",
+            alerts[0]);
+}
+
+TEST_F(BinFiles, SaveThatFailsMidwayKeepsOldFile) {
+  const auto old = Pattern(100, 1);
+  ASSERT_TRUE(SaveBinFile(0, old.data(), 100, dir.Path().c_str()));
+  const std::string before = dir.Read("00000000.bin");
+  // A file-size limit makes the write stop part of the way through.
+  struct rlimit saved;
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  const auto big = Pattern(100000, 2);
+  const bool saved_ok = SaveBinFile(0, big.data(), 100000, dir.Path().c_str());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved_ok);
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_EQ(BinFileName(0, dir.Path().c_str()) + ": Error in WriteFile!", alerts[0]);
+  EXPECT_EQ(before, dir.Read("00000000.bin"));
+  EXPECT_FALSE(std::filesystem::exists(BinFileName(0, dir.Path().c_str()) + ".tmp"));
+}
+
+TEST_F(BinFiles, UncreatableFileFailsSilently) {
+  const auto data = Pattern(4, 0);
+  EXPECT_FALSE(SaveBinFile(0, data.data(), 4, (dir / "no/such").c_str()));
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(BinFiles, KeyedFiles) {
+  const std::string name = dir / "keyed.dat";
+  const uint8_t plain[3] = {0x10, 0x20, 0x30};
+  // Key 0x01020304: the constant byte is 1 + 2 + 3 + 4 = 10.
+  ASSERT_TRUE(WriteKeyedFile(name.c_str(), plain, 3, 0x01020304));
+  EXPECT_EQ(std::string("\x1A\x2A\x3A"), dir.Read("keyed.dat"));
+  ASSERT_TRUE(AppendKeyedFile(name.c_str(), plain, 1, 0));
+  EXPECT_EQ(4, GetDataFileSize(name.c_str()));
+  uint8_t back[3] = {};
+  ASSERT_TRUE(ReadKeyedFile(name.c_str(), back, 3, 0x01020304));
+  EXPECT_EQ(0, std::memcmp(plain, back, 3));
+  uint8_t tooMany[5];
+  EXPECT_FALSE(ReadKeyedFile(name.c_str(), tooMany, 5, 7));
+  EXPECT_FALSE(ReadKeyedFile(name.c_str(), tooMany, 5, 0));
+  EXPECT_EQ(-1, GetDataFileSize((dir / "none").c_str()));
+}
+
+TEST_F(BinFiles, Folders) {
+  const std::string sub = dir / "sub";
+  EXPECT_TRUE(MakeDirectory(sub.c_str()));
+  EXPECT_FALSE(MakeDirectory(sub.c_str()));
+  dir.Write("sub/f.txt", "x");
+  EXPECT_FALSE(RemoveDataFolder(sub.c_str()));
+  EXPECT_TRUE(DeleteDataFile((dir / "SUB/F.TXT").c_str()));
+  EXPECT_TRUE(RemoveDataFolder(sub.c_str()));
+}
+
+TEST_F(BinFiles, AppDataFolderUnderXdgDataHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string keep = oldXdg ? oldXdg : "";
+  setenv("XDG_DATA_HOME", (dir / "share/deep").c_str(), 1);
+  std::string path;
+  EXPECT_EQ(1, MakeAppDataFolder(path, "Tarnwhistle", "LanternDusk", 1));
+  EXPECT_EQ(dir / "share/deep/Tarnwhistle/LanternDusk", path);
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+  EXPECT_EQ(path, ChooseProfileFolder(nullptr));
+  // A file where the company folder should be: the folder cannot be made.
+  setenv("XDG_DATA_HOME", (dir / "blocked").c_str(), 1);
+  dir.Write("blocked/Tarnwhistle", "not a folder");
+  EXPECT_EQ(0, MakeAppDataFolder(path, "Tarnwhistle", "LanternDusk", 1));
+  EXPECT_EQ(0, MakeAppDataFolder(path, "Tarnwhistle", "LanternDusk", 100000));
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  const std::string fallback = ChooseProfileFolder(nullptr);
+  const bool made = std::filesystem::is_directory("PROFILES");
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ("PROFILES", fallback);
+  EXPECT_TRUE(made);
+  if (oldXdg) setenv("XDG_DATA_HOME", keep.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+}
