@@ -1,2 +1,13 @@
-// Placeholder entry point until the shell lands.
-int main() { return 0; }
+// The program's entry point: the real main runs under the crash guard, and
+// its result is the process's exit status.
+#include "app/AppMain.h"
+#include "app/CrashGuard.h"
+
+int main(int argc, char** argv) {
+  SetProgramArguments(argc, argv);
+  SetMainWindowFactory(&CreateMainWindow);
+  CrashGuard guard(kAppLogName, kAppTitle, kAppVersion);
+  guard.SetDumpKind(1);
+  guard.SetReportAddress(kReportAddress);
+  return guard.Run(AppMain);
+}

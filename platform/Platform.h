@@ -1,25 +1,145 @@
 #pragma once
 // The narrow layer in place of the operating system's window, input, time and
 // dialog services. Everything above it runs unchanged on the SDL back end and
-// on the headless back end used by tests.
+// on the headless back end used by tests (see platform/Headless.h).
 #include <cstdint>
 #include <string>
 
 namespace platform {
 
+// ---- Back end -------------------------------------------------------------
+
+enum class BackendKind { Sdl, Headless };
+
+// Chooses the back end. Without a call, the first use picks the headless one
+// when the environment has LD_HEADLESS=1, and SDL otherwise. Switching tears
+// down the window of the previous back end.
+void SelectBackend(BackendKind kind);
+BackendKind CurrentBackend();
+
+// ---- Message boxes ----------------------------------------------------------
+
 enum class MessageBoxKind { Ok, YesNo };
 enum class MessageBoxAnswer { Ok, Yes, No };
 
 // Modal message box. The headless back end logs it and returns its preset
-// answer without blocking.
+// answer without blocking. A box that cannot be shown answers Ok or No.
 MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxKind kind);
 
-// Millisecond tick counter (wraps at 2^32) and high-resolution counter.
+// ---- Time -------------------------------------------------------------------
+
+// Millisecond tick counter (wraps at 2^32) and high-resolution counter. The
+// headless back end runs both on its virtual clock.
 uint32_t TickCountMs();
 uint64_t HighResCounter();
 uint64_t HighResFrequency();
 
+// ---- System facts for the log -------------------------------------------------
+
 // One line describing the display (driver, desktop size, refresh) for the log.
 std::string DisplayDescription();
+std::string KernelDescription();  // e.g. "Linux 6.1.0 x86_64"
+std::string CpuDescription();     // model name and logical core count
+uint64_t PhysicalMemoryBytes();   // 0 when unknown
+
+// ---- Window -------------------------------------------------------------------
+
+enum class CreateResult { Ok, NoVideo, NoWindow };
+
+// One top-level window of a fixed client size, created hidden and centred.
+CreateResult CreateWindow(const std::string& caption, int width, int height);
+void DestroyWindow();
+bool HasWindow();
+void SetCaption(const std::string& caption);
+void ShowWindow();
+void MinimizeWindow();
+void RestoreWindow();
+// Moves the window's outer corner; ignored in full screen.
+void MoveWindow(int left, int top);
+// Desktop full screen: the picture is scaled to fit, letterboxed, and mouse
+// positions are mapped back to picture coordinates. Returns whether full
+// screen is in force afterwards.
+bool SetFullScreen(bool on);
+bool IsFullScreen();
+void GetScreenSize(int& width, int& height);
+
+// Copies the inclusive rectangle of a 24-bit BGR top-down picture of the
+// window's size onto the window. The rectangle is clipped to the window.
+void Present(const uint8_t* bits, int stride, int left, int top, int right, int bottom);
+// Asks for a repaint of the whole client area (arrives as an Expose event).
+void InvalidateWindow();
+
+// ---- Events -------------------------------------------------------------------
+
+enum class EventType : uint8_t {
+  CloseRequest,      // the user or the system asks the window to close
+  Quit,              // posted by PostQuit; code holds the exit code
+  Activate,
+  Deactivate,
+  Minimize,
+  Restore,
+  Expose,            // x, y, x2, y2: the area to repaint, right and bottom exclusive
+  MouseMove,
+  MouseDown,
+  MouseUp,
+  MouseDoubleClick,  // replaces the second press of a double click, as on Windows
+  MouseWheel,        // wheel: 120 per notch, positive away from the user
+  KeyDown,           // key: Windows virtual-key code; repeat for auto-repeat
+  KeyUp,
+  Char,              // character: one UTF-16 code unit
+};
+
+enum class MouseButton : uint8_t { Left, Right, Middle, X1, X2 };
+
+struct Event {
+  EventType type = EventType::MouseMove;
+  int x = 0, y = 0;    // client coordinates
+  int x2 = 0, y2 = 0;  // Expose only
+  MouseButton button = MouseButton::Left;
+  int wheel = 0;
+  uint32_t key = 0;
+  uint32_t scanCode = 0;
+  bool repeat = false;
+  char16_t character = 0;
+  int code = 0;
+};
+
+// Removes the next event; false when none is waiting.
+bool PollEvent(Event& out);
+// Waits until an event is waiting or the time-out passes.
+void WaitEvent(int timeoutMs);
+// Queues a Quit event behind the events already waiting.
+void PostQuit(int code);
+
+// Windows' double-click rule: a second press of the same button within this
+// time and this box around the first becomes a double click.
+constexpr uint32_t kDoubleClickMs = 500;
+constexpr int kDoubleClickHalfBox = 2;
+
+// ---- Keyboard -------------------------------------------------------------------
+
+bool IsNumLockOn();
+bool IsCapsLockOn();
+bool IsShiftDown();
+// The character a key gives under the current layout with the given shift and
+// Caps Lock state; 0 for a key that gives none (or a dead key).
+char16_t KeyToChar(uint32_t virtualKey, uint32_t scanCode, bool shift, bool capsLock);
+
+// ---- Mouse and cursor ---------------------------------------------------------------
+
+// The pointer in client coordinates; negative above or left of the client area.
+void GetMousePos(int& x, int& y);
+void SetMousePos(int x, int y);
+// One step of the cursor's display counter, as on Windows: the system cursor
+// is visible while the counter is at least 0. Returns the new counter.
+int ShowCursor(bool show);
+// Keeps the pointer inside the client area while on.
+void ConfineCursor(bool on);
+
+// ---- Clipboard -------------------------------------------------------------------------
+
+// 8-bit text in the Windows-1252 code page; characters it lacks become '?'.
+bool GetClipboardText(std::string& out);
+bool SetClipboardText(const std::string& text);
 
 }  // namespace platform

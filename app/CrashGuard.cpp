@@ -1,0 +1,204 @@
+#include "app/CrashGuard.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace {
+
+CrashGuard* g_active = nullptr;
+
+void OnFatalSignal(const platform::CrashInfo& info) {
+  if (g_active) g_active->OnException(info);
+}
+
+// Formats into a fixed buffer and writes it out: no allocation, so it is safe
+// inside a signal handler.
+class DumpWriter {
+ public:
+  explicit DumpWriter(int fd) : fd_(fd) {}
+  ~DumpWriter() { Flush(); }
+
+  DumpWriter& Str(const char* s) {
+    if (!s) s = "";
+    while (*s) Put(*s++);
+    return *this;
+  }
+  DumpWriter& Dec(int64_t v) {
+    char digits[24];
+    int n = 0;
+    const bool negative = v < 0;
+    uint64_t u = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    do {
+      digits[n++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u);
+    if (negative) Put('-');
+    while (n) Put(digits[--n]);
+    return *this;
+  }
+  DumpWriter& Hex(uint64_t v) {
+    Str("0x");
+    for (int shift = 60; shift >= 0; shift -= 4) Put("0123456789abcdef"[(v >> shift) & 0xF]);
+    return *this;
+  }
+  bool Flush() {
+    size_t done = 0;
+    while (done < used_) {
+      const ssize_t w = write(fd_, buf_ + done, used_ - done);
+      if (w <= 0) {
+        failed_ = true;
+        break;
+      }
+      done += static_cast<size_t>(w);
+    }
+    used_ = 0;
+    return !failed_;
+  }
+  bool Failed() const { return failed_; }
+
+ private:
+  void Put(char c) {
+    if (used_ == sizeof buf_) Flush();
+    buf_[used_++] = c;
+  }
+  int fd_;
+  char buf_[1024];
+  size_t used_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+CrashGuard::CrashGuard(const char* logName, const char* label, const char* version)
+    : logName_(logName), label_(label), version_(version) {}
+
+CrashGuard::~CrashGuard() {
+  if (g_active == this) {
+    platform::RemoveCrashHandler();
+    g_active = nullptr;
+  }
+}
+
+void CrashGuard::SetReportAddress(const char* text) {
+  if (!text) return;
+  const size_t n = strnlen(text, sizeof reportAddress_);
+  if (n >= sizeof reportAddress_) return;
+  std::memcpy(reportAddress_, text, n + 1);
+}
+
+int CrashGuard::Run(MainFunction main) {
+  if (!main) return -1;
+  CrashGuard* const outer = g_active;
+  g_active = this;
+  platform::InstallCrashHandler(OnFatalSignal);
+  int result = 0;
+  platform::CrashInfo info;
+  bool crashed = false;
+  try {
+    result = main();
+  } catch (const std::exception& e) {
+    crashed = true;
+    platform::CaptureStack(info);
+    info.exceptionText = e.what();
+    OnException(info);
+  } catch (...) {
+    crashed = true;
+    platform::CaptureStack(info);
+    info.exceptionText = "unknown exception";
+    OnException(info);
+  }
+  platform::RemoveCrashHandler();
+  g_active = outer;
+  if (outer) platform::InstallCrashHandler(OnFatalSignal);
+  return crashed ? kExceptionResult : result;
+}
+
+void CrashGuard::OnException(const platform::CrashInfo& info) {
+  if (!AskUser()) return;
+  const bool written = WriteDump(kDumpFileName, dumpKind_, info);
+  if (!written || !SendReport(kDumpFileName)) {
+    platform::ShowMessageBox("Cannot save crash dump file!", "Fatal error!", platform::MessageBoxKind::Ok);
+  }
+}
+
+bool CrashGuard::AskUser() {
+  // In full screen the box would hide behind the picture.
+  if (platform::HasWindow()) platform::MinimizeWindow();
+  const platform::MessageBoxAnswer answer = platform::ShowMessageBox(
+      "Sorry, but program raised improper operation and need to be closed.\n"
+      " You can email report about this bug to developers.\n"
+      " Do you want to do it?",
+      "Fatal error!", platform::MessageBoxKind::YesNo);
+  return answer == platform::MessageBoxAnswer::Yes;
+}
+
+bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info) {
+  if (!fileName) return false;
+  // Truncate: an older, longer dump must not leave its tail behind.
+  const int fd = open(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  {
+    DumpWriter w(fd);
+    w.Str("LanternDusk crash dump\nformat: 1\nprogram: ").Str(label_).Str(" ").Str(version_);
+    w.Str("\ndump kind: ").Dec(kind).Str("\npid: ").Dec(getpid());
+    w.Str("\nsignal: ").Dec(info.signal).Str(" ").Str(info.signal ? platform::SignalName(info.signal) : "none");
+    w.Str("\ncode: ").Dec(info.code).Str("\naddress: ").Hex(info.address).Str("\n");
+    if (info.exceptionText) w.Str("exception: ").Str(info.exceptionText).Str("\n");
+    w.Str("registers:\n");
+    for (int i = 0; i < info.registerCount; ++i) {
+      w.Str("  ").Str(info.registers[i].name).Str(" ").Hex(info.registers[i].value).Str("\n");
+    }
+    w.Str("backtrace:\n");
+    ok = w.Flush();
+    platform::WriteBacktrace(fd, info);
+    w.Str("memory map:\n");
+    ok = w.Flush() && ok;
+    platform::WriteMemoryMap(fd);
+    w.Str("end\n");
+    ok = w.Flush() && ok;
+  }
+  if (close(fd) != 0) ok = false;
+  return ok;
+}
+
+bool CrashGuard::SendReport(const char* dumpFileName) {
+  // Name the files where they really are: the dump was written to the
+  // current folder, and the log lives there too.
+  char folder[1024];
+  std::string base;
+  if (getcwd(folder, sizeof folder)) {
+    base = folder;
+    if (base.empty() || base.back() != '/') base += '/';
+  }
+  const std::string dumpPath = base + (dumpFileName ? dumpFileName : kDumpFileName);
+  std::string text = "A crash report was saved as:\n" + dumpPath + "\n";
+  bool haveLog = false;
+  if (logName_ && *logName_) {
+    const std::string logPath = base + logName_;
+    haveLog = access(logPath.c_str(), F_OK) == 0;
+    if (haveLog) text += "The log of this run is:\n" + logPath + "\n";
+  }
+  text += "Please e-mail ";
+  text += haveLog ? "both files" : "it";
+  if (reportAddress_[0]) {
+    text += " to ";
+    text += reportAddress_;
+  } else {
+    text += " to the developers";
+  }
+  text += " with the subject \"";
+  text += label_ ? label_ : "";
+  text += " ";
+  text += version_ ? version_ : "";
+  text += "\".";
+  platform::ShowMessageBox(text, "Crash report", platform::MessageBoxKind::Ok);
+  return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Runs the real main so that a crash reaches the player: a fatal signal or an
+// uncaught exception asks whether to report it, writes "crash.mdmp" and tells
+// the player where the dump and the log are.
+//
+// "crash.mdmp" is a text file of our own, one "key: value" per line:
+//   LanternDusk crash dump          (first line, always)
+//   format: 1
+//   program: <label> <version>
+//   dump kind: <0 full, 1 normal, 2 with data segments>
+//   pid: <process id>
+//   signal: <number> <name>         (0 none for an uncaught exception)
+//   code: <the signal's si_code>
+//   address: 0x<faulting address, 16 hex digits>
+//   exception: <what() of the exception>   (only for exceptions)
+//   registers:       then one "  <name> 0x<16 hex digits>" line each
+//   backtrace:       then one line per frame, innermost first
+//   memory map:      then the process's memory map as the kernel lists it
+//   end
+#include <cstdint>
+
+#include "platform/Crash.h"
+
+class CrashGuard {
+ public:
+  using MainFunction = int (*)();
+
+  static constexpr const char* kDumpFileName = "crash.mdmp";
+  // What Run returns after an uncaught exception. A fatal signal ends the
+  // process with status 128 + signal once the player has been asked.
+  static constexpr int kExceptionResult = 3;
+
+  CrashGuard(const char* logName, const char* label, const char* version);
+  ~CrashGuard();
+  CrashGuard(const CrashGuard&) = delete;
+  CrashGuard& operator=(const CrashGuard&) = delete;
+
+  void SetDumpKind(uint32_t kind) { dumpKind_ = kind; }
+  uint32_t GetDumpKind() const { return dumpKind_; }
+  // Kept only when shorter than 1024 characters; null leaves it unchanged.
+  void SetReportAddress(const char* text);
+  const char* GetReportAddress() const { return reportAddress_; }
+
+  // The main function's result; -1 with no function.
+  int Run(MainFunction main);
+
+  void OnException(const platform::CrashInfo& info);
+  bool AskUser();
+  // Creates or truncates the file; false when it cannot be written whole.
+  bool WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info);
+  // Tells the player where the dump and the log are and where to send them.
+  bool SendReport(const char* dumpFileName);
+
+ private:
+  uint32_t dumpKind_ = 1;
+  char reportAddress_[1024] = {};
+  const char* logName_;
+  const char* label_;
+  const char* version_;
+};

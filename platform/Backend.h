@@ -1,0 +1,73 @@
+#pragma once
+// What each back end supplies; the shared rules (posted events, double clicks,
+// the cursor counter, the code page of the clipboard) live in Platform.cpp.
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace platform::detail {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
+                                          MessageBoxKind kind) = 0;
+  virtual uint32_t TickCountMs() = 0;
+  virtual uint64_t HighResCounter() = 0;
+  virtual uint64_t HighResFrequency() = 0;
+  virtual std::string DisplayDescription() = 0;
+
+  virtual CreateResult CreateWindow(const std::string& caption, int width, int height) = 0;
+  virtual void DestroyWindow() = 0;
+  virtual bool HasWindow() = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void ShowWindow() = 0;
+  virtual void MinimizeWindow() = 0;
+  virtual void RestoreWindow() = 0;
+  virtual void MoveWindow(int left, int top) = 0;
+  virtual bool SetFullScreen(bool on) = 0;
+  virtual bool IsFullScreen() = 0;
+  virtual void GetScreenSize(int& width, int& height) = 0;
+  virtual void GetWindowSize(int& width, int& height) = 0;
+  // The rectangle is already clipped to the window and not empty.
+  virtual void Present(const uint8_t* bits, int stride, int left, int top, int right, int bottom) = 0;
+
+  virtual bool PollEvent(Event& out) = 0;
+  virtual void WaitEvent(int timeoutMs) = 0;
+
+  virtual bool IsNumLockOn() = 0;
+  virtual bool IsCapsLockOn() = 0;
+  virtual bool IsShiftDown() = 0;
+  virtual char16_t KeyToChar(uint32_t virtualKey, uint32_t scanCode, bool shift, bool capsLock) = 0;
+
+  virtual void GetMousePos(int& x, int& y) = 0;
+  virtual void SetMousePos(int x, int y) = 0;
+  virtual void SetCursorVisible(bool visible) = 0;
+  virtual void ConfineCursor(bool on) = 0;
+
+  // UTF-8 on both sides.
+  virtual bool GetClipboardText(std::string& out) = 0;
+  virtual bool SetClipboardText(const std::string& text) = 0;
+};
+
+Backend& Current();
+std::unique_ptr<Backend> MakeSdlBackend();
+std::unique_ptr<Backend> MakeHeadlessBackend();
+
+// The character a key gives on a US keyboard; the fallback for both back ends.
+char16_t UsLayoutChar(uint32_t virtualKey, bool shift, bool capsLock);
+
+// Windows-1252 <-> UTF-8 by a fixed table.
+std::string Cp1252ToUtf8(const std::string& text);
+std::string Utf8ToCp1252(const std::string& text);
+
+int CursorCounter();
+// Makes a fresh back end of that kind, dropping the old one and the shared state.
+void Reinstall(BackendKind kind);
+
+// Clears the shared state (posted events, double-click memory, cursor counter).
+void ResetShared();
+
+}  // namespace platform::detail

@@ -1,0 +1,137 @@
+// Fatal-signal hooks over POSIX signals and glibc's backtrace.
+#include "platform/Crash.h"
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t kAltStackSize = 256 * 1024;
+
+CrashHandler g_handler = nullptr;
+std::atomic<bool> g_inHandler{false};
+struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
+bool g_installed = false;
+alignas(16) unsigned char g_altStack[kAltStackSize];
+CrashInfo g_info;
+
+void AddRegister(CrashInfo& info, const char* name, uint64_t value) {
+  if (info.registerCount < static_cast<int>(sizeof info.registers / sizeof info.registers[0]))
+    info.registers[info.registerCount++] = CrashRegister{name, value};
+}
+
+void ReadRegisters(CrashInfo& info, const void* context) {
+  if (!context) return;
+  const ucontext_t* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+  static constexpr struct {
+    const char* name;
+    int index;
+  } kRegs[] = {{"rip", REG_RIP}, {"rsp", REG_RSP}, {"rbp", REG_RBP}, {"rax", REG_RAX}, {"rbx", REG_RBX},
+               {"rcx", REG_RCX}, {"rdx", REG_RDX}, {"rsi", REG_RSI}, {"rdi", REG_RDI}, {"r8", REG_R8},
+               {"r9", REG_R9},   {"r10", REG_R10}, {"r11", REG_R11}, {"r12", REG_R12}, {"r13", REG_R13},
+               {"r14", REG_R14}, {"r15", REG_R15}, {"eflags", REG_EFL}, {"err", REG_ERR}, {"trapno", REG_TRAPNO}};
+  for (const auto& r : kRegs) AddRegister(info, r.name, static_cast<uint64_t>(uc->uc_mcontext.gregs[r.index]));
+#elif defined(__aarch64__)
+  static const char* const kNames[31] = {"x0",  "x1",  "x2",  "x3",  "x4",  "x5",  "x6",  "x7",
+                                         "x8",  "x9",  "x10", "x11", "x12", "x13", "x14", "x15",
+                                         "x16", "x17", "x18", "x19", "x20", "x21", "x22", "x23",
+                                         "x24", "x25", "x26", "x27", "x28", "fp",  "lr"};
+  AddRegister(info, "pc", uc->uc_mcontext.pc);
+  AddRegister(info, "sp", uc->uc_mcontext.sp);
+  AddRegister(info, "pstate", uc->uc_mcontext.pstate);
+  for (int i = 0; i < 31; ++i) AddRegister(info, kNames[i], uc->uc_mcontext.regs[i]);
+#else
+  (void)uc;
+#endif
+}
+
+void OnSignal(int sig, siginfo_t* si, void* context) {
+  if (g_inHandler.exchange(true)) _exit(128 + sig);
+  g_info = CrashInfo{};
+  g_info.signal = sig;
+  g_info.code = si ? si->si_code : 0;
+  g_info.address = si ? reinterpret_cast<uintptr_t>(si->si_addr) : 0;
+  ReadRegisters(g_info, context);
+  CaptureStack(g_info);
+  if (g_handler) g_handler(g_info);
+  _exit(128 + sig);
+}
+
+}  // namespace
+
+void InstallCrashHandler(CrashHandler handler) {
+  g_handler = handler;
+  g_inHandler = false;
+  if (g_installed) return;
+  // backtrace() loads its unwinder on first use; do that now, not in the handler.
+  void* warm[2];
+  backtrace(warm, 2);
+
+  stack_t ss{};
+  ss.ss_sp = g_altStack;
+  ss.ss_size = sizeof g_altStack;
+  sigaltstack(&ss, nullptr);
+
+  struct sigaction sa {};
+  sa.sa_sigaction = OnSignal;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &sa, &g_previous[i]);
+  g_installed = true;
+}
+
+void RemoveCrashHandler() {
+  if (!g_installed) return;
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+  g_installed = false;
+  g_handler = nullptr;
+}
+
+void CaptureStack(CrashInfo& info) {
+  info.frameCount = backtrace(info.frames, static_cast<int>(sizeof info.frames / sizeof info.frames[0]));
+  if (info.frameCount < 0) info.frameCount = 0;
+}
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGABRT: return "SIGABRT";
+    default: return "signal";
+  }
+}
+
+void WriteBacktrace(int fd, const CrashInfo& info) {
+  if (info.frameCount > 0) backtrace_symbols_fd(const_cast<void* const*>(info.frames), info.frameCount, fd);
+}
+
+void WriteMemoryMap(int fd) {
+  const int in = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+  if (in < 0) return;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(in, buf, sizeof buf);
+    if (n <= 0) break;
+    ssize_t done = 0;
+    while (done < n) {
+      const ssize_t w = write(fd, buf + done, static_cast<size_t>(n - done));
+      if (w <= 0) break;
+      done += w;
+    }
+    if (done < n) break;
+  }
+  close(in);
+}
+
+}  // namespace platform

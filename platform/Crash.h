@@ -1,0 +1,43 @@
+#pragma once
+// Crash hooks: fatal signals reach one handler with what is known of the fault.
+#include <cstdint>
+
+namespace platform {
+
+struct CrashRegister {
+  const char* name;
+  uint64_t value;
+};
+
+struct CrashInfo {
+  int signal = 0;          // 0 for an uncaught exception
+  int code = 0;            // the signal's si_code
+  uintptr_t address = 0;   // faulting address, or where the signal was raised
+  const char* exceptionText = nullptr;  // what() of an uncaught exception
+  int registerCount = 0;
+  CrashRegister registers[40] = {};
+  int frameCount = 0;
+  void* frames[64] = {};
+};
+
+using CrashHandler = void (*)(const CrashInfo& info);
+
+// Routes SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT to the handler, on a
+// stack of its own so that a stack overflow is caught too. When the handler
+// returns, the process ends at once with status 128 + signal. A fault inside
+// the handler ends the process the same way without calling it again.
+void InstallCrashHandler(CrashHandler handler);
+void RemoveCrashHandler();
+
+// Fills frames with the current call stack.
+void CaptureStack(CrashInfo& info);
+
+// "SIGSEGV" and so on; "signal" for others.
+const char* SignalName(int signal);
+
+// Both write to an open file descriptor with no memory allocation, so they
+// can run inside the handler.
+void WriteBacktrace(int fd, const CrashInfo& info);
+void WriteMemoryMap(int fd);
+
+}  // namespace platform

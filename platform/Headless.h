@@ -1,0 +1,76 @@
+#pragma once
+// Controls of the headless back end, for tests and scripted runs: no window,
+// events from a script, a virtual clock, presented frames kept in memory and
+// message boxes answered from presets without blocking.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace platform::headless {
+
+// Selects the headless back end and brings it to its starting state: clock at
+// 0, no window, no events, no boxes, empty clipboard, Num Lock off.
+void Reset();
+
+// Virtual clock, in microseconds underneath; TickCountMs is its millisecond part.
+uint32_t NowMs();
+void AdvanceClockMs(uint32_t ms);
+void AdvanceClockUs(uint64_t us);
+
+// Queues an event due at the given virtual time (now when omitted). Events
+// come out in time order, then in the order they were pushed. Waiting moves
+// the clock forward to the next due event at most by the time-out.
+void PushEvent(const Event& event);
+void PushEventAt(const Event& event, uint32_t atMs);
+size_t PendingEvents();
+
+Event MouseEvent(EventType type, int x, int y, MouseButton button = MouseButton::Left);
+Event KeyEvent(EventType type, uint32_t virtualKey, bool repeat = false);
+Event CharEvent(char16_t character);
+Event SimpleEvent(EventType type);
+
+void SetNumLock(bool on);
+void SetCapsLock(bool on);
+void SetShift(bool down);
+void SetMousePosition(int x, int y);  // what GetMousePos answers
+void SetScreenSize(int width, int height);
+// Makes the next CreateWindow fail with this result (Ok to stop failing).
+void FailNextCreate(CreateResult result);
+
+// Message boxes: answers are taken from the queue first, else the default
+// (Ok for OK boxes; No for Yes/No boxes until set otherwise).
+void QueueAnswer(MessageBoxAnswer answer);
+void SetDefaultAnswer(MessageBoxAnswer answer);
+struct ShownBox {
+  std::string text;
+  std::string caption;
+  MessageBoxKind kind;
+  MessageBoxAnswer answer;
+};
+std::vector<ShownBox> ShownBoxes();
+
+// The window as the back end holds it.
+struct Presented {
+  int left, top, right, bottom;  // inclusive, after clipping
+};
+bool WindowExists();
+bool WindowShown();
+bool WindowMinimized();
+std::string Caption();
+int WindowWidth();
+int WindowHeight();
+int WindowLeft();
+int WindowTop();
+bool Confined();
+int CursorCounter();
+// The picture on the window: width*3 bytes a row, BGR.
+std::vector<uint8_t> Screen();
+std::vector<Presented> PresentedRects();
+void ClearPresented();
+
+std::string Clipboard();
+void SetClipboard(const std::string& text);
+
+}  // namespace platform::headless

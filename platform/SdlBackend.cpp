@@ -1,0 +1,478 @@
+// The back end of the real game, over SDL2.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace platform {
+namespace detail {
+namespace {
+
+// Windows virtual-key codes of the keys SDL names by scan code. The keypad
+// follows Num Lock the way Windows does: with it off the digits are the
+// navigation keys.
+uint32_t VirtualKeyOf(const SDL_Keysym& k, bool numLock) {
+  const SDL_Keycode code = k.sym;
+  // Letters and digits follow the layout, as Windows' virtual keys do.
+  if (code >= 'a' && code <= 'z') return static_cast<uint32_t>(code - 'a' + 0x41);
+  if (code >= '0' && code <= '9') return static_cast<uint32_t>(code);
+
+  switch (k.scancode) {
+    case SDL_SCANCODE_KP_0: return numLock ? 0x60 : 0x2D;
+    case SDL_SCANCODE_KP_1: return numLock ? 0x61 : 0x23;
+    case SDL_SCANCODE_KP_2: return numLock ? 0x62 : 0x28;
+    case SDL_SCANCODE_KP_3: return numLock ? 0x63 : 0x22;
+    case SDL_SCANCODE_KP_4: return numLock ? 0x64 : 0x25;
+    case SDL_SCANCODE_KP_5: return numLock ? 0x65 : 0x0C;
+    case SDL_SCANCODE_KP_6: return numLock ? 0x66 : 0x27;
+    case SDL_SCANCODE_KP_7: return numLock ? 0x67 : 0x24;
+    case SDL_SCANCODE_KP_8: return numLock ? 0x68 : 0x26;
+    case SDL_SCANCODE_KP_9: return numLock ? 0x69 : 0x21;
+    case SDL_SCANCODE_KP_PERIOD: return numLock ? 0x6E : 0x2E;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x6A;
+    case SDL_SCANCODE_KP_PLUS: return 0x6B;
+    case SDL_SCANCODE_KP_MINUS: return 0x6D;
+    case SDL_SCANCODE_KP_DIVIDE: return 0x6F;
+    case SDL_SCANCODE_KP_ENTER: return 0x0D;
+    case SDL_SCANCODE_BACKSPACE: return 0x08;
+    case SDL_SCANCODE_TAB: return 0x09;
+    case SDL_SCANCODE_CLEAR: return 0x0C;
+    case SDL_SCANCODE_RETURN: return 0x0D;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return 0x10;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return 0x11;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return 0x12;
+    case SDL_SCANCODE_PAUSE: return 0x13;
+    case SDL_SCANCODE_CAPSLOCK: return 0x14;
+    case SDL_SCANCODE_ESCAPE: return 0x1B;
+    case SDL_SCANCODE_SPACE: return 0x20;
+    case SDL_SCANCODE_PAGEUP: return 0x21;
+    case SDL_SCANCODE_PAGEDOWN: return 0x22;
+    case SDL_SCANCODE_END: return 0x23;
+    case SDL_SCANCODE_HOME: return 0x24;
+    case SDL_SCANCODE_LEFT: return 0x25;
+    case SDL_SCANCODE_UP: return 0x26;
+    case SDL_SCANCODE_RIGHT: return 0x27;
+    case SDL_SCANCODE_DOWN: return 0x28;
+    case SDL_SCANCODE_PRINTSCREEN: return 0x2C;
+    case SDL_SCANCODE_INSERT: return 0x2D;
+    case SDL_SCANCODE_DELETE: return 0x2E;
+    case SDL_SCANCODE_LGUI: return 0x5B;
+    case SDL_SCANCODE_RGUI: return 0x5C;
+    case SDL_SCANCODE_APPLICATION: return 0x5D;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return 0x90;
+    case SDL_SCANCODE_SCROLLLOCK: return 0x91;
+    case SDL_SCANCODE_SEMICOLON: return 0xBA;
+    case SDL_SCANCODE_EQUALS: return 0xBB;
+    case SDL_SCANCODE_COMMA: return 0xBC;
+    case SDL_SCANCODE_MINUS: return 0xBD;
+    case SDL_SCANCODE_PERIOD: return 0xBE;
+    case SDL_SCANCODE_SLASH: return 0xBF;
+    case SDL_SCANCODE_GRAVE: return 0xC0;
+    case SDL_SCANCODE_LEFTBRACKET: return 0xDB;
+    case SDL_SCANCODE_BACKSLASH: return 0xDC;
+    case SDL_SCANCODE_RIGHTBRACKET: return 0xDD;
+    case SDL_SCANCODE_APOSTROPHE: return 0xDE;
+    case SDL_SCANCODE_NONUSBACKSLASH: return 0xE2;
+    default: break;
+  }
+  if (k.scancode >= SDL_SCANCODE_F1 && k.scancode <= SDL_SCANCODE_F12)
+    return 0x70 + static_cast<uint32_t>(k.scancode - SDL_SCANCODE_F1);
+  if (k.scancode >= SDL_SCANCODE_A && k.scancode <= SDL_SCANCODE_Z)
+    return 0x41 + static_cast<uint32_t>(k.scancode - SDL_SCANCODE_A);
+  if (k.scancode >= SDL_SCANCODE_1 && k.scancode <= SDL_SCANCODE_9)
+    return 0x31 + static_cast<uint32_t>(k.scancode - SDL_SCANCODE_1);
+  if (k.scancode == SDL_SCANCODE_0) return 0x30;
+  return 0;
+}
+
+MouseButton ButtonOf(uint8_t b) {
+  switch (b) {
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    case SDL_BUTTON_X1: return MouseButton::X1;
+    case SDL_BUTTON_X2: return MouseButton::X2;
+    default: return MouseButton::Left;
+  }
+}
+
+class SdlBackend final : public Backend {
+ public:
+  ~SdlBackend() override {
+    DestroyWindow();
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
+                                  MessageBoxKind kind) override {
+    const SDL_MessageBoxButtonData okButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
+    const SDL_MessageBoxButtonData yesNoButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"}};
+    SDL_MessageBoxData data{};
+    data.flags = kind == MessageBoxKind::Ok ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
+    data.window = window_;
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = kind == MessageBoxKind::Ok ? 1 : 2;
+    data.buttons = kind == MessageBoxKind::Ok ? okButtons : yesNoButtons;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+      // No display to show it on: the text still reaches the terminal.
+      std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+      return kind == MessageBoxKind::Ok ? MessageBoxAnswer::Ok : MessageBoxAnswer::No;
+    }
+    if (kind == MessageBoxKind::Ok) return MessageBoxAnswer::Ok;
+    return pressed == 1 ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
+  }
+
+  uint32_t TickCountMs() override {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
+  uint64_t HighResCounter() override {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+  }
+  uint64_t HighResFrequency() override { return 1000000000ull; }
+
+  std::string DisplayDescription() override {
+    if (!VideoUp()) return "no display";
+    SDL_DisplayMode mode{};
+    char line[256];
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+      std::snprintf(line, sizeof line, "%s %dx%d %d bpp %d Hz", driver ? driver : "?", mode.w, mode.h,
+                    SDL_BITSPERPIXEL(mode.format), mode.refresh_rate);
+    } else {
+      std::snprintf(line, sizeof line, "%s", driver ? driver : "?");
+    }
+    return line;
+  }
+
+  CreateResult CreateWindow(const std::string& caption, int w, int h) override {
+    if (window_) return CreateResult::NoWindow;
+    if (!VideoUp()) return CreateResult::NoVideo;
+    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_HIDDEN);
+    if (!window_) {
+      std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+      return CreateResult::NoWindow;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) {
+      // The logical size letterboxes the picture in full screen and maps
+      // mouse events back into picture coordinates.
+      SDL_RenderSetLogicalSize(renderer_, w, h);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
+    if (!renderer_ || !texture_) {
+      std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+      DestroyWindow();
+      return CreateResult::NoWindow;
+    }
+    width_ = w;
+    height_ = h;
+    // Start black rather than with whatever the texture held.
+    std::vector<uint8_t> black(static_cast<size_t>(w) * 3 * h, 0);
+    SDL_UpdateTexture(texture_, nullptr, black.data(), w * 3);
+    SDL_StartTextInput();
+    return CreateResult::Ok;
+  }
+
+  void DestroyWindow() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    fullScreen_ = false;
+    pending_.clear();
+  }
+  bool HasWindow() override { return window_ != nullptr; }
+  void SetCaption(const std::string& caption) override {
+    if (window_) SDL_SetWindowTitle(window_, caption.c_str());
+  }
+  void ShowWindow() override {
+    if (!window_) return;
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
+  void MinimizeWindow() override {
+    if (window_) SDL_MinimizeWindow(window_);
+  }
+  void RestoreWindow() override {
+    if (window_) SDL_RestoreWindow(window_);
+  }
+  void MoveWindow(int left, int top) override {
+    if (!window_ || fullScreen_) return;
+    int borderTop = 0, borderLeft = 0;
+    SDL_GetWindowBordersSize(window_, &borderTop, &borderLeft, nullptr, nullptr);
+    SDL_SetWindowPosition(window_, left + borderLeft, top + borderTop);
+  }
+  bool SetFullScreen(bool on) override {
+    if (!window_) return false;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      std::fprintf(stderr, "SDL_SetWindowFullscreen: %s\n", SDL_GetError());
+      return fullScreen_;
+    }
+    fullScreen_ = on;
+    if (!on) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    Redraw();
+    return fullScreen_;
+  }
+  bool IsFullScreen() override { return fullScreen_; }
+  void GetScreenSize(int& w, int& h) override {
+    SDL_DisplayMode mode{};
+    if (VideoUp() && SDL_GetDesktopDisplayMode(window_ ? SDL_GetWindowDisplayIndex(window_) : 0, &mode) == 0) {
+      w = mode.w;
+      h = mode.h;
+    } else {
+      w = h = 0;
+    }
+  }
+  void GetWindowSize(int& w, int& h) override {
+    w = window_ ? width_ : 0;
+    h = window_ ? height_ : 0;
+  }
+  void Present(const uint8_t* bits, int stride, int left, int top, int right, int bottom) override {
+    SDL_Rect r{left, top, right - left + 1, bottom - top + 1};
+    SDL_UpdateTexture(texture_, &r, bits + static_cast<size_t>(top) * stride + static_cast<size_t>(left) * 3,
+                      stride);
+    Redraw();
+  }
+
+  bool PollEvent(Event& out) override {
+    if (!window_ && !videoUp_) return false;
+    for (;;) {
+      if (!pending_.empty()) {
+        out = pending_.front();
+        pending_.pop_front();
+        return true;
+      }
+      SDL_Event e;
+      if (SDL_PollEvent(&e) == 0) return false;
+      Translate(e);
+    }
+  }
+
+  void WaitEvent(int timeoutMs) override {
+    if (!pending_.empty()) return;
+    if (!videoUp_) {
+      SDL_Delay(static_cast<Uint32>(timeoutMs > 0 ? timeoutMs : 0));
+      return;
+    }
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+  }
+
+  bool IsNumLockOn() override { return (SDL_GetModState() & KMOD_NUM) != 0; }
+  bool IsCapsLockOn() override { return (SDL_GetModState() & KMOD_CAPS) != 0; }
+  bool IsShiftDown() override { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+
+  char16_t KeyToChar(uint32_t vk, uint32_t scanCode, bool shift, bool capsLock) override {
+    if (!videoUp_ || scanCode == 0 || scanCode >= SDL_NUM_SCANCODES) return UsLayoutChar(vk, shift, capsLock);
+    const SDL_Keycode code = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scanCode));
+    if (code >= 'a' && code <= 'z') {
+      return static_cast<char16_t>(shift != capsLock ? code - 0x20 : code);
+    }
+    if (code >= 0x20 && code < 0x7F) {
+      // SDL tells only the unshifted symbol; the shifted one is taken from a
+      // US keyboard.
+      if (!shift) return static_cast<char16_t>(code);
+      return UsLayoutChar(vk, shift, capsLock);
+    }
+    if (code >= 0xA0 && code < 0xD800) return static_cast<char16_t>(code);
+    return UsLayoutChar(vk, shift, capsLock);
+  }
+
+  void GetMousePos(int& x, int& y) override {
+    x = y = 0;
+    if (!window_) return;
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
+    x = static_cast<int>(lx < 0 ? lx - 0.999f : lx);
+    y = static_cast<int>(ly < 0 ? ly - 0.999f : ly);
+  }
+  void SetMousePos(int x, int y) override {
+    if (!window_) return;
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    SDL_WarpMouseInWindow(window_, wx, wy);
+  }
+  void SetCursorVisible(bool visible) override {
+    if (VideoUp()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  }
+  void ConfineCursor(bool on) override {
+    if (window_) SDL_SetWindowMouseGrab(window_, on ? SDL_TRUE : SDL_FALSE);
+  }
+
+  bool GetClipboardText(std::string& out) override {
+    if (!VideoUp()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    out = text;
+    SDL_free(text);
+    return true;
+  }
+  bool SetClipboardText(const std::string& text) override {
+    return VideoUp() && SDL_SetClipboardText(text.c_str()) == 0;
+  }
+
+ private:
+  bool VideoUp() {
+    if (videoUp_) return true;
+    if (triedVideo_) return false;
+    triedVideo_ = true;
+    // The close button reaches the game as a close request, never as a quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Losing the focus in full screen minimises the window, as the game expects.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+      return false;
+    }
+    videoUp_ = true;
+    return true;
+  }
+
+  void Redraw() {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void Push(const Event& e) { pending_.push_back(e); }
+
+  void PushChar(char16_t c) {
+    Event e;
+    e.type = EventType::Char;
+    e.character = c;
+    Push(e);
+  }
+
+  void Translate(const SDL_Event& e) {
+    Event out;
+    switch (e.type) {
+      case SDL_QUIT:
+        out.type = EventType::CloseRequest;
+        Push(out);
+        break;
+      case SDL_WINDOWEVENT:
+        if (!window_ || e.window.windowID != SDL_GetWindowID(window_)) break;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: out.type = EventType::CloseRequest; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = EventType::Activate; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::Deactivate; break;
+          case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::Minimize; break;
+          case SDL_WINDOWEVENT_RESTORED: out.type = EventType::Restore; break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.type = EventType::Expose;
+            out.x2 = width_;
+            out.y2 = height_;
+            break;
+          default: return;
+        }
+        Push(out);
+        break;
+      case SDL_MOUSEMOTION:
+        out.type = EventType::MouseMove;
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        Push(out);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
+        out.x = e.button.x;
+        out.y = e.button.y;
+        out.button = ButtonOf(e.button.button);
+        Push(out);
+        break;
+      case SDL_MOUSEWHEEL: {
+        out.type = EventType::MouseWheel;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        out.x = mx;
+        out.y = my;
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        out.wheel = notches * 120;
+        if (out.wheel != 0) Push(out);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        out.type = e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
+        out.key = VirtualKeyOf(e.key.keysym, (e.key.keysym.mod & KMOD_NUM) != 0);
+        out.scanCode = static_cast<uint32_t>(e.key.keysym.scancode);
+        out.repeat = e.key.repeat != 0;
+        if (out.key == 0) break;
+        Push(out);
+        // Keys that type a control character, as Windows' character messages do.
+        if (out.type == EventType::KeyDown &&
+            (out.key == 0x08 || out.key == 0x09 || out.key == 0x0D || out.key == 0x1B)) {
+          PushChar(static_cast<char16_t>(out.key));
+        }
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        // UTF-8 to UTF-16 code units.
+        const unsigned char* s = reinterpret_cast<const unsigned char*>(e.text.text);
+        for (size_t i = 0; i < sizeof e.text.text && s[i];) {
+          uint32_t cp = s[i];
+          size_t len = cp < 0x80 ? 1 : (cp & 0xE0) == 0xC0 ? 2 : (cp & 0xF0) == 0xE0 ? 3 : (cp & 0xF8) == 0xF0 ? 4 : 0;
+          if (len == 0 || i + len > sizeof e.text.text) break;
+          cp = len == 1 ? cp : len == 2 ? (cp & 0x1F) : len == 3 ? (cp & 0x0F) : (cp & 0x07);
+          bool ok = true;
+          for (size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+          }
+          i += len;
+          if (!ok) continue;
+          if (cp >= 0x10000) {
+            cp -= 0x10000;
+            PushChar(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            PushChar(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+          } else {
+            PushChar(static_cast<char16_t>(cp));
+          }
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+
+  bool videoUp_ = false;
+  bool triedVideo_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;
+  bool fullScreen_ = false;
+  std::deque<Event> pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace detail
+}  // namespace platform
