@@ -106,7 +106,7 @@ class SdlBackend final : public Backend {
  public:
   ~SdlBackend() override {
     DestroyWindow();
-    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoUp_) SDL_Quit();
   }
 
   MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
