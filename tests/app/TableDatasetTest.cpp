@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/OCSVDataset.h"
+#include "app/OIniDataset.h"
+#include "app/Scrambler.h"
+
+namespace {
+
+std::string Utf8(const WString& s) { return s.ToUTF8(); }
+
+bool LoadCsv(OCSVDataset& csv, const std::string& text, int header = 0) {
+  return csv.LoadBuffer(text.data(), text.size(), header, false, 0);
+}
+
+bool LoadIni(OIniDataset& ini, const std::string& text) {
+  return ini.LoadBuffer(text.data(), text.size(), false, 0);
+}
+
+TEST(CsvDataset, HeaderCommentsAndRows) {
+  OCSVDataset csv;
+  ASSERT_TRUE(LoadCsv(csv, "\r\n#Alias;SoundName;SoundCount\r\n#x;y\r\n\r\nclick;btn;2\r\n  boom;bang;3  \r\n"));
+  ASSERT_EQ(csv.GetHeader().GetCount(), 3u);
+  EXPECT_EQ(Utf8(csv.GetHeader()[2]), "SoundCount");
+  ASSERT_EQ(csv.GetRowCount(), 2u);
+  EXPECT_EQ(csv.GetI("SoundCount", -1), -1);  // no current row yet
+  ASSERT_EQ(csv.GetFirstChild(nullptr), &csv);
+  EXPECT_EQ(Utf8(csv.GetS("Alias", "")), "click");
+  EXPECT_EQ(csv.GetI("SoundCount", -1), 2);
+  ASSERT_EQ(csv.GetNextChild(&csv, nullptr), &csv);
+  EXPECT_EQ(Utf8(csv.GetS("SoundName", "")), "bang");
+  EXPECT_EQ(csv.GetI("SoundCount", -1), 3);
+  EXPECT_EQ(csv.GetNextChild(&csv, nullptr), nullptr);
+  EXPECT_EQ(csv.GetI("SoundCount", -1), -1);
+  EXPECT_EQ(Utf8(csv.GetS("Alias", "dflt")), "dflt");
+}
+
+TEST(CsvDataset, FieldSplitting) {
+  OCSVDataset csv;
+  ASSERT_TRUE(LoadCsv(csv, "A;B;C\na;;c\na;b;\nonly\n"));
+  csv.GetFirstChild(nullptr);
+  EXPECT_EQ(Utf8(csv.GetS("B", "empty")), "empty");
+  EXPECT_EQ(Utf8(csv.GetS("C", "")), "c");
+  csv.GetNextChild(&csv, nullptr);
+  EXPECT_EQ(Utf8(csv.GetS("B", "")), "b");
+  EXPECT_EQ(Utf8(csv.GetS("C", "empty")), "empty");
+  EXPECT_EQ(csv.GetI("C", 9), 0);  // the field exists, empty
+  csv.GetNextChild(&csv, nullptr);
+  EXPECT_EQ(Utf8(csv.GetS("A", "")), "only");
+  EXPECT_EQ(csv.GetI("B", 9), 9);  // short row
+}
+
+TEST(CsvDataset, ColumnNamesAreNotTrimmed) {
+  OCSVDataset csv;
+  ASSERT_TRUE(LoadCsv(csv, "Alias; SoundName\nx;y\n"));
+  csv.GetFirstChild(nullptr);
+  EXPECT_EQ(Utf8(csv.GetS("SoundName", "none")), "none");
+  EXPECT_EQ(Utf8(csv.GetS(" SoundName", "none")), "y");
+  EXPECT_EQ(Utf8(csv.GetS("alias", "none")), "none");
+}
+
+TEST(CsvDataset, HeaderOnlyAndNumbers) {
+  OCSVDataset csv;
+  ASSERT_TRUE(LoadCsv(csv, "#A;B\n"));
+  EXPECT_EQ(csv.GetFirstChild(nullptr), &csv);
+  EXPECT_EQ(csv.GetI("A", 4), 4);
+  EXPECT_EQ(csv.GetNextChild(&csv, nullptr), nullptr);
+
+  OCSVDataset nums;
+  ASSERT_TRUE(LoadCsv(nums, "I;F\n-12x;2.5e1\n"));
+  nums.GetFirstChild(nullptr);
+  EXPECT_EQ(nums.GetI("I", 0), -12);
+  EXPECT_FLOAT_EQ(nums.GetF("F", 0), 25.0f);
+  EXPECT_FLOAT_EQ(nums.GetF("G", 1.5f), 1.5f);
+}
+
+TEST(CsvDataset, TabEndsALineAndUtf8IsDecoded) {
+  OCSVDataset csv;
+  std::string text = "A\nx\ty\n\xc3\xa9t\xc3\xa9\n";
+  ASSERT_TRUE(csv.LoadBuffer(text.data(), text.size(), 0, true, 0));
+  EXPECT_EQ(csv.GetRowCount(), 3u);
+  csv.GetFirstChild(nullptr);
+  csv.GetNextChild(&csv, nullptr);
+  csv.GetNextChild(&csv, nullptr);
+  WString s = csv.GetS("A", "");
+  ASSERT_EQ(s.GetLength(), 3);
+  EXPECT_EQ(s[0], u'\u00e9');
+}
+
+TEST(IniDataset, SectionsAndEntries) {
+  OIniDataset ini;
+  ASSERT_TRUE(LoadIni(ini, "a=1\n[Options]\nb=2\n; note\n#x=1\n/c=3\n\\d=4\n"));
+  ASSERT_EQ(ini.GetSectionCount(), 2u);
+  EXPECT_EQ(ini.GetSection(0).GetCount(), 1u);
+  ASSERT_EQ(ini.GetSection(1).GetCount(), 2u);
+  EXPECT_EQ(Utf8(ini.GetSection(1)[0].key), "[Options]");
+  EXPECT_TRUE(ini.GetSection(1)[0].value.IsEmpty());
+  ASSERT_EQ(ini.GetFirstChild("anything"), &ini);
+  EXPECT_EQ(ini.GetI("a", 0), 1);
+  EXPECT_EQ(ini.GetI("b", 7), 7);
+  ASSERT_EQ(ini.GetNextChild(nullptr, "Options"), &ini);
+  EXPECT_EQ(ini.GetI("b", 0), 2);
+  EXPECT_EQ(ini.GetNextChild(&ini, nullptr), nullptr);
+  EXPECT_EQ(ini.GetI("b", 7), 7);
+}
+
+TEST(IniDataset, SplittingAtEquals) {
+  OIniDataset ini;
+  ASSERT_TRUE(LoadIni(ini, "key = value\nx=1=2\n=5\n===\nf=2.5\nn=abc\ns=\n"));
+  ini.GetFirstChild(nullptr);
+  EXPECT_EQ(Utf8(ini.GetS("key", "none")), "none");
+  EXPECT_EQ(Utf8(ini.GetS("key ", "none")), " value");
+  EXPECT_EQ(ini.GetI("x", 0), 1);
+  EXPECT_EQ(Utf8(ini.GetS("5", "empty")), "empty");
+  EXPECT_FLOAT_EQ(ini.GetF("f", 0), 2.5f);
+  EXPECT_EQ(ini.GetI("n", 42), 42);
+  EXPECT_EQ(Utf8(ini.GetS("s", "dflt")), "dflt");
+  const OVArrayEx<OIniEntry>& s0 = ini.GetSection(0);
+  ASSERT_EQ(s0.GetCount(), 7u);
+  EXPECT_TRUE(s0[3].key.IsEmpty());
+  EXPECT_TRUE(s0[3].value.IsEmpty());
+}
+
+class TableFiles : public ::testing::Test {
+ protected:
+  std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "ld_table_test";
+  void SetUp() override { std::filesystem::create_directories(dir_); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const char* name, std::string bytes, int key = 0) {
+    if (key) UnscrambleBytes(bytes.data(), nullptr, bytes.size(), key);
+    std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+};
+
+TEST_F(TableFiles, ScrambledFilesAndFailures) {
+  OCSVDataset csv;
+  EXPECT_TRUE(csv.Load(Write("s.csv", "A;B\n1;2\n", 0xC5).c_str(), 0xC5));
+  csv.GetFirstChild(nullptr);
+  EXPECT_EQ(csv.GetI("B", 0), 2);
+  OCSVDataset none;
+  EXPECT_FALSE(none.Load((dir_ / "missing.csv").string().c_str(), 0));
+  EXPECT_FALSE(none.Load(Write("empty.csv", "").c_str(), 0));
+  EXPECT_EQ(none.GetRowCount(), 0u);
+
+  OIniDataset ini;
+  EXPECT_TRUE(ini.Load(Write("m.ini", "[Music]\nTrack=one\n", 0xC5).c_str(), 0xC5));
+  ini.GetFirstChild(nullptr);
+  ini.GetNextChild(&ini, nullptr);
+  EXPECT_EQ(Utf8(ini.GetS("Track", "")), "one");
+  OIniDataset noIni;
+  EXPECT_FALSE(noIni.Load(Write("empty.ini", "").c_str(), 0));
+}
+
+}  // namespace
