@@ -254,6 +254,34 @@ bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder)
   return true;
 }
 
+bool SaveBinFileC(int number, const void* buffer, uint32_t size, const char* subfolder) {
+  const std::string path = BinFileName(number, subfolder);
+  const std::string temp = path + ".tmp";
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  auto key = static_cast<uint8_t>(number);
+  bool ok = true;
+  for (uint32_t i = 0; i < size && ok; ++i, ++key) ok = std::fputc(bytes[i] ^ key, f) != EOF;
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+bool LoadBinFileC(int number, void* buffer, uint32_t size, const char* subfolder) {
+  FILE* f = std::fopen(BinFileName(number, subfolder).c_str(), "rb");
+  if (!f) return false;
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  auto key = static_cast<uint8_t>(number);
+  uint32_t got = 0;
+  for (int c; got < size && (c = std::fgetc(f)) != EOF; ++got, ++key) bytes[got] = static_cast<uint8_t>(c ^ key);
+  std::fclose(f);
+  return got == size;
+}
+
 long GetBinFileSize(int number, const char* subfolder) { return FileSize(BinFileName(number, subfolder)); }
 
 bool WriteKeyedFile(const char* name, const void* data, uint32_t size, uint32_t key) {

@@ -47,6 +47,11 @@ bool SaveBinFile(int number, const void* buffer, uint32_t size, const char* subf
 // still loads; an empty or unreadable one shows "File <name> cannot be read!..."
 // and gives false.
 bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder);
+// The same files through buffered streams and without any message. The save
+// also goes through a temporary file; the load is true only when exactly the
+// buffer's size was read.
+bool SaveBinFileC(int number, const void* buffer, uint32_t size, const char* subfolder);
+bool LoadBinFileC(int number, void* buffer, uint32_t size, const char* subfolder);
 // Size in bytes, -1 when the file cannot be opened.
 long GetBinFileSize(int number, const char* subfolder);
 

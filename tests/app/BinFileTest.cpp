@@ -120,6 +120,22 @@ TEST_F(BinFiles, SaveThatFailsMidwayKeepsOldFile) {
   EXPECT_FALSE(std::filesystem::exists(BinFileName(0, dir.Path().c_str()) + ".tmp"));
 }
 
+TEST_F(BinFiles, StreamFormsShareTheFormatAndStayQuiet) {
+  const auto data = Pattern(64, 5);
+  ASSERT_TRUE(SaveBinFileC(7, data.data(), 64, dir.Path().c_str()));
+  std::vector<uint8_t> back(64);
+  ASSERT_TRUE(LoadBinFile(7, back.data(), 64, dir.Path().c_str()));
+  EXPECT_EQ(data, back);
+  ASSERT_TRUE(SaveBinFile(8, data.data(), 64, dir.Path().c_str()));
+  std::fill(back.begin(), back.end(), 0);
+  ASSERT_TRUE(LoadBinFileC(8, back.data(), 64, dir.Path().c_str()));
+  EXPECT_EQ(data, back);
+  std::vector<uint8_t> bigger(65);
+  EXPECT_FALSE(LoadBinFileC(8, bigger.data(), 65, dir.Path().c_str()));
+  EXPECT_FALSE(LoadBinFileC(9, bigger.data(), 65, dir.Path().c_str()));
+  EXPECT_TRUE(alerts.empty());
+}
+
 TEST_F(BinFiles, UncreatableFileFailsSilently) {
   const auto data = Pattern(4, 0);
   EXPECT_FALSE(SaveBinFile(0, data.data(), 4, (dir / "no/such").c_str()));

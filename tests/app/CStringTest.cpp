@@ -60,7 +60,8 @@ TEST(CString, SetBytesReusesLargerBuffer) {
 
 TEST(CString, SelfAssignmentAndSelfAppend) {
   CString s("abc");
-  s = s;
+  const CString& alias = s;
+  s = alias;
   s.SetText(s.GetText());
   EXPECT_STREQ("abc", s.GetText());
   s.Append(s.GetText());  // the text lives in the buffer that is replaced
@@ -88,7 +89,8 @@ TEST(CStr, CopiesAndOrders) {
   EXPECT_STREQ("beta", b.GetText());
   EXPECT_NE(a.GetText(), b.GetText());
   b = "alpha";
-  a = a;
+  const CStr& alias = a;
+  a = alias;
   EXPECT_STREQ("beta", a.GetText());
   EXPECT_EQ(5u, b.GetLength());
   std::vector<CStr> v{CStr("\xE0"), CStr("z"), CStr("a")};
