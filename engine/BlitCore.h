@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "app/ORect.h"
 #include "engine/OBitmap.h"
@@ -54,37 +55,44 @@ inline int Mix8(int t, int s, int a) { return t + (((s - t) * a) >> 8); }
 // t + ((s - t) * k shr 16), k being (255 - m) * a
 inline int Mix16(int t, int s, int k) { return t + (((s - t) * k) >> 16); }
 
+// The same two mixes with only non-negative terms (s * 256 is a whole multiple of
+// 256, so t + floor((s - t) * a / 256) = floor((t * (256 - a) + s * a) / 256)).
+// They give identical bytes and let the compiler use narrow unsigned lanes.
+inline uint8_t MixU8(unsigned t, unsigned s, unsigned a) { return static_cast<uint8_t>((t * (256 - a) + s * a) >> 8); }
+// For k up to 65025, in 16-bit steps: the high half of |s - t| * k rounded toward
+// minus infinity (rounded up when taken away).
+inline uint8_t MixU16(uint16_t t, uint16_t s, uint16_t k) {
+  const bool up = s >= t;
+  const uint16_t d = static_cast<uint16_t>(up ? s - t : t - s);
+  const uint32_t product = static_cast<uint32_t>(d) * k;
+  const uint16_t high = static_cast<uint16_t>(product >> 16);
+  const uint16_t low = static_cast<uint16_t>(product);
+  return static_cast<uint8_t>(up ? t + high : t - high - (low != 0));
+}
+
 // ---- Blend policies --------------------------------------------------------
-// Pixel(d, s, m) blends one pixel: d the target's three bytes, s the source item
-// (three colour bytes, a grey byte or an index), m the transparency byte.
-// A policy may add RowForward for the as-is column direction.
+// A blend works channel by channel: Param(s, m) gives the per-pixel value from
+// the pixel's source colour s (blue, green, red) and plane value m, and
+// Channel(t, s, p) the new target channel. kParamPerPixel false means Param
+// does not depend on the pixel (it is computed once per row).
 
 struct CopyBlend {
   static constexpr Source kSource = Source::Colour;
   static constexpr bool kMask = false;
-  void Pixel(uint8_t* d, const uint8_t* s, int) const {
-    d[0] = s[0];
-    d[1] = s[1];
-    d[2] = s[2];
-  }
-  void RowForward(uint8_t* d, const uint8_t* s, const uint8_t*, int w) const {
-    std::memmove(d, s, static_cast<size_t>(w) * 3);
-  }
+  static constexpr bool kParamPerPixel = false;
+  using Param = uint8_t;
+  Param Get(const uint8_t*, int) const { return 0; }
+  static uint8_t Channel(unsigned, unsigned s, unsigned) { return static_cast<uint8_t>(s); }
 };
 
 struct AlphaBlend {
   static constexpr Source kSource = Source::Colour;
   static constexpr bool kMask = false;
-  int a;
-  void Pixel(uint8_t* d, const uint8_t* s, int) const {
-    for (int c = 0; c < 3; ++c) d[c] = U8(Mix8(d[c], s[c], a));
-  }
-  // Channels line up byte for byte when the walk runs forward.
-  void RowForward(uint8_t* __restrict d, const uint8_t* __restrict s, const uint8_t*, int w) const {
-    const int n = w * 3;
-    const int k = a;
-    for (int i = 0; i < n; ++i) d[i] = U8(Mix8(d[i], s[i], k));
-  }
+  static constexpr bool kParamPerPixel = false;
+  using Param = uint16_t;
+  unsigned a;
+  Param Get(const uint8_t*, int) const { return static_cast<Param>(a); }
+  static uint8_t Channel(unsigned t, unsigned s, unsigned p) { return MixU8(t, s, p); }
 };
 
 struct KeyTest {
@@ -97,137 +105,175 @@ struct KeyTest {
 struct ColorKeyBlend {
   static constexpr Source kSource = Source::Colour;
   static constexpr bool kMask = false;
+  static constexpr bool kParamPerPixel = true;
+  using Param = uint8_t;
   KeyTest key;
-  void Pixel(uint8_t* d, const uint8_t* s, int) const {
-    const bool keep = key.Matches(s);
-    for (int c = 0; c < 3; ++c) d[c] = keep ? d[c] : s[c];
-  }
+  Param Get(const uint8_t* s, int) const { return key.Matches(s) ? 1 : 0; }  // 1: keep the target
+  static uint8_t Channel(unsigned t, unsigned s, unsigned p) { return static_cast<uint8_t>(p ? t : s); }
 };
 
 struct ColorKeyAlphaBlend {
   static constexpr Source kSource = Source::Colour;
   static constexpr bool kMask = false;
+  static constexpr bool kParamPerPixel = true;
+  using Param = uint16_t;
   KeyTest key;
-  int a;
-  void Pixel(uint8_t* d, const uint8_t* s, int) const {
-    const int k = key.Matches(s) ? 0 : a;  // opacity 0 leaves the target as it is
-    for (int c = 0; c < 3; ++c) d[c] = U8(Mix8(d[c], s[c], k));
-  }
+  unsigned a;
+  // A matching pixel mixes with opacity 0, which leaves the target as it is.
+  Param Get(const uint8_t* s, int) const { return static_cast<Param>(key.Matches(s) ? 0 : a); }
+  static uint8_t Channel(unsigned t, unsigned s, unsigned p) { return MixU8(t, s, p); }
 };
 
 struct MaskedBlend {
   static constexpr Source kSource = Source::Colour;
   static constexpr bool kMask = true;
-  // m = 0 falls out of the formula as t = s; only m = 255 needs the skip.
-  void Pixel(uint8_t* d, const uint8_t* s, int m) const {
-    for (int c = 0; c < 3; ++c) {
-      const int t = d[c];
-      d[c] = U8(m == 255 ? t : Mix8(s[c], t, m));
-    }
+  static constexpr bool kParamPerPixel = true;
+  using Param = uint8_t;
+  Param Get(const uint8_t*, int m) const { return static_cast<Param>(m); }
+  // s + ((t - s) * m shr 8); m = 0 gives s by itself, only m = 255 must skip.
+  static uint8_t Channel(unsigned t, unsigned s, unsigned m) {
+    return m == 255 ? static_cast<uint8_t>(t) : MixU8(s, t, m);
   }
 };
 
 struct MaskedAlphaBlend {
   static constexpr Source kSource = Source::Colour;
   static constexpr bool kMask = true;
-  int a;
-  // m = 255 gives a zero weight, which leaves the target unchanged by itself.
-  void Pixel(uint8_t* d, const uint8_t* s, int m) const {
-    const int k = (255 - m) * a;
-    for (int c = 0; c < 3; ++c) d[c] = U8(Mix16(d[c], s[c], k));
-  }
+  static constexpr bool kParamPerPixel = true;
+  using Param = uint16_t;
+  unsigned a;
+  // m = 255 gives k = 0, which leaves the target as it is.
+  Param Get(const uint8_t*, int m) const { return static_cast<Param>((255 - m) * a); }
+  static uint8_t Channel(unsigned t, unsigned s, unsigned k) { return MixU16(t, s, k); }
 };
 
 struct ShadowBlend {
   static constexpr Source kSource = Source::None;
   static constexpr bool kMask = true;
-  void Pixel(uint8_t* d, const uint8_t*, int m) const {
-    for (int c = 0; c < 3; ++c) {
-      const int t = d[c];
-      d[c] = U8(m == 255 ? t : (t * m) >> 8);
-    }
+  static constexpr bool kParamPerPixel = true;
+  using Param = uint8_t;
+  Param Get(const uint8_t*, int m) const { return static_cast<Param>(m); }
+  static uint8_t Channel(unsigned t, unsigned, unsigned m) {
+    return static_cast<uint8_t>(m == 255 ? t : (t * m) >> 8);
   }
 };
 
 struct LightBlend {
   static constexpr Source kSource = Source::None;
   static constexpr bool kMask = true;
-  void Pixel(uint8_t* d, const uint8_t*, int m) const {
-    for (int c = 0; c < 3; ++c) d[c] = U8(Mix8(d[c], 255, m));
-  }
+  static constexpr bool kParamPerPixel = true;
+  using Param = uint8_t;
+  Param Get(const uint8_t*, int m) const { return static_cast<Param>(m); }
+  // m = 0 leaves the target by itself.
+  static uint8_t Channel(unsigned t, unsigned, unsigned m) { return MixU8(t, 255, m); }
 };
 
-// A ramp entry 0x00RRGGBB as the three bytes blue, green, red.
-struct RampColour {
-  const uint32_t* ramp;
-  bool Ready() const { return ramp != nullptr; }
-  void Get(int g, int out[3]) const {
-    const uint32_t v = ramp[g];
-    out[0] = static_cast<int>(v & 0xff);
-    out[1] = static_cast<int>((v >> 8) & 0xff);
-    out[2] = static_cast<int>((v >> 16) & 0xff);
-  }
-};
-
-struct RampBlend {
-  static constexpr Source kSource = Source::Grey;
-  static constexpr bool kMask = true;
-  RampColour ramp;
-  bool Ready() const { return ramp.Ready(); }
-  void Pixel(uint8_t* d, const uint8_t* s, int m) const {
-    int c3[3];
-    ramp.Get(*s, c3);
-    for (int c = 0; c < 3; ++c) {
-      const int t = d[c];
-      d[c] = U8(m == 255 ? t : Mix8(c3[c], t, m));
-    }
-  }
-};
-
-struct RampAlphaBlend {
-  static constexpr Source kSource = Source::Grey;
-  static constexpr bool kMask = true;
-  RampColour ramp;
-  bool Ready() const { return ramp.Ready(); }
-  int a;
-  void Pixel(uint8_t* d, const uint8_t* s, int m) const {
-    int c3[3];
-    ramp.Get(*s, c3);
-    const int k = (255 - m) * a;
-    for (int c = 0; c < 3; ++c) d[c] = U8(Mix16(d[c], c3[c], k));
-  }
-};
-
-// The colour blend Inner fed with the palette colour of each index.
+// Ramp blends: the masked blends fed with the ramp colour of each grey value.
 template <class Inner>
-struct Indexed {
-  static constexpr Source kSource = Source::Index;
-  static constexpr bool kMask = Inner::kMask;
-  Inner inner;
-  const uint8_t* palette = nullptr;  // set by the driver
-  void Pixel(uint8_t* d, const uint8_t* s, int m) const { inner.Pixel(d, palette + 3 * *s, m); }
+struct Ramp : Inner {
+  static constexpr Source kSource = Source::Grey;
+  const uint32_t* ramp = nullptr;
+  bool Ready() const { return ramp != nullptr; }
 };
+using RampBlend = Ramp<MaskedBlend>;
+using RampAlphaBlend = Ramp<MaskedAlphaBlend>;
 
-template <class B>
-concept HasRowForward = requires(const B& b, uint8_t* d, const uint8_t* s, int w) { b.RowForward(d, s, s, w); };
+// Indexed blends: the colour blend fed with the palette colour of each index.
+template <class Inner>
+struct Indexed : Inner {
+  static constexpr Source kSource = Source::Index;
+};
 
 // ---- Walk driver -----------------------------------------------------------
 
-// One row of w pixels; the source and the plane are walked kDc items per pixel.
-template <int kDc, int kSourceBytes, class Blend>
-inline void RowPixels(const Blend& blend, uint8_t* __restrict d, const uint8_t* __restrict s,
-                      const uint8_t* __restrict m, int w) {
-  for (int j = 0; j < w; ++j) {
-    const uint8_t* sj = nullptr;
-    int mj = 0;
-    if constexpr (kSourceBytes != 0) sj = s + kDc * kSourceBytes * j;
-    if constexpr (Blend::kMask) mj = m[kDc * j];
-    blend.Pixel(d + 3 * j, sj, mj);
+// The walked row: the source item and plane value of pixel j are at s + kDc *
+// (item size) * j and m + kDc * j.
+struct RowSource {
+  const uint8_t* s = nullptr;  // colour bytes, grey values or indexes
+  const uint8_t* m = nullptr;  // plane values
+  const uint8_t* palette = nullptr;
+  const uint32_t* ramp = nullptr;
+};
+
+// Pixels are blended in runs of this many, through small buffers of source
+// colours and per-channel parameters, so that the channel loop runs over plain
+// bytes whatever the walk and the source layout.
+constexpr int kRun = 256;
+
+template <class Blend, int kDc>
+inline void BlendRow(const Blend& blend, uint8_t* d, const RowSource& src, int w) {
+  using Param = typename Blend::Param;
+  constexpr bool kDirect = Blend::kSource == Source::Colour && kDc == 1;  // colours usable in place
+  constexpr bool kNeedColours = Blend::kSource != Source::None;
+  if constexpr (std::is_same_v<Blend, CopyBlend>) {
+    // Whole rows move at once; mirrored rows pixel by pixel, each keeping its bytes.
+    if constexpr (kDc == 1) {
+      std::memmove(d, src.s, static_cast<size_t>(w) * 3);
+    } else {
+      for (int j = 0; j < w; ++j) {
+        d[3 * j] = src.s[-3 * j];
+        d[3 * j + 1] = src.s[-3 * j + 1];
+        d[3 * j + 2] = src.s[-3 * j + 2];
+      }
+    }
+    return;
+  }
+  alignas(32) uint8_t colours[kRun * 3];
+  alignas(32) Param params[kRun * 3];
+  Param rowParam = 0;
+  if constexpr (!Blend::kParamPerPixel) rowParam = blend.Get(nullptr, 0);
+
+  for (int j0 = 0; j0 < w; j0 += kRun) {
+    const int n = std::min(kRun, w - j0);
+    const uint8_t* sc = d + 3 * j0;  // the shadow and light kinds read no colour
+    if constexpr (kDirect) {
+      sc = src.s + 3 * j0;
+    } else if constexpr (kNeedColours) {
+      for (int jj = 0; jj < n; ++jj) {
+        const int j = kDc * (j0 + jj);
+        const uint8_t* p;
+        if constexpr (Blend::kSource == Source::Colour) {
+          p = src.s + 3 * j;
+        } else if constexpr (Blend::kSource == Source::Index) {
+          p = src.palette + 3 * src.s[j];
+        } else {
+          const uint32_t v = src.ramp[src.s[j]];
+          colours[3 * jj] = static_cast<uint8_t>(v);
+          colours[3 * jj + 1] = static_cast<uint8_t>(v >> 8);
+          colours[3 * jj + 2] = static_cast<uint8_t>(v >> 16);
+          continue;
+        }
+        colours[3 * jj] = p[0];
+        colours[3 * jj + 1] = p[1];
+        colours[3 * jj + 2] = p[2];
+      }
+      sc = colours;
+    }
+    uint8_t* __restrict dd = d + 3 * j0;
+    const uint8_t* __restrict ss = sc;
+    const int bytes = 3 * n;
+    if constexpr (std::is_base_of_v<CopyBlend, Blend>) {
+      std::memcpy(dd, ss, static_cast<size_t>(bytes));  // palette colours from our own buffer
+    } else if constexpr (!Blend::kParamPerPixel) {
+      const unsigned p = rowParam;
+      for (int k = 0; k < bytes; ++k) dd[k] = Blend::Channel(dd[k], ss[k], p);
+    } else {
+      for (int jj = 0; jj < n; ++jj) {
+        int m = 0;
+        if constexpr (Blend::kMask) m = src.m[kDc * (j0 + jj)];
+        const Param p = blend.Get(ss + 3 * jj, m);
+        params[3 * jj] = p;
+        params[3 * jj + 1] = p;
+        params[3 * jj + 2] = p;
+      }
+      const Param* __restrict pp = params;
+      for (int k = 0; k < bytes; ++k) dd[k] = Blend::Channel(dd[k], ss[k], pp[k]);
+    }
   }
 }
 
 template <class Blend, bool FX, bool FY>
-void Blit(OBitmap& target, const OBitmap& source, int x, int y, const ORect* area, Blend blend) {
+void Blit(OBitmap& target, const OBitmap& source, int x, int y, const ORect* area, const Blend& blend) {
   uint8_t* const tbits = target.GetBits();
   if (!tbits) return;
   if constexpr (requires { blend.Ready(); }) {
@@ -244,21 +290,26 @@ void Blit(OBitmap& target, const OBitmap& source, int x, int y, const ORect* are
   const int r0 = FY ? hs - 1 - b.sy : b.sy;
 
   // Offsets rather than pointers, so that nothing points outside a plane.
+  RowSource row;
   const uint8_t* sbase = nullptr;
   ptrdiff_t soff = 0, sstep = 0;
-  constexpr int kSourceBytes = Blend::kSource == Source::Colour ? 3 : 1;
   if constexpr (Blend::kSource != Source::None) {
     const uint8_t* bits = source.GetBits();
     if (!bits) return;
     ptrdiff_t pitch = source.GetPitch();
-    if constexpr (Blend::kSource == Source::Grey) pitch = ws;
+    int itemBytes = 1;
+    if constexpr (Blend::kSource == Source::Colour) itemBytes = 3;
+    if constexpr (Blend::kSource == Source::Grey) {
+      pitch = ws;
+      row.ramp = blend.ramp;
+    }
     if constexpr (Blend::kSource == Source::Index) {
       const int indexStart = bits[0] | (bits[1] << 8);
-      blend.palette = bits + 2;
+      row.palette = bits + 2;
       bits += indexStart;
     }
     sbase = bits;
-    soff = static_cast<ptrdiff_t>(r0) * pitch + static_cast<ptrdiff_t>(c0) * kSourceBytes;
+    soff = static_cast<ptrdiff_t>(r0) * pitch + static_cast<ptrdiff_t>(c0) * itemBytes;
     sstep = kDr * pitch;
   }
   const uint8_t* mbase = nullptr;
@@ -272,17 +323,10 @@ void Blit(OBitmap& target, const OBitmap& source, int x, int y, const ORect* are
 
   const ptrdiff_t tpitch = target.GetPitch();
   ptrdiff_t doff = static_cast<ptrdiff_t>(b.top) * tpitch + static_cast<ptrdiff_t>(b.left) * 3;
-  const int w = b.w;
   for (int i = 0; i < b.h; ++i) {
-    const uint8_t* s = nullptr;
-    const uint8_t* m = nullptr;
-    if constexpr (Blend::kSource != Source::None) s = sbase + soff;
-    if constexpr (Blend::kMask) m = mbase + moff;
-    if constexpr (!FX && HasRowForward<Blend>) {
-      blend.RowForward(tbits + doff, s, m, w);
-    } else {
-      RowPixels<kDc, Blend::kSource == Source::None ? 0 : kSourceBytes>(blend, tbits + doff, s, m, w);
-    }
+    if constexpr (Blend::kSource != Source::None) row.s = sbase + soff;
+    if constexpr (Blend::kMask) row.m = mbase + moff;
+    BlendRow<Blend, kDc>(blend, tbits + doff, row, b.w);
     doff += tpitch;
     soff += sstep;
     moff += mstep;

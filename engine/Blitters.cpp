@@ -20,6 +20,15 @@
 
 using namespace blit;
 
+namespace {
+template <class Inner>
+Ramp<Inner> MakeRamp(Inner inner, const uint32_t* ramp) {
+  Ramp<Inner> r{inner};
+  r.ramp = ramp;
+  return r;
+}
+}  // namespace
+
 LD_BLIT_WALKS(BlitCopy, (CopyBlend{}), )
 LD_BLIT_WALKS(BlitAlpha, (AlphaBlend{opacity}), uint8_t opacity, )
 LD_BLIT_WALKS(BlitColorKey, (ColorKeyBlend{KeyTest(source.value)}), )
@@ -28,12 +37,12 @@ LD_BLIT_WALKS(BlitMasked, (MaskedBlend{}), )
 LD_BLIT_WALKS(BlitMaskedAlpha, (MaskedAlphaBlend{opacity}), uint8_t opacity, )
 LD_BLIT_WALKS(BlitShadow, (ShadowBlend{}), )
 LD_BLIT_WALKS(BlitLight, (LightBlend{}), )
-LD_BLIT_WALKS(BlitRamp, (RampBlend{RampColour{ramp}}), const uint32_t* ramp, )
-LD_BLIT_WALKS(BlitRampAlpha, (RampAlphaBlend{RampColour{ramp}, opacity}), const uint32_t* ramp, uint8_t opacity, )
+LD_BLIT_WALKS(BlitRamp, (MakeRamp<MaskedBlend>({}, ramp)), const uint32_t* ramp, )
+LD_BLIT_WALKS(BlitRampAlpha, (MakeRamp<MaskedAlphaBlend>({opacity}, ramp)), const uint32_t* ramp, uint8_t opacity, )
 LD_BLIT_WALKS(BlitIndexed, (Indexed<CopyBlend>{}), )
-LD_BLIT_WALKS(BlitIndexedAlpha, (Indexed<AlphaBlend>{AlphaBlend{opacity}}), uint8_t opacity, )
-LD_BLIT_WALKS(BlitIndexedColorKey, (Indexed<ColorKeyBlend>{ColorKeyBlend{KeyTest(source.value)}}), )
+LD_BLIT_WALKS(BlitIndexedAlpha, (Indexed<AlphaBlend>{{opacity}}), uint8_t opacity, )
+LD_BLIT_WALKS(BlitIndexedColorKey, (Indexed<ColorKeyBlend>{{KeyTest(source.value)}}), )
 LD_BLIT_WALKS(BlitIndexedColorKeyAlpha,
-              (Indexed<ColorKeyAlphaBlend>{ColorKeyAlphaBlend{KeyTest(source.value), opacity}}), uint8_t opacity, )
+              (Indexed<ColorKeyAlphaBlend>{{KeyTest(source.value), opacity}}), uint8_t opacity, )
 LD_BLIT_WALKS(BlitIndexedMasked, (Indexed<MaskedBlend>{}), )
-LD_BLIT_WALKS(BlitIndexedMaskedAlpha, (Indexed<MaskedAlphaBlend>{MaskedAlphaBlend{opacity}}), uint8_t opacity, )
+LD_BLIT_WALKS(BlitIndexedMaskedAlpha, (Indexed<MaskedAlphaBlend>{{opacity}}), uint8_t opacity, )
