@@ -199,6 +199,7 @@ struct RowSource {
 // colours and per-channel parameters, so that the channel loop runs over plain
 // bytes whatever the walk and the source layout.
 constexpr int kRun = 256;
+inline constexpr uint8_t kNoColour[kRun * 3] = {};
 
 template <class Blend, int kDc>
 inline void BlendRow(const Blend& blend, uint8_t* d, const RowSource& src, int w) {
@@ -225,7 +226,7 @@ inline void BlendRow(const Blend& blend, uint8_t* d, const RowSource& src, int w
 
   for (int j0 = 0; j0 < w; j0 += kRun) {
     const int n = std::min(kRun, w - j0);
-    const uint8_t* sc = d + 3 * j0;  // the shadow and light kinds read no colour
+    const uint8_t* sc = kNoColour;  // the shadow and light kinds read no colour
     if constexpr (kDirect) {
       sc = src.s + 3 * j0;
     } else if constexpr (kNeedColours) {

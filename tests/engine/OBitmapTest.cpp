@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/OBitmap.h"
@@ -30,6 +31,9 @@ const KindCase kKinds[] = {
     {15, true, 153, false, 30, 3}, {16, true, 821, false, 10, 1}, {17, true, 821, false, 10, 1},
     {18, true, 821, false, 10, 1}, {19, true, 821, false, 10, 1}, {20, true, 821, true, 10, 1},
 };
+
+// Owners delete system bitmaps through OBitmap pointers.
+static_assert(std::has_virtual_destructor_v<OBitmap>);
 
 TEST(OBitmap, EachKindGetsItsPlanesAndPitch) {
   for (const KindCase& c : kKinds) {
