@@ -1,0 +1,198 @@
+// Runs the real program under Xvfb, finds its window, asks it to close as the
+// window manager's close button would, and checks that it ends cleanly.
+// gtest before Xlib: Xlib's macros (None, Bool...) would break gtest's names.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool OnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = dirs.find(':', start);
+    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Waits for a child to end within the time; -1 when it did not.
+int WaitFor(pid_t pid, std::chrono::seconds limit) {
+  const auto until = Clock::now() + limit;
+  while (Clock::now() < until) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return status;
+    if (r < 0) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  if (WaitFor(pid, std::chrono::seconds(5)) == -1) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+class VirtualDisplay {
+ public:
+  // Starts Xvfb on a free display number; false when it cannot start.
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      const int devnull = open("/dev/null", O_WRONLY);
+      if (devnull >= 0) {
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+      }
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+      close(fds[0]);
+      return false;
+    }
+    // Xvfb writes the display number once it accepts clients.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < until) {
+      if (poll(&p, 1, 100) > 0) {
+        char c;
+        const ssize_t n = read(fds[0], &c, 1);
+        if (n <= 0) break;
+        if (c == '\n') break;
+        number += c;
+      }
+    }
+    close(fds[0]);
+    if (number.empty()) return false;
+    name_ = ":" + number;
+    return true;
+  }
+  ~VirtualDisplay() { Stop(pid_); }
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+Window FindWindowNamed(Display* d, Window w, const char* name) {
+  char* title = nullptr;
+  if (XFetchName(d, w, &title) && title) {
+    const bool match = std::strcmp(title, name) == 0;
+    XFree(title);
+    if (match) return w;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) found = FindWindowNamed(d, children[i], name);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+TEST(EndToEnd, WindowOpensShowsABlackPictureAndClosesCleanly) {
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay display;
+  if (!display.Start()) GTEST_SKIP() << "Xvfb cannot start here";
+  Display* x = XOpenDisplay(display.Name().c_str());
+  if (!x) GTEST_SKIP() << "cannot connect to Xvfb";
+
+  mkdir(LD_DATA_DIR, 0755);
+  const pid_t game = fork();
+  if (game == 0) {
+    if (chdir(LD_DATA_DIR) != 0) _exit(126);
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    unsetenv("LD_HEADLESS");
+    // The X, GL and D-Bus client libraries keep a few allocations to the
+    // end; leaks of our own code are the unit tests' business.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    execl(LD_GAME_PATH, LD_GAME_PATH, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(game, 0);
+
+  Window w = 0;
+  XWindowAttributes attrs{};
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < until) {
+    w = FindWindowNamed(x, DefaultRootWindow(x), "LanternDusk");
+    if (w && XGetWindowAttributes(x, w, &attrs) && attrs.map_state == IsViewable) break;
+    w = 0;
+    if (WaitFor(game, std::chrono::seconds(0)) != -1) break;  // ended early
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!w) {
+    Stop(game);
+    XCloseDisplay(x);
+    FAIL() << "no viewable window captioned LanternDusk appeared";
+  }
+  EXPECT_EQ(attrs.width, 800);
+  EXPECT_EQ(attrs.height, 600);
+
+  // Let a few frames pass, then look at the picture: black at this stage.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  XImage* image = XGetImage(x, w, 0, 0, 800, 600, AllPlanes, ZPixmap);
+  if (image) {
+    for (int py = 0; py < 600; py += 97) {
+      for (int px = 0; px < 800; px += 131) EXPECT_EQ(XGetPixel(image, px, py) & 0xFFFFFF, 0u) << px << "," << py;
+    }
+    XDestroyImage(image);
+  }
+
+  // The close request a window manager sends for the close button.
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, w, False, NoEventMask, &ev);
+  XFlush(x);
+
+  const int status = WaitFor(game, std::chrono::seconds(60));
+  if (status == -1) Stop(game);
+  XCloseDisplay(x);
+  ASSERT_NE(status, -1) << "the program did not end after the close request";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The headless back end and the rules shared by both back ends.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Headless.h"
+
+namespace hl = platform::headless;
+using platform::Event;
+using platform::EventType;
+using platform::MouseButton;
+
+namespace {
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override { hl::Reset(); }
+
+  std::vector<EventType> Drain() {
+    std::vector<EventType> types;
+    Event e;
+    while (platform::PollEvent(e)) types.push_back(e.type);
+    return types;
+  }
+};
+
+TEST_F(Headless, IsSelectedAndRunsOnAVirtualClock) {
+  EXPECT_EQ(platform::CurrentBackend(), platform::BackendKind::Headless);
+  EXPECT_EQ(platform::TickCountMs(), 0u);
+  hl::AdvanceClockMs(1500);
+  EXPECT_EQ(platform::TickCountMs(), 1500u);
+  EXPECT_EQ(platform::HighResCounter() / (platform::HighResFrequency() / 1000), 1500u);
+}
+
+TEST_F(Headless, EventsComeOutWhenDueAndWaitingMovesTheClock) {
+  hl::PushEventAt(hl::SimpleEvent(EventType::Deactivate), 10);
+  hl::PushEventAt(hl::SimpleEvent(EventType::Activate), 5);
+  Event e;
+  EXPECT_FALSE(platform::PollEvent(e));
+  platform::WaitEvent(1);
+  EXPECT_EQ(hl::NowMs(), 1u);
+  platform::WaitEvent(100);  // stops at the first due event
+  EXPECT_EQ(hl::NowMs(), 5u);
+  ASSERT_TRUE(platform::PollEvent(e));
+  EXPECT_EQ(e.type, EventType::Activate);
+  platform::WaitEvent(100);
+  EXPECT_EQ(hl::NowMs(), 10u);
+  EXPECT_EQ(Drain(), std::vector<EventType>{EventType::Deactivate});
+}
+
+TEST_F(Headless, QuitComesAfterTheEventsAlreadyWaiting) {
+  hl::PushEvent(hl::SimpleEvent(EventType::Activate));
+  platform::PostQuit(3);
+  EXPECT_EQ(Drain(), (std::vector<EventType>{EventType::Activate, EventType::Quit}));
+}
+
+struct ClickCase {
+  const char* name;
+  uint32_t gapMs;
+  int dx, dy;
+  MouseButton second;
+  EventType expected;
+};
+
+class DoubleClick : public Headless, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(DoubleClick, SecondPressFollowsTheWindowsRule) {
+  const ClickCase& c = GetParam();
+  hl::PushEventAt(hl::MouseEvent(EventType::MouseDown, 100, 100), 1000);
+  hl::PushEventAt(hl::MouseEvent(EventType::MouseUp, 100, 100), 1000);
+  hl::PushEventAt(hl::MouseEvent(EventType::MouseDown, 100 + c.dx, 100 + c.dy, c.second), 1000 + c.gapMs);
+  hl::AdvanceClockMs(1000);
+  Event e;
+  ASSERT_TRUE(platform::PollEvent(e));
+  EXPECT_EQ(e.type, EventType::MouseDown);
+  ASSERT_TRUE(platform::PollEvent(e));
+  hl::AdvanceClockMs(c.gapMs);
+  ASSERT_TRUE(platform::PollEvent(e));
+  EXPECT_EQ(e.type, c.expected);
+  EXPECT_EQ(e.button, c.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, DoubleClick,
+    ::testing::Values(ClickCase{"Quick", 100, 0, 0, MouseButton::Left, EventType::MouseDoubleClick},
+                      ClickCase{"AtTheTimeLimit", 500, 0, 0, MouseButton::Left, EventType::MouseDoubleClick},
+                      ClickCase{"TooSlow", 501, 0, 0, MouseButton::Left, EventType::MouseDown},
+                      ClickCase{"InsideTheBox", 100, 2, -2, MouseButton::Left, EventType::MouseDoubleClick},
+                      ClickCase{"OutsideTheBox", 100, 3, 0, MouseButton::Left, EventType::MouseDown},
+                      ClickCase{"OtherButton", 100, 0, 0, MouseButton::Right, EventType::MouseDown},
+                      ClickCase{"Middle", 100, 0, 0, MouseButton::Middle, EventType::MouseDown}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Headless, AThirdPressStartsOver) {
+  for (int i = 0; i < 4; ++i) hl::PushEvent(hl::MouseEvent(EventType::MouseDown, 5, 5, MouseButton::Right));
+  EXPECT_EQ(Drain(), (std::vector<EventType>{EventType::MouseDown, EventType::MouseDoubleClick,
+                                             EventType::MouseDown, EventType::MouseDoubleClick}));
+}
+
+TEST_F(Headless, PresentClipsToTheWindowAndKeepsThePicture) {
+  ASSERT_EQ(platform::CreateWindow("t", 4, 3), platform::CreateResult::Ok);
+  std::vector<uint8_t> pic(12 * 4, 0);  // stride 12, one spare row
+  pic[1 * 12 + 3 * 3] = 9;              // pixel (3, 1), blue
+  platform::Present(pic.data(), 12, -5, 1, 10, 1);
+  const auto rects = hl::PresentedRects();
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0].left, 0);
+  EXPECT_EQ(rects[0].right, 3);
+  EXPECT_EQ(hl::Screen()[(1 * 4 + 3) * 3], 9);
+  platform::Present(pic.data(), 12, 4, 0, 9, 2);  // wholly outside
+  EXPECT_EQ(hl::PresentedRects().size(), 1u);
+}
+
+TEST_F(Headless, MessageBoxesAreLoggedAndAnsweredFromPresets) {
+  hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
+  EXPECT_EQ(platform::ShowMessageBox("q", "c", platform::MessageBoxKind::YesNo), platform::MessageBoxAnswer::Yes);
+  EXPECT_EQ(platform::ShowMessageBox("q", "c", platform::MessageBoxKind::YesNo), platform::MessageBoxAnswer::No);
+  hl::SetDefaultAnswer(platform::MessageBoxAnswer::Yes);
+  EXPECT_EQ(platform::ShowMessageBox("q", "c", platform::MessageBoxKind::YesNo), platform::MessageBoxAnswer::Yes);
+  EXPECT_EQ(platform::ShowMessageBox("i", "Alert", platform::MessageBoxKind::Ok), platform::MessageBoxAnswer::Ok);
+  const auto boxes = hl::ShownBoxes();
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[3].caption, "Alert");
+}
+
+TEST_F(Headless, CreateCanBeMadeToFailOnce) {
+  hl::FailNextCreate(platform::CreateResult::NoVideo);
+  EXPECT_EQ(platform::CreateWindow("t", 8, 8), platform::CreateResult::NoVideo);
+  EXPECT_EQ(platform::CreateWindow("t", 8, 8), platform::CreateResult::Ok);
+  EXPECT_EQ(hl::Caption(), "t");
+}
+
+TEST(SystemFacts, AreNotEmpty) {
+  EXPECT_FALSE(platform::KernelDescription().empty());
+  EXPECT_FALSE(platform::CpuDescription().empty());
+  EXPECT_GT(platform::PhysicalMemoryBytes(), 0u);
+}
+
+}  // namespace
