@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/OWindow.h"
 #include "engine/EngineLinks.h"
 #include "engine/Fills.h"
 #include "engine/OBitmap.h"
@@ -16,12 +17,16 @@ int OEngine::Init(OWindow* window, OGraphicsResources* resources, OClipArray* cl
   resources_ = resources;
   clips_ = clipList;
   dirty_ = dirtyList;
-  windowTarget_ = WindowBackBuffer(window);
-  target_ = windowTarget_;
+  windowTarget_.reset();
+  if (window != nullptr && window->GetBackBufferBits() != nullptr) {
+    windowTarget_.reset(CreateSysBitmapView(window->GetBackBufferBits(), window->GetBackBufferWidth(),
+                                            window->GetBackBufferHeight(), window->GetBackBufferStride()));
+  }
+  target_ = windowTarget_.get();
   return OnEvent1();
 }
 
-void OEngine::SetTarget(OBitmap* target) { target_ = target ? target : windowTarget_; }
+void OEngine::SetTarget(OBitmap* target) { target_ = target ? target : windowTarget_.get(); }
 
 int OEngine::UpdateChildren() {
   if (clips_ == nullptr) return 1;

@@ -3,6 +3,7 @@
 // records the areas they leave and enter as dirty rectangles, and redraws only
 // those areas, every clip that touches them in list order. Base of every dialog.
 #include <cstdint>
+#include <memory>
 
 #include "app/ORect.h"
 #include "engine/OClip.h"
@@ -97,7 +98,8 @@ class OEngine {
   ORectArray* dirty_ = nullptr;
   uint32_t backgroundColour_ = 0;
   uint8_t clearBackground_ = 0;
-  OBitmap* windowTarget_ = nullptr;
+  // The window's back buffer seen as a bitmap; the window owns the pixels.
+  std::unique_ptr<OSysBitmap> windowTarget_;
 };
 
 // Makes and binds an engine; null when memory runs out.
