@@ -59,6 +59,10 @@ std::unique_ptr<Backend> MakeHeadlessBackend();
 // The character a key gives on a US keyboard; the fallback for both back ends.
 char16_t UsLayoutChar(uint32_t virtualKey, bool shift, bool capsLock);
 
+// Decodes the UTF-8 sequence at text[i] and moves i past it; -1 for a
+// malformed one (i then moves on by one byte). Needs i < size.
+int32_t NextCodePoint(const char* text, size_t size, size_t& i);
+
 // Windows-1252 <-> UTF-8 by a fixed table.
 std::string Cp1252ToUtf8(const std::string& text);
 std::string Utf8ToCp1252(const std::string& text);

@@ -89,49 +89,59 @@ std::string Cp1252ToUtf8(const std::string& text) {
   return out;
 }
 
+int32_t NextCodePoint(const char* text, size_t size, size_t& i) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  size_t len = 0;
+  uint32_t cp = 0;
+  if (c < 0x80) {
+    ++i;
+    return c;
+  } else if ((c & 0xE0) == 0xC0) {
+    len = 2;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4;
+    cp = c & 0x07;
+  } else {
+    ++i;
+    return -1;
+  }
+  if (len > size - i) {
+    ++i;
+    return -1;
+  }
+  for (size_t k = 1; k < len; ++k) {
+    const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+    if ((cc & 0xC0) != 0x80) {
+      ++i;
+      return -1;
+    }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  i += len;
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  return static_cast<int32_t>(cp);
+}
+
 std::string Utf8ToCp1252(const std::string& text) {
   std::string out;
   size_t i = 0;
-  const size_t n = text.size();
-  while (i < n) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    uint32_t cp = 0;
-    size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
+  while (i < text.size()) {
+    const int32_t cp = NextCodePoint(text.data(), text.size(), i);
+    if (cp < 0) {
       out += '?';
-      ++i;
       continue;
     }
-    bool ok = i + len <= n;
-    for (size_t k = 1; ok && k < len; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!ok) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    i += len;
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
       out += static_cast<char>(cp);
       continue;
     }
     char mapped = '?';
     for (int k = 0; k < 32; ++k) {
-      if (kCp1252High[k] == cp) {
+      if (kCp1252High[k] == static_cast<uint32_t>(cp)) {
         mapped = static_cast<char>(0x80 + k);
         break;
       }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -433,19 +434,11 @@ class SdlBackend final : public Backend {
       }
       case SDL_TEXTINPUT: {
         // UTF-8 to UTF-16 code units.
-        const unsigned char* s = reinterpret_cast<const unsigned char*>(e.text.text);
-        for (size_t i = 0; i < sizeof e.text.text && s[i];) {
-          uint32_t cp = s[i];
-          size_t len = cp < 0x80 ? 1 : (cp & 0xE0) == 0xC0 ? 2 : (cp & 0xF0) == 0xE0 ? 3 : (cp & 0xF8) == 0xF0 ? 4 : 0;
-          if (len == 0 || i + len > sizeof e.text.text) break;
-          cp = len == 1 ? cp : len == 2 ? (cp & 0x1F) : len == 3 ? (cp & 0x0F) : (cp & 0x07);
-          bool ok = true;
-          for (size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-          }
-          i += len;
-          if (!ok) continue;
+        const size_t size = strnlen(e.text.text, sizeof e.text.text);
+        size_t i = 0;
+        while (i < size) {
+          int32_t cp = NextCodePoint(e.text.text, size, i);
+          if (cp < 0) continue;
           if (cp >= 0x10000) {
             cp -= 0x10000;
             PushChar(static_cast<char16_t>(0xD800 + (cp >> 10)));

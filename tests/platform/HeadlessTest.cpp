@@ -137,3 +137,38 @@ TEST(SystemFacts, AreNotEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ClipCase {
+  const char* utf8;
+  const char* cp1252;
+};
+
+class ClipboardCodePage : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipboardCodePage, ReadsUtf8AsWindows1252) {
+  hl::Reset();
+  hl::SetClipboard(GetParam().utf8);
+  std::string text;
+  ASSERT_TRUE(platform::GetClipboardText(text));
+  EXPECT_EQ(text, GetParam().cp1252);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ClipboardCodePage,
+                         ::testing::Values(ClipCase{"plain", "plain"}, ClipCase{"\xE2\x82\xAC", "\x80"},
+                                           ClipCase{"\xC5\xB8", "\x9F"},          // Y with diaeresis
+                                           ClipCase{"\xC3\xBF", "\xFF"},          // y with diaeresis
+                                           ClipCase{"\xF0\x9F\x98\x80", "?"},     // outside the code page
+                                           ClipCase{"\xED\xA0\x80", "?"},         // a lone surrogate
+                                           ClipCase{"a\xC3", "a?"},               // cut short
+                                           ClipCase{"\x80x", "?x"},               // stray continuation
+                                           ClipCase{"\xE2\x82x", "??x"}));
+
+TEST(ClipboardCodePageWrite, Windows1252BecomesUtf8) {
+  hl::Reset();
+  ASSERT_TRUE(platform::SetClipboardText("\x80\x81\x9F\xA0\xFF"));
+  EXPECT_EQ(hl::Clipboard(), "\xE2\x82\xAC\xC2\x81\xC5\xB8\xC2\xA0\xC3\xBF");
+}
+
+}  // namespace
