@@ -53,6 +53,9 @@ class Backend {
 };
 
 Backend& Current();
+
+// The Windows virtual-key code of an SDL key (scan code, key code).
+uint32_t SdlVirtualKey(int scancode, int keycode, bool numLock);
 std::unique_ptr<Backend> MakeSdlBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
 

@@ -11,12 +11,11 @@
 
 namespace platform {
 namespace detail {
-namespace {
 
 // Windows virtual-key codes of the keys SDL names by scan code. The keypad
 // follows Num Lock the way Windows does: with it off the digits are the
 // navigation keys.
-uint32_t VirtualKeyOf(const SDL_Keysym& k, bool numLock) {
+static uint32_t VirtualKeyOf(const SDL_Keysym& k, bool numLock) {
   const SDL_Keycode code = k.sym;
   // Letters and digits follow the layout, as Windows' virtual keys do.
   if (code >= 'a' && code <= 'z') return static_cast<uint32_t>(code - 'a' + 0x41);
@@ -92,6 +91,15 @@ uint32_t VirtualKeyOf(const SDL_Keysym& k, bool numLock) {
   if (k.scancode == SDL_SCANCODE_0) return 0x30;
   return 0;
 }
+
+uint32_t SdlVirtualKey(int scancode, int keycode, bool numLock) {
+  SDL_Keysym k{};
+  k.scancode = static_cast<SDL_Scancode>(scancode);
+  k.sym = keycode;
+  return VirtualKeyOf(k, numLock);
+}
+
+namespace {
 
 MouseButton ButtonOf(uint8_t b) {
   switch (b) {
