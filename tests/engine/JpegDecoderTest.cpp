@@ -183,9 +183,9 @@ TEST(JpegDecoder, RefusesBadFrameHeaders) {
       {"12-bit samples", 2, {12}, kJpegBadPrecision},
       {"height 0", 3, {0, 0}, kJpegBadHeight},
       {"width 8193", 5, {0x20, 0x01}, kJpegBadWidth},
-      {"Cb sampled 2x2", 11, {0x22}, kJpegUnsupportedSamplingFactors},
-      {"luma sampled 3x1", 8, {0x31}, kJpegUnsupportedSamplingFactors},
-      {"quant table 4", 9, {4}, kJpegBadDqtTable},
+      {"Cb sampled 2x2", 12, {0x22}, kJpegUnsupportedSamplingFactors},
+      {"luma sampled 3x1", 9, {0x31}, kJpegUnsupportedSamplingFactors},
+      {"quant table 4", 10, {4}, kJpegBadDqtTable},
       {"bad length", 0, {0, 18}, kJpegBadSofLength},
   };
   for (const Case& c : cases) {
@@ -205,7 +205,7 @@ TEST(JpegDecoder, RefusesBadFrameHeaders) {
 TEST(JpegDecoder, WrongRestartNumberIsRefused) {
   EncodeOptions o;
   o.width = 64;
-  o.height = 16;
+  o.height = 32;
   o.restartInterval = 2;
   std::vector<uint8_t> jpeg = Encode(o);
   ExpectMatchesReference(jpeg, "restart interval 2");
