@@ -1,0 +1,8 @@
+#pragma once
+// The parts of the sample data set. Each writes its files below the data folder;
+// the same bytes on every run.
+#include <string>
+
+// The picture store "800x600" (bmst.bin, bmdt%d.bin), the GAME store below it and
+// the background packs "Data%d.dat".
+bool BuildPictures(const std::string& dataFolder);

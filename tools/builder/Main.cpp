@@ -1,0 +1,23 @@
+// Writes the sample data set the game runs on: original pictures drawn with
+// cairo, in exactly the formats the game reads.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tools/builder/Builders.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <data folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    std::fprintf(stderr, "cannot make %s\n", folder.c_str());
+    return 1;
+  }
+  if (!BuildPictures(folder)) return 1;
+  return 0;
+}
