@@ -435,7 +435,7 @@ bool BuildBaseStore(const std::string& folder, const std::vector<uint8_t>& dusk,
   std::vector<uint8_t> badgeAlpha;
   for (uint8_t i : PatternIndexes(30, 30, 1)) badgeAlpha.push_back(static_cast<uint8_t>(255 - i));
   const int badgeAlphaRecord = store.AddRaw(15, 30, 30, 0, "BADGE_ALPHA", badgeAlpha);
-  store.AddIndexed(20, 30, 30, static_cast<uint32_t>(badgeAlphaRecord), "BADGE_INDEXED_MASKED", palette,
+  store.AddIndexed(20, 30, 30, static_cast<uint32_t>(badgeAlphaRecord), "BADGE_INDEXED_MASK", palette,
                    PatternIndexes(30, 30, 0));
 
   // A piece of the dusk as a JPEG picture, and a lantern with its alpha plane.
