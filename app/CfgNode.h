@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CStr.h"
+#include "app/CString.h"
 
 // Process-wide parse state: the code of the last cfg failure (0 = none) and the
 // line counter of the text being read (kept for diagnostics).
@@ -128,6 +129,11 @@ class CfgNode {
   bool IsObject(const char* path) const;
   // First value of the parameter, or def (then CfgLastError = 9).
   const char* Get(const char* path, const char* def) const;
+  // The same into a string of the caller's.
+  void Get(const char* path, CString& out, const char* def) const {
+    const char* text = Get(path, def);
+    out.SetText(text ? text : "");
+  }
   int32_t GetI(const char* path, int32_t def) const;
   float GetF(const char* path, float def) const;
   uint32_t GetArray(const char* path, std::vector<std::string>& out) const;

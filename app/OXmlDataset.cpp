@@ -108,9 +108,12 @@ bool WriteScrambled(TiXmlDocument& document, const char* fileName, uint8_t key) 
 
 // Parses size bytes after unscrambling them (key not 0) into the document.
 bool ParseBytes(TiXmlDocument& document, const char* data, size_t size, uint8_t key, bool alwaysUnscramble) {
-  std::unique_ptr<char[]> buf(new char[size + 1]);
+  // TinyXML steps over a whole UTF-8 sequence by its lead byte before looking
+  // for the terminator, so a lead byte at the very end reads up to three bytes
+  // beyond it: the zero padding keeps those reads inside the buffer.
+  constexpr size_t kPadding = 8;
+  std::unique_ptr<char[]> buf(new char[size + kPadding]());
   if (size > 0) std::memcpy(buf.get(), data, size);
-  buf[size] = 0;
   if (key != 0 || alwaysUnscramble) UnscrambleBytes(buf.get(), nullptr, size, key);
   document.Parse(buf.get());
   return !document.Error();

@@ -17,6 +17,11 @@ TEST(CfgNode, PathEntersTheFirstObjectOfAName) {
   CfgLastError = 0;
   EXPECT_STREQ(node.Get("Dialog.Missing", "none"), "none");
   EXPECT_EQ(CfgLastError, static_cast<uint32_t>(kCfgWrongName));
+  CString out;
+  node.Get("Dialog.Name", out, "none");
+  EXPECT_STREQ(out.GetText(), "main");
+  node.Get("Dialog.Missing", out, "none");
+  EXPECT_STREQ(out.GetText(), "none");
 }
 
 TEST(CfgNode, GetKeepsAnEarlierCodeOnSuccess) {
