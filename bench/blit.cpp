@@ -19,6 +19,7 @@
 #include "engine/Blitters.h"
 #include "engine/OBitmap.h"
 #include "engine/OSysBitmap.h"
+#include "engine/SubpixelBlitters.h"
 
 namespace {
 
@@ -204,6 +205,11 @@ void Register() {
         BlitMaskedAlpha(t, s, int16_t(x), int16_t(y), kOpacity);
       });
     });
+    reg("SubpixelMasked/ours", [work](benchmark::State& st) {
+      RunOurs(st, work, [](OBitmap& t, const OBitmap& s, int x, int y) {
+        BlitSubpixelMasked(t, s, int16_t(x), int16_t(y), 77, 190);
+      });
+    });
     reg("MaskedAlpha/pixman", [work](benchmark::State& st) {
       Scene& s = TheScene();
       pixman_image_t* solid = SolidMask(kOpacity);
@@ -255,7 +261,8 @@ int main(int argc, char** argv) {
                {"CopyFlipX/ours", "Copy/memcpy", "(info)"},
                {"Alpha/ours", "Alpha/pixman", "<= 1.0"},
                {"Masked/ours", "Masked/pixman", "<= 1.0"},
-               {"MaskedAlpha/ours", "MaskedAlpha/pixman", "<= 1.0"}};
+               {"MaskedAlpha/ours", "MaskedAlpha/pixman", "<= 1.0"},
+               {"SubpixelMasked/ours", "Masked/pixman", "(info)"}};
   std::printf("\n%-34s %-36s %8s  %s\n", "ours", "reference", "ratio", "goal");
   for (const char* work : {"frame800x600", "sprites40x40x400"}) {
     for (const Pair& p : pairs) {

@@ -99,7 +99,7 @@ class OBitmap {
 };
 
 // Makes a bitmap and attaches the planes: a given plane is shared as it is, a
-// missing one is created as the kind asks (see the table in OBitmap.cpp). Null
+// missing one is created as the kind asks (PixelPlaneOf, HasAlphaPlane). Null
 // for a negative size, an unknown kind, kind 21 (a drawing kind only: its plane
 // rule and its pitch disagree) or when memory runs out.
 OBitmap* CreateBitmap(int width, int height, uint32_t value, uint8_t kind, OBitmapPlane* pixelPlane = nullptr,
