@@ -1,6 +1,7 @@
 // Our blitters against outside references on the same work: BlitCopy against
 // memcpy of the same rows, the opacity and masked blends against pixman's OVER
-// composite into a 24-bit r8g8b8 target. Each pair runs on a full 800x600 frame
+// composite into a 24-bit r8g8b8 target (the sub-pixel masked blend against a
+// bilinear-filtered OVER, for information). Each pair runs on a full 800x600 frame
 // and on many 40x40 sprites; the closing table prints ours / reference
 // (below 1 means ours is faster).
 #include <benchmark/benchmark.h>
@@ -210,6 +211,23 @@ void Register() {
         BlitSubpixelMasked(t, s, int16_t(x), int16_t(y), 77, 190);
       });
     });
+    reg("SubpixelMasked/pixman", [work](benchmark::State& st) {
+      // Bilinear OVER of the colour-and-coverage source shifted by the same fraction.
+      Scene& s = TheScene();
+      pixman_image_t* frame = pixman_image_create_bits(PIXMAN_a8r8g8b8, kScreenW, kScreenH, s.frameArgb.data(),
+                                                       kScreenW * 4);
+      pixman_image_t* sprite =
+          pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, s.spriteArgb.data(), kSprite * 4);
+      pixman_transform_t shift;
+      pixman_transform_init_translate(&shift, pixman_double_to_fixed(77 / 256.0), pixman_double_to_fixed(190 / 256.0));
+      for (pixman_image_t* i : {frame, sprite}) {
+        pixman_image_set_transform(i, &shift);
+        pixman_image_set_filter(i, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+      }
+      RunPixman(st, work, frame, nullptr, sprite, nullptr);
+      pixman_image_unref(frame);
+      pixman_image_unref(sprite);
+    });
     reg("MaskedAlpha/pixman", [work](benchmark::State& st) {
       Scene& s = TheScene();
       pixman_image_t* solid = SolidMask(kOpacity);
@@ -262,7 +280,7 @@ int main(int argc, char** argv) {
                {"Alpha/ours", "Alpha/pixman", "<= 1.0"},
                {"Masked/ours", "Masked/pixman", "<= 1.0"},
                {"MaskedAlpha/ours", "MaskedAlpha/pixman", "<= 1.0"},
-               {"SubpixelMasked/ours", "Masked/pixman", "(info)"}};
+               {"SubpixelMasked/ours", "SubpixelMasked/pixman", "(info)"}};
   std::printf("\n%-34s %-36s %8s  %s\n", "ours", "reference", "ratio", "goal");
   for (const char* work : {"frame800x600", "sprites40x40x400"}) {
     for (const Pair& p : pairs) {
