@@ -1,3 +1,7 @@
 #include "engine/EngineLinks.h"
 
-OBitmap* PictureAt(const OGraphicsResources* /*resources*/, int32_t /*index*/) { return nullptr; }
+#include "engine/OGraphicsResources.h"
+
+OBitmap* PictureAt(const OGraphicsResources* resources, int32_t index) {
+  return resources != nullptr ? resources->GetBitmap(index) : nullptr;
+}

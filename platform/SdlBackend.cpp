@@ -307,8 +307,14 @@ class SdlBackend final : public Backend {
     x = y = 0;
     if (!window_) return;
     int gx = 0, gy = 0, wx = 0, wy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(window_, &wx, &wy);
+    if (SDL_GetMouseFocus() == window_) {
+      // Over the window the event-fed state is exact; the global one may be a
+      // cached value that pointer warps and synthetic input never refresh.
+      SDL_GetMouseState(&gx, &gy);
+    } else {
+      SDL_GetGlobalMouseState(&gx, &gy);
+      SDL_GetWindowPosition(window_, &wx, &wy);
+    }
     float lx = 0, ly = 0;
     SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
     x = static_cast<int>(lx < 0 ? lx - 0.999f : lx);

@@ -5,6 +5,9 @@
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#ifdef LD_HAVE_XFIXES
+#include <X11/extensions/Xfixes.h>
+#endif
 // clang-format on
 #include <fcntl.h>
 #include <poll.h>
@@ -14,8 +17,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,7 +133,76 @@ Window FindWindowNamed(Display* d, Window w, const char* name) {
   return found;
 }
 
-TEST(EndToEnd, WindowOpensShowsABlackPictureAndClosesCleanly) {
+
+// The sample background: an 800x600 24-bit TGA with rows top-down, blue, green, red.
+std::vector<uint8_t> ReadBackground() {
+  std::ifstream in(std::string(LD_DATA_DIR) + "/800x600/Data0.dat", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr size_t kHeader = 18;
+  if (bytes.size() < kHeader + 800u * 600u * 3u) return {};
+  return std::vector<uint8_t>(bytes.begin() + kHeader, bytes.begin() + kHeader + 800 * 600 * 3);
+}
+
+// A picture of the window's client area.
+class Screenshot {
+ public:
+  Screenshot(Display* d, Window w) : image_(XGetImage(d, w, 0, 0, 800, 600, AllPlanes, ZPixmap)) {}
+  ~Screenshot() {
+    if (image_) XDestroyImage(image_);
+  }
+  Screenshot(const Screenshot&) = delete;
+  Screenshot& operator=(const Screenshot&) = delete;
+  bool Ok() const { return image_ != nullptr; }
+  // 1 when the pixel equals the background's.
+  int Matches(const std::vector<uint8_t>& bg, int px, int py) const {
+    const unsigned long p = XGetPixel(image_, px, py);
+    const uint8_t* b = &bg[(static_cast<size_t>(py) * 800 + static_cast<size_t>(px)) * 3];
+    return ((p >> 16) & 255) == b[2] && ((p >> 8) & 255) == b[1] && (p & 255) == b[0] ? 1 : 0;
+  }
+  // Pixels of the block that differ from the background.
+  int Differing(const std::vector<uint8_t>& bg, int left, int top, int w, int h) const {
+    int n = 0;
+    for (int py = top; py < top + h; ++py)
+      for (int px = left; px < left + w; ++px) n += 1 - Matches(bg, px, py);
+    return n;
+  }
+
+ private:
+  XImage* image_;
+};
+
+// 1 when the system cursor shows no pixel, 0 when it does, -1 when unknown.
+int SystemCursorHidden(Display* d) {
+#ifdef LD_HAVE_XFIXES
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(d, &event, &error)) return -1;
+  XFixesCursorImage* cursor = XFixesGetCursorImage(d);
+  if (!cursor) return -1;
+  int hidden = 1;
+  for (int i = 0; i < cursor->width * cursor->height; ++i)
+    if ((cursor->pixels[i] >> 24) & 255) hidden = 0;
+  XFree(cursor);
+  return hidden;
+#else
+  (void)d;
+  return -1;
+#endif
+}
+
+// Moves the pointer to a point of the window with xdotool, or through Xlib
+// when xdotool is not installed.
+bool MovePointer(const std::string& display, Display* d, Window w, int px, int py) {
+  if (OnPath("xdotool")) {
+    const std::string cmd = "DISPLAY=" + display + " xdotool mousemove --window " + std::to_string(w) + " " +
+                            std::to_string(px) + " " + std::to_string(py);
+    return std::system(cmd.c_str()) == 0;
+  }
+  XWarpPointer(d, 0, w, 0, 0, 0, 0, px, py);
+  XFlush(d);
+  return true;
+}
+
+TEST(EndToEnd, WindowShowsTheBackgroundWithACursorFollowingTheMouseAndClosesCleanly) {
   if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   VirtualDisplay display;
   if (!display.Start()) GTEST_SKIP() << "Xvfb cannot start here";
@@ -166,15 +241,39 @@ TEST(EndToEnd, WindowOpensShowsABlackPictureAndClosesCleanly) {
   EXPECT_EQ(attrs.width, 800);
   EXPECT_EQ(attrs.height, 600);
 
-  // Let a few frames pass, then look at the picture: black at this stage.
+  // Let a few frames pass: the background picture of the sample data shows.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  XImage* image = XGetImage(x, w, 0, 0, 800, 600, AllPlanes, ZPixmap);
-  if (image) {
-    for (int py = 0; py < 600; py += 97) {
-      for (int px = 0; px < 800; px += 131) EXPECT_EQ(XGetPixel(image, px, py) & 0xFFFFFF, 0u) << px << "," << py;
+  const std::vector<uint8_t> background = ReadBackground();
+  ASSERT_EQ(background.size(), 800u * 600u * 3u) << "the sample background picture is missing";
+  {
+    Screenshot shot(x, w);
+    ASSERT_TRUE(shot.Ok());
+    int same = 0, samples = 0;
+    for (int py = 0; py < 600; py += 37) {
+      for (int px = 400; px < 800; px += 41, ++samples) same += shot.Matches(background, px, py);
     }
-    XDestroyImage(image);
+    EXPECT_GE(same, samples * 9 / 10) << "the window does not show the background picture";
   }
+
+  // Our own cursor follows the mouse: drawn where the pointer is, and the
+  // background is back where it was.
+  ASSERT_TRUE(MovePointer(display.Name(), x, w, 120, 150));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  {
+    Screenshot shot(x, w);
+    ASSERT_TRUE(shot.Ok());
+    EXPECT_GT(shot.Differing(background, 120, 150, 32, 32), 20) << "no cursor at the first pointer position";
+  }
+  ASSERT_TRUE(MovePointer(display.Name(), x, w, 300, 260));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  {
+    Screenshot shot(x, w);
+    ASSERT_TRUE(shot.Ok());
+    EXPECT_GT(shot.Differing(background, 300, 260, 32, 32), 20) << "no cursor at the second pointer position";
+    EXPECT_EQ(shot.Differing(background, 110, 140, 60, 60), 0) << "the cursor left a trace behind";
+  }
+  EXPECT_NE(SystemCursorHidden(x), 0) << "the system cursor shows over the window";
+
 
   // The close request a window manager sends for the close button.
   XEvent ev{};

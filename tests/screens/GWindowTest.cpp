@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/AppMain.h"
@@ -11,6 +13,7 @@ namespace hl = platform::headless;
 namespace {
 
 TEST(GWindowTest, StartsRunsFramesAndClosesWithTheCaptionKept) {
+  ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);  // the sample data the window draws from
   hl::Reset();
   std::unique_ptr<OWindow> window(CreateMainWindow());
   ASSERT_NE(window, nullptr);
@@ -22,7 +25,7 @@ TEST(GWindowTest, StartsRunsFramesAndClosesWithTheCaptionKept) {
   EXPECT_EQ(hl::Caption(), "LanternDusk");  // the frame meter is off
   const auto screen = hl::Screen();
   ASSERT_EQ(screen.size(), 800u * 600u * 3u);
-  for (uint8_t b : screen) ASSERT_EQ(b, 0);  // a black picture
+  EXPECT_TRUE(std::any_of(screen.begin(), screen.end(), [](uint8_t b) { return b != 0; }));  // the background
 }
 
 }  // namespace
