@@ -21,6 +21,8 @@ OVArrayEx<WString> SplitFields(const WString& line) {
     }
   }
   fields.Add(field);
+  // A row keeps only the room it needs; tables hold many short rows.
+  fields.SetCapacity(fields.GetCount());
   return fields;
 }
 
