@@ -146,7 +146,7 @@ void BM_EngineFrame(benchmark::State& state) {
   }
   state.counters["union_px"] = benchmark::Counter(static_cast<double>(dirtyPixels), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 PixmanPicture WrapForPixman(const OBitmap& b, uint8_t opacity) {
   PixmanPicture p;
@@ -189,15 +189,19 @@ void BM_PixmanFrame(benchmark::State& state) {
   }
   pixman_image_unref(dst);
 }
-BENCHMARK(BM_PixmanFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixmanFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // Keeps each benchmark's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        msPerFrame[r.run_name.function_name] = r.GetAdjustedRealTime() / 1000.0;  // microseconds
+    // The best of the repetitions: the machine may be busy with other work.
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+      const double ms = r.GetAdjustedRealTime() / 1000.0;  // reported in microseconds
+      auto it = msPerFrame.find(r.run_name.function_name);
+      if (it == msPerFrame.end() || ms < it->second) msPerFrame[r.run_name.function_name] = ms;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> msPerFrame;
