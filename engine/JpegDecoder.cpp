@@ -6,6 +6,7 @@
 #include <iterator>
 #include <new>
 
+#include "engine/JpegIdct.h"
 #include "engine/OBitmap.h"
 
 namespace {
@@ -42,141 +43,12 @@ inline uint8_t ClampSample(int v) {
   return static_cast<uint8_t>(static_cast<unsigned>(v) > 255u ? (v < 0 ? 0 : 255) : v);
 }
 
-// Keeps every coefficient in a range for which the 32-bit inverse DCT below
-// cannot overflow, whatever a damaged file holds. Real images never come near it.
-constexpr int32_t kCoefLimit = 32767;
-inline int32_t ClampCoef(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, -kCoefLimit, kCoefLimit));
-}
-inline int32_t ClampPass1(int32_t v) { return std::clamp(v, -kCoefLimit, kCoefLimit); }
+// Dequantised coefficients are held to 16 bits, a range real images never
+// leave; the inverse DCT relies on it to stay inside 32 bits.
+inline int16_t ClampCoef(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32767, 32767)); }
 
 inline int Extend(uint32_t v, int s) {
   return v < (1u << (s - 1)) ? static_cast<int>(v) - (1 << s) + 1 : static_cast<int>(v);
-}
-
-// Integer inverse DCT (Loeffler, Ligtenberg and Moschytz) with 13 fraction bits
-// in the constants and 2 extra bits kept between the passes.
-constexpr int kConstBits = 13;
-constexpr int kPass1Bits = 2;
-constexpr int32_t kFix0_298631336 = 2446;
-constexpr int32_t kFix0_390180644 = 3196;
-constexpr int32_t kFix0_541196100 = 4433;
-constexpr int32_t kFix0_765366865 = 6270;
-constexpr int32_t kFix0_899976223 = 7373;
-constexpr int32_t kFix1_175875602 = 9633;
-constexpr int32_t kFix1_501321110 = 12299;
-constexpr int32_t kFix1_847759065 = 15137;
-constexpr int32_t kFix1_961570560 = 16069;
-constexpr int32_t kFix2_053119869 = 16819;
-constexpr int32_t kFix2_562915447 = 20995;
-constexpr int32_t kFix3_072711026 = 25172;
-
-void InverseDct(const int32_t* in, uint8_t* out) {
-  int32_t ws[64];
-  // First pass: the eight coefficient columns.
-  for (int c = 0; c < 8; ++c) {
-    const int32_t* col = in + c;
-    int32_t* w = ws + c;
-    if ((col[8] | col[16] | col[24] | col[32] | col[40] | col[48] | col[56]) == 0) {
-      const int32_t dc = ClampPass1(col[0] * (1 << kPass1Bits));
-      for (int r = 0; r < 8; ++r) w[r * 8] = dc;
-      continue;
-    }
-    int32_t z2 = col[16], z3 = col[48];
-    int32_t z1 = (z2 + z3) * kFix0_541196100;
-    int32_t tmp2 = z1 + z3 * -kFix1_847759065;
-    int32_t tmp3 = z1 + z2 * kFix0_765366865;
-    z2 = col[0];
-    z3 = col[32];
-    int32_t tmp0 = (z2 + z3) * (1 << kConstBits);
-    int32_t tmp1 = (z2 - z3) * (1 << kConstBits);
-    const int32_t tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3;
-    const int32_t tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
-
-    tmp0 = col[56];
-    tmp1 = col[40];
-    tmp2 = col[24];
-    tmp3 = col[8];
-    z1 = tmp0 + tmp3;
-    z2 = tmp1 + tmp2;
-    z3 = tmp0 + tmp2;
-    int32_t z4 = tmp1 + tmp3;
-    const int32_t z5 = (z3 + z4) * kFix1_175875602;
-    tmp0 *= kFix0_298631336;
-    tmp1 *= kFix2_053119869;
-    tmp2 *= kFix3_072711026;
-    tmp3 *= kFix1_501321110;
-    z1 *= -kFix0_899976223;
-    z2 *= -kFix2_562915447;
-    z3 = z3 * -kFix1_961570560 + z5;
-    z4 = z4 * -kFix0_390180644 + z5;
-    tmp0 += z1 + z3;
-    tmp1 += z2 + z4;
-    tmp2 += z2 + z3;
-    tmp3 += z1 + z4;
-
-    constexpr int kShift = kConstBits - kPass1Bits;
-    constexpr int32_t kRound = 1 << (kShift - 1);
-    w[0] = ClampPass1((tmp10 + tmp3 + kRound) >> kShift);
-    w[56] = ClampPass1((tmp10 - tmp3 + kRound) >> kShift);
-    w[8] = ClampPass1((tmp11 + tmp2 + kRound) >> kShift);
-    w[48] = ClampPass1((tmp11 - tmp2 + kRound) >> kShift);
-    w[16] = ClampPass1((tmp12 + tmp1 + kRound) >> kShift);
-    w[40] = ClampPass1((tmp12 - tmp1 + kRound) >> kShift);
-    w[24] = ClampPass1((tmp13 + tmp0 + kRound) >> kShift);
-    w[32] = ClampPass1((tmp13 - tmp0 + kRound) >> kShift);
-  }
-  // Second pass: the eight rows, back to samples.
-  constexpr int kShift = kConstBits + kPass1Bits + 3;
-  constexpr int32_t kRound = 1 << (kShift - 1);
-  for (int r = 0; r < 8; ++r) {
-    const int32_t* w = ws + r * 8;
-    uint8_t* o = out + r * 8;
-    if ((w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) == 0) {
-      const uint8_t v = ClampSample(((w[0] + (1 << (kPass1Bits + 2))) >> (kPass1Bits + 3)) + 128);
-      std::memset(o, v, 8);
-      continue;
-    }
-    int32_t z2 = w[2], z3 = w[6];
-    int32_t z1 = (z2 + z3) * kFix0_541196100;
-    int32_t tmp2 = z1 + z3 * -kFix1_847759065;
-    int32_t tmp3 = z1 + z2 * kFix0_765366865;
-    int32_t tmp0 = (w[0] + w[4]) * (1 << kConstBits) + kRound;
-    int32_t tmp1 = (w[0] - w[4]) * (1 << kConstBits) + kRound;
-    const int32_t tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3;
-    const int32_t tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
-
-    tmp0 = w[7];
-    tmp1 = w[5];
-    tmp2 = w[3];
-    tmp3 = w[1];
-    z1 = tmp0 + tmp3;
-    z2 = tmp1 + tmp2;
-    z3 = tmp0 + tmp2;
-    int32_t z4 = tmp1 + tmp3;
-    const int32_t z5 = (z3 + z4) * kFix1_175875602;
-    tmp0 *= kFix0_298631336;
-    tmp1 *= kFix2_053119869;
-    tmp2 *= kFix3_072711026;
-    tmp3 *= kFix1_501321110;
-    z1 *= -kFix0_899976223;
-    z2 *= -kFix2_562915447;
-    z3 = z3 * -kFix1_961570560 + z5;
-    z4 = z4 * -kFix0_390180644 + z5;
-    tmp0 += z1 + z3;
-    tmp1 += z2 + z4;
-    tmp2 += z2 + z3;
-    tmp3 += z1 + z4;
-
-    o[0] = ClampSample(((tmp10 + tmp3) >> kShift) + 128);
-    o[7] = ClampSample(((tmp10 - tmp3) >> kShift) + 128);
-    o[1] = ClampSample(((tmp11 + tmp2) >> kShift) + 128);
-    o[6] = ClampSample(((tmp11 - tmp2) >> kShift) + 128);
-    o[2] = ClampSample(((tmp12 + tmp1) >> kShift) + 128);
-    o[5] = ClampSample(((tmp12 - tmp1) >> kShift) + 128);
-    o[3] = ClampSample(((tmp13 + tmp0) >> kShift) + 128);
-    o[4] = ClampSample(((tmp13 - tmp0) >> kShift) + 128);
-  }
 }
 
 }  // namespace
@@ -294,6 +166,22 @@ inline int JpegDecoder::GetCodedByte() {
 
 inline void JpegDecoder::FillBits() {
   while (bitCount_ <= 56) {
+    // Whole words at a time while no 0xFF (stuffing or a marker) is among them.
+    if (stuffedCount_ == 0 && inLeft_ >= 8) {
+      uint64_t w;
+      std::memcpy(&w, inBuf_ + inPos_, 8);
+      w = __builtin_bswap64(w);
+      const uint64_t inverted = ~w;
+      if (((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) == 0) {
+        const int take = (64 - bitCount_) >> 3;
+        if (take < 8) w = (w >> (64 - 8 * take)) << (64 - 8 * take);
+        bitBuf_ |= w >> bitCount_;
+        bitCount_ += 8 * take;
+        inPos_ += take;
+        inLeft_ -= take;
+        continue;
+      }
+    }
     bitBuf_ |= static_cast<uint64_t>(GetCodedByte()) << (56 - bitCount_);
     bitCount_ += 8;
   }
@@ -313,6 +201,40 @@ void JpegDecoder::ResetBits() {
   bitCount_ = 0;
   FillBits();
 }
+
+namespace {
+
+// The Huffman step on a caller's copy of the bit buffer (at least 16 bits in it).
+inline int DecodeHuffBits(const JpegDecoder::HuffTable& t, uint64_t& buf, int& count) {
+  const uint32_t e = t.fast[buf >> (64 - kFastBits)];
+  if (e != 0xFFFF) {
+    const int len = static_cast<int>(e >> 8);
+    buf <<= len;
+    count -= len;
+    return static_cast<int>(e & 0xFF);
+  }
+  const uint32_t top = static_cast<uint32_t>(buf >> 48);
+  int len = kFastBits + 1;
+  while (len <= 16 && top >= t.maxCode[len]) ++len;
+  if (len > 16) {
+    buf <<= 16;
+    count -= 16;
+    return 0;
+  }
+  const int index = static_cast<int>(buf >> (64 - len)) + t.delta[len];
+  buf <<= len;
+  count -= len;
+  return (index >= 0 && index < 256) ? t.values[index] : 0;
+}
+
+inline uint32_t TakeBits(uint64_t& buf, int& count, int n) {
+  const uint32_t v = static_cast<uint32_t>(buf >> (64 - n));
+  buf <<= n;
+  count -= n;
+  return v;
+}
+
+}  // namespace
 
 // Needs at least 16 bits in the buffer.
 inline int JpegDecoder::DecodeHuff(const HuffTable& t) {
@@ -448,6 +370,14 @@ void JpegDecoder::ReadDht() {
       const int n = 1 << (kFastBits - len);
       for (int j = 0; j < n; ++j) t.fast[first + j] = static_cast<uint16_t>((len << 8) | t.values[i]);
     }
+    for (int i = 0; i < (1 << kFastBits); ++i) {
+      t.fastAc[i] = 0;
+      if (t.fast[i] == 0xFFFF) continue;
+      const int len = t.fast[i] >> 8, rs = t.fast[i] & 0xFF, run = rs >> 4, size = rs & 15;
+      if (size == 0 || len + size > kFastBits) continue;
+      const int v = Extend(static_cast<uint32_t>(((i << len) & ((1 << kFastBits) - 1)) >> (kFastBits - size)), size);
+      if (v >= -128 && v <= 127) t.fastAc[i] = static_cast<int16_t>(v * 256 + run * 16 + len + size);
+    }
     huffDefined_[slot] = true;
   }
 }
@@ -566,6 +496,7 @@ void JpegDecoder::SetUpFrame() {
   line0_ = static_cast<uint8_t*>(Alloc(lineBufferSize_));
   line1_ = static_cast<uint8_t*>(Alloc(lineBufferSize_));
   samples_ = static_cast<uint8_t*>(Alloc(static_cast<size_t>(blocksPerMcuRow_) * 64));
+  for (int i = 0; i < 1024; ++i) clamp_[i] = ClampSample(i - 384);
   for (int i = 0; i < 256; ++i) {
     const int k = i - 128;
     crR_[i] = (91882 * k + 32768) >> 16;
@@ -607,6 +538,16 @@ void JpegDecoder::SetUpScan() {
         mcuSlot_[k] = offset[c] + b;
       }
     }
+  }
+  const int blocks = componentCount_ == 1 ? 1 : blocksPerMcu_;
+  for (int b = 0; b < blocks; ++b) {
+    const int c = mcuOrder_[b];
+    int i = 0;
+    while (scanComp_[i] != c) ++i;
+    blockDc_[b] = &huff_[scanDc_[i]];
+    blockAc_[b] = &huff_[scanAc_[i]];
+    blockQuant_[b] = quant_[compQuant_[c]];
+    blockSmallQuant_[b] = *std::max_element(quant_[compQuant_[c]], quant_[compQuant_[c]] + 64) <= 255;
   }
   std::fill(std::begin(lastDc_), std::end(lastDc_), 0);
   restartsLeft_ = restartInterval_;
@@ -687,33 +628,68 @@ void JpegDecoder::ProcessRestart() {
   ResetBits();
 }
 
-void JpegDecoder::DecodeBlock(int component, uint8_t* samples) {
-  const uint16_t* q = quant_[compQuant_[component]];
-  int scanIndex = 0;
-  while (scanComp_[scanIndex] != component) ++scanIndex;
-  const HuffTable& dc = huff_[scanDc_[scanIndex]];
-  const HuffTable& ac = huff_[scanAc_[scanIndex]];
+void JpegDecoder::DecodeBlock(int block, uint8_t* samples) {
+  const uint16_t* q = blockQuant_[block];
+  const HuffTable& ac = *blockAc_[block];
+  const int component = mcuOrder_[block];
+  const bool smallQuant = blockSmallQuant_[block];
+  // The bit buffer lives in registers while the block is read.
+  uint64_t buf;
+  int count;
+  auto refill = [&] {
+    if (bitCount_ < 32) FillBits();
+    buf = bitBuf_;
+    count = bitCount_;
+  };
+  auto sync = [&] {
+    bitBuf_ = buf;
+    bitCount_ = count;
+  };
 
-  if (bitCount_ < 32) FillBits();
-  const int s = DecodeHuff(dc);
+  refill();
+  const int s = DecodeHuffBits(*blockDc_[block], buf, count);
   if (s > 15) Stop(kJpegDecodeError);
-  const int diff = s ? Extend(GetBits(s), s) : 0;
+  int diff = 0;
+  if (s) {
+    if (count < s) {
+      sync();
+      refill();
+    }
+    diff = Extend(TakeBits(buf, count, s), s);
+  }
   // Wraps like a 16-bit coefficient instead of overflowing on damaged data.
   const int32_t pred = static_cast<int16_t>(static_cast<uint16_t>(lastDc_[component] + diff));
   lastDc_[component] = pred;
-  coef_[0] = ClampCoef(static_cast<int64_t>(pred) * q[0]);
+  coef_[0] = ClampCoef(pred * q[0]);
 
   int end = 1;
-  for (int k = 1; k < 64;) {
-    if (bitCount_ < 32) FillBits();
-    const int rs = DecodeHuff(ac);
+  int k = 1;
+  while (k < 64) {
+    if (count < 32) {
+      sync();
+      refill();
+    }
+    const int fast = ac.fastAc[buf >> (64 - kFastBits)];
+    if (fast) {
+      k += (fast >> 4) & 15;
+      if (k > 63) Stop(kJpegDecodeError);
+      const int used = fast & 15;
+      buf <<= used;
+      count -= used;
+      // With 8-bit quantisers a fast value (at most 128) cannot leave 16 bits.
+      const int v = (fast >> 8) * q[k];
+      coef_[kZigZag[k]] = smallQuant ? static_cast<int16_t>(v) : ClampCoef(v);
+      end = ++k;
+      continue;
+    }
+    const int rs = DecodeHuffBits(ac, buf, count);
     const int r = rs >> 4;
     const int size = rs & 15;
     if (size) {
       k += r;
       if (k > 63) Stop(kJpegDecodeError);
-      const int v = Extend(GetBits(size), size);
-      coef_[kZigZag[k]] = ClampCoef(static_cast<int64_t>(v) * q[k]);
+      const int v = Extend(TakeBits(buf, count, size), size);
+      coef_[kZigZag[k]] = ClampCoef(v * q[k]);
       end = ++k;
     } else if (r == 15) {
       k += 16;
@@ -722,16 +698,17 @@ void JpegDecoder::DecodeBlock(int component, uint8_t* samples) {
       break;
     }
   }
+  sync();
 
   if (end == 1) {
-    // Only the DC term: a flat block.
-    const int32_t w = ClampPass1(coef_[0] * (1 << kPass1Bits));
-    std::memset(samples, ClampSample(((w + (1 << (kPass1Bits + 2))) >> (kPass1Bits + 3)) + 128), 64);
+    // Only the DC term: a flat block, as the full transform would give.
+    const int32_t w = std::clamp(coef_[0] * 4, -32768, 32767);
+    std::memset(samples, ClampSample(((w + 16) >> 5) + 128), 64);
     coef_[0] = 0;
     return;
   }
-  InverseDct(coef_, samples);
-  for (int k = 0; k < end; ++k) coef_[kZigZag[k]] = 0;
+  JpegIdct(coef_, samples);
+  for (int i = 0; i < end; ++i) coef_[kZigZag[i]] = 0;
 }
 
 void JpegDecoder::DecodeMcuRow() {
@@ -741,7 +718,7 @@ void JpegDecoder::DecodeMcuRow() {
       --restartsLeft_;
     }
     uint8_t* mcu = samples_ + static_cast<size_t>(m) * blocksPerMcu_ * 64;
-    for (int b = 0; b < blocksPerMcu_; ++b) DecodeBlock(mcuOrder_[b], mcu + mcuSlot_[b] * 64);
+    for (int b = 0; b < blocksPerMcu_; ++b) DecodeBlock(b, mcu + mcuSlot_[b] * 64);
   }
 }
 
@@ -754,27 +731,45 @@ void JpegDecoder::ConvertRow(int row, uint8_t* out) {
     for (int m = 0; m < mcusPerRow_; ++m) std::memcpy(out + m * 8, s + m * 64 + row * 8, 8);
     return;
   }
-  const int lumaBlocks = blocksPerMcu_ - 2;
-  const int chromaRow = (scanType_ >= 3 ? row >> 1 : row) * 8;
-  const int lumaBlockRow = scanType_ >= 3 ? row >> 3 : 0;
+  const uint8_t* clamp = clamp_ + 384;
+  // Eight luminance samples sharing one chroma sample every `step` pixels.
+  auto convert = [&](const uint8_t* y, const uint8_t* cb, const uint8_t* cr, int shift, uint8_t* o) {
+    for (int x = 0; x < 8; ++x) {
+      const int c = x >> shift;
+      const int yv = y[x];
+      const int cbv = cb[c], crv = cr[c];
+      const uint32_t r = clamp[yv + crR_[crv]];
+      const uint32_t g = clamp[yv + ((cbG_[cbv] + crG_[crv]) >> 16)];
+      const uint32_t b = clamp[yv + cbB_[cbv]];
+      const uint32_t pixel = r | (g << 8) | (b << 16);
+      std::memcpy(o + x * 4, &pixel, 4);
+    }
+  };
   const int lumaRow = (row & 7) * 8;
-  const int wide = (scanType_ == 2 || scanType_ == 4) ? 1 : 0;
-  const int pixelsPerMcu = mcuWidth_;
   for (int m = 0; m < mcusPerRow_; ++m) {
     const uint8_t* mcu = s + m * stride;
-    const uint8_t* cb = mcu + lumaBlocks * 64 + chromaRow;
-    const uint8_t* cr = cb + 64;
-    uint8_t* o = out + m * pixelsPerMcu * 4;
-    for (int x = 0; x < pixelsPerMcu; ++x) {
-      const uint8_t* yBlock = mcu + ((lumaBlockRow << wide) + (x >> 3)) * 64;
-      const int y = yBlock[lumaRow + (x & 7)];
-      const int cx = x >> wide;
-      const int cbv = cb[cx], crv = cr[cx];
-      o[0] = ClampSample(y + crR_[crv]);
-      o[1] = ClampSample(y + ((cbG_[cbv] + crG_[crv]) >> 16));
-      o[2] = ClampSample(y + cbB_[cbv]);
-      o[3] = 0;
-      o += 4;
+    switch (scanType_) {
+      case 1:  // H1V1
+        convert(mcu + lumaRow, mcu + 64 + lumaRow, mcu + 128 + lumaRow, 0, out + m * 32);
+        break;
+      case 2: {  // H2V1
+        const uint8_t* cb = mcu + 128 + lumaRow;
+        convert(mcu + lumaRow, cb, cb + 64, 1, out + m * 64);
+        convert(mcu + 64 + lumaRow, cb + 4, cb + 68, 1, out + m * 64 + 32);
+        break;
+      }
+      case 3: {  // H1V2
+        const uint8_t* cb = mcu + 128 + (row >> 1) * 8;
+        convert(mcu + (row >> 3) * 64 + lumaRow, cb, cb + 64, 0, out + m * 32);
+        break;
+      }
+      default: {  // H2V2
+        const uint8_t* y = mcu + (row >> 3) * 128 + lumaRow;
+        const uint8_t* cb = mcu + 256 + (row >> 1) * 8;
+        convert(y, cb, cb + 64, 1, out + m * 64);
+        convert(y + 64, cb + 4, cb + 68, 1, out + m * 64 + 32);
+        break;
+      }
     }
   }
 }

@@ -77,6 +77,9 @@ class JpegDecoder {
     uint32_t maxCode[18];  // one past the last code of each length, left-aligned to 16 bits
     int32_t delta[17];     // symbol index minus code, per length
     uint8_t values[256];
+    // For AC tables: run, size and value at once when code and value fit 9 bits:
+    // (value << 8) | (run << 4) | bits used; 0 otherwise.
+    int16_t fastAc[512];
   };
 
  private:
@@ -113,7 +116,7 @@ class JpegDecoder {
   // Coded data.
   void ProcessRestart();
   void DecodeMcuRow();
-  void DecodeBlock(int component, uint8_t* samples);
+  void DecodeBlock(int block, uint8_t* samples);
 
   // Output.
   void ConvertRow(int row, uint8_t* out);
@@ -147,6 +150,10 @@ class JpegDecoder {
   int blocksPerMcu_ = 0;
   int mcuOrder_[10] = {};  // frame component of each block of an MCU
   int mcuSlot_[10] = {};   // position of that block in our frame-ordered MCU layout
+  const HuffTable* blockDc_[10] = {};
+  const HuffTable* blockAc_[10] = {};
+  const uint16_t* blockQuant_[10] = {};
+  bool blockSmallQuant_[10] = {};
 
   int restartInterval_ = 0;
   int restartsLeft_ = 0;
@@ -183,7 +190,8 @@ class JpegDecoder {
   int linesLeft_ = 0;
 
   uint8_t* samples_ = nullptr;  // 64 bytes per block of one MCU row
-  int32_t coef_[64] = {};       // one block's dequantised coefficients, kept cleared
+  alignas(16) int16_t coef_[64] = {};  // one block's dequantised coefficients, kept cleared
+  uint8_t clamp_[1024] = {};           // sample values from -384 to 639, clamped
 
   int32_t crR_[256] = {};
   int32_t cbB_[256] = {};

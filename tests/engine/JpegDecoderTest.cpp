@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/JpegDecoder.h"
+#include "engine/JpegIdct.h"
 #include "engine/JpegStreams.h"
 #include "tests/engine/JpegTestUtil.h"
 
@@ -402,5 +403,27 @@ TEST(JpegDecoder, DecoderServesImageAfterImage) {
     while ((rc = d.DecodeLine(&row, &length)) == 0) ++rows;
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(rows, 24);
+  }
+}
+
+TEST(JpegIdct, WideAndScalarAgreeOnEveryBlock) {
+  // Random blocks from quiet to the extremes of 16 bits, sparse and dense.
+  uint32_t s = 99;
+  auto next = [&s] {
+    s = s * 1664525u + 1013904223u;
+    return s >> 8;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    alignas(16) int16_t in[64] = {};
+    const int scale = n % 4 == 0 ? 32767 : n % 4 == 1 ? 2047 : n % 4 == 2 ? 255 : 31;
+    const int density = 1 + n % 64;
+    for (int i = 0; i < 64; ++i)
+      if (static_cast<int>(next() % 64) < density) in[i] = static_cast<int16_t>(static_cast<int>(next() % (2 * scale + 1)) - scale);
+    if (n % 97 == 0)
+      for (int16_t& v : in) v = (n & 1) ? 32767 : -32767;
+    uint8_t a[64], b[64];
+    JpegIdctScalar(in, a);
+    JpegIdctSimd(in, b);
+    ASSERT_EQ(std::vector<uint8_t>(a, a + 64), std::vector<uint8_t>(b, b + 64)) << "block " << n;
   }
 }
