@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -56,7 +57,9 @@ int Throws() { throw std::runtime_error("boom"); }
 int ThrowsInt() { throw 42; }
 
 __attribute__((no_sanitize("address", "undefined"))) int WritesToAWildAddress() {
-  volatile int* p = reinterpret_cast<volatile int*>(16);
+  // Read through a volatile so the optimiser cannot see the bad address.
+  static volatile uintptr_t wild = 16;
+  volatile int* p = reinterpret_cast<volatile int*>(wild);
   *p = 1;
   return 0;
 }

@@ -70,7 +70,7 @@ struct Source {
     }
   }
   bool KeyMatch(int c, int r) const {
-    int s[3];
+    int s[3] = {0, 0, 0};
     Colour(c, r, s);
     const uint32_t key = bitmap->value;
     return s[0] == int(key & 0xff) && s[1] == int((key >> 8) & 0xff) && s[2] == int((key >> 16) & 0xff);
@@ -133,7 +133,7 @@ inline std::unique_ptr<Source> MakeSource(Layout layout, uint8_t kind, int w, in
   if (!alphaPlane) src->bitmap->AttachAlphaPlane(nullptr);
   // A key taken from a source pixel, with a random top byte that must not count.
   if (w > 0 && h > 0 && layout != Layout::PlaneOnly) {
-    int s[3];
+    int s[3] = {0, 0, 0};
     src->Colour(static_cast<int>(rng() % w), static_cast<int>(rng() % h), s);
     src->bitmap->value = uint32_t(s[0]) | uint32_t(s[1]) << 8 | uint32_t(s[2]) << 16 | (rng() & 0xff000000u);
   }
