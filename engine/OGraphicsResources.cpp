@@ -10,8 +10,12 @@
 #include "engine/JpegDecoder.h"
 #include "engine/JpegStreams.h"
 #include "engine/OBitmap.h"
+#include "platform/Platform.h"
 
 namespace {
+
+// The largest side of a picture the JPEG decoder takes.
+constexpr int kJpegMaxSide = 8192;
 
 bool IsColourRawKind(int k) { return k <= 11 || k == 13; }
 bool IsIndexedKind(int k) { return k >= 16 && k <= 20; }
@@ -182,23 +186,24 @@ bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, std::v
         pos += 4;
         if (length > kStoreJpegLimit) return Fatal("Jpeg data too big!", 100);
         if (size - pos < length) return Fatal(damaged, 255);
-        plane = MakePlane(ColourPlaneSize(r.width, r.height));
-        if (!plane) return Fatal("Not enough memory!", 255);
         for (uint32_t i = 0; i < length; ++i) jpegBuffer[i] = bytes[pos + i] ^ kStoreJpegXor;
         pos += length;
         dataEnd = length;
         stream.SetData(static_cast<int>(length), jpegBuffer.get());
-        bool ok = decoder->Begin(&stream) == 0;
         JpegDecoder* dec = decoder->decoder;
-        // The picture must be the size the record says, or rows would not fit.
-        if (ok && (dec->GetWidth() != r.width || dec->GetHeight() != r.height)) ok = false;
-        int rows = 0;
+        // The picture must be the size the record says, or its rows would not fit.
+        bool ok = decoder->Begin(&stream) == 0 && dec->GetWidth() == r.width && dec->GetHeight() == r.height;
+        if (!ok && (r.width > kJpegMaxSide || r.height > kJpegMaxSide)) {
+          // No JPEG picture is that large: an empty picture, not a huge blank one.
+          r.width = r.height = 0;
+        }
+        plane = MakePlane(ColourPlaneSize(r.width, r.height));
+        if (!plane) return Fatal("Not enough memory!", 255);
         if (ok) {
           const uint8_t* row = nullptr;
-          int length2 = 0;
-          int rc;
+          int rowLength = 0, rows = 0;
           const int bpp = dec->GetBytesPerPixel();
-          while ((rc = decoder->DecodeLine(&row, &length2)) == 0 && rows < r.height) {
+          while (rows < r.height && decoder->DecodeLine(&row, &rowLength) == 0) {
             uint8_t* out = plane->data + static_cast<size_t>(rows) * w * 3;
             for (size_t x = 0; x < w; ++x, out += 3) {
               const uint8_t* in = row + x * bpp;
@@ -208,12 +213,12 @@ bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, std::v
             }
             ++rows;
           }
-          if (rc < 0) ok = false;
+          if (rows < r.height) {
+            ok = false;
+            std::memset(plane->data, 0, plane->size);
+          }
         }
-        if (!ok) {
-          std::memset(plane->data, 0, plane->size);
-          NoteError(std::string("Cannot decode the picture ") + r.name + " in " + path);
-        }
+        if (!ok) NoteError(std::string("Cannot decode the picture ") + r.name + " in " + path);
         r.kind = r.kind == kStoreJpegKind ? 0 : 2;
       } else if (IsIndexedKind(r.kind)) {
         if (size - pos < 2) return Fatal(damaged, 255);
@@ -283,6 +288,8 @@ bool OGraphicsResources::Init(const char* folder, int memCount, int loadCount) {
   SetFolder(folder);
   int files = 0, records = 0;
   if (!ReadCounts(folder, &files, &records)) {
+    // The game hides the system cursor over its window; the player must see the box.
+    platform::ShowCursor(true);
     return Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"), 255);
   }
   if (records == 0 && memCount_ == 0 && loadCount == 0) return Fatal("", 255);

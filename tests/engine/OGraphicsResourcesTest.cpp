@@ -227,6 +227,7 @@ TEST_F(StoreTest, RefusedJpegEntriesLeaveAClearedPlane) {
       {"record wider than the picture", sky + 2, {161, 0}},
       {"record taller than the picture", sky + 4, {200, 0}},
       {"not JPEG data", sky + 34, {0x00, 0x00}},  // SOI destroyed (stored combined with 0x3D)
+      {"record larger than any JPEG", sky + 2, {0x30, 0x75}},  // 30000 wide: left empty, not huge
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> f = file1;
@@ -240,6 +241,7 @@ TEST_F(StoreTest, RefusedJpegEntriesLeaveAClearedPlane) {
     bool clear = true;
     for (int i = 0; i < b->width * b->height * 3; ++i) clear = clear && b->GetBits()[i] == 0;
     EXPECT_TRUE(clear) << c.name;
+    if (b->width == 30000) ADD_FAILURE() << c.name;
     // The pictures after it are unharmed.
     EXPECT_NE(Named(*store, "LANTERN_JPEG"), nullptr) << c.name;
   }
