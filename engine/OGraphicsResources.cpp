@@ -1,9 +1,11 @@
 #include "engine/OGraphicsResources.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "app/Alert.h"
 #include "app/FileUtils.h"
@@ -369,20 +371,33 @@ void OGraphicsResources::FreeBitmaps(int first, int last) {
   if (!bitmapTable_) return;
   if (first < 0) first = 0;
   if (last >= GetTableSize()) last = GetTableSize() - 1;
-  const int planeCount = GetPlaneTableSize();
-  for (int i = first; i <= last; ++i) {
-    OBitmap* b = bitmapTable_[i];
+  // Run-time slots in the range go the way of their slot table.
+  for (int i = std::max(first, storedCount_); i <= last; ++i) slotTable_->Free(i - storedCount_);
+  const int storedLast = std::min(last, storedCount_ - 1);
+  if (first > storedLast) return;
+  // A plane leaves the plane table when, the range gone, only the store's own use
+  // of it would be left. One sweep over the table serves the whole range.
+  std::unordered_map<OBitmapPlane*, int> usesInRange;
+  for (int i = first; i <= storedLast; ++i) {
+    const OBitmap* b = bitmapTable_[i];
     if (!b) continue;
-    for (OBitmapPlane* plane : {b->pixelPlane, b->alphaPlane}) {
-      if (!plane || plane->useCount > 2) continue;
-      for (int j = 0; j < planeCount; ++j) {
-        if (planeTable_[j] != plane) continue;
-        planeTable_[j] = nullptr;
-        if (planeHeld_[j]) --plane->useCount;
-        planeHeld_[j] = 0;
-      }
+    if (b->pixelPlane) ++usesInRange[b->pixelPlane];
+    if (b->alphaPlane) ++usesInRange[b->alphaPlane];
+  }
+  if (!usesInRange.empty()) {
+    const int planeCount = GetPlaneTableSize();
+    for (int j = 0; j < planeCount; ++j) {
+      OBitmapPlane* plane = planeTable_[j];
+      if (!plane) continue;
+      const auto it = usesInRange.find(plane);
+      if (it == usesInRange.end() || plane->useCount - it->second > 1) continue;
+      planeTable_[j] = nullptr;
+      if (planeHeld_[j]) --plane->useCount;
+      planeHeld_[j] = 0;
     }
-    delete b;
+  }
+  for (int i = first; i <= storedLast; ++i) {
+    delete bitmapTable_[i];
     bitmapTable_[i] = nullptr;
   }
 }
