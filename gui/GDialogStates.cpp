@@ -1,0 +1,255 @@
+#include "gui/GDialogStates.h"
+
+#include <cstring>
+
+#include "app/KeyCodes.h"
+#include "app/ORect.h"
+#include "gui/GBaseControl.h"
+#include "gui/GDialogLeaves.h"
+#include "gui/GDialog.h"
+#include "gui/GGlobalBase.h"
+#include "gui/GWndManager.h"
+
+namespace {
+
+// Key ids of TranslateKeyCode that the normal state acts on.
+constexpr int kKeyIdEnter = 10;
+constexpr int kKeyIdEscape = 11;
+constexpr int kKeyIdCopy = 26;
+constexpr int kKeyIdPaste = 27;
+constexpr int kKeyIdCut = 28;
+
+bool Usable(GBaseControl* c) { return c && !c->IsDisabled() && !c->IsHidden(); }
+
+template <typename Fn>
+void ForEachControl(GDialogContext* context, Fn fn) {
+  if (!context) return;
+  for (GBaseControl* c : context->controls) {
+    if (c) fn(c);
+  }
+}
+
+}  // namespace
+
+// ---- The phases that finish at once or only hide ----
+
+int GDialogStandardAppear::OnBeginState() {
+  ForEachControl(context_, [](GBaseControl* c) { c->Appear(); });
+  FinishState();
+  return 0;
+}
+
+int GDialogStandardDisappear::OnBeginState() {
+  ForEachControl(context_, [](GBaseControl* c) { c->Disappear(); });
+  FinishState();
+  return 0;
+}
+
+int GDialogStandardCanDelete::OnBeginState() {
+  ForEachControl(context_, [](GBaseControl* c) { c->Hide(); });
+  return 0;
+}
+
+int GDialogStandardInvisible::OnBeginState() {
+  ForEachControl(context_, [](GBaseControl* c) { c->Hide(); });
+  return 0;
+}
+
+// ---- The normal state ----
+
+bool GDialogNormalState::TakesInput(GBaseControl* c, int x, int y) {
+  return c && c->HitTest(x, y) && !c->IsDisabled() && !c->IsHidden() && c->AcceptsInput();
+}
+
+GBaseControl* GDialogNormalState::FocusLeafOf(GBaseControl* c) { return FocusedLeafOf(c); }
+
+int GDialogNormalState::OnBeginState() {
+  if (!context_ || context_->controls.empty()) return 1;
+  const int count = static_cast<int>(context_->controls.size());
+  for (int i = 0; i < count; ++i) {
+    GBaseControl* c = context_->controls[static_cast<size_t>(i)];
+    if (!c) continue;
+    c->SetNormal();
+    if (context_->defaultControl && context_->defaultControl == c) {
+      context_->activeIndex = i;
+      c->Activate();
+      if (!c->IsContainer() && c->IsFocusable()) context_->SetFocusedControl(c);
+    }
+  }
+  return 1;
+}
+
+int GDialogNormalState::OnUpdate() {
+  if (context_) {
+    for (size_t i = 0; i < context_->controls.size(); ++i) {
+      if (GBaseControl* c = context_->controls[i]) c->Update();
+    }
+  }
+  if (!owner_) return 1;
+  OWindow* window = owner_->GetWindow();
+  if (!window) return 1;
+  ORect rect(0, 0, window->GetWidth() - 1, window->GetHeight() - 1);
+  if (owner_->DrawDirty(rect, 0, context_ ? context_->drawOption : 0)) window->Paint(&rect);
+  return 1;
+}
+
+int GDialogNormalState::OnLButtonDown(int x, int y) {
+  if (!context_ || !owner_) return 0;
+  GBaseControl* hit = nullptr;
+  int index = -1;
+  for (int i = static_cast<int>(context_->controls.size()) - 1; i >= 0; --i) {
+    GBaseControl* c = context_->controls[static_cast<size_t>(i)];
+    if (TakesInput(c, x, y)) {
+      hit = c;
+      index = i;
+      break;
+    }
+  }
+  if (!hit) {
+    context_->SetFocusedControl(nullptr);
+    return 0;
+  }
+  hit->OnLButtonDown(x, y);
+  context_->SetActiveIndex(index);
+  hit->Press();
+  if (hit->IsFocusable()) {
+    context_->SetFocusedControl(LeafControlAt(hit, x, y));
+    return 1;
+  }
+  context_->SetFocusedControl(nullptr);
+  return 1;
+}
+
+int GDialogNormalState::OnLButtonUp(int x, int y) {
+  if (!context_) return 0;
+  GBaseControl* active = context_->GetActiveControl();
+  if (active) active->OnLButtonUp(x, y);
+  const int group = active ? active->GetGroupIndex() : 0;
+  const int previous = context_->GetCheckedInGroup(group);
+  if (group > 0) context_->UncheckGroup(group);
+
+  // A release may post commands that change the list; walk by index and re-check.
+  for (int i = static_cast<int>(context_->controls.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int>(context_->controls.size())) continue;
+    GBaseControl* c = context_->controls[static_cast<size_t>(i)];
+    if (!TakesInput(c, x, y)) continue;
+    c->OnLButtonUp(x, y);
+    if (c == context_->GetActiveControl())
+      c->Activate();
+    else
+      context_->SetActiveIndex(i);
+  }
+  for (size_t i = 0; i < context_->controls.size(); ++i) {
+    GBaseControl* c = context_->controls[i];
+    if (!c || !c->IsPressed()) continue;
+    if (c == context_->GetActiveControl())
+      c->Activate();
+    else if (FocusLeafOf(c) != context_->focusedControl)
+      c->SetNormal();
+  }
+  if (group > 0 && context_->GetCheckedInGroup(group) < 0) context_->CheckGroupMember(group, previous);
+  return 0;
+}
+
+int GDialogNormalState::OnLButtonDblClk(int x, int y) {
+  if (!context_) return 0;
+  GBaseControl* active = context_->GetActiveControl();
+  if (!active || !active->GetDblClick()) return 0;
+  active->OnLButtonUp(x, y);
+  active->OnLButtonDown(x, y);
+  return 1;
+}
+
+int GDialogNormalState::TrackMouse(int x, int y) {
+  if (!context_) return 1;
+  if (GBaseControl* active = context_->GetActiveControl()) active->OnMouseMove(x, y);
+  for (int i = static_cast<int>(context_->controls.size()) - 1; i >= 0; --i) {
+    GBaseControl* c = context_->controls[static_cast<size_t>(i)];
+    if (!TakesInput(c, x, y)) continue;
+    c->OnMouseMove(x, y);
+    if (c != context_->GetActiveControl()) context_->SetActiveIndex(i);
+    return 1;
+  }
+  context_->SetActiveIndex(-1);
+  return 1;
+}
+
+int GDialogNormalState::OnRButtonDown(int x, int y) {
+  if (!context_) return 0;
+  for (size_t i = 0; i < context_->controls.size(); ++i) {
+    GBaseControl* c = context_->controls[i];
+    if (!TakesInput(c, x, y)) continue;
+    c->OnRButtonDown(x, y);
+    return 1;
+  }
+  return 0;
+}
+
+int GDialogNormalState::OnKeyDown(int vk) {
+  if (!context_) return 0;
+  const int key = TranslateKeyCode(static_cast<uint32_t>(vk));
+  GGlobalBase* globals = context_->globals;
+  GWndManager* manager = globals ? globals->GetWndManager() : nullptr;
+  GBaseControl* active = context_->GetActiveControl();
+  if (Usable(active) && globals) {
+    char* buffer = globals->GetClipboardBuffer();
+    const int size = globals->GetClipboardSize();
+    if (buffer && key == kKeyIdCopy) {
+      if (!active->OnCopy(buffer, size)) return 0;
+      if (manager) manager->CopyToClipboard();
+      return 1;
+    }
+    if (buffer && key == kKeyIdPaste) {
+      const int length = manager ? manager->PasteFromClipboard() : 0;
+      return active->OnPaste(buffer, length) ? 1 : 0;
+    }
+    if (buffer && key == kKeyIdCut && active->OnCut(buffer, size)) {
+      if (manager) manager->CopyToClipboard();
+      return 1;
+    }
+  }
+  GBaseControl* focused = context_->focusedControl;
+  if (Usable(focused) && focused->OnKeyDown(vk) && key != kKeyIdEnter && key != kKeyIdEscape) return 1;
+  if (key == kKeyIdEnter) {
+    if (context_->okCommand.IsEmpty()) return 0;
+    if (globals) globals->PostCommands(context_->okCommand);
+    return 1;
+  }
+  if (key == kKeyIdEscape) {
+    if (context_->escCommand.IsEmpty()) return 0;
+    if (globals) globals->PostCommands(context_->escCommand);
+    return 1;
+  }
+  return 1;
+}
+
+int GDialogNormalState::OnChar(int ch) {
+  if (context_ && Usable(context_->focusedControl)) context_->focusedControl->OnChar(ch);
+  return 1;
+}
+
+int GDialogNormalState::OnKeyUp(int vk) {
+  if (context_ && Usable(context_->focusedControl)) context_->focusedControl->OnKeyUp(vk);
+  return 1;
+}
+
+// ---- The factory ----
+
+GDialogState* GStDialogStateFactory::CreateState(const char* className, GDialog* dialog, GDialogContext* context) {
+  if (!className) return nullptr;
+  GDialogState* state = nullptr;
+  if (std::strcmp(className, "GDialogStandardAppear") == 0)
+    state = new GDialogStandardAppear;
+  else if (std::strcmp(className, "GDialogStandardDisappear") == 0)
+    state = new GDialogStandardDisappear;
+  else if (std::strcmp(className, "GDialogStandardWait") == 0)
+    state = new GDialogStandardWait;
+  else if (std::strcmp(className, "GDialogStandardCanDelete") == 0)
+    state = new GDialogStandardCanDelete;
+  else if (std::strcmp(className, "GDialogStandardInvisible") == 0)
+    state = new GDialogStandardInvisible;
+  else if (std::strcmp(className, "GDialogNormalState") == 0)
+    state = new GDialogNormalState;
+  if (state) state->SetOwner(dialog, context);
+  return state;
+}
