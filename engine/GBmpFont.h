@@ -38,7 +38,10 @@ class GBmpFont {
   void SetName(const WString& name) { name_ = name; }
 
   int GetGlyphCount() const { return static_cast<int>(slots_.GetCount()); }
-  uint16_t GetGlyphSlot(int i) const { return slots_[static_cast<uint32_t>(i)]; }
+  // 65535 outside the glyphs.
+  uint16_t GetGlyphSlot(int i) const {
+    return i >= 0 && static_cast<uint32_t>(i) < slots_.GetCount() ? slots_[static_cast<uint32_t>(i)] : 65535;
+  }
   GCodePage* GetCodePage() const { return codePage_; }
   OGraphicsResources* GetResources() const { return resources_; }
 
