@@ -1,23 +1,25 @@
 #include "screens/GWindow.h"
 
+#include <memory>
 #include <new>
 
 #include "app/AppMain.h"
 #include "engine/OClip.h"
 #include "engine/OClipArray.h"
-#include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
-#include "engine/ORectArray.h"
 #include "engine/ResourcePacks.h"
+#include "gui/GCommand.h"
+#include "gui/GDialog.h"
+#include "gui/GStandartCommandFactory.h"
+#include "screens/GGlobal.h"
 
 namespace {
 
-// The picture folder, its run-time slots and how many pictures it may hold.
+// The picture folder holding the backdrop's resource pack.
 constexpr const char* kPictureFolder = "800x600";
-constexpr int kMemCount = 5000;
-constexpr int kLoadCount = 4100;
-// The resource pack holding the background picture.
-constexpr int kBackgroundPack = 0;
+constexpr int kBackdropPack = 0;
+// The first screen, relative to the interface folder.
+constexpr const char* kFirstDialog = "../logo.cfg";
 
 }  // namespace
 
@@ -26,55 +28,71 @@ OWindow* CreateMainWindow() { return new (std::nothrow) GWindow; }
 GWindow::GWindow() = default;
 
 GWindow::~GWindow() {
-  // The engine and the clips go before the store their frames index.
-  engine_.reset();
-  resources_.reset();
+  // The dialogs and the shared clip list go with the manager; our clips must
+  // not be in the list by then.
+  if (GGlobalBase* g = GetGlobals()) {
+    if (OClipArray* list = g->GetClipArray()) {
+      for (OClip* c : {backdrop_.get(), cursorShadow_.get(), cursor_.get()}) {
+        const int i = c ? list->IndexOf(c) : -1;
+        if (i >= 0) list->RemoveRange(i, 1);
+      }
+    }
+  }
 }
 
 int GWindow::Init() {
   SetFrameMeter(0);
-  // A missing or damaged store ends the program inside; null means an exit hook
-  // let the call come back.
-  resources_.reset(CreateGraphicsResources(kPictureFolder, kMemCount, kLoadCount));
-  if (!resources_) return 0;
-  clips_ = std::make_unique<OClipArray>(NUM_CLIPS);
-  dirty_ = std::make_unique<ORectArray>(NUM_RECTS);
-  engine_ = std::make_unique<OEngine>();
-  engine_->Init(this, resources_.get(), clips_.get(), dirty_.get());
+  global_ = new (std::nothrow) GGlobal;
+  if (!global_) return 0;
+  SetContext(global_);
+  if (!global_->StartUp(this)) return 0;
 
-  background_ = std::make_unique<OClip>();
-  LoadBackground();
-  engine_->AddClip(background_.get());
-
-  // The shadow lies under the cursor, so it comes first in the list.
+  backdrop_ = std::make_unique<OClip>();
   cursorShadow_ = std::make_unique<OClip>();
   cursor_ = std::make_unique<OClip>();
-  cursorShadow_->frame = resources_->FindBitmap("CURSOR_SHADOW", 0, -1) * 256;
-  cursor_->frame = resources_->FindBitmap("CURSOR", 0, -1) * 256;
-  engine_->AddClip(cursorShadow_.get());
-  engine_->AddClip(cursor_.get());
+  LoadBackdrop();
+  // Beneath every dialog's clips: first in the shared list.
+  global_->GetClipArray()->InsertAt(0, backdrop_.get());
+  OGraphicsResources* store = global_->GetGraphicsResources();
+  cursorShadow_->frame = store->FindBitmap("CURSOR_SHADOW", 0, -1) * 256;
+  cursor_->frame = store->FindBitmap("CURSOR", 0, -1) * 256;
 
   SetCursorState(0, 0);
+  // The first screen is shown at once, not through the queue.
+  if (GStandartCommandFactory* factory = global_->GetCommandFactory()) {
+    std::unique_ptr<GCommand> show(factory->CreateCommand("cmShowDialog", kFirstDialog));
+    if (show) show->Execute();
+  }
   SetFrameInterval(30);
   return 1;
 }
 
-// The background comes from a resource pack into a run-time slot, in whichever
+// The backdrop comes from a resource pack into a run-time slot, in whichever
 // of the three pack forms it is stored.
-void GWindow::LoadBackground() {
-  OBitmapSlotTable* slots = resources_->GetSlotTable();
+void GWindow::LoadBackdrop() {
+  OGraphicsResources* store = global_->GetGraphicsResources();
+  OBitmapSlotTable* slots = store->GetSlotTable();
   int slot = -1;
-  if (LoadTgaFromPack(kBackgroundPack, &slot, slots, kPictureFolder) ||
-      LoadJpegFromPack(kBackgroundPack, &slot, slots, kPictureFolder, kJpmStartKey) ||
-      DecodePackJpeg(kBackgroundPack, &slot, slots, kPictureFolder)) {
-    background_->frame = (resources_->GetStoredCount() + slot) * 256;
-    background_->visible = 1;
+  if (LoadTgaFromPack(kBackdropPack, &slot, slots, kPictureFolder) ||
+      LoadJpegFromPack(kBackdropPack, &slot, slots, kPictureFolder, kJpmStartKey) ||
+      DecodePackJpeg(kBackdropPack, &slot, slots, kPictureFolder)) {
+    backdrop_->frame = (store->GetStoredCount() + slot) * 256;
+    backdrop_->visible = 1;
   } else {
-    background_->frame = kNoFrame;
+    backdrop_->frame = kNoFrame;
   }
 }
 
 void GWindow::Shutdown() {}
+
+// The cursor clips move to the new top dialog's engine, above its clips.
+void GWindow::OnPushed(GDialog*, GDialog* dialog) {
+  if (!dialog || !cursor_) return;
+  for (OClip* c : {cursorShadow_.get(), cursor_.get()}) {
+    dialog->RemoveClip(c);
+    dialog->AddClip(c);
+  }
+}
 
 // Inside the client area our own cursor follows the mouse and the system one
 // stays hidden; above the window the system cursor takes over.
@@ -92,13 +110,10 @@ void GWindow::FollowMouse() {
   }
 }
 
-void GWindow::OnFrame(uint32_t) {
-  if (!engine_) return;
-  engine_->UpdateChildren();
-  FollowMouse();
-  ORect rect(0, 0, GetWidth() - 1, GetHeight() - 1);
-  if (engine_->DrawDirty(rect, repaintAll_ ? 1 : 0, 0)) Paint(&rect);
-  repaintAll_ = false;
+void GWindow::OnFrame(uint32_t elapsedMs) {
+  // The cursor is placed first so the top dialog draws it where the mouse is now.
+  if (cursor_) FollowMouse();
+  GWndManager::Update(elapsedMs);
 }
 
-void GWindow::OnKeyDown(uint32_t) {}
+void GWindow::OnKeyDown(uint32_t key) { GWndManager::OnKeyDown(key); }

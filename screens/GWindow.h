@@ -1,19 +1,17 @@
 #pragma once
-// The game's main window. Until the screens plug in here it draws the
-// background picture of the sample data and the game's own cursor, through the
-// drawing engine and its dirty rectangles.
+// The game's main window: the window manager with the game's start-up, its own
+// cursor drawn as two clips over the top dialog, and the backdrop picture of
+// the sample data beneath every dialog until the real screens draw their own.
 #include <cstdint>
 #include <memory>
 
-#include "app/OWindow.h"
+#include "gui/GWndManager.h"
 
+class GDialog;
+class GGlobal;
 class OClip;
-class OClipArray;
-class OEngine;
-class OGraphicsResources;
-class ORectArray;
 
-class GWindow : public OWindow {
+class GWindow : public GWndManager {
  public:
   GWindow();
   ~GWindow() override;
@@ -22,22 +20,19 @@ class GWindow : public OWindow {
   void Shutdown() override;
   void OnFrame(uint32_t elapsedMs) override;
   void OnKeyDown(uint32_t key) override;
+  void OnPushed(GDialog* previous, GDialog* dialog) override;
 
   // The two cursor clips (null before Init).
   OClip* GetCursorClip() const { return cursor_.get(); }
   OClip* GetCursorShadowClip() const { return cursorShadow_.get(); }
-  OEngine* GetEngine() const { return engine_.get(); }
+  OClip* GetBackdropClip() const { return backdrop_.get(); }
 
  private:
-  void LoadBackground();
+  void LoadBackdrop();
   void FollowMouse();
 
-  std::unique_ptr<OGraphicsResources> resources_;
-  std::unique_ptr<OClipArray> clips_;
-  std::unique_ptr<ORectArray> dirty_;
-  std::unique_ptr<OEngine> engine_;
-  std::unique_ptr<OClip> background_;
+  GGlobal* global_ = nullptr;
+  std::unique_ptr<OClip> backdrop_;
   std::unique_ptr<OClip> cursorShadow_;
   std::unique_ptr<OClip> cursor_;
-  bool repaintAll_ = true;
 };

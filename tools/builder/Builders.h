@@ -6,3 +6,6 @@
 // The picture store "800x600" (bmst.bin, bmdt%d.bin), the GAME store below it and
 // the background packs "Data%d.dat".
 bool BuildPictures(const std::string& dataFolder);
+// The sample dialog files: "800x600/logo.cfg", the first screen, and the
+// interface folder the dialog names are relative to.
+bool BuildDialogs(const std::string& dataFolder);

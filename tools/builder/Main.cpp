@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!BuildPictures(folder)) return 1;
+  if (!BuildDialogs(folder)) return 1;
   return 0;
 }
