@@ -9,6 +9,7 @@
 #include "gui/GClassRegistry.h"
 #include "gui/GStControlListenerFactory.h"
 #include "gui/GUserControlListener.h"
+#include "tests/gui/DialogTestSupport.h"
 #include "tests/gui/FakeControls.h"
 
 namespace {
@@ -154,13 +155,15 @@ TEST_F(GroupControlTest, ListenersStopAtTenOrAtTheFirstEmptyText) {
   } cases[] = {{many, 10},
                {"Listeners = {\n listener0 = A\n listener1 = ''\n listener2 = C\n}\n", 1},
                {"Listeners = {\n listener0 = GNone\n listener1 = B\n}\n", 1},
-               {"", 0}};
+               {"Name = x\n", 0}};
   for (const auto& t : cases) {
     CfgNode node = Parse(t.text);
     TestListenerFactory factory;
     GBaseGroupControl g;
     CfgNode* listeners = GetCfgObject(node.FindObject("Listeners"), 0);
-    if (listeners) EXPECT_EQ(g.LoadListeners(listeners, &factory), 1);
+    if (listeners) {
+      EXPECT_EQ(g.LoadListeners(listeners, &factory), 1);
+    }
     EXPECT_EQ(g.GetUserListenerCount(), t.expected) << t.text;
     EXPECT_EQ(g.LoadListeners(listeners, nullptr), 0);  // no factory
   }
@@ -338,6 +341,37 @@ TEST_F(GroupControlTest, DestructionDeletesListenersAndChildren) {
   }
   EXPECT_EQ(seen.controlsDeleted, 3);
   EXPECT_EQ(seen.listenersDeleted, 2);
+}
+
+// On a dialog, over the application-wide objects.
+class GroupOnDialogTest : public GuiWorld {
+ protected:
+  void SetUp() override {
+    GuiWorld::SetUp();
+    seen = {};
+    RegisterFrameworkClasses();
+    GClassRegistry::Instance().RegisterControl("GROUP TEST BUTTON", "GroupTestAnimator", MakeButton);
+    GClassRegistry::Instance().RegisterAnimator("GroupTestAnimator", MakeAnimator);
+  }
+};
+
+TEST_F(GroupOnDialogTest, AChildsCommandIsPostedThenTheDialogHandlesTheGroupsOwnEvent) {
+  GDialog* dialog = MakeDialog("dlg");
+  dialog->AddListener(new RecordingListener("dialog", 0));
+  CfgNode node = Parse("Type = CONTAINER\nName = grp\n" + Button(0, "btnClose", 0, " OnClick = cmClose\n"));
+  GBaseControl* control = GClassRegistry::Instance().CreateControlFromCfg(&node, dialog);
+  auto* group = dynamic_cast<GBaseGroupControl*>(control);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetType(), "CONTAINER");
+  EXPECT_EQ(group->GetOwnerListener(), dialog);
+
+  EXPECT_EQ(group->OnLButtonDown(5, 5), 1);
+  group->OnLButtonUp(5, 5);
+  ASSERT_EQ(Invoker().GetQueueCount(), 1u);  // the group's own command is empty: nothing more
+  EXPECT_STREQ(Invoker().GetQueued(0)->GetParam().GetText(), "cmClose");
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"dialog:grp"}));
+  delete group;
+  delete dialog;
 }
 
 }  // namespace
