@@ -603,8 +603,9 @@ void GBaseGroupControlAnimator::SetGroup(GBaseGroupControl* group) {
 
 // ---- registration -------------------------------------------------------------
 
-void RegisterFrameworkClasses() {
-  GClassRegistry& registry = GClassRegistry::Instance();
+void RegisterFrameworkClasses() { RegisterFrameworkClasses(GClassRegistry::Instance()); }
+
+void RegisterFrameworkClasses(GClassRegistry& registry) {
   registry.RegisterControl("CONTAINER", "GBaseGroupControlAnimator", GBaseGroupControl::CreateFromCfg);
   registry.RegisterAnimator("GBaseGroupControlAnimator", GBaseGroupControlAnimator::Create);
 }

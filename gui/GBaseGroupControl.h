@@ -186,7 +186,10 @@ GBaseControl* FindLeafControlAt(GBaseGroupControl* container, int x, int y);
 // focused non-container within 25 levels.
 GBaseControl* GetFocusedLeaf(GBaseGroupControl* group);
 
+class GClassRegistry;
 // Registers the framework's own control and animator classes ("CONTAINER"
-// with "GBaseGroupControlAnimator") in the class registry. Called at start-up;
-// a class registered again is refused, so calling it twice does no harm.
+// with "GBaseGroupControlAnimator"). The registry does it itself when the
+// globals are handed to it; a class registered again is refused, so calling
+// it twice does no harm.
+void RegisterFrameworkClasses(GClassRegistry& registry);
 void RegisterFrameworkClasses();

@@ -6,6 +6,7 @@
 #include "app/OBaseDataset.h"
 #include "app/OLogFile.h"
 #include "gui/GBaseControl.h"
+#include "gui/GBaseGroupControl.h"
 #include "gui/GBaseUserDataStorage.h"
 #include "gui/GCAnimator.h"
 
@@ -33,6 +34,9 @@ void GClassRegistry::SetGlobals(GGlobalBase* globals, OLogFile* (*logOf)(GGlobal
   globals_ = globals;
   logOf_ = logOf;
   listenerOf_ = listenerOf;
+  // The framework's own classes come with the globals, so that they are back
+  // after the tables were emptied with the previous globals.
+  if (globals) RegisterFrameworkClasses(*this);
 }
 
 GControlClassRecord* GClassRegistry::FindControl(const char* classId, uint32_t from) {

@@ -59,6 +59,7 @@ class GClassRegistry {
 
   // The globals are passed to every creator. The log and extension listener
   // are asked of them at each use: the game sets its listener after start-up.
+  // Non-null globals also register the framework's own classes.
   void SetGlobals(GGlobalBase* globals, OLogFile* (*logOf)(GGlobalBase*) = nullptr,
                   GExtensionsUserControlListener* (*listenerOf)(GGlobalBase*) = nullptr);
   GGlobalBase* GetGlobals() const { return globals_; }

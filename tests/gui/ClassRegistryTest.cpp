@@ -142,8 +142,8 @@ TEST_F(ClassRegistryTest, ASecondRegistrationOfAnIdIsRefusedAndTheFirstStays) {
   EXPECT_EQ(registry_.RegisterControl("BUTTON", "Other", MakeNothing), 0);
   EXPECT_EQ(registry_.RegisterAnimator("GStButtonAnimator", MakeOtherAnimator), 0);
   EXPECT_EQ(registry_.RegisterControlXml("BUTTON", "Other", nullptr), 0);
-  EXPECT_EQ(registry_.GetControlCount(), 1u);
-  EXPECT_EQ(registry_.GetAnimatorCount(), 1u);
+  EXPECT_EQ(registry_.GetControlCount(), 2u);  // with the framework's "CONTAINER"
+  EXPECT_EQ(registry_.GetAnimatorCount(), 2u);
   EXPECT_STREQ(registry_.GetDefaultAnimatorId("BUTTON").GetText(), "GStButtonAnimator");
   CfgNode object = Parse("Type = BUTTON\n");
   GBaseControl* c = registry_.CreateControlFromCfg(&object, nullptr);
@@ -183,6 +183,19 @@ TEST_F(ClassRegistryTest, WithoutGlobalsNothingIsLoggedAndNoListenerAdded) {
   EXPECT_EQ(c->GetListenerCount(), 0);
   EXPECT_EQ(c->GetAnimator(), nullptr);
   delete c;
+}
+
+TEST_F(ClassRegistryTest, GlobalsBringTheFrameworksOwnClasses) {
+  EXPECT_STREQ(registry_.GetDefaultAnimatorId("CONTAINER").GetText(), "GBaseGroupControlAnimator");
+  CfgNode object = Parse("Type = CONTAINER\nName = grp\n");
+  GBaseControl* c = registry_.CreateControlFromCfg(&object, nullptr);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->IsContainer(), 1);
+  ASSERT_NE(c->GetAnimator(), nullptr);
+  EXPECT_EQ(c->GetAnimator()->GetClassId(), "GBaseGroupControlAnimator");
+  delete c;
+  GClassRegistry bare;
+  EXPECT_EQ(bare.GetControlCount(), 0u);
 }
 
 TEST_F(ClassRegistryTest, ClearEmptiesTheTablesAndForgetsTheGlobals) {
