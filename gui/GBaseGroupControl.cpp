@@ -444,7 +444,8 @@ int GBaseGroupControl::LoadCfg(CfgNode* node, GGlobalBase* globals) {
 int GBaseGroupControl::LoadXml(OBaseDataset* node, GGlobalBase* globals) {
   globals_ = globals;
   if (!node) return 0;
-  animatorClass_ = node->GetS("Animator", "");
+  // The XML twin of "animator.class": the "Class" of the "Animator" element.
+  if (OBaseDataset* animator = node->GetFirstChild("Animator")) animatorClass_ = animator->GetS("Class", "");
   name_ = node->GetS("Name", "");
   cycled_ = node->GetI("Cycled", 0);
   LoadChildrenXml(node);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CfgNode.h"
+#include "app/OXmlDataset.h"
 #include "gui/GBaseGroupControl.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GStControlListenerFactory.h"
@@ -341,6 +342,33 @@ TEST_F(GroupControlTest, DestructionDeletesListenersAndChildren) {
   }
   EXPECT_EQ(seen.controlsDeleted, 3);
   EXPECT_EQ(seen.listenersDeleted, 2);
+}
+
+GBaseControl* MakeXmlButton(OBaseDataset* node, GGlobalBase*) {
+  auto* c = new CountedControl;
+  c->SetName(node->GetS("Name", ""));
+  seen.made.push_back(c->Name());
+  return c;
+}
+
+TEST_F(GroupControlTest, TheXmlFormReadsTheSameDescription) {
+  GClassRegistry::Instance().RegisterControlXml("GROUP TEST XML BUTTON", "", MakeXmlButton);
+  OXmlDataset doc;
+  ASSERT_TRUE(doc.Parse(WString(
+      "<Group Name='grp' Cycled='1'><Animator Class='GBaseGroupControlAnimator'/>"
+      "<Control Type='GROUP TEST XML BUTTON' Name='a'/><Other/><Control Type='GROUP TEST XML BUTTON' Name='b'/>"
+      "<Listeners><Listener Class='A'/><Listener Class='B'/></Listeners></Group>")));
+  OBaseDataset* node = doc.GetFirstChild("Group");
+  ASSERT_NE(node, nullptr);
+  GBaseGroupControl g;
+  EXPECT_EQ(g.LoadXml(node, nullptr), 1);
+  EXPECT_EQ(g.GetName(), "grp");
+  EXPECT_EQ(g.GetCycled(), 1);
+  EXPECT_EQ(g.GetAnimatorClass(), "GBaseGroupControlAnimator");
+  EXPECT_EQ(seen.made, (std::vector<std::string>{"a", "b"}));
+  TestListenerFactory factory;
+  EXPECT_EQ(g.LoadListenersXml(node->GetFirstChild("Listeners"), &factory), 1);
+  EXPECT_EQ(factory.names, (std::vector<std::string>{"A", "B"}));
 }
 
 // On a dialog, over the application-wide objects.
