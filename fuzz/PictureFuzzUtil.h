@@ -11,6 +11,7 @@
 
 #include "app/Alert.h"
 #include "engine/OGraphicsResources.h"
+#include "platform/Headless.h"
 
 namespace picturefuzz {
 
@@ -23,6 +24,7 @@ inline const std::string& Folder() {
       std::filesystem::remove_all(
           std::filesystem::temp_directory_path() / ("ld_fuzz_pictures_" + std::to_string(getpid())), ec);
     });
+    platform::headless::Reset();
     SetAlertHook([](const std::string&) {});
     SetExitHook([](int) {});
     return p.string();

@@ -132,7 +132,9 @@ TEST_F(StoreTest, FindBitmapIsExactAndReportsMisses) {
 
 TEST_F(StoreTest, MissingFilesEndTheProgram) {
   const std::string missing = (temp / "nothing").string();
+  platform::ShowCursor(false);  // as over the game's window
   Load(missing);
+  EXPECT_EQ(platform::headless::CursorCounter(), 0);  // shown again for the box
   ASSERT_EQ(exits, std::vector<int>{255});
   EXPECT_EQ(alerts, std::vector<std::string>{missing + "\\bmst.bin not found!"});
 
@@ -167,6 +169,9 @@ TEST_F(StoreTest, DamagedStoresStopWithAnError) {
   fewer[2] = 5;
   fewer[3] = 0;
   cases.push_back({"more entries than records", "bmst.bin", fewer, 255, "Damaged file " + folder + "\\bmdt0.bin"});
+  std::vector<uint8_t> wrongKind = file0;
+  wrongKind[EntryOffsets(file0).at("LOGO_PLAIN")] = 14;  // read as one byte per pixel, the rest misread
+  cases.push_back({"wrong kind", "bmdt0.bin", wrongKind, 255, "Damaged file " + folder + "\\bmdt0.bin"});
   std::vector<uint8_t> big = file1;
   Put32At(big, at1.at("SKY_JPEG") + 30, 1048577);
   cases.push_back({"JPEG too big", "bmdt1.bin", big, 100, "Jpeg data too big!"});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Alert.h"
+#include "platform/Headless.h"
 
 namespace picturetest {
 
@@ -30,6 +31,7 @@ inline void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
 class PictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::headless::Reset();
     SetAlertHook([this](const std::string& text) { alerts.push_back(text); });
     SetExitHook([this](int code) { exits.push_back(code); });
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

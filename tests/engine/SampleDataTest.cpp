@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/engine/PictureFixture.h"
+
+namespace fs = std::filesystem;
+
+// The builder writes the same bytes on every run.
+TEST(SampleData, BuilderIsDeterministic) {
+  const fs::path built = fs::path(LD_BINARY_DIR) / "data";
+  const fs::path again = fs::temp_directory_path() / "ld_sample_data_again";
+  fs::remove_all(again);
+  const std::string command = std::string(LD_BINARY_DIR) + "/tools/ld_sample_builder " + again.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  int files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(built)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path twin = again / fs::relative(e.path(), built);
+    ASSERT_TRUE(fs::exists(twin)) << twin;
+    EXPECT_EQ(picturetest::ReadAll(e.path().string()), picturetest::ReadAll(twin.string())) << twin;
+    ++files;
+  }
+  EXPECT_GT(files, 10);
+  fs::remove_all(again);
+}
