@@ -16,9 +16,11 @@ TEST(SampleData, BuilderIsDeterministic) {
   const std::string command = std::string(LD_BINARY_DIR) + "/tools/ld_sample_builder " + again.string();
   ASSERT_EQ(std::system(command.c_str()), 0);
   int files = 0;
-  for (const auto& e : fs::recursive_directory_iterator(built)) {
+  // Every file of the fresh run equals the one the build wrote (the build's folder
+  // may hold more: logs and saves of programs run there).
+  for (const auto& e : fs::recursive_directory_iterator(again)) {
     if (!e.is_regular_file()) continue;
-    const fs::path twin = again / fs::relative(e.path(), built);
+    const fs::path twin = built / fs::relative(e.path(), again);
     ASSERT_TRUE(fs::exists(twin)) << twin;
     EXPECT_EQ(picturetest::ReadAll(e.path().string()), picturetest::ReadAll(twin.string())) << twin;
     ++files;
