@@ -187,15 +187,6 @@ inline void JpegDecoder::FillBits() {
   }
 }
 
-inline uint32_t JpegDecoder::GetBits(int n) {
-  if (n == 0) return 0;
-  if (bitCount_ < n) FillBits();
-  const uint32_t v = static_cast<uint32_t>(bitBuf_ >> (64 - n));
-  bitBuf_ <<= n;
-  bitCount_ -= n;
-  return v;
-}
-
 void JpegDecoder::ResetBits() {
   bitBuf_ = 0;
   bitCount_ = 0;
@@ -235,30 +226,6 @@ inline uint32_t TakeBits(uint64_t& buf, int& count, int n) {
 }
 
 }  // namespace
-
-// Needs at least 16 bits in the buffer.
-inline int JpegDecoder::DecodeHuff(const HuffTable& t) {
-  const uint32_t e = t.fast[bitBuf_ >> (64 - kFastBits)];
-  if (e != 0xFFFF) {
-    const int len = static_cast<int>(e >> 8);
-    bitBuf_ <<= len;
-    bitCount_ -= len;
-    return static_cast<int>(e & 0xFF);
-  }
-  const uint32_t top = static_cast<uint32_t>(bitBuf_ >> 48);
-  int len = kFastBits + 1;
-  while (len <= 16 && top >= t.maxCode[len]) ++len;
-  if (len > 16) {
-    // No such code: damaged data reads as zero.
-    bitBuf_ <<= 16;
-    bitCount_ -= 16;
-    return 0;
-  }
-  const int index = static_cast<int>(bitBuf_ >> (64 - len)) + t.delta[len];
-  bitBuf_ <<= len;
-  bitCount_ -= len;
-  return (index >= 0 && index < 256) ? t.values[index] : 0;
-}
 
 // ---- Headers -----------------------------------------------------------------
 

@@ -93,11 +93,8 @@ class JpegDecoder {
   int GetChar();
   int GetCodedByte();
   void StuffChar(uint8_t c);
-  int Get8() { return GetChar(); }
   int Get16();
   void FillBits();
-  uint32_t GetBits(int n);
-  int DecodeHuff(const HuffTable& t);
   void ResetBits();
 
   // Headers.
