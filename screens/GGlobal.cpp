@@ -1,6 +1,7 @@
 #include "screens/GGlobal.h"
 
 #include "app/AppMain.h"
+#include "gui/GBmpFontManager.h"
 #include "gui/GWndManager.h"
 
 int GGlobal::StartUp(GWndManager* window) {
@@ -8,5 +9,7 @@ int GGlobal::StartUp(GWndManager* window) {
   SetResourcePath(kInterfaceFolder);
   SetBaseFolder(kBaseFolder);
   CreateBackgroundBitmap();
+  // A missing or broken fonts file has been reported; the game goes on without fonts.
+  GetBmpFontManager()->LoadConfig(WString("fonts.xml"), this, GetResourcePath());
   return 1;
 }

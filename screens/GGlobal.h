@@ -1,7 +1,7 @@
 #pragma once
 // The game's application-wide objects. For now only the framework's part of
-// the start-up: the shared objects, the interface folder and the dimming
-// picture; the game's own factories, options and fonts come with the screens.
+// the start-up: the shared objects, the interface folder, the dimming picture
+// and the bitmap fonts; the game's own factories and options come with the screens.
 #include "gui/GGlobalBase.h"
 
 class GWndManager;

@@ -24,13 +24,14 @@ class SampleFontsTest : public ::testing::Test {
     SetAlertHook(nullptr);
   }
   const std::string folder = std::string(LD_BINARY_DIR) + "/data/800x600";
+  const std::string interface = folder + "/INTERFACE/";
   std::vector<std::string> alerts;
   std::unique_ptr<OGraphicsResources> store = std::make_unique<OGraphicsResources>();
   std::unique_ptr<GBmpFontManager> manager{CreateBmpFontManager(store.get())};
 };
 
 TEST_F(SampleFontsTest, EveryFontLoadsWithItsGlyphs) {
-  ASSERT_TRUE(manager->LoadConfig(WString("fonts.xml"), nullptr, WString((folder + "/").c_str())));
+  ASSERT_TRUE(manager->LoadConfig(WString("fonts.xml"), nullptr, WString(interface.c_str())));
   EXPECT_TRUE(alerts.empty());
   ASSERT_EQ(manager->GetFontCount(), 3);
   EXPECT_EQ(manager->GetCurrentFont()->GetName(), WString("Normal16"));
@@ -46,7 +47,7 @@ TEST_F(SampleFontsTest, EveryFontLoadsWithItsGlyphs) {
 
 // The glyph of 'T' has its bar at the top: the sheet is read the right way up.
 TEST_F(SampleFontsTest, GlyphsStandUpright) {
-  ASSERT_TRUE(manager->LoadConfig(WString("fonts.xml"), nullptr, WString((folder + "/").c_str())));
+  ASSERT_TRUE(manager->LoadConfig(WString("fonts.xml"), nullptr, WString(interface.c_str())));
   GBmpFont* font = manager->GetFont(WString("Normal16"));
   const OBitmap* t = store->GetBitmap(font->GetGlyphBitmapIndex(u'T'));
   ASSERT_NE(t, nullptr);

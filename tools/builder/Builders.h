@@ -9,6 +9,6 @@ bool BuildPictures(const std::string& dataFolder);
 // The sample dialog files: "800x600/logo.cfg", the first screen, and the
 // interface folder the dialog names are relative to.
 bool BuildDialogs(const std::string& dataFolder);
-// The bitmap fonts: "800x600/fonts.xml" (scrambled) and their glyph-sheet packs
-// in "800x600/FONTS".
+// The bitmap fonts: "800x600/INTERFACE/fonts.xml" (scrambled) and their
+// glyph-sheet packs in "800x600/INTERFACE/FONTS".
 bool BuildFonts(const std::string& dataFolder);

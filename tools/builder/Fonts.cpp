@@ -136,7 +136,7 @@ std::string Attribute(const std::string& text) {
 }  // namespace
 
 bool BuildFonts(const std::string& dataFolder) {
-  const std::string base = dataFolder + "/800x600";
+  const std::string base = dataFolder + "/800x600/INTERFACE";
   const std::string packs = base + "/FONTS";
   std::error_code ec;
   std::filesystem::create_directories(packs, ec);
