@@ -135,6 +135,11 @@ std::string Attribute(const std::string& text) {
 
 }  // namespace
 
+// Fontconfig keeps its configuration until the process ends; the leak checker
+// of the sanitizer builds is told not to count it.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 bool BuildFonts(const std::string& dataFolder) {
   const std::string base = dataFolder + "/800x600/INTERFACE";
   const std::string packs = base + "/FONTS";
