@@ -99,11 +99,11 @@ int GAnimationBuilder::ParseInterpolationType(const char* text) {
   return text && std::strcmp(text, "Linear") == 0 ? kInterpolationLinear : kInterpolationNone;
 }
 
-void GAnimationBuilder::LoadFromFile(OBaseDataset* dataset) {
+bool GAnimationBuilder::LoadFromFile(OBaseDataset* dataset) {
   ClearAnimation();
-  if (!dataset) return;
+  if (!dataset) return false;
   OBaseDataset* frames = dataset->GetFirstChild("Frames");
-  if (!frames) return;
+  if (!frames) return false;
   SetBaseBitmap(static_cast<int16_t>(frames->GetI("BaseBitmap", 0)));
   SetSpeed(frames->GetI("Speed", 1));
 
@@ -150,4 +150,5 @@ void GAnimationBuilder::LoadFromFile(OBaseDataset* dataset) {
       }
     }
   }
+  return true;
 }

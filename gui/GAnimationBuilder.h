@@ -41,8 +41,9 @@ class GAnimationBuilder : public GAnimator {
   virtual int ParseChannel(const char* text);
   // "Linear" gives 1; anything else 0.
   virtual int ParseInterpolationType(const char* text);
-  // Builds the animation from the "Frames" child of a data set.
-  virtual void LoadFromFile(OBaseDataset* dataset);
+  // Builds the animation from the "Frames" child of a data set; false (and an
+  // empty animation) when there is none.
+  virtual bool LoadFromFile(OBaseDataset* dataset);
 
   // Actions of the data-set form ("acMoveToKeyFrame" ... "acNone"); anything else 5.
   static int ParseDatasetAction(const char* text);

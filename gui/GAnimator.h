@@ -137,6 +137,11 @@ class GAnimator {
   virtual int AddKeyFrame(const char* label, uint8_t action, uint16_t param1, uint16_t param2,
                           uint8_t channelMask);
 
+  // The names the controls and the game's visuals use for the same operations.
+  void Reset(int32_t mode) { SetState(mode); }
+  void SetBaseFrame(int16_t frame) { SetBaseBitmap(frame); }
+  void SetSpeedPercent(int32_t percent) { SetSpeed(percent); }
+
   // 1 when the current key frame is valid and its label begins with label.
   int IsAtKeyFrame(const char* label) const;
 

@@ -223,3 +223,33 @@ TEST(ClassKeyTest, SameKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample data set carries one animation of each form.
+TEST(SampleAnimationTest, BothFormsLoadAndPlay) {
+  const std::string folder = std::string(LD_BINARY_DIR) + "/data/800x600/GAME/ANIMATIONS/";
+  OXmlDataset xml;
+  ASSERT_TRUE(xml.Load((folder + "simple_cell.xml").c_str(), 0xC5));
+  GAnimationBuilder pulse;
+  ASSERT_TRUE(pulse.LoadFromFile(&xml));
+  EXPECT_EQ(pulse.GetFrameCount(), 16);
+  ASSERT_EQ(pulse.GetKeyFrameCount(), 2);
+  EXPECT_EQ(pulse.GetKeyFrame(1)->action, kActionMoveToKeyFrame);
+  EXPECT_EQ(pulse.GetKeyFrame(1)->param1, 0);
+
+  CfgNode root;
+  ASSERT_TRUE(root.LoadFile((folder + "rise.cfg").c_str()));
+  const std::string log = (std::filesystem::temp_directory_path() / "wavec_sample_anim.html").string();
+  GCFGAnimation::SetLogFileName(log.c_str());
+  GCFGAnimation rise;
+  EXPECT_EQ(rise.LoadCfg(root.FindObject("Animation"), 0, nullptr), 1);
+  GCFGAnimation::SetLogFileName(nullptr);
+  EXPECT_NE(ReadAll(log).find("Total Errors = 0"), std::string::npos);
+  std::filesystem::remove(log);
+  EXPECT_EQ(rise.GetFrame(0)->y, 40 * 256);
+  EXPECT_EQ(rise.GetFrame(15)->alpha, 255);
+  EXPECT_EQ(rise.GetFrame(15)->y, 0);
+}
+
+}  // namespace

@@ -21,5 +21,6 @@ int main(int argc, char** argv) {
   if (!BuildPictures(folder)) return 1;
   if (!BuildDialogs(folder)) return 1;
   if (!BuildFonts(folder)) return 1;
+  if (!BuildAnimations(folder)) return 1;
   return 0;
 }

@@ -1,0 +1,88 @@
+// Sample key-frame animations in both file forms: the XML data-set form the
+// game's visuals load (scrambled like every XML data file) and the cfg form with
+// key frames and interpolations.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Scrambler.h"
+#include "tools/builder/Builders.h"
+#include "tools/builder/StoreWriter.h"
+
+namespace {
+
+// Start key of the data-file scrambler for XML data files.
+constexpr int kXmlKey = 0xC5;
+
+// A cell that breathes: opacity falls from 255 to 175 and back over 16 frames,
+// then the last frame jumps back to the first.
+std::string PulseXml() {
+  std::string xml = "<Frames BaseBitmap=\"0\" Speed=\"100\">\r\n";
+  const int kFrames = 16;
+  for (int i = 0; i < kFrames; ++i) {
+    const int fall = i < kFrames / 2 ? i : kFrames - 1 - i;
+    const int alpha = 255 - fall * 11;
+    char line[200];
+    if (i == 0) {
+      std::snprintf(line, sizeof line,
+                    "  <Frame KeyFrame=\"stNormal\" Bitmap=\"0\" Alpha=\"%d\" X=\"0\" Y=\"0\" Mask=\"15\"/>\r\n", alpha);
+    } else if (i == kFrames - 1) {
+      std::snprintf(line, sizeof line,
+                    "  <Frame KeyFrame=\"stNormalEnd\" Alpha=\"%d\" Action=\"acMoveToKeyFrame\" Param1=\"stNormal\"/>\r\n",
+                    alpha);
+    } else {
+      std::snprintf(line, sizeof line, "  <Frame Alpha=\"%d\"/>\r\n", alpha);
+    }
+    xml += line;
+  }
+  xml += "</Frames>\r\n";
+  return xml;
+}
+
+// A picture that rises 40 pixels into place while fading in, then stops.
+const char kRiseCfg[] =
+    "# Fade in while rising into place.\r\n"
+    "Animation = {\r\n"
+    "  TotalFrames = 16\r\n"
+    "  KeyFrame = {\r\n"
+    "    OnFrame = 0\r\n"
+    "    Label = stAppear\r\n"
+    "  }\r\n"
+    "  KeyFrame = {\r\n"
+    "    OnFrame = 15\r\n"
+    "    Label = stAppearEnd\r\n"
+    "    Action = Stop\r\n"
+    "  }\r\n"
+    "  Interpolation = {\r\n"
+    "    Channel = Alpha\r\n"
+    "    From = 0\r\n"
+    "    To = 255\r\n"
+    "    FromKey = stAppear\r\n"
+    "    ToKey = stAppearEnd\r\n"
+    "    Type = Linear\r\n"
+    "  }\r\n"
+    "  Interpolation = {\r\n"
+    "    Channel = Y\r\n"
+    "    From = 40\r\n"
+    "    To = 0\r\n"
+    "    FromKey = stAppear\r\n"
+    "    ToKey = stAppearEnd\r\n"
+    "    Type = Linear\r\n"
+    "  }\r\n"
+    "}\r\n";
+
+}  // namespace
+
+bool BuildAnimations(const std::string& dataFolder) {
+  const std::string folder = dataFolder + "/800x600/GAME/ANIMATIONS";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return false;
+  const std::string xml = PulseXml();
+  std::vector<uint8_t> bytes(xml.begin(), xml.end());
+  ScrambleBytes(bytes.data(), nullptr, bytes.size(), kXmlKey);
+  if (!WriteFile(folder + "/simple_cell.xml", bytes)) return false;
+  const std::string cfg = kRiseCfg;
+  return WriteFile(folder + "/rise.cfg", std::vector<uint8_t>(cfg.begin(), cfg.end()));
+}
