@@ -13,6 +13,13 @@ class GRandom {
     state_ = state_ * 1103515245u + 12345u;
     return static_cast<int>((state_ >> 16) & 0x7FFF);
   }
+  // lo to hi, both included. A range given backwards gives lo rather than
+  // dividing by zero or by a negative span.
+  int NextInRange(int16_t lo, int16_t hi) {
+    const int value = Next();
+    if (hi < lo) return lo;
+    return lo + value % (hi - lo + 1);
+  }
   uint32_t GetState() const { return state_; }
 
  private:

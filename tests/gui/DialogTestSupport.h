@@ -126,6 +126,7 @@ class GuiWorld : public ::testing::Test {
     manager->SetContext(globals);
     logPath = dir / "gui.html";
     ASSERT_EQ(globals->Init(manager.get(), nullptr, nullptr, nullptr, nullptr, logPath.c_str()), 1);
+    globals->SetResourcePath("800x600\\INTERFACE\\");  // where the sample dialogs are found
   }
   void TearDown() override { manager.reset(); }
 

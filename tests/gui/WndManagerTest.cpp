@@ -1,0 +1,156 @@
+// The window manager's dialog stack, its frame and its input rules.
+#include "DialogTestSupport.h"
+
+namespace {
+
+// Counts what reaches it and finishes nothing on its own.
+class CountingDialog : public GDialog {
+ public:
+  int OnLButtonDown(int, int) override { return ++downs; }
+  int OnLButtonUp(int, int) override { return ++ups; }
+  int OnMouseMove(int, int) override { return ++moves; }
+  int UpdateChildren() override { return ++updates; }
+  int downs = 0, ups = 0, moves = 0, updates = 0;
+};
+
+// A command that records that it ran.
+class MarkCommand : public GInterfaceCommand {
+ public:
+  explicit MarkCommand(int* runs) : runs_(runs) {}
+  int Execute() override { return ++*runs_; }
+
+ private:
+  int* runs_;
+};
+
+class WndManagerTest : public GuiWorld {
+ protected:
+  CountingDialog* Push(const char* name) {
+    auto* d = new CountingDialog;
+    d->GetContext()->globals = globals;
+    d->OEngine::Init(manager.get(), globals->GetGraphicsResources(), globals->GetClipArray(),
+                     globals->GetRectArray());
+    d->SetName(WString(name));
+    GiveStandardStates(*d);
+    manager->PushDialog(d);
+    return d;
+  }
+};
+
+TEST_F(WndManagerTest, OnlyTheFirstPressAndReleaseOfAFrameReachTheTop) {
+  manager->OnLButtonDown(1, 1);  // no dialog: the flag is still taken
+  CountingDialog* d = Push("a");
+  manager->OnLButtonDown(1, 1);
+  EXPECT_EQ(d->downs, 0);
+  manager->OnFrame(30);
+  manager->OnLButtonDown(1, 1);
+  manager->OnLButtonDown(1, 1);
+  manager->OnLButtonUp(1, 1);
+  manager->OnLButtonUp(1, 1);
+  manager->OnMouseMove(1, 1);
+  manager->OnMouseMove(1, 1);
+  EXPECT_EQ(d->downs, 1);
+  EXPECT_EQ(d->ups, 1);
+  EXPECT_EQ(d->moves, 2);
+}
+
+TEST_F(WndManagerTest, PushingPutsANormalDialogBelowIntoWaitButLeavesAnAppearingOneAlone) {
+  CountingDialog* a = Push("a");
+  EXPECT_TRUE(a->IsNormal());
+  CountingDialog* b = Push("b");
+  EXPECT_TRUE(a->IsWaiting());
+  EXPECT_TRUE(b->IsNormal());
+  EXPECT_EQ(manager->GetTop(), b);
+  // A dialog still appearing stays so.
+  std::vector<std::string> log;
+  b->SetStates(new RecordingState(&log, "appear"), nullptr, nullptr, nullptr, nullptr, nullptr);
+  b->SetAppearState();
+  Push("c");
+  EXPECT_TRUE(b->IsAppearing());
+}
+
+TEST_F(WndManagerTest, AFrameThatRemovesADialogDoesNotUpdateTheNewTop) {
+  CountingDialog* a = Push("a");
+  CountingDialog* b = Push("b");
+  manager->OnFrame(30);
+  EXPECT_EQ(b->updates, 1);
+  EXPECT_EQ(a->updates, 0);
+  b->SetDisappearState();  // finishes into CanDelete at once
+  ASSERT_TRUE(b->CanDelete());
+  manager->OnFrame(30);
+  EXPECT_EQ(manager->GetCount(), 1);
+  EXPECT_EQ(manager->GetTop(), a);
+  EXPECT_TRUE(a->IsNormal());  // Wait -> Appear -> Normal
+  EXPECT_EQ(a->updates, 0);
+  manager->OnFrame(30);
+  EXPECT_EQ(a->updates, 1);
+  EXPECT_EQ(manager->topChanges.back(), a);
+}
+
+TEST_F(WndManagerTest, PopTopNeverRemovesTheLastDialog) {
+  CountingDialog* a = Push("a");
+  manager->PopTop();
+  EXPECT_EQ(manager->GetCount(), 1);
+  Push("b");
+  manager->PopTop();
+  EXPECT_EQ(manager->GetCount(), 1);
+  EXPECT_EQ(manager->GetTop(), a);
+  EXPECT_TRUE(a->IsNormal());
+  manager->RemoveDialogAt(5);
+  manager->RemoveDialogAt(-1);
+  EXPECT_EQ(manager->GetCount(), 1);
+  manager->RemoveDialogAt(0);
+  EXPECT_EQ(manager->GetCount(), 0);
+  EXPECT_EQ(manager->GetTop(), nullptr);
+}
+
+TEST_F(WndManagerTest, FindDialogReturnsTheLowestOfTwoWithTheName) {
+  CountingDialog* first = Push("Twin");
+  Push("Twin");
+  EXPECT_EQ(manager->FindDialog("Twin"), first);
+  EXPECT_EQ(manager->FindDialog("twin"), nullptr);
+  EXPECT_EQ(manager->GetDialogAt(1), manager->GetTop());
+  EXPECT_EQ(manager->GetDialogAt(2), nullptr);
+}
+
+TEST_F(WndManagerTest, WithAnEmptyStackNoQueuedCommandRuns) {
+  int runs = 0;
+  Invoker().AddCommand(new MarkCommand(&runs));
+  manager->OnFrame(30);
+  EXPECT_EQ(runs, 0);
+  Push("a");
+  manager->OnFrame(30);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(WndManagerTest, RebuildAllWithOnlyFinishedDialogsClosesTheWindow) {
+  manager->RebuildAll();  // empty stack: nothing
+  EXPECT_TRUE(platform::headless::WindowExists());
+  CountingDialog* a = Push("a");
+  a->SetCanDeleteState();
+  manager->RebuildAll();
+  EXPECT_EQ(manager->GetCount(), 0);
+  EXPECT_FALSE(platform::headless::WindowExists());  // closed
+}
+
+TEST_F(WndManagerTest, RemovingADialogTakesItsClipsOffTheSharedList) {
+  CountingDialog* a = Push("a");
+  CountingDialog* b = Push("b");
+  const int before = globals->GetClipArray()->Count();
+  b->AddClips();
+  EXPECT_EQ(globals->GetClipArray()->Count(), before + 1);
+  b->SetCanDeleteState();
+  manager->OnFrame(30);
+  EXPECT_EQ(globals->GetClipArray()->Count(), before);
+  EXPECT_EQ(manager->GetTop(), a);
+}
+
+TEST_F(WndManagerTest, PasteCopiesAtMostTheBufferAndCopyPutsTheBufferOnTheClipboard) {
+  platform::headless::SetClipboard(std::string(3000, 'x'));
+  EXPECT_EQ(manager->PasteFromClipboard(), 2047);
+  std::snprintf(globals->GetClipboardBuffer(), 2048, "%s", "ember");
+  manager->CopyToClipboard();
+  EXPECT_EQ(platform::headless::Clipboard(), "ember");
+}
+
+}  // namespace
