@@ -15,14 +15,8 @@
 #include "gui/GDialogStates.h"
 #include "gui/GExtensionsUserControlListener.h"
 #include "gui/GStControlListenerFactory.h"
-#if __has_include("gui/GBmpFontManager.h")
 #include "gui/GBmpFontManager.h"
-#define LD_HAS_BMP_FONTS 1
-#endif
-#if __has_include("gui/GOldFontManager.h")
 #include "gui/GOldFontManager.h"
-#define LD_HAS_OLD_FONTS 1
-#endif
 #include "gui/GStandartCommandFactory.h"
 #include "gui/GWndManager.h"
 
@@ -112,40 +106,30 @@ int GGlobalBase::Init(GWndManager* manager, GStandartCommandFactory* commandFact
 }
 
 int GGlobalBase::CreateFontManagers() {
-#ifdef LD_HAS_BMP_FONTS
   bmpFonts_ = new (std::nothrow) GBmpFontManager(resources_);
   if (!bmpFonts_) {
     log_->Error("Cannot create %s object", "GBmpFontManager");
     return 0;
   }
-#endif
-#ifdef LD_HAS_OLD_FONTS
   oldFonts_ = new (std::nothrow) GOldFontManager;
   if (!oldFonts_) {
     log_->Error("Cannot create %s object", "GOldFontManager");
     return 0;
   }
   oldFonts_->SetGraphicsResources(resources_);
-#endif
   return 1;
 }
 
 void GGlobalBase::DeleteFontManagers() {
-#ifdef LD_HAS_BMP_FONTS
   delete bmpFonts_;
-#endif
-#ifdef LD_HAS_OLD_FONTS
   delete oldFonts_;
-#endif
   bmpFonts_ = nullptr;
   oldFonts_ = nullptr;
 }
 
 void GGlobalBase::SetOldFontManager(GOldFontManager* manager) {
   if (manager == oldFonts_) return;
-#ifdef LD_HAS_OLD_FONTS
   delete oldFonts_;
-#endif
   oldFonts_ = manager;
 }
 

@@ -26,6 +26,7 @@ TEST(GWindowDialogTest, OpensTheFirstScreenFromItsFileWithBackdropBelowAndCursor
   EXPECT_EQ(logo->GetName(), WString("Logo"));
   EXPECT_TRUE(logo->IsNormal());
   EXPECT_EQ(logo->GetSourceName(), WString("../logo.cfg"));
+  EXPECT_TRUE(hl::ShownBoxes().empty());  // fonts and pictures all found
 
   const OClipArray& list = *window.GetGlobals()->GetClipArray();
   ASSERT_GE(list.Count(), 4);
