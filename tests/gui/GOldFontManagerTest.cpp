@@ -119,4 +119,23 @@ TEST_F(OldFontManagerTest, RemovalClosesTheGapAndClearKeepsTheCurrentIndex) {
   EXPECT_EQ(manager.GetCurrentFont()->GetSpaceWidth(), 3);
 }
 
+// The font the resource loading adds, from the sample data's picture store.
+TEST_F(OldFontManagerTest, SampleDataFontMeasuresAndPaints) {
+  ASSERT_EQ(manager.AddFont("ArialBlack20", "ArialBlack20", 10, 127, 32), 1);
+  const GOldFont* font = manager.GetFont("ArialBlack20");
+  ASSERT_NE(font, nullptr);
+  EXPECT_GE(font->GetLineHeight(), 16);
+  const int play = font->GetTextWidth("Play");
+  EXPECT_GT(play, 20);
+  EXPECT_EQ(font->GetTextWidth("Play Play"), 2 * play + 10);
+  std::unique_ptr<OBitmap> target(CreateBitmap(120, 40, 0, kKindMasked));
+  std::memset(target->GetBits(), 0, 120 * 40 * 3);
+  std::memset(target->GetAlpha(), 255, 120 * 40);
+  font->DrawText(*target, 4, 4, "Play", 0x00FFFFFF, nullptr);
+  int ink = 0;
+  for (int i = 0; i < 120 * 40; ++i) ink += target->GetAlpha()[i] == 0;
+  EXPECT_GT(ink, 40);
+  EXPECT_TRUE(alerts.empty());
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/OGraphicsResources.h"
 #include "engine/ResourcePacks.h"
 #include "tools/builder/Builders.h"
+#include "tools/builder/OldFontPicture.h"
 #include "tools/builder/StoreWriter.h"
 
 namespace {
@@ -452,6 +453,7 @@ bool BuildBaseStore(const std::string& folder, const std::vector<uint8_t>& dusk,
   const std::vector<uint8_t> lanternJpeg = Jpeg(lantern.Bgr(), 48, 64, 90, scratch);
   if (lanternJpeg.empty()) return false;
   store.AddJpeg(kStoreJpegAlphaKind, 48, 64, static_cast<uint32_t>(lanternAlpha), "LANTERN_JPEG", lanternJpeg);
+  AddOldFontPicture(store);
   return store.Write(folder);
 }
 
