@@ -15,8 +15,10 @@ constexpr int kBoxMargin = 3;
 
 bool IsBreak(const WString& text, int i) { return i + 1 < text.GetLength() && text[i] == u'\\' && text[i + 1] == u'n'; }
 
-int16_t Clamp16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
-uint16_t ClampU16(int v) { return static_cast<uint16_t>(std::clamp(v, 0, 65535)); }
+// Sizes are summed in 64 bits, so that long texts in large fixed-font cells
+// cannot overflow; what is stored is clamped to the fields.
+int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+uint16_t ClampU16(int64_t v) { return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, 65535)); }
 
 }  // namespace
 
@@ -154,8 +156,8 @@ void GString::Layout(const WString& text) {
   glyphsUsed_ = 0;
   int64_t anchorX = x_;
   int64_t anchorY = y_;
-  int blockWidth = 0;
-  int blockHeight = 0;
+  int64_t blockWidth = 0;
+  int64_t blockHeight = 0;
   const int length = text_.GetLength();
   int begin = 0;
   for (;;) {
@@ -164,13 +166,13 @@ void GString::Layout(const WString& text) {
     const bool last = end >= length;
     // The rest after the last break is a line only when it is not empty.
     if (last && begin == length && begin > 0) break;
-    const GTextSize line = LayoutLine(begin, end, static_cast<int>(anchorX >> 8), static_cast<int>(anchorY >> 8));
+    const GTextSize line = LayoutLine(begin, end, anchorX >> 8, anchorY >> 8);
     if (layout_.vertical) {
-      blockHeight = std::max<int>(blockHeight, line.height);
+      blockHeight = std::max<int64_t>(blockHeight, line.height);
       blockWidth += line.width;
       anchorX += int64_t{layout_.lineDistance + line.width} * 256;
     } else {
-      blockWidth = std::max<int>(blockWidth, line.width);
+      blockWidth = std::max<int64_t>(blockWidth, line.width);
       blockHeight += line.height;
       anchorY += int64_t{layout_.lineDistance + line.height} * 256;
     }
@@ -181,20 +183,20 @@ void GString::Layout(const WString& text) {
   height_ = ClampU16(blockHeight);
 }
 
-GTextSize GString::LayoutLine(int begin, int end, int anchorX, int anchorY) {
+GTextSize GString::LayoutLine(int begin, int end, int64_t anchorX, int64_t anchorY) {
   const bool vertical = layout_.vertical != 0;
   const bool fixed = layout_.fixedFont != 0;
   const int spaceAdvance = layout_.spaceSize + layout_.distance;
   const int first = glyphsUsed_;
   int position = first;  // may run past the capacity on trailing spaces
-  int lineLength = 0;    // along the line
-  int lineCross = 0;     // across it
-  int cross = vertical ? layout_.charWidth : layout_.charHeight;
+  int64_t lineLength = 0;    // along the line
+  int64_t lineCross = 0;     // across it
+  int64_t cross = vertical ? layout_.charWidth : layout_.charHeight;
   int spaces = 0;
   int i = begin;
   for (; i < end; ++i) {
     const char16_t c = text_[i];
-    int advance;
+    int64_t advance;
     if (c == kSpace) {
       advance = spaceAdvance;
       ++spaces;
@@ -221,12 +223,12 @@ GTextSize GString::LayoutLine(int begin, int end, int anchorX, int anchorY) {
   glyphsUsed_ = ClampU16(position);
 
   // The line's box from the anchor, its length and its cross extent.
-  const int crossExtent = !vertical && fixed ? layout_.charHeight : lineCross;
-  const int boxWidth = vertical ? crossExtent : lineLength;
-  const int boxHeight = vertical ? lineLength : crossExtent;
-  int left = anchorX;
-  int top = anchorY;
-  int spaceStep = spaceAdvance;
+  const int64_t crossExtent = !vertical && fixed ? layout_.charHeight : lineCross;
+  const int64_t boxWidth = vertical ? crossExtent : lineLength;
+  const int64_t boxHeight = vertical ? lineLength : crossExtent;
+  int64_t left = anchorX;
+  int64_t top = anchorY;
+  int64_t spaceStep = spaceAdvance;
   switch (layout_.align) {
     case 1: left = anchorX - boxWidth / 2; top = anchorY - boxHeight / 2; break;
     case 2: left = anchorX - boxWidth; break;
@@ -236,8 +238,8 @@ GTextSize GString::LayoutLine(int begin, int end, int anchorX, int anchorY) {
       // Justified into the current box: the spaces take up what the line leaves.
       left = box_.left;
       top = box_.top;
-      const int room = (vertical ? box_.bottom - box_.top : box_.right - box_.left) - lineLength;
-      const int stretched = room / std::max(spaces, 1) + layout_.distance;
+      const int64_t room = (vertical ? box_.bottom - box_.top : box_.right - box_.left) - lineLength;
+      const int64_t stretched = room / std::max(spaces, 1) + layout_.distance;
       spaceStep = std::max(spaceStep, stretched);
       break;
     }
@@ -247,11 +249,11 @@ GTextSize GString::LayoutLine(int begin, int end, int anchorX, int anchorY) {
   if (layout_.align == 5) {
     lineBox = box_;
   } else {
-    lineBox.Set(left, top, left + boxWidth, top + boxHeight);
+    lineBox.Set(Clamp16(left), Clamp16(top), Clamp16(left + boxWidth), Clamp16(top + boxHeight));
   }
 
   // Place the glyphs from the box's corner on.
-  int along = vertical ? top : left;
+  int64_t along = vertical ? top : left;
   int p = first;
   for (int k = begin; k < consumed; ++k, ++p) {
     const char16_t c = text_[k];
@@ -261,8 +263,8 @@ GTextSize GString::LayoutLine(int begin, int end, int anchorX, int anchorY) {
     }
     OClip* clip = clips_[static_cast<uint32_t>(p)];
     const GGlyphSize size = font_ && clip->frame != kNoGlyph ? font_->GetBitmapSize(clip->frame >> 8) : GGlyphSize{};
-    int gx = left;
-    int gy = top;
+    int64_t gx = left;
+    int64_t gy = top;
     if (vertical) {
       gy = along;
       if (layout_.align == 1) gx = left + (boxWidth - size.width) / 2;
@@ -272,8 +274,8 @@ GTextSize GString::LayoutLine(int begin, int end, int anchorX, int anchorY) {
       gx = along;
       along += layout_.distance + (fixed ? layout_.charWidth : size.width);
     }
-    clip->x = gx * 256;
-    clip->y = gy * 256;
+    clip->x = static_cast<int32_t>(gx * 256);
+    clip->y = static_cast<int32_t>(gy * 256);
   }
   box_.Set(Clamp16(lineBox.left - kBoxMargin), Clamp16(lineBox.top - kBoxMargin), Clamp16(lineBox.right + kBoxMargin),
            Clamp16(lineBox.bottom + kBoxMargin));

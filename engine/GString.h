@@ -76,7 +76,7 @@ class GString {
   void ApplyKind();
   // Lays one line [begin, end) of the text out from the anchor (whole pixels);
   // returns its size.
-  GTextSize LayoutLine(int begin, int end, int anchorX, int anchorY);
+  GTextSize LayoutLine(int begin, int end, int64_t anchorX, int64_t anchorY);
 
   int32_t opacityUsed_ = 0;
   int32_t x_ = 0;

@@ -223,3 +223,24 @@ TEST_F(GStringTest, NumbersAndColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// The widest cells over the longest line: sizes saturate instead of overflowing.
+TEST_F(GStringTest, HugeLinesSaturate) {
+  std::unique_ptr<GString> s(CreateGString(font.get(), 65535));
+  ASSERT_EQ(s->GetGlyphCapacity(), 32767);
+  GTextLayoutParams layout;
+  layout.fixedFont = 1;
+  layout.charWidth = 65535;
+  layout.charHeight = 65535;
+  layout.distance = 127;
+  s->SetLayout(layout);
+  std::u16string text(32767, u'A');
+  s->Layout(WString(text.c_str()));
+  EXPECT_EQ(s->GetWidth(), 65535);
+  EXPECT_EQ(s->GetHeight(), 65535);
+  EXPECT_EQ(s->GetGlyphsUsed(), 32767);
+}
+
+}  // namespace
