@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/app/TempDir.h"
 #include "tests/engine/PictureFixture.h"
 
 namespace fs = std::filesystem;
@@ -11,8 +12,8 @@ namespace fs = std::filesystem;
 // The builder writes the same bytes on every run.
 TEST(SampleData, BuilderIsDeterministic) {
   const fs::path built = fs::path(LD_BINARY_DIR) / "data";
-  const fs::path again = fs::temp_directory_path() / "ld_sample_data_again";
-  fs::remove_all(again);
+  TempDir scratch;  // private folder: several builds may run this test at once
+  const fs::path again = fs::path(scratch.Path()) / "again";
   const std::string command = std::string(LD_BINARY_DIR) + "/tools/ld_sample_builder " + again.string();
   ASSERT_EQ(std::system(command.c_str()), 0);
   int files = 0;
@@ -26,5 +27,4 @@ TEST(SampleData, BuilderIsDeterministic) {
     ++files;
   }
   EXPECT_GT(files, 10);
-  fs::remove_all(again);
 }
