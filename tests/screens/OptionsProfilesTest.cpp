@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/Alert.h"
+#include "app/FileUtils.h"
+#include "app/Scrambler.h"
+#include "screens/GOptions.h"
+#include "tests/app/TempDir.h"
+
+namespace {
+
+class OptionsProfiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetAlertHook([this](const std::string& text) { alerts.push_back(text); });
+  }
+  void TearDown() override { SetAlertHook(nullptr); }
+
+  // Writes a profile file the way the game scrambles numbered files.
+  void WriteFile(int number, std::vector<uint8_t> image) {
+    if (!image.empty()) ScrambleBytes(image.data(), nullptr, static_cast<uint32_t>(image.size()), number);
+    dir.Write(BinFileName(number, nullptr), std::string(image.begin(), image.end()));
+  }
+  std::vector<uint8_t> Image(const GOptions& options) {
+    std::vector<uint8_t> image(GOptions::kFileSize);
+    options.Write(image.data());
+    return image;
+  }
+  static int32_t WordAt(const std::vector<uint8_t>& image, size_t offset) {
+    return static_cast<int32_t>(image[offset] | (image[offset + 1] << 8) | (image[offset + 2] << 16) |
+                                (static_cast<uint32_t>(image[offset + 3]) << 24));
+  }
+
+  TempDir dir;
+  std::vector<std::string> alerts;
+};
+
+TEST_F(OptionsProfiles, FreshBlockHasNoProfileAndTheDefaultOptions) {
+  GOptions options;
+  EXPECT_EQ(0, options.GetProfileCount());
+  EXPECT_EQ(-1, options.GetActiveProfileIndex());
+  EXPECT_EQ(nullptr, options.GetActiveProfile());
+  EXPECT_EQ(&options, options.GetOwner());
+  EXPECT_EQ(1, options.GetSetWord());
+  EXPECT_EQ(0, options.GetTimedTimeLeft());
+  const GPlayerState* state = options.GetCurrentPlayerState();
+  ASSERT_EQ(options.GetOptionsState(), state);
+  EXPECT_EQ(1, state->soundOn);
+  EXPECT_EQ(1, state->musicOn);
+  EXPECT_EQ(3000, state->musicVolume);
+  EXPECT_EQ(5000, state->soundVolume);
+  EXPECT_TRUE(state->IsFullScreen());
+  EXPECT_EQ(1, state->autoHelp);
+  EXPECT_EQ(3, state->progress[GPlayerState::kProgressLives]);
+  EXPECT_EQ(0, state->progress[GPlayerState::kProgressScore]);
+  for (int i = 0; i < GPlayerState::kPresentedFlags; ++i) EXPECT_EQ(0, state->GetPresentedFlag(i));
+}
+
+TEST_F(OptionsProfiles, ImageHasTheFileLayout) {
+  GOptions options;
+  GPlayerState* live = options.GetOptionsState();
+  live->progress[GPlayerState::kProgressScore] = 0x01020304;
+  live->SetPresentedFlag(19, 1);
+  ASSERT_TRUE(options.AddProfile(u"Ann"));
+  GProfile* ann = options.GetProfile(0);
+  ann->gameMode = 2;
+  ann->lastScore = 777;
+  ann->highestLevel[1] = 5;
+  ASSERT_TRUE(options.SelectProfile(0));
+  options.SetTimedTimeLeft(-1);
+  const auto image = Image(options);
+  EXPECT_EQ('A', image[0]);
+  EXPECT_EQ(0, image[1]);
+  EXPECT_EQ('n', image[2]);
+  EXPECT_EQ(0, image[6]);                  // terminator
+  EXPECT_EQ(1, image[32]);                 // profile's sound on
+  EXPECT_EQ(3000, WordAt(image, 32 + 4));  // profile's music volume
+  EXPECT_EQ(1, WordAt(image, 688));        // profile number
+  EXPECT_EQ(777, WordAt(image, 716));
+  EXPECT_EQ(2, WordAt(image, 720));
+  EXPECT_EQ(-1, WordAt(image, 724));
+  EXPECT_EQ(5, WordAt(image, 728));
+  EXPECT_EQ(-1, WordAt(image, 748 + 688));  // unused second profile
+  EXPECT_EQ(1, WordAt(image, 7480));
+  EXPECT_EQ(0, WordAt(image, 7484));
+  EXPECT_EQ(1, WordAt(image, 7496));
+  EXPECT_EQ(-1, WordAt(image, 7500));
+  EXPECT_EQ(1, image[7504]);                            // options' sound on
+  EXPECT_EQ(5000, WordAt(image, 7504 + 8));             // sound volume
+  EXPECT_EQ(1, image[7504 + 12]);                       // reserved byte default
+  EXPECT_EQ(1, WordAt(image, 7504 + 40));               // full screen
+  EXPECT_EQ(0x01020304, WordAt(image, 7504 + 564));     // score word
+  EXPECT_EQ(3, WordAt(image, 7504 + 576));              // lives word
+  EXPECT_EQ(1, WordAt(image, 7504 + 632));              // automatic help
+  EXPECT_EQ(1, image[7504 + 636 + 19]);                 // last presented flag
+}
+
+TEST_F(OptionsProfiles, SaveAndLoadRoundTrip) {
+  GOptions saved;
+  ASSERT_TRUE(saved.AddProfile(u"Ann"));
+  ASSERT_TRUE(saved.AddProfile(u"Bob"));
+  ASSERT_TRUE(saved.SelectProfile(1));
+  GProfile* bob = saved.GetProfile(1);
+  bob->state.progress[GPlayerState::kProgressScore] = 4242;
+  bob->gameMode = 1;
+  ASSERT_TRUE(bob->SetCurrentLevel(17));
+  bob->SetStageIntroFlag(1);
+  saved.GetOptionsState()->musicVolume = 1234;
+  saved.SetTimedTimeLeft(90000);
+  const std::string folder = dir / "profiles";
+  ASSERT_TRUE(saved.Save(folder.c_str()));
+  EXPECT_EQ(0, saved.GetSetWord());
+  EXPECT_EQ(GOptions::kFileSize, static_cast<uint32_t>(GetBinFileSize(0, folder.c_str())));
+
+  GOptions loaded;
+  ASSERT_TRUE(loaded.Load(folder.c_str()));
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_EQ(2, loaded.GetProfileCount());
+  EXPECT_EQ(1, loaded.GetActiveProfileIndex());
+  EXPECT_EQ(WString(u"Bob"), loaded.GetActiveProfile()->GetName());
+  EXPECT_EQ(4242, loaded.GetCurrentPlayerState()->progress[GPlayerState::kProgressScore]);
+  EXPECT_EQ(17, loaded.GetActiveProfile()->currentLevel[1]);
+  EXPECT_FALSE(loaded.GetActiveProfile()->IsStageIntroPending(1));
+  EXPECT_EQ(1234, loaded.GetOptionsState()->musicVolume);
+  EXPECT_EQ(90000, loaded.GetTimedTimeLeft());
+  // The owner word is this block's address again, not the saver's.
+  EXPECT_EQ(&loaded, loaded.GetOwner());
+  EXPECT_EQ(Image(saved).size(), Image(loaded).size());
+  auto a = Image(saved), b = Image(loaded);
+  std::memset(a.data() + 7488, 0, 4);
+  std::memset(b.data() + 7488, 0, 4);
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(OptionsProfiles, MissingOrEmptyFileKeepsTheBlock) {
+  GOptions options;
+  ASSERT_TRUE(options.AddProfile(u"Ann"));
+  EXPECT_FALSE(options.Load((dir / "nowhere").c_str()));
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_EQ(1, options.GetProfileCount());
+
+  WriteFile(0, {});
+  EXPECT_FALSE(options.Load(dir.Path().c_str()));
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_NE(std::string::npos, alerts[0].find("cannot be read"));
+  EXPECT_EQ(1, options.GetProfileCount());
+  EXPECT_EQ(3000, options.GetOptionsState()->musicVolume);
+}
+
+TEST_F(OptionsProfiles, ShortFileIsTakenAsFarAsItGoes) {
+  GOptions source;
+  ASSERT_TRUE(source.AddProfile(u"Ann"));
+  auto image = Image(source);
+  image.resize(7490);  // the count and current index are there, the options state is not
+  WriteFile(0, image);
+  GOptions options;
+  ASSERT_TRUE(options.Load(dir.Path().c_str()));
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_NE(std::string::npos, alerts[0].find("WARNING! Incorrect version file"));
+  EXPECT_EQ(1, options.GetProfileCount());
+  EXPECT_EQ(WString(u"Ann"), options.GetProfile(0)->GetName());
+  EXPECT_EQ(0, options.GetOptionsState()->musicVolume);
+  EXPECT_EQ(&options, options.GetOwner());
+}
+
+TEST_F(OptionsProfiles, DamagedCountNeverReachesPastTheTenProfiles) {
+  struct Case {
+    int32_t count;
+    int expected;
+  } cases[] = {{11, 10}, {0x7fffffff, 10}, {-5, 0}, {-1, 0}};
+  for (const Case& c : cases) {
+    GOptions source;
+    auto image = Image(source);
+    for (int i = 0; i < 4; ++i) image[7480 + i] = static_cast<uint8_t>(static_cast<uint32_t>(c.count) >> (8 * i));
+    WriteFile(0, image);
+    GOptions options;
+    ASSERT_TRUE(options.Load(dir.Path().c_str()));
+    EXPECT_EQ(c.expected, options.GetProfileCount()) << c.count;
+    EXPECT_FALSE(options.HasProfileName(u"x"));
+    EXPECT_EQ(c.expected < 10, options.AddProfile(u"x")) << c.count;
+    EXPECT_TRUE(options.DeleteProfile(0));
+  }
+}
+
+TEST_F(OptionsProfiles, AddProfileLimitsAndNames) {
+  GOptions options;
+  EXPECT_FALSE(options.AddProfile(WString()));
+  EXPECT_FALSE(options.AddProfile(u""));
+  EXPECT_EQ(0, options.GetProfileCount());
+  ASSERT_TRUE(options.AddProfile(u"ABCDEFGHIJKLMNOPQRST"));  // 20 characters
+  EXPECT_EQ(WString(u"ABCDEFGHIJKLMNO"), options.GetProfile(0)->GetName());
+  EXPECT_EQ(0, options.GetProfile(0)->name[15]);
+  EXPECT_EQ(1, options.GetProfile(0)->number);
+  EXPECT_TRUE(options.HasProfileName(u"ABCDEFGHIJKLMNO"));
+  EXPECT_FALSE(options.HasProfileName(u"abcdefghijklmno"));
+  EXPECT_FALSE(options.HasProfileName(u"ABCDEFGHIJKLMNOP"));
+  for (int i = 1; i < 10; ++i) ASSERT_TRUE(options.AddProfile(WString(static_cast<char16_t>(u'a' + i))));
+  EXPECT_EQ(10, options.GetProfile(9)->number);
+  EXPECT_FALSE(options.AddProfile(u"eleventh"));
+  EXPECT_EQ(10, options.GetProfileCount());
+  EXPECT_EQ(-1, options.GetActiveProfileIndex());  // adding never selects
+}
+
+TEST_F(OptionsProfiles, NewProfileTakesTheOptionsAndTheLiveSoundSettings) {
+  GOptions options;
+  GPlayerState* live = options.GetOptionsState();
+  live->autoHelp = 0;
+  live->SetPresentedFlag(4, 1);
+  live->progress[GPlayerState::kProgressScore] = 99;
+  ASSERT_TRUE(options.AddProfile(u"Ann"));
+  ASSERT_TRUE(options.SelectProfile(0));
+  GPlayerState& ann = options.GetProfile(0)->state;
+  EXPECT_EQ(0, ann.autoHelp);
+  EXPECT_EQ(1, ann.GetPresentedFlag(4));
+  EXPECT_EQ(0, ann.progress[GPlayerState::kProgressScore]);  // the progress block is not copied
+  EXPECT_EQ(3, ann.progress[GPlayerState::kProgressLives]);
+  // With Ann current, her sound settings pass to the next profile.
+  ann.musicOn = 0;
+  ann.musicVolume = 10;
+  ann.soundOn = 0;
+  ann.soundVolume = 20;
+  ann.fullScreen = 0;
+  ASSERT_TRUE(options.AddProfile(u"Bob"));
+  const GPlayerState& bob = options.GetProfile(1)->state;
+  EXPECT_EQ(0, bob.musicOn);
+  EXPECT_EQ(10, bob.musicVolume);
+  EXPECT_EQ(0, bob.soundOn);
+  EXPECT_EQ(20, bob.soundVolume);
+  EXPECT_FALSE(bob.IsFullScreen());
+  EXPECT_EQ(0, bob.autoHelp);  // the rest still from the options state
+}
+
+TEST_F(OptionsProfiles, SelectAndDelete) {
+  GOptions options;
+  for (const char16_t* name : {u"A", u"B", u"C"}) ASSERT_TRUE(options.AddProfile(name));
+  EXPECT_FALSE(options.SelectProfile(3));
+  EXPECT_FALSE(options.SelectProfile(-1));
+  EXPECT_EQ(-1, options.GetActiveProfileIndex());
+  ASSERT_TRUE(options.SelectProfile(2));
+  EXPECT_FALSE(options.DeleteProfile(3));
+  EXPECT_FALSE(options.DeleteProfile(-1));
+  ASSERT_TRUE(options.DeleteProfile(1));
+  EXPECT_EQ(2, options.GetProfileCount());
+  EXPECT_EQ(WString(u"C"), options.GetProfile(1)->GetName());
+  EXPECT_EQ(nullptr, options.GetProfile(2));
+  EXPECT_EQ(2, options.GetActiveProfileIndex());  // left for the caller to choose again
+  EXPECT_EQ(nullptr, options.GetActiveProfile());
+  EXPECT_EQ(options.GetOptionsState(), options.GetCurrentPlayerState());
+  ASSERT_TRUE(options.DeleteProfile(0));
+  ASSERT_TRUE(options.DeleteProfile(0));
+  EXPECT_EQ(0, options.GetProfileCount());
+  EXPECT_FALSE(options.SelectProfile(0));
+  EXPECT_EQ(nullptr, options.GetActiveProfile());
+  EXPECT_EQ(nullptr, options.GetProfile(10));
+}
+
+TEST_F(OptionsProfiles, LevelsOfTheProfilesGameMode) {
+  GProfile profile;
+  profile.gameMode = 1;
+  struct Case {
+    int level;
+    bool result;
+    int highest;
+  } reached[] = {{10, true, 10}, {5, true, 10}, {149, true, 149}, {150, false, 149}, {-2, false, 149}, {-1, false, -1}};
+  for (const Case& c : reached) {
+    EXPECT_EQ(c.result, profile.UpdateReachedLevel(c.level)) << c.level;
+    EXPECT_EQ(c.highest, profile.highestLevel[1]) << c.level;
+  }
+  EXPECT_EQ(-1, profile.highestLevel[0]);
+  EXPECT_TRUE(profile.SetCurrentLevel(149));
+  EXPECT_FALSE(profile.SetCurrentLevel(150));
+  EXPECT_FALSE(profile.SetCurrentLevel(-1));
+  EXPECT_EQ(149, profile.currentLevel[1]);
+  // A game mode out of a damaged file indexes nothing.
+  profile.gameMode = 3;
+  EXPECT_FALSE(profile.SetCurrentLevel(1));
+  EXPECT_FALSE(profile.UpdateReachedLevel(1));
+  profile.gameMode = -1;
+  EXPECT_FALSE(profile.SetCurrentLevel(1));
+}
+
+TEST_F(OptionsProfiles, StageIntroAndPresentedFlagsIgnoreBadIndexes) {
+  GProfile profile;
+  EXPECT_TRUE(profile.IsStageIntroPending(2));
+  profile.SetStageIntroFlag(2);
+  EXPECT_FALSE(profile.IsStageIntroPending(2));
+  profile.ClearStageIntroFlag(2);
+  EXPECT_TRUE(profile.IsStageIntroPending(2));
+  profile.SetStageIntroFlag(3);
+  profile.SetStageIntroFlag(-1);
+  EXPECT_FALSE(profile.IsStageIntroPending(3));
+  EXPECT_FALSE(profile.IsStageIntroPending(-1));
+
+  GPlayerState state;
+  state.SetPresentedFlag(20, 1);
+  state.SetPresentedFlag(-1, 1);
+  EXPECT_EQ(-1, state.GetPresentedFlag(20));
+  EXPECT_EQ(-1, state.GetPresentedFlag(-1));
+  state.SetPresentedFlag(0, 1);
+  EXPECT_EQ(1, state.GetPresentedFlag(0));
+}
+
+TEST_F(OptionsProfiles, ResetKeepsThePlayerState) {
+  GProfile profile;
+  profile.SetName(u"Ann");
+  profile.number = 4;
+  profile.lastScore = 5;
+  profile.gameMode = 2;
+  profile.stageIntro[0] = 1;
+  profile.state.soundVolume = 7;
+  profile.Reset();
+  EXPECT_TRUE(profile.GetName().IsEmpty());
+  EXPECT_EQ(-1, profile.number);
+  EXPECT_EQ(0, profile.gameMode);
+  EXPECT_EQ(0, profile.stageIntro[0]);
+  EXPECT_EQ(-1, profile.highestLevel[2]);
+  EXPECT_EQ(7, profile.state.soundVolume);
+}
+
+TEST_F(OptionsProfiles, NameWithoutTerminatorInAFileReadsFifteenCharacters) {
+  std::vector<uint8_t> image(GProfile::kSize, 0);
+  for (int i = 0; i < 16; ++i) image[2 * i] = static_cast<uint8_t>('a' + i);
+  GProfile profile;
+  profile.Read(image.data());
+  EXPECT_EQ(WString(u"abcdefghijklmno"), profile.GetName());
+}
+
+}  // namespace
