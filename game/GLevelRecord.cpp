@@ -1,0 +1,3 @@
+#include "game/GLevelRecord.h"
+
+void GLevelRecord::Reset() { *this = GLevelRecord(); }
