@@ -77,9 +77,15 @@ OBitmap* GRClip::GetPicture() const { return PictureAt(resources, FrameIndex());
 const OBitmap* GRClip::GetUsablePicture() const {
   const OBitmap* p = GetPicture();
   if (p == nullptr || p->width <= 0 || p->height <= 0) return nullptr;
-  // Palette pictures hold indexes, not colours.
-  if (p->kind >= kKindIndexed || p->GetPixelSize() != 3) return nullptr;
+  // Only the kinds with three-byte colours and a transparency plane; grey and
+  // palette pictures hold one byte per pixel.
+  if (p->kind < kKindMasked || p->kind > 5 || p->GetPixelSize() != 3) return nullptr;
   if (p->GetBits() == nullptr || p->GetAlpha() == nullptr) return nullptr;
+  const size_t pixels = static_cast<size_t>(p->width) * static_cast<size_t>(p->height);
+  if (p->pixelPlane && p->pixelPlane->size != 0 &&
+      p->pixelPlane->size < static_cast<size_t>(p->GetPitch()) * static_cast<size_t>(p->height))
+    return nullptr;
+  if (p->alphaPlane && p->alphaPlane->size != 0 && p->alphaPlane->size < pixels) return nullptr;
   return p;
 }
 

@@ -319,11 +319,14 @@ TEST(GRClipTest, BlendAndAddByCoverageAndOpacity) {
 TEST(GRClipTest, UnusablePicturesAndZeroScalesDrawNothing) {
   std::unique_ptr<OBitmap> noPlane(CreateBitmap(8, 8, 0, kKindCopy));
   std::unique_ptr<OBitmap> indexed(CreateBitmap(8, 8, 0, kKindIndexedMasked));
+  // A grey picture with a plane: one byte a pixel, not colours.
+  std::unique_ptr<OBitmap> grey(CreateBitmap(8, 8, 0, kKindRamp, CreateBitmapPlane(8 * 9 + 1, nullptr),
+                                             CreateBitmapPlane(8 * 9 + 1, nullptr)));
   auto good = MakePicture(8, 8, 11);
   const struct {
     OBitmap* picture;
     int scale, scaleX;
-  } cases[] = {{noPlane.get(), 256, 256}, {indexed.get(), 256, 256}, {nullptr, 256, 256},
+  } cases[] = {{noPlane.get(), 256, 256}, {indexed.get(), 256, 256}, {grey.get(), 256, 256}, {nullptr, 256, 256},
                {good.get(), 0, 256},      {good.get(), 256, 0}};
   for (const auto& k : cases) {
     for (int prerender = 0; prerender < 2; ++prerender) {
