@@ -337,17 +337,22 @@ void GRClip::DrawDirect(OBitmap& target, const OBitmap& picture, const ORect* ar
       const int64_t px = (u >> 16) + pivotX;
       const int64_t py = (v >> 16) + pivotY;
       if (px < 0 || py < 0 || px >= limitX || py >= limitY) continue;
-      int s[4];
-      SampleBilinear(src, static_cast<int>(px), static_cast<int>(py), static_cast<int>((u >> 8) & 255),
-                     static_cast<int>((v >> 8) & 255), s);
-      const int k = 255 - s[3];
+      const int fx = static_cast<int>((u >> 8) & 255);
+      const int fy = static_cast<int>((v >> 8) & 255);
+      // The plane first: fully clear pixels (most of a round sprite's corners)
+      // need no colour at all.
+      const uint8_t* a0 = src.alpha + static_cast<ptrdiff_t>(py) * src.w + px;
+      const int k = 255 - Lerp2(a0[0], a0[1], a0[src.w], a0[src.w + 1], fx, fy);
       if (k <= 0) continue;
+      const uint8_t* p0 = src.bits + static_cast<ptrdiff_t>(py) * src.pitch + px * 3;
+      const uint8_t* p1 = p0 + src.pitch;
       const int w = k * op;
       for (int ch = 0; ch < 3; ++ch) {
+        const int s = Lerp2(p0[ch], p0[ch + 3], p1[ch], p1[ch + 3], fx, fy);
         if constexpr (Additive)
-          t[ch] = static_cast<uint8_t>(std::min(255, t[ch] + ((s[ch] * w) >> 16)));
+          t[ch] = static_cast<uint8_t>(std::min(255, t[ch] + ((s * w) >> 16)));
         else
-          t[ch] = static_cast<uint8_t>(t[ch] + (((s[ch] - t[ch]) * w) >> 16));
+          t[ch] = static_cast<uint8_t>(t[ch] + (((s - t[ch]) * w) >> 16));
       }
     }
   }
