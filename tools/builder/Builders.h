@@ -15,3 +15,6 @@ bool BuildFonts(const std::string& dataFolder);
 // Sample key-frame animations: "800x600/GAME/ANIMATIONS/simple_cell.xml" (XML
 // data-set form, scrambled) and "800x600/GAME/ANIMATIONS/rise.cfg" (cfg form).
 bool BuildAnimations(const std::string& dataFolder);
+// The sound effects "SOUNDS/<name>.ogg" and their scrambled event table
+// "SOUNDS/sound.csv".
+bool BuildSounds(const std::string& dataFolder);

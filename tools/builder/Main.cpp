@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
   if (!BuildDialogs(folder)) return 1;
   if (!BuildFonts(folder)) return 1;
   if (!BuildAnimations(folder)) return 1;
+  if (!BuildSounds(folder)) return 1;
   return 0;
 }

@@ -1,0 +1,46 @@
+#pragma once
+// The audio front object: opens the sound device, sets the mix format, and
+// creates and owns the sound bank and the music stream player.
+#include <cstdint>
+#include <memory>
+
+#include "platform/AudioDevice.h"
+
+class OWindow;
+class OSoundBank;
+
+constexpr int32_t kAudioNoDevice = static_cast<int32_t>(0x800401F0u);
+constexpr int32_t kAudioInvalidFormat = static_cast<int32_t>(0x88780032u);
+
+class OAudioManager {
+ public:
+  // Seeds the runtime's random generator (the music shuffle) with the tick count.
+  explicit OAudioManager(OWindow* window);
+  ~OAudioManager();
+  OAudioManager(const OAudioManager&) = delete;
+  OAudioManager& operator=(const OAudioManager&) = delete;
+
+  // Which device InitDirectSound opens (tests choose the manual null device).
+  void SetDeviceKind(platform::AudioDeviceKind kind) { kind_ = kind; }
+
+  // 1 when the device was opened and its format set; 0 (changing nothing)
+  // when a device exists already. A failure shows "Error initializing DirectSound".
+  int InitDirectSound();
+  // 0 on success; kAudioNoDevice without a device.
+  int32_t SetPrimaryFormat(int channels, int rate, int bits);
+  // Null without a device; the first call makes the bank and loads count
+  // sounds from the folder, later calls return the same bank.
+  OSoundBank* CreateSoundBank(int count, const char* folder);
+  // Deletes the players and banks, then closes the device.
+  void Release();
+
+  platform::AudioDevice* GetDevice() const { return device_.get(); }
+  OSoundBank* GetSoundBank() const { return soundBank_.get(); }
+  OWindow* GetWindow() const { return window_; }
+
+ private:
+  std::unique_ptr<platform::AudioDevice> device_;
+  std::unique_ptr<OSoundBank> soundBank_;
+  OWindow* window_;
+  platform::AudioDeviceKind kind_ = platform::AudioDeviceKind::Auto;
+};

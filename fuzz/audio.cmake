@@ -1,0 +1,4 @@
+# Readers of the audio data: Ogg Vorbis sounds, the sound-event table and the
+# music list.
+ld_fuzz_target(ogg_sound ogg_sound.cpp ${LD_ALL_LIBS})
+ld_fuzz_target(sound_table sound_table.cpp ${LD_ALL_LIBS})
