@@ -41,4 +41,9 @@ class GCubeTwin {
   virtual void MoveTo(GCellTwin* cell) = 0;
   virtual void StartBurn() = 0;
   virtual void PlayShot() = 0;
+  // Where the cube's shadow falls, in pixels from the cube.
+  virtual void SetShadowOffset(int dx, int dy) = 0;
+  // Screen position in pixels.
+  virtual void GetPos(float& x, float& y) const = 0;
+  virtual void SetPos(float x, float y) = 0;
 };

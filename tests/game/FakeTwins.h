@@ -52,4 +52,20 @@ struct FakeCubeTwin : GCubeTwin {
   void MoveTo(GCellTwin* cell) override { slides.push_back(cell); }
   void StartBurn() override { ++burns; }
   void PlayShot() override { ++shots; }
+  void SetShadowOffset(int dx, int dy) override {
+    shadowX = dx;
+    shadowY = dy;
+  }
+  void GetPos(float& px, float& py) const override {
+    px = x;
+    py = y;
+  }
+  void SetPos(float px, float py) override {
+    x = px;
+    y = py;
+    ++placed;
+  }
+  int shadowX = 0, shadowY = 0;
+  float x = 0, y = 0;
+  int placed = 0;
 };
