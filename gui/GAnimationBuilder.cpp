@@ -1,5 +1,6 @@
 #include "gui/GAnimationBuilder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,7 +129,9 @@ bool GAnimationBuilder::LoadFromFile(OBaseDataset* dataset) {
     uint16_t param1 = 0;
     if (action == kActionMoveToKeyFrame) {
       GAnimationRecord r;
-      std::strncpy(r.label, Narrow(f->GetS("Param1", "")).c_str(), sizeof r.label);
+      const std::string label = Narrow(f->GetS("Param1", ""));
+      std::memset(r.label, 0, sizeof r.label);
+      std::memcpy(r.label, label.data(), std::min(label.size(), sizeof r.label));
       r.keyFrame = kfIndex;
       records.push_back(r);
       param1 = 65535;

@@ -32,8 +32,9 @@ uint32_t Get32(const uint8_t* p) {
 }  // namespace
 
 void GKeyFrame::SetLabel(const char* text) {
+  // Fixed 20-byte field: a label of full length keeps no terminator.
   std::memset(label, 0, sizeof label);
-  if (text) std::strncpy(label, text, sizeof label);
+  if (text) std::memcpy(label, text, strnlen(text, sizeof label));
 }
 
 bool GKeyFrame::LabelStartsWith(const char* text) const {
