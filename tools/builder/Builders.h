@@ -18,3 +18,6 @@ bool BuildAnimations(const std::string& dataFolder);
 // The sound effects "SOUNDS/<name>.ogg" and their scrambled event table
 // "SOUNDS/sound.csv".
 bool BuildSounds(const std::string& dataFolder);
+// Sample particle effects "800x600/PARTICLES/ptclfx_0.prt" (a shimmer) and
+// "ptclfx_3.prt" (a burst of embers), scrambled, drawn with the store's orb.
+bool BuildParticles(const std::string& dataFolder);

@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
   if (!BuildFonts(folder)) return 1;
   if (!BuildAnimations(folder)) return 1;
   if (!BuildSounds(folder)) return 1;
+  if (!BuildParticles(folder)) return 1;
   return 0;
 }
