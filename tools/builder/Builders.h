@@ -21,3 +21,6 @@ bool BuildSounds(const std::string& dataFolder);
 // Sample particle effects "800x600/PARTICLES/ptclfx_0.prt" (a shimmer) and
 // "ptclfx_3.prt" (a burst of embers), scrambled, drawn with the store's orb.
 bool BuildParticles(const std::string& dataFolder);
+// The sample campaign list "LEVELS/levellist.csv" (scrambled): twelve levels
+// in three stages.
+bool BuildLevelList(const std::string& dataFolder);

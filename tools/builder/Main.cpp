@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
   if (!BuildAnimations(folder)) return 1;
   if (!BuildSounds(folder)) return 1;
   if (!BuildParticles(folder)) return 1;
+  if (!BuildLevelList(folder)) return 1;
   return 0;
 }

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Alert.h"
+#include "app/Scrambler.h"
+#include "screens/GLevelList.h"
+#include "tests/app/TempDir.h"
+
+namespace {
+
+class CampaignLevelList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetAlertHook([this](const std::string& text) { alerts.push_back(text); });
+    cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+  }
+  void TearDown() override {
+    std::filesystem::current_path(cwd);
+    SetAlertHook(nullptr);
+  }
+  // The list as the game ships it: scrambled from the data key.
+  void WriteList(const std::vector<std::string>& stageColumn) {
+    std::string text = "LevelName;LevelTime;AreStageLevel\r\n";
+    for (size_t i = 0; i < stageColumn.size(); ++i)
+      text += "level" + std::to_string(i) + ".map;300;" + stageColumn[i] + "\r\n";
+    ScrambleBytes(text.data(), nullptr, static_cast<uint32_t>(text.size()), 0xC5);
+    dir.Write("LEVELS/levellist.csv", text);
+  }
+
+  TempDir dir;
+  std::filesystem::path cwd;
+  std::vector<std::string> alerts;
+  GLevelList list;
+};
+
+TEST_F(CampaignLevelList, RowsGroupIntoStages) {
+  WriteList({"1", "0", "0", "1", "0"});
+  ASSERT_TRUE(list.Load());
+  EXPECT_TRUE(alerts.empty());
+  const int stages[] = {0, 0, 0, 1, 1, -1};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(stages[i], list.GetStageOfLevel(i)) << i;
+  EXPECT_EQ(3, list.GetFirstLevelOfStage(1));
+  EXPECT_EQ(3, list.GetStageLevelCount(0));
+  EXPECT_EQ(2, list.GetStageLevelCount(1));
+  EXPECT_EQ(-1, list.GetFirstLevelOfStage(2));
+  EXPECT_EQ(0, list.GetStageLevelCount(2));
+  EXPECT_EQ(4, list.GetLastRow());
+  EXPECT_EQ(4, list.GetRecord(4)->levelIndex);
+  EXPECT_EQ(0, list.GetRecord(4)->reserved);
+  EXPECT_EQ(-1, list.GetRecord(5)->levelIndex);  // beyond the file: as constructed
+  EXPECT_EQ(-1, list.GetRecord(5)->reserved);
+}
+
+TEST_F(CampaignLevelList, AStageCountsOnlyItsFirstRun) {
+  // The first row has no stage start; a missing or empty cell is no start either.
+  WriteList({"0", "2", "", "1", "0"});
+  ASSERT_TRUE(list.Load());
+  EXPECT_EQ(1u, alerts.size());
+  EXPECT_EQ("Error: incorrect stage num!", alerts.at(0));
+  EXPECT_EQ(-1, list.GetStageOfLevel(0));
+  EXPECT_EQ(0, list.GetRecord(0)->levelIndex);
+  EXPECT_EQ(1, list.GetStageLevelCount(-1));  // the row without a stage, then unused records
+  EXPECT_EQ(2, list.GetStageLevelCount(0));
+  EXPECT_EQ(3, list.GetFirstLevelOfStage(1));
+}
+
+TEST_F(CampaignLevelList, AtMostFifteenStagesAndOneHundredFiftyLevels) {
+  std::vector<std::string> rows(160, "1");
+  WriteList(rows);
+  ASSERT_TRUE(list.Load());
+  EXPECT_EQ(135u, alerts.size());  // levels 15 to 149 start stages 16 and later
+  EXPECT_EQ(14, list.GetStageOfLevel(14));
+  EXPECT_EQ(-1, list.GetStageOfLevel(15));
+  EXPECT_EQ(149, list.GetRecord(149)->levelIndex);
+  EXPECT_EQ(149, list.GetLastRow());
+}
+
+TEST_F(CampaignLevelList, MissingFileAndBadIndexes) {
+  EXPECT_FALSE(list.Load());
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_EQ(-1, list.GetStageOfLevel(0));
+  EXPECT_EQ(0, list.GetFirstLevelOfStage(-1));
+  for (int level : {-1, 150, 1 << 30}) {
+    EXPECT_EQ(-1, list.GetStageOfLevel(level)) << level;
+    EXPECT_EQ(nullptr, list.GetRecord(level)) << level;
+  }
+}
+
+TEST(CampaignLevelListSample, SampleDataHasThreeStagesOfFour) {
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(LD_BINARY_DIR "/data");
+  GLevelList list;
+  const bool loaded = list.Load();
+  std::filesystem::current_path(cwd);
+  ASSERT_TRUE(loaded);
+  for (int stage = 0; stage < 3; ++stage) {
+    EXPECT_EQ(4 * stage, list.GetFirstLevelOfStage(stage));
+    EXPECT_EQ(4, list.GetStageLevelCount(stage));
+  }
+  EXPECT_EQ(-1, list.GetStageOfLevel(12));
+}
+
+}  // namespace
