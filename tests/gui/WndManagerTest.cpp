@@ -1,5 +1,6 @@
 // The window manager's dialog stack, its frame and its input rules.
 #include "DialogTestSupport.h"
+#include "engine/OGraphicsResources.h"
 
 namespace {
 
@@ -143,6 +144,46 @@ TEST_F(WndManagerTest, RemovingADialogTakesItsClipsOffTheSharedList) {
   manager->OnFrame(30);
   EXPECT_EQ(globals->GetClipArray()->Count(), before);
   EXPECT_EQ(manager->GetTop(), a);
+}
+
+TEST_F(WndManagerTest, RebuildAllBuildsEveryDialogAgainFromItsFileAndRedrawsThem) {
+  for (int i = 0; i < 2; ++i) {
+    auto* d = new GDialog;
+    ASSERT_EQ(d->Create(globals, WString("../logo.cfg")), 1);
+    manager->PushDialog(d);
+  }
+  GDialog* bottom = manager->GetDialogAt(0);
+  GDialog* top = manager->GetDialogAt(1);
+  OClip picture;  // something visible in the shared list to redraw
+  picture.frame = globals->GetGraphicsResources()->FindBitmap("CURSOR", 0, -1) * 256;
+  picture.visible = 1;
+  top->AddClip(&picture);
+  manager->OnFrame(30);
+  platform::headless::ClearPresented();
+  manager->RebuildAll();
+  EXPECT_EQ(manager->GetCount(), 2);
+  EXPECT_TRUE(bottom->IsWaiting());
+  EXPECT_TRUE(top->IsNormal());
+  EXPECT_EQ(top->GetName(), WString("Logo"));
+  EXPECT_EQ(top->AddClips(), 0);  // its clips are back in
+  EXPECT_FALSE(platform::headless::PresentedRects().empty());
+  top->RemoveClip(&picture);
+}
+
+TEST_F(WndManagerTest, RemovingTheTopRedrawsTheDialogBelowWhole) {
+  CountingDialog* a = Push("a");
+  CountingDialog* b = Push("b");
+  OClip picture;
+  picture.frame = globals->GetGraphicsResources()->FindBitmap("CURSOR", 0, -1) * 256;
+  picture.visible = 1;
+  a->AddClip(&picture);
+  manager->OnFrame(30);
+  b->Repaint(1);  // drawn once
+  b->SetCanDeleteState();
+  platform::headless::ClearPresented();
+  manager->OnFrame(30);
+  EXPECT_FALSE(platform::headless::PresentedRects().empty());
+  a->RemoveClip(&picture);
 }
 
 TEST_F(WndManagerTest, PasteCopiesAtMostTheBufferAndCopyPutsTheBufferOnTheClipboard) {
