@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "audio/OAudioPlayer.h"
 #include "audio/OSoundBank.h"
 #include "platform/Platform.h"
 
@@ -41,7 +42,18 @@ OSoundBank* OAudioManager::CreateSoundBank(int count, const char* folder) {
   return soundBank_.get();
 }
 
+OAudioPlayer* OAudioManager::CreateAudioPlayer(const char* folder) {
+  if (!device_) return nullptr;
+  if (!audioPlayer_) {
+    auto player = std::make_unique<OAudioPlayer>(device_.get(), window_, folder);
+    if (!player->Start()) return nullptr;
+    audioPlayer_ = std::move(player);
+  }
+  return audioPlayer_.get();
+}
+
 void OAudioManager::Release() {
   soundBank_.reset();
+  audioPlayer_.reset();
   device_.reset();
 }

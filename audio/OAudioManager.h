@@ -8,6 +8,7 @@
 
 class OWindow;
 class OSoundBank;
+class OAudioPlayer;
 
 constexpr int32_t kAudioNoDevice = static_cast<int32_t>(0x800401F0u);
 constexpr int32_t kAudioInvalidFormat = static_cast<int32_t>(0x88780032u);
@@ -31,15 +32,20 @@ class OAudioManager {
   // Null without a device; the first call makes the bank and loads count
   // sounds from the folder, later calls return the same bank.
   OSoundBank* CreateSoundBank(int count, const char* folder);
+  // Null without a device; makes and starts the music stream player once
+  // (null when starting fails).
+  OAudioPlayer* CreateAudioPlayer(const char* folder);
   // Deletes the players and banks, then closes the device.
   void Release();
 
   platform::AudioDevice* GetDevice() const { return device_.get(); }
   OSoundBank* GetSoundBank() const { return soundBank_.get(); }
+  OAudioPlayer* GetAudioPlayer() const { return audioPlayer_.get(); }
   OWindow* GetWindow() const { return window_; }
 
  private:
   std::unique_ptr<platform::AudioDevice> device_;
+  std::unique_ptr<OAudioPlayer> audioPlayer_;
   std::unique_ptr<OSoundBank> soundBank_;
   OWindow* window_;
   platform::AudioDeviceKind kind_ = platform::AudioDeviceKind::Auto;

@@ -2,3 +2,4 @@
 # music list.
 ld_fuzz_target(ogg_sound ogg_sound.cpp ${LD_ALL_LIBS})
 ld_fuzz_target(sound_table sound_table.cpp ${LD_ALL_LIBS})
+ld_fuzz_target(music_list music_list.cpp ${LD_ALL_LIBS})

@@ -16,7 +16,8 @@ bool BuildFonts(const std::string& dataFolder);
 // data-set form, scrambled) and "800x600/GAME/ANIMATIONS/rise.cfg" (cfg form).
 bool BuildAnimations(const std::string& dataFolder);
 // The sound effects "SOUNDS/<name>.ogg" and their scrambled event table
-// "SOUNDS/sound.csv".
+// "SOUNDS/sound.csv"; the tracker module "MUSIC/dusk.skm" and the scrambled
+// music list "MUSIC/music.ini".
 bool BuildSounds(const std::string& dataFolder);
 // Sample particle effects "800x600/PARTICLES/ptclfx_0.prt" (a shimmer) and
 // "ptclfx_3.prt" (a burst of embers), scrambled, drawn with the store's orb.

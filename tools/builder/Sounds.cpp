@@ -218,6 +218,93 @@ bool WriteScrambled(const std::string& path, const std::string& text) {
   return WriteFile(path, bytes);
 }
 
+// ---- The tracker module ------------------------------------------------------
+
+// Amiga periods of the notes used, octaves 1 to 3.
+constexpr uint16_t C1 = 856, E1 = 678, F1 = 640, G1 = 570, A1 = 508;
+constexpr uint16_t D2 = 381, E2 = 339, G2 = 285, A2 = 254, B2 = 226, C3 = 214;
+constexpr uint16_t R = 0;  // rest
+
+void PutBE16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v >> 8));
+  out.push_back(static_cast<uint8_t>(v & 0xFF));
+}
+
+void PutText(std::vector<uint8_t>& out, const char* text, size_t width) {
+  for (size_t i = 0; i < width; ++i) out.push_back(*text ? static_cast<uint8_t>(*text++) : 0);
+}
+
+// One cell: sample, period, effect and its parameter.
+void PutCell(std::vector<uint8_t>& out, int sample, uint16_t period, int effect = 0, int param = 0) {
+  out.push_back(static_cast<uint8_t>((sample & 0xF0) | (period >> 8)));
+  out.push_back(static_cast<uint8_t>(period & 0xFF));
+  out.push_back(static_cast<uint8_t>(((sample & 0x0F) << 4) | (effect & 0x0F)));
+  out.push_back(static_cast<uint8_t>(param));
+}
+
+// A four-channel module: a soft lead and a round bass, two patterns of a
+// slow evening tune. Loaded by content, whatever its file name says.
+std::vector<uint8_t> DuskModule() {
+  std::vector<uint8_t> out;
+  PutText(out, "lantern dusk", 20);
+  // Sample 1: a 32-byte soft square-ish lead; sample 2: a 64-byte sine bass.
+  std::vector<uint8_t> lead, bass;
+  for (int i = 0; i < 32; ++i) {
+    const double v = std::sin(2 * kPi * i / 32.0) + 0.3 * std::sin(6 * kPi * i / 32.0);
+    lead.push_back(static_cast<uint8_t>(static_cast<int8_t>(std::lround(v * 70))));
+  }
+  for (int i = 0; i < 64; ++i) {
+    bass.push_back(static_cast<uint8_t>(static_cast<int8_t>(std::lround(std::sin(2 * kPi * i / 64.0) * 100))));
+  }
+  for (int s = 0; s < 31; ++s) {
+    const std::vector<uint8_t>* data = s == 0 ? &lead : (s == 1 ? &bass : nullptr);
+    PutText(out, s == 0 ? "lead" : (s == 1 ? "bass" : ""), 22);
+    PutBE16(out, data ? static_cast<uint32_t>(data->size() / 2) : 0);
+    out.push_back(0);                                     // finetune
+    out.push_back(data ? (s == 0 ? 40 : 48) : 0);         // volume
+    PutBE16(out, 0);                                      // loop start
+    PutBE16(out, data ? static_cast<uint32_t>(data->size() / 2) : 1);  // loop length
+  }
+  out.push_back(2);    // song length
+  out.push_back(127);
+  for (int i = 0; i < 128; ++i) out.push_back(static_cast<uint8_t>(i < 2 ? i : 0));
+  PutText(out, "M.K.", 4);
+
+  static const uint16_t melody[2][16] = {
+      {E2, R, G2, R, A2, R, G2, E2, D2, R, E2, R, R, R, R, R},
+      {G2, R, A2, R, C3, R, B2, A2, G2, R, E2, R, D2, R, R, R}};
+  static const uint16_t bassLine[2][4] = {{C1, A1, F1, G1}, {C1, E1, F1, G1}};
+  for (int p = 0; p < 2; ++p) {
+    for (int row = 0; row < 64; ++row) {
+      const uint16_t lp = row % 4 == 0 ? melody[p][row / 4] : R;
+      const uint16_t bp = row % 16 == 0 ? bassLine[p][row / 16] : R;
+      if (p == 0 && row == 0) {
+        PutCell(out, lp ? 1 : 0, lp, 0xF, 5);  // speed 5 ticks a row
+      } else {
+        PutCell(out, lp ? 1 : 0, lp);
+      }
+      PutCell(out, bp ? 2 : 0, bp);
+      // An echo of the lead an octave up, quieter, two rows late.
+      const int er = row - 2;
+      const uint16_t ep = er >= 0 && er % 4 == 0 ? melody[p][er / 4] : R;
+      PutCell(out, ep ? 1 : 0, static_cast<uint16_t>(ep / 2), ep ? 0xC : 0, ep ? 16 : 0);
+      PutCell(out, 0, R);
+    }
+  }
+  out.insert(out.end(), lead.begin(), lead.end());
+  out.insert(out.end(), bass.begin(), bass.end());
+  return out;
+}
+
+// The music list the game reads as a table: the same module starts at order
+// 0 for the menus and order 1 in the game.
+const char kMusicTable[] =
+    "TrackName;FileName;Pos;Vol\r\n"
+    "menu;dusk;0;1.0\r\n"
+    "game;dusk;1;0.8\r\n"
+    "gameend;dusk;0;1.0\r\n"
+    "gametimed;dusk;1;1.0\r\n";
+
 }  // namespace
 
 bool BuildSounds(const std::string& dataFolder) {
@@ -230,5 +317,11 @@ bool BuildSounds(const std::string& dataFolder) {
     const std::vector<uint8_t> ogg = EncodeVorbis(Render(e.synth), e.synth.channels, e.synth.rate, serial++);
     if (ogg.empty() || !WriteFile(folder + "/" + e.name + ".ogg", ogg)) return false;
   }
-  return WriteScrambled(folder + "/sound.csv", kSoundTable);
+  if (!WriteScrambled(folder + "/sound.csv", kSoundTable)) return false;
+
+  const std::string music = dataFolder + "/MUSIC";
+  std::filesystem::create_directories(music, ec);
+  if (ec) return false;
+  if (!WriteFile(music + "/dusk.skm", DuskModule())) return false;
+  return WriteScrambled(music + "/music.ini", kMusicTable);
 }
