@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/GBoardTwins.h"
+#include "game/GGun.h"
 
 struct FakeCellTwin : GCellTwin {
   int initResult = 1;
@@ -68,4 +69,20 @@ struct FakeCubeTwin : GCubeTwin {
   int shadowX = 0, shadowY = 0;
   float x = 0, y = 0;
   int placed = 0;
+};
+
+struct FakeGunVisual : GGunVisual {
+  bool second = true;
+  bool lift = false;
+  int refreshes = 0;
+  std::vector<int> states;
+  int Init(std::vector<GCube*>*, std::vector<GFlight>*) override { return 1; }
+  void SetState(int s) override { states.push_back(s); }
+  void Refresh() override { ++refreshes; }
+  bool AllowsSecondCube() const override { return second; }
+  bool LiftsFront() const override { return lift; }
+  void GetReturnPoint(float& x, float& y) const override {
+    x = 700;
+    y = 500;
+  }
 };

@@ -9,22 +9,6 @@
 
 namespace {
 
-struct FakeGunVisual : GGunVisual {
-  bool second = true;
-  bool lift = false;
-  int refreshes = 0;
-  std::vector<int> states;
-  int Init(std::vector<GCube*>*, std::vector<GFlight>*) override { return 1; }
-  void SetState(int s) override { states.push_back(s); }
-  void Refresh() override { ++refreshes; }
-  bool AllowsSecondCube() const override { return second; }
-  bool LiftsFront() const override { return lift; }
-  void GetReturnPoint(float& x, float& y) const override {
-    x = 700;
-    y = 500;
-  }
-};
-
 struct Owner : GGunOwner {
   GGrid* grid = nullptr;
   GObjectFactory factory;

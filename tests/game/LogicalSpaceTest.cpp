@@ -1,0 +1,337 @@
+// The rules engine: a level played from its record through shots, burning,
+// bonuses and the end of each turn to a level won or failed.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "BoardText.h"
+#include "FakeTwins.h"
+#include "game/GGameListener.h"
+#include "game/GLogicalSpace.h"
+#include "platform/Headless.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string CellName(const GCell* cell) {
+  if (!cell) return "-";
+  return std::string(1, boardtext::CellChar(cell));
+}
+
+struct LoggingListener : GGameListener {
+  explicit LoggingListener(Log* log) : log(log) {}
+  ~LoggingListener() override { log->push_back("deleted"); }
+  Log* log;
+  int OnGameStart() override {
+    log->push_back("start");
+    return 1;
+  }
+  void OnGameEnd() override { log->push_back("end"); }
+  void OnTick(int32_t) override {}
+  void OnLevelStart(int16_t level, int16_t ok) override {
+    log->push_back("levelstart " + std::to_string(level) + " " + std::to_string(ok));
+  }
+  void OnPause(int16_t) override {}
+  void OnLevelEnd(int16_t) override { log->push_back("levelend"); }
+  void OnLevelWon(int16_t) override { log->push_back("won"); }
+  void OnLevelLost(int16_t) override { log->push_back("lost"); }
+  void OnReserved9(int32_t) override {}
+  void OnCubeArrived(GCube*, int16_t) override {}
+  void OnCubeStopped(GCube*, GCell*, int16_t) override {}
+  void OnPraise(int32_t combo, int16_t) override { log->push_back("praise " + std::to_string(combo)); }
+  void OnCubeExploded(GCube*, GCube*, GCell*, int16_t, int32_t) override { log->push_back("exploded"); }
+  void OnCellBurned(GCube* cube, GCell* cell, int16_t burned, int32_t) override {
+    log->push_back(std::string("cellburned ") + (cube ? "cube " : "- ") + CellName(cell) + " " +
+                   std::to_string(burned));
+  }
+  void OnCubeReturned(GCube*, int16_t taken) override { log->push_back("returned " + std::to_string(taken)); }
+  void OnCubeHitCube(GCube*, GCube*, GCell*, GCell*, int16_t) override { log->push_back("hit"); }
+  void OnCubeMoved(GCube*, GCell*, GCell*, int16_t) override {}
+  void OnReserved18(int32_t, int32_t, int32_t, int32_t) override {}
+  void OnShot(GCell* cell, GCube* cube, int16_t ok) override {
+    log->push_back("shot " + CellName(cell) + " " + (cube ? "cube" : "-") + " " + std::to_string(ok));
+  }
+  void OnGunRecharged(GCube*, GCube*, int16_t) override { log->push_back("recharged"); }
+  void OnColorDropped(int32_t, int16_t) override {}
+  void OnGameMode(int32_t mode) override { log->push_back("mode " + std::to_string(mode)); }
+  void OnEvent23(int32_t) override {}
+  void OnTimeWarning() override { log->push_back("timewarning"); }
+  void OnBonusAppear() override { log->push_back("bonusappear"); }
+};
+
+struct FakeScene : GGameScene {
+  Log* log;
+  explicit FakeScene(Log* l) : log(l) {}
+  bool overBoard = true;
+  int mood = 0;
+  int warn = -1;
+  int lives = -1;
+  int targets = -1;
+  std::string message;
+  void PrepareFactory(GObjectFactory&) override {}
+  void SetCubeMoveSpeed(int32_t) override {}
+  GGunVisual* MakeGunVisual() override { return new FakeGunVisual(); }
+  bool IsGunOverBoard() const override { return overBoard; }
+  void PlayEffect(int, GCell*) override {}
+  void ShowScorePopup(int32_t points, float, float, float, float, int) override {
+    log->push_back("popup " + std::to_string(points));
+  }
+  void SetFaceMood(int m) override { mood = m; }
+  int GetFaceMood() const override { return mood; }
+  void ShowPharaohFace(int m) override { log->push_back("face " + std::to_string(m)); }
+  void HidePharaohFace() override {}
+  void FinishPharaohFace() override {}
+  void StopFaceEffect() override {}
+  bool IsFaceEffectEmpty() const override { return true; }
+  bool IsFaceEffectDone() const override { return true; }
+  bool IsFaceAtEnd() const override { return true; }
+  bool IsGameContinuing() const override { return true; }
+  void WarnTime(int flag) override { warn = flag; }
+  void BlinkBudget(int) override {}
+  void SetTimedBudget(int32_t) override {}
+  void ShowMessage(const WString& text, int32_t) override {
+    for (int i = 0; i < text.GetLength(); ++i) message += static_cast<char>(text[i]);
+  }
+  void SetTargets(int32_t n) override { targets = n; }
+  void SetLives(int32_t n) override { lives = n; }
+};
+
+struct FakeSession : GGameSession {
+  Log* log;
+  explicit FakeSession(Log* l) : log(l) {}
+  int32_t mode = 0;
+  int32_t lives = 3;
+  int32_t remaining = 300000;
+  int32_t ScoreCube(GCube*, int32_t) override { return 10; }
+  int32_t GetGameMode() const override { return mode; }
+  int32_t GetLives() const override { return lives; }
+  void SetLives(int32_t n) override { lives = n; }
+  int32_t RemainingLevelTimeMs() const override { return remaining; }
+  int32_t RemainingTimedGameMs() const override { return remaining; }
+  bool IsLevelTimeUp() const override { return false; }
+  bool IsTimedGameUp() const override { return false; }
+  void AddScore(int32_t) override {}
+  void RecordLevelWon(int32_t level) override { log->push_back("progress " + std::to_string(level)); }
+  void PresentLevelObject(int32_t) override { log->push_back("present"); }
+  bool IsKindShown(int32_t) const override { return false; }
+  WString Translate(const char*) const override { return WString(); }
+  void PostCommand(const char* name, const char* parameter) override {
+    log->push_back(std::string("command ") + name + " " + parameter);
+  }
+  void PlaySound(int) override {}
+  void PlayMusicTrack(int track) override { log->push_back("music " + std::to_string(track)); }
+  std::vector<GGameListener*> CreateListeners() override { return {new LoggingListener(log)}; }
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::headless::Reset();
+    record.MaxCubesInChain = 1;
+    record.ColorCount = 1;
+    record.levelIndex = 4;
+    record.DelayAfterComplete = 100000;
+  }
+  void Load(const std::vector<std::string>& rows) {
+    record.width = 0;
+    record.height = static_cast<uint16_t>(rows.size());
+    record.cells.clear();
+    record.cubes.clear();
+    for (size_t row = 0; row < rows.size(); ++row) {
+      std::istringstream in(rows[row]);
+      std::string token;
+      int column = 0;
+      while (in >> token) {
+        if (token[0] >= 'A' && token[0] <= 'Z') token = "." + token;
+        record.cells.push_back(boardtext::ParseCell(token[0]));
+        if (token.size() > 1) {
+          GCubeDescriptor d;
+          d.kind = boardtext::ParseKind(token[1]);
+          d.colour = static_cast<uint8_t>(token.size() > 2 ? token[2] - '0' : 0);
+          d.column = static_cast<int16_t>(column);
+          d.row = static_cast<int16_t>(row);
+          record.cubes.push_back(d);
+        }
+        ++column;
+      }
+      record.width = static_cast<uint16_t>(column);
+    }
+    ASSERT_EQ(1, engine.BuildBoard(&scene, &record, &session));
+    engine.SetState(kGameLevelStart);
+  }
+  void Frame() {
+    GGrid* grid = engine.GetGrid();
+    std::vector<GCube*> cubes;
+    for (int i = 0; i < grid->GetSlotCount(); ++i) {
+      if (GCube* cube = grid->CubeAt(i)) cubes.push_back(cube);
+      GCell* cell = grid->CellAt(i);
+      if (cell && (cell->GetState() == kCellAppearing || cell->GetState() == kCellDisappearing))
+        cell->OnAnimationFinished();
+    }
+    for (GCube* cube : cubes) {
+      int32_t s = cube->GetState();
+      if (s == kCubeAppearing || s == kCubeMoving || s == kCubeRepainting || s == kCubeBurning ||
+          s == kCubeDisappearing)
+        cube->OnAnimationFinished();
+    }
+    engine.Update();
+  }
+  bool RunUntilReady(int frames = 100) {
+    for (int i = 0; i < frames; ++i) {
+      Frame();
+      if (engine.GetState() == kGameWaitShot && engine.GetGrid()->GetState() == kGridWaitShot) return true;
+    }
+    return false;
+  }
+  // Shoots into the way cell and plays the turn out.
+  void PlayTurn(int column, int row) {
+    engine.ShootToCell(engine.GetGrid()->CellAt(column, row));
+    for (int i = 0; i < 200; ++i) {
+      Frame();
+      int32_t s = engine.GetState();
+      if (s != kGameShotInFlight && s != kGameBurning && engine.GetGrid()->GetState() == kGridWaitShot) return;
+      if (s == kGameWon || s == kGameFailed) return;
+    }
+  }
+  bool Has(const std::string& event) const { return std::find(log.begin(), log.end(), event) != log.end(); }
+
+  Log log;
+  FakeScene scene{&log};
+  FakeSession session{&log};
+  GLevelRecord record;
+  GLogicalSpace engine;
+};
+
+TEST_F(EngineTest, AGroupOnItsTargetWinsTheLevel) {
+  record.completeRules.push_back({1, 0, 0});
+  Load({"> . . a G0 G0"});
+  EXPECT_TRUE(Has("start"));
+  EXPECT_TRUE(Has("levelstart 4 1"));
+  ASSERT_TRUE(RunUntilReady());
+  EXPECT_EQ("Level 5", scene.message);
+  EXPECT_EQ(1, scene.targets);
+  EXPECT_EQ(1, engine.IsClockRunning());
+  EXPECT_TRUE(Has("present"));
+  PlayTurn(0, 0);
+  EXPECT_TRUE(Has("shot > cube 1"));
+  EXPECT_TRUE(Has("cellburned - a 1"));
+  EXPECT_TRUE(Has("popup 250"));
+  EXPECT_TRUE(Has("praise 1"));
+  EXPECT_EQ(1, engine.GetCombo());
+  ASSERT_EQ(kGameWon, engine.GetState());
+  EXPECT_TRUE(Has("progress 4"));
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(kGameWon, engine.GetState());
+  engine.Hurry();  // a click ends the delay
+  Frame();
+  EXPECT_TRUE(Has("won"));
+  EXPECT_TRUE(Has("face 0"));
+  Frame();
+  EXPECT_EQ(kGameCompleted, engine.GetState());
+  EXPECT_TRUE(Has("command cmShowDialog level_completed.cfg"));
+  engine.Reset();
+  EXPECT_TRUE(Has("end"));
+  EXPECT_TRUE(Has("deleted"));
+  EXPECT_EQ(0, engine.GetListenerCount());
+}
+
+TEST_F(EngineTest, AClickWhileTheBoardIsBusyIsRefused) {
+  Load({"> . . . G0 G1 #"});
+  ASSERT_TRUE(RunUntilReady());
+  engine.ShootToCell(engine.GetGrid()->CellAt(0, 0));
+  ASSERT_EQ(kGameShotInFlight, engine.GetState());
+  log.clear();
+  engine.ShootToCell(engine.GetGrid()->CellAt(0, 0));
+  EXPECT_EQ(Log{"shot - - 0"}, log);
+}
+
+TEST_F(EngineTest, ATurnThatBurnsNothingResetsTheComboAndWaitsForTheNextShot) {
+  record.completeRules.push_back({1, 0, 0});
+  Load({"> . . . G0 G1 a"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  EXPECT_EQ(kGameWaitShot, engine.GetState());
+  EXPECT_EQ(0, engine.GetCombo());
+  EXPECT_FALSE(Has("praise 1"));
+  ASSERT_NE(nullptr, engine.GetGun());
+  EXPECT_EQ(2u, engine.GetGun()->Queue().size());
+}
+
+TEST_F(EngineTest, AnEmptyFailedRuleFailsAtTheFirstEndOfTurn) {
+  record.failedRules.push_back({0, 0, 0});
+  Load({"> . . . G0 G1 a"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  ASSERT_EQ(kGameFailed, engine.GetState());
+  EXPECT_EQ(1, engine.IsSadMood());
+  EXPECT_EQ(2, session.lives);
+  EXPECT_EQ(2, scene.lives);
+  engine.Hurry();
+  Frame();
+  EXPECT_TRUE(Has("face 3"));
+  EXPECT_TRUE(Has("lost"));
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(kGameEnded, engine.GetState());
+  EXPECT_TRUE(Has("levelend"));
+}
+
+TEST_F(EngineTest, TheLastLifeEndsInGameOver) {
+  record.failedRules.push_back({0, 0, 0});
+  session.lives = 1;
+  Load({"> . . . G0 G1 a"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  engine.Hurry();
+  Frame();
+  EXPECT_TRUE(Has("face 1"));
+  EXPECT_TRUE(Has("music 2"));
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(kGameEnded, engine.GetState());
+}
+
+TEST_F(EngineTest, TimeWarningsComeAtOnceAndNeverInRelaxedMode) {
+  session.remaining = 59999;
+  session.mode = 1;
+  Load({"> . ."});
+  for (int i = 0; i < 120; ++i) Frame();
+  EXPECT_FALSE(Has("timewarning"));
+  session.mode = 0;
+  Frame();
+  EXPECT_TRUE(Has("timewarning"));
+  EXPECT_EQ(1, scene.warn);
+  session.remaining = 60000;
+  Frame();
+  EXPECT_EQ(0, scene.warn);
+}
+
+TEST_F(EngineTest, AGroupBigEnoughLightsABonusCellAtTheEndOfTheTurn) {
+  record.CubesDestroyedForBonus = 3;
+  record.FireBaseLifeTime = 5000;
+  record.FireDeviationLifeTime = 0;
+  Load({"> . . . G0 G0 #"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  EXPECT_TRUE(Has("bonusappear"));
+  GCell* fire = engine.GetGrid()->CellAt(3, 0);
+  EXPECT_EQ(kCellBonus, fire->GetKind());
+  EXPECT_EQ(5000, fire->GetCountdown());
+  EXPECT_TRUE(engine.PendingBonusCells().empty());
+}
+
+TEST_F(EngineTest, ACubeRunningOffTheBoardFliesBackToTheLauncher) {
+  Load({"> . ."});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  EXPECT_TRUE(Has("returned 1"));
+  EXPECT_EQ(1u, engine.GetGun()->Flights().size());
+}
+
+TEST_F(EngineTest, ABrokenRecordBuildsNothing) {
+  record.width = 3;
+  record.height = 1;
+  record.cells.resize(2);
+  EXPECT_EQ(0, engine.BuildBoard(&scene, &record, &session));
+}
+
+}  // namespace
