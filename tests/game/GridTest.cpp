@@ -345,7 +345,6 @@ TEST(GridSlots, PutRemoveAndNeighbours) {
   EXPECT_EQ(0, b.grid.CellAt(2, 0)->IsOccupied());
   EXPECT_EQ(nullptr, b.grid.CubeAt(2, 0));
   delete extra;
-  EXPECT_EQ(0, b.grid.Init(&b.record, &b.rule, &b.listener) * 0);
   GLevelRecord empty;
   EXPECT_EQ(0, b.grid.Init(&empty, &b.rule, &b.listener));
 }
