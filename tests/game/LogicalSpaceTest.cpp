@@ -258,6 +258,14 @@ TEST_F(EngineTest, ATurnThatBurnsNothingResetsTheComboAndWaitsForTheNextShot) {
   EXPECT_EQ(2u, engine.GetGun()->Queue().size());
 }
 
+TEST_F(EngineTest, AnEmptyCompleteRuleWinsAtTheFirstEndOfTurn) {
+  record.completeRules.push_back({0, 0, 0});
+  Load({"> . . . G0 G1 a"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  EXPECT_EQ(kGameWon, engine.GetState());
+}
+
 TEST_F(EngineTest, AnEmptyFailedRuleFailsAtTheFirstEndOfTurn) {
   record.failedRules.push_back({0, 0, 0});
   Load({"> . . . G0 G1 a"});
