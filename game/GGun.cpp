@@ -176,7 +176,9 @@ int GGun::AddFlyingCube(GCube* cube) {
 }
 
 void GGun::SetColours(uint32_t mask) {
-  if (mask && newest_ && !(mask & (1u << newest_->GetColour())) && generator_ && owner_ && owner_->GetGrid()) {
+  const int32_t colour = newest_ ? newest_->GetColour() : 0;
+  const bool inMask = colour < kColourCount && (mask & (1u << colour));
+  if (mask && newest_ && !inMask && generator_ && owner_ && owner_->GetGrid()) {
     GGrid* grid = owner_->GetGrid();
     GCubeDescriptor descriptor;
     generator_->GenerateCube(descriptor, grid->CountTargets(), grid->CubeColours(), grid->TargetColours());
