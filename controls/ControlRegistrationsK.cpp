@@ -1,0 +1,14 @@
+#include "controls/ControlRegistrationsK.h"
+
+#include "controls/GCheckBox.h"
+#include "controls/GClipStorage.h"
+#include "gui/GClassRegistry.h"
+
+void RegisterControlClassesK() { RegisterControlClassesK(GClassRegistry::Instance()); }
+
+void RegisterControlClassesK(GClassRegistry& registry) {
+  registry.RegisterControl("CLIP STORAGE", "GClipStorageAnimator", &GClipStorage::CreateFromCfg);
+  registry.RegisterAnimator("GClipStorageAnimator", &GClipStorageAnimator::CreateFromCfg);
+  registry.RegisterControl("CHECKBOX", "GStCheckBoxAnimator", &GCheckBox::CreateFromCfg);
+  registry.RegisterAnimator("GStCheckBoxAnimator", &GStCheckBoxAnimator::CreateFromCfg);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The two-state check box: a click (or Space/Enter on the active box) toggles
+// it on release and fires it like a button. Its look has six pictures:
+// unchecked and checked, each normal, under the mouse and pressed.
+#include <cstdint>
+
+#include "engine/OClip.h"
+#include "gui/GBaseControl.h"
+#include "gui/GCAnimator.h"
+
+class CfgNode;
+class GGlobalBase;
+class OGraphicsResources;
+
+// Control states.
+enum : int16_t {
+  kCheckBoxUnchecked = 1,
+  kCheckBoxUncheckedPressed = 2,
+  kCheckBoxChecked = 3,
+  kCheckBoxCheckedPressed = 4,
+};
+
+// Visual states the box sends its animator.
+enum : int16_t {
+  kCheckVisualBind = 0,
+  kCheckVisualShow = 1,
+  kCheckVisualHide = 2,
+  kCheckVisualPressed = 3,
+  kCheckVisualNormal = 4,
+  kCheckVisualNormalActive = 5,
+  kCheckVisualEnter = 6,
+  kCheckVisualLeave = 7,
+  kCheckVisualPlain = 8,
+  kCheckVisualDisabled = 9,
+  kCheckVisualEnabled = 10,
+  // The unchecked looks are the checked ones plus this.
+  kCheckVisualUncheckedOffset = 10,
+};
+
+class GCheckBox : public GBaseControl {
+ public:
+  GCheckBox();
+
+  WString GetClassId() const override;
+  void Update() override;
+  void Hide() override { SetVisible(0); }
+  void SetNormal() override;
+  void SetActive(int flag) override;
+  void Activate() override { SetActive(1); }
+  void Press() override;
+  void Disable() override { SetEnabled(0); }
+  void Appear() override;
+  void Disappear() override;
+  int IsHidden() override { return visible_ == 0; }
+  int IsNormal() override { return state_ == kCheckBoxUnchecked || state_ == kCheckBoxChecked; }
+  int IsActive() override { return active_ == 1; }
+  int IsPressed() override { return state_ == kCheckBoxUncheckedPressed || state_ == kCheckBoxCheckedPressed; }
+  int IsDisabled() override { return enabled_ == 0; }
+  int IsAppearDone() override;
+  int IsDisappearDone() override;
+  int OnKeyDown(int key) override;
+  int OnKeyUp(int key) override;
+  int OnLButtonDown(int x, int y) override;
+  int OnLButtonUp(int x, int y) override;
+  int OnMouseMove(int x, int y) override;
+  int Load(OBaseDataset*) override { return 0; }
+  int Save(OBaseDataset* node) override;
+  void SetChecked(int flag) override;
+  int IsChecked() override { return state_ == kCheckBoxChecked || state_ == kCheckBoxCheckedPressed; }
+  void SetState(int16_t state) override;
+  void SetVisible(int flag) override;
+  void SetEnabled(int flag) override;
+
+  // Hands the box to the owner listener, then to each extension listener's click hook.
+  virtual void Fire();
+
+  int IsHover() const { return hover_; }
+  int IsPressedInside() const { return pressedInside_; }
+
+  // Registry creator: "animator.class", "Name", "Group", "OnClick".
+  static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+
+ protected:
+  // The checked look, or the unchecked one offset by ten.
+  void SendLook(int16_t checkedLook);
+  bool UsableForMouse() const;
+  bool OwnerBlocks() const;
+
+  int32_t hover_ = 0;
+  int32_t pressedInside_ = 0;
+};
+
+class GBaseCheckBoxAnimator : public GCAnimator {
+ public:
+  GBaseCheckBoxAnimator() { state_ = -1; }
+  WString GetClassId() const override;
+  void AddClips(OEngine*) override {}
+  void RemoveClips(OEngine*) override {}
+  void SetState(int16_t state) override;
+  void Refresh() override {}
+  void SetPos(int, int) override {}
+  void SetAlpha(int) override {}
+  void SetCenterPos(int, int) override {}
+  int GetFramesLeft() override { return 1; }
+};
+
+class GStCheckBoxAnimator : public GBaseCheckBoxAnimator {
+ public:
+  GStCheckBoxAnimator();
+
+  WString GetClassId() const override;
+  void AddClips(OEngine* engine) override;
+  void RemoveClips(OEngine* engine) override;
+  void SetState(int16_t state) override;
+  void SetPos(int x, int y) override;
+  void SetAlpha(int alpha) override;
+  void SetCenterPos(int x, int y) override;
+  int Save(OBaseDataset* node) override;
+  int Load(OBaseDataset*) override { return 0; }
+
+  // Binds the six consecutive looks: unchecked normal, over, pressed, then
+  // checked normal, over, pressed.
+  void SetClipFrames(OGraphicsResources* store, int f0, int f1, int f2, int f3, int f4, int f5);
+
+  OClip& GetClip() { return clip_; }
+  const int16_t* GetFrames() const { return frames_; }
+
+  // Registry creator: "ID", the region and the position.
+  static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
+
+ private:
+  void ShowFrame(int index);
+
+  OClip clip_;
+  OGraphicsResources* store_ = nullptr;
+  int16_t frames_[6] = {0, 0, 0, 0, 0, 0};
+};
