@@ -1,11 +1,14 @@
 #include "screens/GGlobal.h"
 
 #include "app/AppMain.h"
+#include "controls/ControlRegistrationsK.h"
 #include "gui/GBmpFontManager.h"
 #include "gui/GWndManager.h"
 
 int GGlobal::StartUp(GWndManager* window) {
   if (!Init(window, nullptr, nullptr, nullptr, nullptr, kAppLogName)) return 0;
+  // Dialogs name their controls by class id; the registry must know them before the first dialog.
+  RegisterControlClassesK();
   SetResourcePath(kInterfaceFolder);
   SetBaseFolder(kBaseFolder);
   CreateBackgroundBitmap();
