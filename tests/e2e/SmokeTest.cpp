@@ -45,6 +45,18 @@ bool OnPath(const char* program) {
 }
 
 // Waits for a child to end within the time; -1 when it did not.
+// Polls until the check holds: a loaded machine (sanitizers, parallel tests)
+// may take a while to draw the next frames.
+template <typename Check>
+bool Eventually(Check check, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (check()) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 int WaitFor(pid_t pid, std::chrono::seconds limit) {
   const auto until = Clock::now() + limit;
   while (Clock::now() < until) {
@@ -241,37 +253,33 @@ TEST(EndToEnd, WindowShowsTheBackgroundWithACursorFollowingTheMouseAndClosesClea
   EXPECT_EQ(attrs.width, 800);
   EXPECT_EQ(attrs.height, 600);
 
-  // Let a few frames pass: the background picture of the sample data shows.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The background picture of the sample data shows once the first frames are drawn.
   const std::vector<uint8_t> background = ReadBackground();
   ASSERT_EQ(background.size(), 800u * 600u * 3u) << "the sample background picture is missing";
-  {
+  const bool showsBackground = Eventually([&] {
     Screenshot shot(x, w);
-    ASSERT_TRUE(shot.Ok());
+    if (!shot.Ok()) return false;
     int same = 0, samples = 0;
     for (int py = 0; py < 600; py += 37) {
       for (int px = 400; px < 800; px += 41, ++samples) same += shot.Matches(background, px, py);
     }
-    EXPECT_GE(same, samples * 9 / 10) << "the window does not show the background picture";
-  }
+    return same >= samples * 9 / 10;
+  });
+  EXPECT_TRUE(showsBackground) << "the window does not show the background picture";
 
   // Our own cursor follows the mouse: drawn where the pointer is, and the
   // background is back where it was.
   ASSERT_TRUE(MovePointer(display.Name(), x, w, 120, 150));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  {
+  EXPECT_TRUE(Eventually([&] {
     Screenshot shot(x, w);
-    ASSERT_TRUE(shot.Ok());
-    EXPECT_GT(shot.Differing(background, 120, 150, 32, 32), 20) << "no cursor at the first pointer position";
-  }
+    return shot.Ok() && shot.Differing(background, 120, 150, 32, 32) > 20;
+  })) << "no cursor at the first pointer position";
   ASSERT_TRUE(MovePointer(display.Name(), x, w, 300, 260));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  {
+  EXPECT_TRUE(Eventually([&] {
     Screenshot shot(x, w);
-    ASSERT_TRUE(shot.Ok());
-    EXPECT_GT(shot.Differing(background, 300, 260, 32, 32), 20) << "no cursor at the second pointer position";
-    EXPECT_EQ(shot.Differing(background, 110, 140, 60, 60), 0) << "the cursor left a trace behind";
-  }
+    return shot.Ok() && shot.Differing(background, 300, 260, 32, 32) > 20 &&
+           shot.Differing(background, 110, 140, 60, 60) == 0;
+  })) << "no cursor at the second pointer position, or the cursor left a trace behind";
   EXPECT_NE(SystemCursorHidden(x), 0) << "the system cursor shows over the window";
 
 
