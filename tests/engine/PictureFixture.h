@@ -2,6 +2,7 @@
 // The sample-data builder's picture folder as a fixture, with helpers to make
 // damaged copies and to watch alerts and exits.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -36,7 +37,8 @@ class PictureTest : public ::testing::Test {
     SetExitHook([this](int code) { exits.push_back(code); });
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     temp = std::filesystem::temp_directory_path() /
-           (std::string("ld_pictures_") + info->test_suite_name() + "_" + info->name());
+           (std::string("ld_pictures_") + info->test_suite_name() + "_" + info->name() + "_" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(temp);
     std::filesystem::create_directories(temp);
   }
