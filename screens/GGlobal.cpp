@@ -2,6 +2,7 @@
 
 #include "app/AppMain.h"
 #include "controls/ControlRegistrationsK.h"
+#include "controls/ControlRegistrationsL.h"
 #include "gui/GBmpFontManager.h"
 #include "gui/GWndManager.h"
 
@@ -9,6 +10,7 @@ int GGlobal::StartUp(GWndManager* window) {
   if (!Init(window, nullptr, nullptr, nullptr, nullptr, kAppLogName)) return 0;
   // Dialogs name their controls by class id; the registry must know them before the first dialog.
   RegisterControlClassesK();
+  RegisterControlClassesL();
   SetResourcePath(kInterfaceFolder);
   SetBaseFolder(kBaseFolder);
   CreateBackgroundBitmap();

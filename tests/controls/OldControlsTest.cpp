@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "OldControlsTestSupport.h"
+#include "controls/ControlRegistrationsL.h"
 #include "controls/GOldControlContainer.h"
+#include "gui/GClassRegistry.h"
 #include "app/KeyCodes.h"
 #include "controls/OldControls.h"
 #include "engine/GOldFont.h"
@@ -371,4 +373,24 @@ TEST_F(OldContainerWorld, ListReportsOnlyANewSelection) {
   EXPECT_EQ(list->GetSelection(), 1);
   made->OnKeyDown(static_cast<int>(vk::Down));
   EXPECT_EQ(listener.events2, 2);
+}
+
+TEST_F(OldContainerWorld, RegistryMakesContainersAndSlidersWithTheirAnimators) {
+  RegisterControlClassesL();
+  AddPicture(20, 10, 0xFFFFFF, "OLDBTN");
+  CfgNode button;
+  ASSERT_TRUE(Parse(button, "Type = 'OLD CONTROL'\nOldType = BUTTON\nID = OLDBTN\nName = ok\n"));
+  std::unique_ptr<GBaseControl> made(GClassRegistry::Instance().CreateControlFromCfg(&button, nullptr));
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->GetAnimator(), nullptr);
+  EXPECT_EQ(made->GetAnimator()->GetClassId(), "GOldControlContainerAnimator");
+  EXPECT_EQ(made->GetAnimator()->IsInRect(5, 5), 1);
+
+  CfgNode slider;
+  ASSERT_TRUE(Parse(slider, "Type = SLIDER\nName = vol\nanimator = {\n ID = OLDBTN\n}\n"));
+  std::unique_ptr<GBaseControl> s(GClassRegistry::Instance().CreateControlFromCfg(&slider, nullptr));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->GetClassId(), "GSliderBar");
+  ASSERT_NE(s->GetAnimator(), nullptr);
+  EXPECT_EQ(s->GetAnimator()->GetClassId(), "GStSliderBarAnimator");
 }
