@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/Alert.h"
 #include "app/CfgNode.h"
+#include "app/OXmlDataset.h"
 #include "app/FileUtils.h"
 #include "app/OLogFile.h"
 #include "app/Scrambler.h"
@@ -41,6 +43,12 @@ bool MarksPopup(GBaseControl* control, long index) {
   const GAnimatorPos pos = animator->GetPos();
   return pos.x > 0 || pos.y > 0;
 }
+
+struct StateSlot {
+  const char* key;
+  const char* standard;
+  int error;
+};
 
 }  // namespace
 
@@ -181,6 +189,130 @@ int GDialogBuilderOldDataset::BuildListeners(CfgNode& tree) {
       dialog_->AddListener(listener);
     else if (log_)
       log_->Error("Error creating listener: %s", className);
+  }
+  return 1;
+}
+
+// ---- The XML form ----
+
+namespace {
+
+const StateSlot kXmlStates[6] = {
+    {"StateAppear", "GDialogStandardAppear", GDialogBuilderOldDataset::kNoAppearState},
+    {"StateNormal", "GDialogNormalState", GDialogBuilderOldDataset::kNoNormalState},
+    {"StateDisappear", "GDialogStandardDisappear", GDialogBuilderOldDataset::kNoDisappearState},
+    {"StateWait", "GDialogStandardWait", GDialogBuilderOldDataset::kNoWaitState},
+    {"StateCanDelete", "GDialogStandardCanDelete", GDialogBuilderOldDataset::kNoCanDeleteState},
+    {"StateInvisible", "GDialogStandardInvisible", GDialogBuilderOldDataset::kNoInvisibleState},
+};
+
+}  // namespace
+
+int GDialogBuilderNewDataset::BuildDialog(const char* folder) {
+  if (!dialog_) {
+    helper_.LogBuildError(GDialogBuilderOldDataset::kNotInitialized);
+    return 0;
+  }
+  const WString fileName = dialog_->GetSourceName();
+  if (fileName.IsEmpty()) {
+    helper_.LogBuildError(GDialogBuilderOldDataset::kEmptyFileName);
+    return 0;
+  }
+  OXmlDataset* data = dialog_->GetDataset();
+  if (!data) {
+    helper_.LogBuildError(GDialogBuilderOldDataset::kNotInitialized);
+    return 0;
+  }
+  std::string path = folder ? folder : "";
+  path += fileName.GetChars();
+  size_t size = 0;
+  if (!LoadWholeFile(path.c_str(), &size)) {
+    helper_.LogBuildError(GDialogBuilderOldDataset::kFileNotFound);
+    return 0;
+  }
+  if (!data->Load(path.c_str(), static_cast<uint8_t>(kDialogFileKey))) {
+    helper_.LogBuildError(GDialogBuilderOldDataset::kFileNotLoaded);
+    return 0;
+  }
+  return BuildFromDataset(*data);
+}
+
+int GDialogBuilderNewDataset::BuildFromDataset(OBaseDataset& data) {
+  if (!dialog_) {
+    helper_.LogBuildError(GDialogBuilderOldDataset::kNotInitialized);
+    return 0;
+  }
+  OBaseDataset* root = data.GetFirstChild("Dialog");
+  if (!root) {
+    ShowAlert("GDialogBuilderNewDataset::BuildDialog\nDialog Node not found!");
+    return 0;
+  }
+  GDialogContext* context = dialog_->GetContext();
+  const WString name = root->GetS("Name", "");
+  if (!name.IsEmpty()) dialog_->SetName(name);
+  context->autoHide = root->GetI("AutoHide", 0);
+  const WString defaultName = root->GetS("DefaultControlName", "");
+  if (defaultName.IsEmpty()) context->defaultControl = nullptr;
+  const WString esc = root->GetS("EscCommand", "");
+  if (!esc.IsEmpty()) context->escCommand = esc;
+  const WString ok = root->GetS("OkCommand", "");
+  if (!ok.IsEmpty()) context->okCommand = ok;
+
+  if (!BuildStates(*root)) return 0;
+  BuildListeners(*root);
+
+  GClassRegistry& registry = GClassRegistry::Instance();
+  if (OBaseDataset* userData = root->GetFirstChild("UserData")) {
+    if (auto* storage = registry.CreateUserDataStorageFromXml(userData)) context->SetUserData(storage);
+  }
+  dialog_->SetRefreshValue(0);
+  long i = 0;
+  for (OBaseDataset* node = root->GetFirstChild("Control"); node; node = root->GetNextChild(node, "Control"), ++i) {
+    GBaseControl* control = registry.CreateControlFromXml(node, dialog_);
+    if (!control) continue;
+    context->AddControl(control);
+    if (MarksPopup(control, i)) dialog_->SetRefreshValue(1);
+  }
+  dialog_->AddClips();
+  if (!defaultName.IsEmpty()) context->defaultControl = context->FindControl(defaultName.GetChars());
+  return 1;
+}
+
+int GDialogBuilderNewDataset::BuildStates(OBaseDataset& root) {
+  if (!stateFactory_) {
+    helper_.LogBuildError(GDialogBuilderOldDataset::kNoStateFactory);
+    return 0;
+  }
+  GDialogState* made[6] = {};
+  for (int i = 0; i < 6; ++i) {
+    const WString value = root.GetS(kXmlStates[i].key, "");
+    const bool named = !value.IsEmpty();
+    const std::string className = named ? std::string(value.GetChars()) : std::string(kXmlStates[i].standard);
+    made[i] = stateFactory_->CreateState(className.c_str(), dialog_, dialog_->GetContext());
+    if (named && !made[i]) {
+      dialog_->SetStates(made[0], made[1], made[2], made[3], made[4], made[5]);
+      helper_.LogBuildError(kXmlStates[i].error);
+      return 0;
+    }
+  }
+  dialog_->SetStates(made[0], made[1], made[2], made[3], made[4], made[5]);
+  return 1;
+}
+
+int GDialogBuilderNewDataset::BuildListeners(OBaseDataset& root) {
+  OBaseDataset* list = root.GetFirstChild("Listeners");
+  if (!list) return 0;
+  if (!listenerFactory_) {
+    helper_.LogBuildError(GDialogBuilderOldDataset::kNotInitialized);
+    return 0;
+  }
+  for (OBaseDataset* node = list->GetFirstChild("Listener"); node; node = list->GetNextChild(node, "Listener")) {
+    const std::string className = node->GetS("Class", "").GetChars();
+    GUserControlListener* listener = listenerFactory_->CreateListener(className.c_str(), nullptr);
+    if (listener)
+      dialog_->AddListener(listener);
+    else if (log_)
+      log_->Error("Error creating listener: %s", className.c_str());
   }
   return 1;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CfgNode;
+class OBaseDataset;
 class GStControlListenerFactory;
 class GDialog;
 class GStDialogStateFactory;
@@ -48,6 +49,34 @@ class GDialogBuilderOldDataset {
   static const char* ErrorText(int code);
 
  private:
+  GDialog* dialog_ = nullptr;
+  GStDialogStateFactory* stateFactory_ = nullptr;
+  GStControlListenerFactory* listenerFactory_ = nullptr;
+  OLogFile* log_ = nullptr;
+};
+
+// The same description read from a scrambled XML file into the dialog's own
+// data set: a root element "Dialog" with the dialog's keys as attributes, and
+// "Listeners"/"Listener", "UserData" and "Control" elements.
+class GDialogBuilderNewDataset {
+ public:
+  void Init(GDialog* dialog, GStDialogStateFactory* stateFactory, GStControlListenerFactory* listenerFactory,
+            OLogFile* log) {
+    helper_.Init(dialog, stateFactory, listenerFactory, log);
+    dialog_ = dialog;
+    stateFactory_ = stateFactory;
+    listenerFactory_ = listenerFactory;
+    log_ = log;
+  }
+  int BuildDialog(const char* folder);
+  // The same from a document already loaded.
+  int BuildFromDataset(OBaseDataset& data);
+  int BuildStates(OBaseDataset& root);
+  int BuildListeners(OBaseDataset& root);
+
+ private:
+  // Its error lines are the cfg builder's.
+  GDialogBuilderOldDataset helper_;
   GDialog* dialog_ = nullptr;
   GStDialogStateFactory* stateFactory_ = nullptr;
   GStControlListenerFactory* listenerFactory_ = nullptr;

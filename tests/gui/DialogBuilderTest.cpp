@@ -7,6 +7,8 @@
 #include "gui/GDialogBuilder.h"
 #include "gui/GStControlListenerFactory.h"
 #include "gui/GUserControlListener.h"
+#include "app/Alert.h"
+#include "app/OBaseDataset.h"
 
 namespace {
 
@@ -166,6 +168,62 @@ TEST_F(DialogBuilderTest, ErrorTextsCoverTheTableAndNothingElse) {
   lone.Init(nullptr, nullptr, nullptr, globals->GetLog());
   EXPECT_EQ(lone.BuildDialog(nullptr), 0);
   EXPECT_NE(LogText().find("class not initialized (dialog unknown)"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+GBaseControl* MakeDescribedXml(OBaseDataset* node, GGlobalBase*) {
+  auto* c = new DescribedControl;
+  c->SetName(node->GetS("Name", ""));
+  return c;
+}
+
+class XmlDialogBuilderTest : public DialogBuilderTest {
+ protected:
+  void SetUp() override {
+    DialogBuilderTest::SetUp();
+    GClassRegistry::Instance().RegisterControlXml("TESTX", "TestAnimator", &MakeDescribedXml);
+    xml.Init(dialog.get(), globals->GetDialogStateFactory(), &listeners, globals->GetLog());
+  }
+  int BuildXml(const std::string& text) {
+    dir.Write("d.xml", ScrambleDialogText(text));
+    dialog->GetContext()->fileName = WString("d.xml");
+    return xml.BuildDialog((dir.Path() + "/").c_str());
+  }
+  GDialogBuilderNewDataset xml;
+};
+
+TEST_F(XmlDialogBuilderTest, ReadsTheSameDescriptionFromAttributesAndElements) {
+  ASSERT_EQ(BuildXml("<Dialog Name=\"Help\" AutoHide=\"2\" DefaultControlName=\"b\" OkCommand=\"cmCloseTop\">"
+                     "<Listeners><Listener Class=\"Good\"/><Listener Class=\"Bad\"/></Listeners>"
+                     "<Control Type=\"TESTX\" Name=\"a\"/><Control Type=\"NOTHING\"/>"
+                     "<Control Type=\"TESTX\" Name=\"b\"/></Dialog>"),
+            1);
+  GDialogContext& c = *dialog->GetContext();
+  EXPECT_EQ(dialog->GetName(), WString("Help"));
+  EXPECT_EQ(c.autoHide, 2);
+  EXPECT_EQ(c.okCommand, WString("cmCloseTop"));
+  EXPECT_EQ(ControlNames(), "a,b,");
+  ASSERT_NE(c.defaultControl, nullptr);
+  EXPECT_EQ(c.defaultControl->GetName(), WString("b"));
+  EXPECT_EQ(dialog->GetListenerCount(), 1);
+  dialog->SetAppearState();
+  EXPECT_TRUE(dialog->IsNormal());
+}
+
+TEST_F(XmlDialogBuilderTest, UnknownStatesFailAndAMissingRootIsReported) {
+  EXPECT_EQ(BuildXml("<Dialog StateDisappear=\"GNoSuchState\"/>"), 0);
+  EXPECT_NE(LogText().find("undeclared class for disappear state handler (dialog d.xml)"), std::string::npos);
+  std::string shown;
+  SetAlertHook([&shown](const std::string& text) { shown = text; });
+  EXPECT_EQ(BuildXml("<Screen/>"), 0);
+  SetAlertHook(nullptr);
+  EXPECT_EQ(shown, "GDialogBuilderNewDataset::BuildDialog\nDialog Node not found!");
+  dialog->GetContext()->fileName = WString("none.xml");
+  EXPECT_EQ(xml.BuildDialog((dir.Path() + "/").c_str()), 0);
+  EXPECT_NE(LogText().find("config file cannot be founded (dialog none.xml)"), std::string::npos);
 }
 
 }  // namespace
