@@ -1,10 +1,14 @@
-// Effect files over arbitrary bytes: the bytes are the file before unscrambling.
+// Effect files over arbitrary bytes. The input is the file's plain text: it is
+// scrambled here and read back through the unscrambling reader, so mutations
+// work on the text (scrambling is one to one, so no file is out of reach).
 // A described effect is then played for a few ticks, so that the strategies
 // see the hostile parameters too.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/Alert.h"
+#include "app/Scrambler.h"
 #include "engine/OGraphicsResources.h"
 #include "particles/GParticleDepot.h"
 #include "platform/Headless.h"
@@ -22,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GParticleDepot depot;
   depot.Init(&store);
   depot.SeedRandom(1);
-  GParticleEffect* effect = depot.GetCache().LoadFromBytes("fuzz", data, size);
+  std::vector<uint8_t> file(data, data + size);
+  ScrambleBytes(file.data(), nullptr, file.size(), kParticleFileKey);
+  GParticleEffect* effect = depot.GetCache().LoadFromBytes("fuzz", file.data(), file.size());
   if (!effect) return 0;
   GParticlesPerformer performer(&depot);
   performer.SetEffect(effect);
