@@ -1,0 +1,2 @@
+# Typed, pasted and clicked input reaching a text edit.
+ld_fuzz_target(text_edit_input text_edit_input.cpp ${LD_ALL_LIBS})
