@@ -1,6 +1,7 @@
 #include "screens/GGlobal.h"
 
 #include "app/AppMain.h"
+#include "controls/ControlRegistrations.h"
 #include "controls/ControlRegistrationsK.h"
 #include "controls/ControlRegistrationsL.h"
 #include "gui/GBmpFontManager.h"
@@ -9,6 +10,7 @@
 int GGlobal::StartUp(GWndManager* window) {
   if (!Init(window, nullptr, nullptr, nullptr, nullptr, kAppLogName)) return 0;
   // Dialogs name their controls by class id; the registry must know them before the first dialog.
+  RegisterControlClasses();
   RegisterControlClassesK();
   RegisterControlClassesL();
   SetResourcePath(kInterfaceFolder);
