@@ -1,7 +1,9 @@
 #include "controls/ControlRegistrationsL.h"
 
 #include "controls/GOldControlContainer.h"
+#include "controls/GRadioGroup.h"
 #include "controls/GSliderBar.h"
+#include "controls/GTabControl.h"
 #include "gui/GClassRegistry.h"
 
 void RegisterControlClassesL(GClassRegistry& registry) {
@@ -9,6 +11,9 @@ void RegisterControlClassesL(GClassRegistry& registry) {
   registry.RegisterAnimator("GOldControlContainerAnimator", GOldControlContainerAnimator::Create);
   registry.RegisterControl("SLIDER", "GStSliderBarAnimator", GSliderBar::CreateFromCfg);
   registry.RegisterAnimator("GStSliderBarAnimator", GStSliderBarAnimator::Create);
+  registry.RegisterControl("RADIO BUTTON", "GStCheckBoxAnimator", GRadioButton::CreateFromCfg);
+  registry.RegisterControl("RADIO GROUP", "GBaseGroupControlAnimator", GRadioGroup::CreateFromCfg);
+  registry.RegisterControl("TAB CONTROL", "GBaseGroupControlAnimator", GTabControl::CreateFromCfg);
 }
 
 void RegisterControlClassesL() { RegisterControlClassesL(GClassRegistry::Instance()); }

@@ -1,0 +1,109 @@
+#include "controls/GRadioGroup.h"
+
+#include "app/CfgNode.h"
+#include "app/KeyCodes.h"
+#include "app/OBaseDataset.h"
+
+namespace {
+
+bool IsRadioButton(GBaseControl* c) { return c && c->GetClassId() == "GRadioButton"; }
+
+}  // namespace
+
+// ---- GRadioButton ----
+
+GBaseControl* GRadioButton::CreateFromCfg(CfgNode* object, GGlobalBase*) {
+  auto* button = new GRadioButton;
+  if (object) {
+    button->SetAnimatorClassA(object->Get("animator.class", ""));
+    button->SetNameA(object->Get("Name", ""));
+    button->SetGroupIndex(static_cast<int16_t>(object->GetI("Group", 0)));
+    const char* command = object->Get("OnClick", "");
+    if (command && *command) button->SetCommandA(command);
+  }
+  return button;
+}
+
+WString GRadioButton::GetClassId() const { return WString("GRadioButton"); }
+
+int GRadioButton::OnLButtonUp(int x, int y) {
+  if (!UsableForMouse() || !animator_->IsInRect(x, y) || !pressedInside_) return 0;
+  if (state_ == kCheckBoxUncheckedPressed) {
+    SetState(kCheckBoxChecked);
+    Fire();
+  } else if (state_ == kCheckBoxCheckedPressed) {
+    SetState(kCheckBoxChecked);
+  }
+  pressedInside_ = 0;
+  return 1;
+}
+
+int GRadioButton::OnKeyUp(int key) {
+  const int id = TranslateKeyCode(static_cast<uint32_t>(key));
+  if (id != 9 && id != 10) return 0;
+  if (state_ == kCheckBoxUncheckedPressed) {
+    SetState(kCheckBoxChecked);
+    Fire();
+    return 1;
+  }
+  if (state_ == kCheckBoxCheckedPressed) {
+    SetState(kCheckBoxChecked);
+    return 1;
+  }
+  return 0;
+}
+
+int GRadioButton::Save(OBaseDataset* node) {
+  if (!node || !GBaseControl::Save(node)) return 0;
+  node->SetS("Name", name_);
+  node->SetI("Group", group_);
+  node->SetS("OnClick", command_);
+  return 1;
+}
+
+// ---- GRadioGroup ----
+
+GBaseControl* GRadioGroup::CreateFromCfg(CfgNode* object, GGlobalBase* globals) {
+  auto* group = new GRadioGroup;
+  if (object) {
+    group->LoadCfg(object, globals);
+    group->SetItemIndex(static_cast<int16_t>(object->GetI("ItemIndex", 0)));
+  }
+  return group;
+}
+
+WString GRadioGroup::GetClassId() const { return WString("GRadioGroup"); }
+
+void GRadioGroup::SetItemIndex(int16_t index) {
+  if (index < 0 || index >= GetChildCount()) return;
+  for (uint16_t i = 0; i < GetChildCount(); ++i) {
+    GBaseControl* child = GetChildAt(static_cast<int16_t>(i));
+    if (!child) continue;
+    if (i == static_cast<uint16_t>(index)) {
+      if (!child->IsChecked()) child->SetChecked(1);
+    } else if (child->IsChecked()) {
+      child->SetChecked(0);
+    }
+  }
+  itemIndex_ = index;
+}
+
+int GRadioGroup::OnControlEvent(GBaseControl* child) {
+  if (IsRadioButton(child)) {
+    for (uint16_t i = 0; i < GetChildCount(); ++i) {
+      GBaseControl* other = GetChildAt(static_cast<int16_t>(i));
+      if (other == child) {
+        itemIndex_ = static_cast<int16_t>(i);
+      } else if (IsRadioButton(other) && other->IsChecked()) {
+        other->SetChecked(0);
+      }
+    }
+  }
+  return GBaseGroupControl::OnControlEvent(child);
+}
+
+int GRadioGroup::Save(OBaseDataset* node) {
+  if (!GBaseGroupControl::Save(node)) return 0;
+  node->SetI("ItemIndex", itemIndex_);
+  return 1;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Radio buttons and the group that keeps exactly one of them checked. A radio
+// button is a check box the player can check but not uncheck; when one fires,
+// its group unchecks the others and remembers which one it is.
+#include <cstdint>
+
+#include "controls/GCheckBox.h"
+#include "gui/GBaseGroupControl.h"
+
+class CfgNode;
+class GGlobalBase;
+
+class GRadioButton : public GCheckBox {
+ public:
+  // Registry creator ("RADIO BUTTON"): "animator.class", "Name", "Group", "OnClick".
+  static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+
+  WString GetClassId() const override;
+  // A press released inside checks the button; a checked one stays checked
+  // and fires nothing.
+  int OnLButtonUp(int x, int y) override;
+  int OnKeyUp(int key) override;
+  int Save(OBaseDataset* node) override;
+};
+
+class GRadioGroup : public GBaseGroupControl {
+ public:
+  // Registry creator ("RADIO GROUP"): the group's keys and children, then "ItemIndex".
+  static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+
+  WString GetClassId() const override;
+  // Checks the child at index and unchecks the rest; nothing outside the children.
+  virtual void SetItemIndex(int16_t index);
+  virtual int16_t GetItemIndex() const { return itemIndex_; }
+  int OnControlEvent(GBaseControl* child) override;
+  int Save(OBaseDataset* node) override;
+
+ private:
+  int16_t itemIndex_ = -1;
+};
