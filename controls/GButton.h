@@ -1,0 +1,151 @@
+#pragma once
+// The push button: it fires when the left mouse button, Space or Enter is
+// released on it after a press, or repeatedly while held when auto-repeat is
+// on. Its standard look shows one of three consecutive store pictures:
+// normal, mouse over, pressed.
+#include <cstdint>
+
+#include "engine/OClip.h"
+#include "gui/GBaseControl.h"
+#include "gui/GCAnimator.h"
+
+class CfgNode;
+class GGlobalBase;
+class OGraphicsResources;
+
+// Control states of a button.
+enum : int16_t {
+  kButtonCreated = 0,
+  kButtonNormal = 1,
+  kButtonPressed = 2,
+};
+
+// Looks a button asks of its animator.
+enum : int16_t {
+  kButtonLookBind = 0,
+  kButtonLookShow = 1,
+  kButtonLookHide = 2,
+  kButtonLookPressed = 3,
+  kButtonLookNormal = 4,
+  kButtonLookEnter = 5,
+  kButtonLookLeave = 6,
+  kButtonLookCancel = 7,
+  kButtonLookDisabled = 8,
+  kButtonLookEnabled = 9,
+};
+
+class GButton : public GBaseControl {
+ public:
+  GButton();
+
+  WString GetClassId() const override;
+  void Update() override;
+  void Hide() override { SetVisible(0); }
+  void SetNormal() override;
+  void SetActive(int flag) override;
+  void Activate() override { SetActive(1); }
+  void Press() override { SetState(kButtonPressed); }
+  void Disable() override { SetEnabled(0); }
+  void Appear() override;
+  void Disappear() override { SetAnimatorState(kButtonLookHide); }
+  int IsHidden() override { return visible_ == 0; }
+  int IsNormal() override { return state_ == kButtonNormal; }
+  int IsActive() override { return active_ == 1; }
+  int IsPressed() override { return state_ == kButtonPressed; }
+  int IsDisabled() override { return enabled_ == 0; }
+  int IsAppearDone() override;
+  int IsDisappearDone() override;
+  int OnKeyDown(int key) override;
+  int OnKeyUp(int key) override;
+  int OnLButtonDown(int x, int y) override;
+  int OnLButtonUp(int x, int y) override;
+  int OnMouseMove(int x, int y) override;
+  int Save(OBaseDataset* node) override;
+  int Load(OBaseDataset*) override { return 0; }
+  void SetState(int16_t state) override;
+  void SetVisible(int flag) override;
+  void SetEnabled(int flag) override;
+
+  virtual void SetClickWhenDown(int interval, int firstDelay);
+  virtual int IsClickWhenDown() const { return clickWhenDown_; }
+  virtual int GetClickWhenDownInterval() const { return repeatInterval_; }
+  // Hands the button to its owner listener, then to every extension listener.
+  virtual void Fire();
+
+  int IsHover() const { return hover_; }
+  int IsPressedInside() const { return pressedInside_; }
+
+  // Registry creators.
+  static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+  static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
+
+ protected:
+  bool OwnerBlocks() const;
+  // Reads the keys shared by both loaders' families through one getter.
+  void ReadCommonKeys(const char* name, int group, int dblClick, const char* command, int interval, int firstDelay);
+
+  int32_t pressedInside_ = 0;
+  int32_t hover_ = 0;
+  int32_t clickWhenDown_ = 0;
+  int16_t repeatInterval_ = 0;
+  int16_t countdown_ = 0;
+  uint16_t firstFireDone_ = 0;
+  uint16_t firstDelay_ = 20;
+};
+
+class GBaseButtonAnimator : public GCAnimator {
+ public:
+  GBaseButtonAnimator() { state_ = -1; }
+  WString GetClassId() const override;
+  void AddClips(OEngine*) override {}
+  void RemoveClips(OEngine*) override {}
+  void SetState(int16_t state) override;
+  void Refresh() override {}
+  void SetPos(int, int) override {}
+  void SetAlpha(int) override {}
+  void SetCenterPos(int, int) override {}
+  int GetFramesLeft() override { return 1; }
+};
+
+class GStButtonAnimator : public GBaseButtonAnimator {
+ public:
+  GStButtonAnimator() = default;
+
+  WString GetClassId() const override;
+  void AddClips(OEngine* engine) override;
+  void RemoveClips(OEngine* engine) override;
+  void SetState(int16_t state) override;
+  void SetPos(int x, int y) override;
+  void SetAlpha(int alpha) override;
+  void SetCenterPos(int x, int y) override;
+  int GetFramesLeft() override { return 1; }
+  int Save(OBaseDataset* node) override;
+  int Load(OBaseDataset*) override { return 0; }
+
+  // Binds the three looks to store pictures, shows the normal one at full
+  // opacity, sizes the rectangle by the mouse-over picture and hides the clip.
+  virtual int SetClipFrames(OGraphicsResources* store, int normal, int hover, int pressed);
+
+  OClip& GetClip() { return clip_; }
+  int16_t GetNormalFrame() const { return normalFrame_; }
+  int16_t GetHoverFrame() const { return hoverFrame_; }
+  int16_t GetPressedFrame() const { return pressedFrame_; }
+  uint16_t GetMaxAlpha() const { return maxAlpha_; }
+  OGraphicsResources* GetStore() const { return store_; }
+
+  // Registry creators: "ID", the region and the position (centre or corner).
+  static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
+  static GCAnimator* CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* control);
+
+ protected:
+  // The cfg keys of the standard look; derived looks read theirs after these.
+  void LoadCfgKeys(CfgNode* object, GGlobalBase* globals);
+  void LoadXmlKeys(OBaseDataset* node, GGlobalBase* globals);
+
+  OClip clip_;
+  int16_t normalFrame_ = 0;
+  int16_t hoverFrame_ = 0;
+  int16_t pressedFrame_ = 0;
+  OGraphicsResources* store_ = nullptr;
+  uint16_t maxAlpha_ = 255;
+};
