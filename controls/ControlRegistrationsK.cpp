@@ -2,6 +2,7 @@
 
 #include "controls/GCheckBox.h"
 #include "controls/GClipStorage.h"
+#include "controls/GTextEdit.h"
 #include "gui/GClassRegistry.h"
 
 void RegisterControlClassesK() { RegisterControlClassesK(GClassRegistry::Instance()); }
@@ -11,4 +12,6 @@ void RegisterControlClassesK(GClassRegistry& registry) {
   registry.RegisterAnimator("GClipStorageAnimator", &GClipStorageAnimator::CreateFromCfg);
   registry.RegisterControl("CHECKBOX", "GStCheckBoxAnimator", &GCheckBox::CreateFromCfg);
   registry.RegisterAnimator("GStCheckBoxAnimator", &GStCheckBoxAnimator::CreateFromCfg);
+  registry.RegisterControl("TEXTEDIT", "GStBMPTextEditAnimator", &GTextEdit::CreateFromCfg);
+  registry.RegisterAnimator("GStBMPTextEditAnimator", &GStBMPTextEditAnimator::CreateFromCfg);
 }

@@ -7,6 +7,8 @@
 #include "engine/OBitmap.h"
 #include "engine/OGraphicsResources.h"
 #include "gui/GBmpFontManager.h"
+#include "gui/GClassRegistry.h"
+#include "controls/ControlRegistrationsK.h"
 
 namespace {
 
@@ -344,4 +346,36 @@ TEST_F(TextEditClipboardTest, PasteTypesTheClipboardCopyAndCutLeaveItAlone) {
   EXPECT_EQ(edit->GetText(), WString("lanter"));
   EXPECT_EQ(edit->OnPaste(nullptr, 3), 0);
   EXPECT_EQ(edit->OnPaste("x", 0), 0);
+}
+
+TEST_F(TextEditTest, RegistryBuildsAnEditFromItsCfg) {
+  RegisterControlClassesK();
+  CfgNode node;
+  ASSERT_TRUE(ParseCfg(node,
+                       "Type = TEXTEDIT\nName = player\n"
+                       "MaxTextLength = 3\nMask = abc\nOnClick = cmClose\n"
+                       "animator = {\n class = GStBMPTextEditAnimator\n pos_x = 30\n pos_y = 40\n Width = 60\n Height = 24\n TabLeft = 70\n"
+                       " PasswordChar = '#'\n Fontname = Normal16\n Text = cab\n}\n"));
+  std::unique_ptr<GBaseControl> control(GClassRegistry::Instance().CreateControlFromCfg(&node, nullptr));
+  ASSERT_NE(control, nullptr);
+  auto* edit = dynamic_cast<GTextEdit*>(control.get());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetName(), WString("player"));
+  EXPECT_EQ(edit->GetCommand(), WString("cmClose"));
+  EXPECT_EQ(edit->GetMask(), WString("abc"));
+  auto* look = dynamic_cast<GStBMPTextEditAnimator*>(edit->GetAnimator());
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->GetRect().left, 30);
+  EXPECT_EQ(look->GetRect().right, 30 + 60 - 1);
+  EXPECT_EQ(look->GetRect().bottom, 40 + 24 - 1);
+  EXPECT_EQ(look->GetCursor(), -1);
+  EXPECT_EQ(edit->GetText(), WString("cab"));
+  ASSERT_NE(look->GetCaption(), nullptr);
+  EXPECT_EQ(look->GetCaption()->GetGlyphCapacity(), 60 / 5);
+  EXPECT_EQ(look->GetCaption()->GetText().Mid(0, 1), WString("#"));
+  // A left margin wider than the box falls back to 2.
+  EXPECT_EQ(look->GetCaption()->GetPosition().x, (30 + 2) * 256);
+  edit->SetFocus(1);
+  EXPECT_EQ(edit->OnChar('a'), 1);  // the longest text is already reached
+  EXPECT_EQ(edit->GetText(), WString("cab"));
 }
