@@ -1,5 +1,6 @@
 #include "controls/ControlRegistrationsL.h"
 
+#include "controls/GNumberSlider.h"
 #include "controls/GOldControlContainer.h"
 #include "controls/GRadioGroup.h"
 #include "controls/GSliderBar.h"
@@ -13,6 +14,7 @@ void RegisterControlClassesL(GClassRegistry& registry) {
   registry.RegisterAnimator("GStSliderBarAnimator", GStSliderBarAnimator::Create);
   registry.RegisterControl("RADIO BUTTON", "GStCheckBoxAnimator", GRadioButton::CreateFromCfg);
   registry.RegisterControl("RADIO GROUP", "GBaseGroupControlAnimator", GRadioGroup::CreateFromCfg);
+  registry.RegisterControl("NUM SLIDER", "GBaseGroupControlAnimator", GNumberSlider::CreateFromCfg);
   registry.RegisterControl("TAB CONTROL", "GBaseGroupControlAnimator", GTabControl::CreateFromCfg);
 }
 
