@@ -2,6 +2,7 @@
 
 #include "controls/GCheckBox.h"
 #include "controls/GClipStorage.h"
+#include "controls/GStBmpFontButtonAnimator.h"
 #include "controls/GTextEdit.h"
 #include "gui/GClassRegistry.h"
 
@@ -12,6 +13,7 @@ void RegisterControlClassesK(GClassRegistry& registry) {
   registry.RegisterAnimator("GClipStorageAnimator", &GClipStorageAnimator::CreateFromCfg);
   registry.RegisterControl("CHECKBOX", "GStCheckBoxAnimator", &GCheckBox::CreateFromCfg);
   registry.RegisterAnimator("GStCheckBoxAnimator", &GStCheckBoxAnimator::CreateFromCfg);
+  registry.RegisterAnimator("GStBmpFontButtonAnimator", &GStBmpFontButtonAnimator::CreateFromCfg);
   registry.RegisterControl("TEXTEDIT", "GStBMPTextEditAnimator", &GTextEdit::CreateFromCfg);
   registry.RegisterAnimator("GStBMPTextEditAnimator", &GStBMPTextEditAnimator::CreateFromCfg);
 }
