@@ -111,7 +111,8 @@ class AudioBuffer {
 enum class AudioDeviceKind {
   Auto,       // headless back end: manual null; SDL back end: SDL's audio, else clocked null
   NullManual, // nothing heard, time moves by Advance
-  NullClocked // nothing heard, time moves with the real clock
+  NullClocked, // nothing heard, time moves with the real clock
+  Sdl          // SDL's audio (whatever driver SDL picks), else clocked null
 };
 
 class AudioDevice {

@@ -311,13 +311,11 @@ void AudioDevice::Advance(size_t frames) {
 
 std::unique_ptr<AudioDevice> OpenAudioDevice(AudioDeviceKind kind) {
   std::unique_ptr<AudioDevice> d(new AudioDevice());
-  if (kind == AudioDeviceKind::Auto) {
-    if (CurrentBackend() == BackendKind::Headless) {
-      kind = AudioDeviceKind::NullManual;
-    } else {
-      d->sdl_ = OpenSdlAudio(d->core_);
-      kind = d->sdl_ != 0 ? AudioDeviceKind::Auto : AudioDeviceKind::NullClocked;
-    }
+  if (kind == AudioDeviceKind::Auto && CurrentBackend() == BackendKind::Headless) {
+    kind = AudioDeviceKind::NullManual;
+  } else if (kind == AudioDeviceKind::Auto || kind == AudioDeviceKind::Sdl) {
+    d->sdl_ = OpenSdlAudio(d->core_);
+    kind = d->sdl_ != 0 ? AudioDeviceKind::Sdl : AudioDeviceKind::NullClocked;
   }
   d->kind_ = kind;
   if (kind == AudioDeviceKind::NullClocked) {

@@ -2,7 +2,11 @@
 // looping, stopping and position notifications.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
 #include <cstring>
 #include <vector>
 
@@ -197,4 +201,35 @@ TEST(AudioMixerTest, ClockedNullDeviceMovesOnByItself) {
   // No timing is asserted: only that it runs and stops cleanly.
   d.reset();
   SUCCEED();
+}
+
+// SDL's own "dummy" driver stands in for a sound card: the callback runs and
+// pulls the mix. A driver that does not exist falls back to the null device.
+TEST(AudioMixerTest, SdlDummyDriverPullsTheMixAndMissingDriversFallBack) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    auto d = platform::OpenAudioDevice(AudioDeviceKind::Sdl);
+    EXPECT_TRUE(d->IsNull());
+    EXPECT_EQ(d->GetKind(), AudioDeviceKind::NullClocked);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    auto d = platform::OpenAudioDevice(AudioDeviceKind::Sdl);
+    ASSERT_FALSE(d->IsNull());
+    EXPECT_EQ(d->GetKind(), AudioDeviceKind::Sdl);
+    auto b = Constant(*d, Fmt(2, 44100), 44100, 1000);
+    b->Play(true);
+    // Bounded wait for the callback thread; nothing about its speed is asserted.
+    for (int i = 0; i < 500 && b->GetCurrentPosition() == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(b->GetCurrentPosition(), 0u);
+  }
+  if (old) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
 }
