@@ -58,6 +58,8 @@ class OAudioPlayer {
 
   // For tests and diagnostics.
   platform::AudioBuffer* GetBuffer() const { return buffer_.get(); }
+  // The owner of the player's message boxes.
+  OWindow* GetWindow() const { return window_; }
   int GetCurrentIndex() const;
   int GetEndSegment() const;
   // Bytes streamed since the current track opened.

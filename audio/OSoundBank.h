@@ -45,6 +45,8 @@ class OSoundBank {
   // The sound under the id, or null (tests look at its buffer).
   OBankSound* GetSound(int id) const;
   const char* GetFolder() const { return folder_.c_str(); }
+  // The owner of the player's message boxes.
+  OWindow* GetWindow() const { return window_; }
 
  private:
   struct Record {
