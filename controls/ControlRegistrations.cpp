@@ -1,6 +1,7 @@
 #include "controls/ControlRegistrations.h"
 
 #include "controls/GButton.h"
+#include "controls/GTextLabel.h"
 #include "gui/GClassRegistry.h"
 
 void RegisterControlClasses() { RegisterControlClasses(GClassRegistry::Instance()); }
@@ -8,4 +9,7 @@ void RegisterControlClasses() { RegisterControlClasses(GClassRegistry::Instance(
 void RegisterControlClasses(GClassRegistry& registry) {
   registry.RegisterControl("BUTTON", "GStButtonAnimator", GButton::CreateFromCfg);
   registry.RegisterAnimator("GStButtonAnimator", GStButtonAnimator::CreateFromCfg);
+  registry.RegisterControl("TEXT LABEL", "GStTextLabelAnimator", GTextLabel::CreateFromCfg);
+  registry.RegisterAnimator("GStTextLabelAnimator", GStTextLabelAnimator::CreateFromCfg);
+  registry.RegisterAnimator("GStBmpTextLabelAnimator", GStBmpTextLabelAnimator::CreateFromCfg);
 }

@@ -83,7 +83,10 @@ GTextBlock ReadTextBlockXml(OBaseDataset* node, GGlobalBase* globals, const GTex
 }
 
 WString TranslateCaption(const WString& caption, int translate, GGlobalBase* globals) {
-  WDictionary* dictionary = globals ? globals->GetDictionary() : nullptr;
+  return TranslateCaption(caption, translate, globals ? globals->GetDictionary() : nullptr);
+}
+
+WString TranslateCaption(const WString& caption, int translate, WDictionary* dictionary) {
   if (!translate || !dictionary || caption.GetLength() <= 2) return caption;
   if (caption[0] == u'~') return caption.Mid(1, caption.GetLength() - 1);
   return dictionary->GetText(caption);

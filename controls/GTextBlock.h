@@ -13,6 +13,7 @@ class CfgNode;
 class GBmpFont;
 class GGlobalBase;
 class OBaseDataset;
+class WDictionary;
 
 struct GTextBlock {
   GBmpFont* font = nullptr;  // borrowed from the font manager
@@ -48,6 +49,7 @@ GTextBlock ReadTextBlockXml(OBaseDataset* node, GGlobalBase* globals, const GTex
 // two characters, a leading "~" is dropped (and the rest kept as is), any
 // other caption is looked up in the dictionary.
 WString TranslateCaption(const WString& caption, int translate, GGlobalBase* globals);
+WString TranslateCaption(const WString& caption, int translate, WDictionary* dictionary);
 
 // Applies a look to a string: layout, font, position (x, y plus the look's
 // offset, in whole pixels), colour. Nothing without a string.

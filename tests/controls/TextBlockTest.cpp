@@ -102,7 +102,7 @@ TEST_F(TextBlockTest, CaptionTranslationRule) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Utf8(TranslateCaption(WString(c.caption), c.translate, globals)), c.shown) << c.caption;
-  EXPECT_EQ(Utf8(TranslateCaption(WString("Play"), 1, nullptr)), "Play");
+  EXPECT_EQ(Utf8(TranslateCaption(WString("Play"), 1, static_cast<GGlobalBase*>(nullptr))), "Play");
 }
 
 TEST_F(TextBlockTest, FixedFontPlacesCharactersAtTheFixedAdvance) {
