@@ -15,6 +15,9 @@ bool BuildFonts(const std::string& dataFolder);
 // Sample key-frame animations: "800x600/GAME/ANIMATIONS/simple_cell.xml" (XML
 // data-set form, scrambled) and "800x600/GAME/ANIMATIONS/rise.cfg" (cfg form).
 bool BuildAnimations(const std::string& dataFolder);
+// The animated labels' sample "800x600/INTERFACE/ANIMATIONS/label_fade.xml"
+// (scrambled): a fading stretch for each look, ending on its end label.
+bool BuildLabelAnimations(const std::string& dataFolder);
 // The sound effects "SOUNDS/<name>.ogg" and their scrambled event table
 // "SOUNDS/sound.csv"; the tracker module "MUSIC/dusk.skm" and the scrambled
 // music list "MUSIC/music.ini".
