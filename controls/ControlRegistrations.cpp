@@ -1,6 +1,7 @@
 #include "controls/ControlRegistrations.h"
 
 #include "controls/GButton.h"
+#include "controls/GStaticLabel.h"
 #include "controls/GTextLabel.h"
 #include "gui/GClassRegistry.h"
 
@@ -9,6 +10,10 @@ void RegisterControlClasses() { RegisterControlClasses(GClassRegistry::Instance(
 void RegisterControlClasses(GClassRegistry& registry) {
   registry.RegisterControl("BUTTON", "GStButtonAnimator", GButton::CreateFromCfg);
   registry.RegisterAnimator("GStButtonAnimator", GStButtonAnimator::CreateFromCfg);
+  registry.RegisterControl("STATIC LABEL", "GStStaticLabelAnimator", GStaticLabel::CreateFromCfg);
+  registry.RegisterAnimator("GStStaticLabelAnimator", GStStaticLabelAnimator::CreateFromCfg);
+  registry.RegisterControl("BACKGROUND", "GStBackgroundAnimator", GBackground::CreateFromCfg);
+  registry.RegisterAnimator("GStBackgroundAnimator", GStBackgroundAnimator::CreateFromCfg);
   registry.RegisterControl("TEXT LABEL", "GStTextLabelAnimator", GTextLabel::CreateFromCfg);
   registry.RegisterAnimator("GStTextLabelAnimator", GStTextLabelAnimator::CreateFromCfg);
   registry.RegisterAnimator("GStBmpTextLabelAnimator", GStBmpTextLabelAnimator::CreateFromCfg);

@@ -1,0 +1,364 @@
+#include "controls/GStaticLabel.h"
+
+#include <vector>
+
+#include "app/CfgNode.h"
+#include "app/OBaseDataset.h"
+#include "engine/OBitmap.h"
+#include "engine/OEngine.h"
+#include "engine/OGraphicsResources.h"
+#include "engine/ResourcePacks.h"
+#include "gui/GGlobalBase.h"
+
+namespace {
+// The data-file scrambler's start key, with which JPEG packs are stored.
+constexpr int kPackStartKey = 0xC5;
+// Clip anchors: the position is the picture's top left, or its centre.
+constexpr uint8_t kAnchorTopLeft = 0;
+constexpr uint8_t kAnchorCentre = 1;
+}  // namespace
+
+// ---- controls ----
+
+void GPassiveControl::Update() {
+  if (animator_) animator_->Refresh();
+}
+
+int GPassiveControl::IsAppearDone() {
+  return animator_ && animator_->GetState() == kStaticLookShow && animator_->GetFramesLeft() == 0;
+}
+
+int GPassiveControl::IsDisappearDone() {
+  return animator_ && animator_->GetState() == kStaticLookHide && animator_->GetFramesLeft() == 0;
+}
+
+int GPassiveControl::Save(OBaseDataset* node) {
+  if (!node || !GBaseControl::Save(node)) return 0;
+  node->SetS("Name", name_);
+  return 1;
+}
+
+void GPassiveControl::SetVisible(int flag) {
+  visible_ = flag;
+  SetAnimatorState(flag ? kStaticLookShow : kStaticLookHide);
+}
+
+WString GStaticLabel::GetClassId() const { return WString("GStaticLabel"); }
+
+void GStaticLabel::SetNormal() {
+  if (IsDisabled()) SetEnabled(1);
+  if (IsHidden()) SetVisible(1);
+}
+
+void GStaticLabel::SetEnabled(int flag) {
+  if (enabled_ == flag) return;
+  enabled_ = flag;
+  SetAnimatorState(flag ? kStaticLookEnabled : kStaticLookDisabled);
+}
+
+GBaseControl* GStaticLabel::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) {
+  auto* label = new GStaticLabel;
+  if (!object) return label;
+  label->SetAnimatorClassA(object->Get("animator.class", ""));
+  label->SetNameA(object->Get("Name", ""));
+  label->SetGroupIndex(static_cast<int16_t>(object->GetI("Group", 0)));
+  return label;
+}
+
+GBaseControl* GStaticLabel::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
+  auto* label = new GStaticLabel;
+  if (!node) return label;
+  if (OBaseDataset* animator = node->GetFirstChild("Animator")) {
+    label->SetAnimatorClassA(animator->GetS("Class", "").GetChars());
+  }
+  label->SetName(node->GetS("Name", ""));
+  label->SetGroupIndex(static_cast<int16_t>(node->GetI("Group", 0)));
+  return label;
+}
+
+WString GBackground::GetClassId() const { return WString("GBackground"); }
+
+GBaseControl* GBackground::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) {
+  auto* background = new GBackground;
+  if (!object) return background;
+  background->SetAnimatorClassA(object->Get("animator.class", ""));
+  background->SetNameA(object->Get("Name", ""));
+  return background;
+}
+
+GBaseControl* GBackground::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
+  auto* background = new GBackground;
+  if (!node) return background;
+  if (OBaseDataset* animator = node->GetFirstChild("Animator")) {
+    background->SetAnimatorClassA(animator->GetS("Class", "").GetChars());
+  }
+  background->SetName(node->GetS("Name", ""));
+  return background;
+}
+
+// ---- label looks ----
+
+WString GBaseStaticLabelAnimator::GetClassId() const { return WString("GBaseStaticLabelAnimator"); }
+
+void GBaseStaticLabelAnimator::SetState(int16_t state) {
+  if (owner_) return;
+  state_ = state;
+}
+
+WString GStStaticLabelAnimator::GetClassId() const { return WString("GStStaticLabelAnimator"); }
+
+void GStStaticLabelAnimator::AddClips(OEngine* engine) {
+  if (engine) engine->AddClip(&clip_);
+}
+
+void GStStaticLabelAnimator::RemoveClips(OEngine* engine) {
+  if (engine) engine->RemoveClip(&clip_);
+}
+
+void GStStaticLabelAnimator::SetState(int16_t state) {
+  if (owner_) return;
+  state_ = state;
+  switch (state) {
+    case kStaticLookBind:
+    case kStaticLookHide:
+      clip_.visible = 0;
+      break;
+    case kStaticLookShow:
+    case kStaticLookShowToo:
+      clip_.visible = 1;
+      break;
+    case kStaticLookDisabled:
+      clip_.opacity = 128;
+      break;
+    case kStaticLookEnabled:
+      clip_.opacity = 255;
+      break;
+    default:
+      break;
+  }
+}
+
+void GStStaticLabelAnimator::SetPos(int x, int y) {
+  clip_.anchor = kAnchorTopLeft;
+  clip_.x = x * 256;
+  clip_.y = y * 256;
+  GCAnimator::SetPos(x, y);
+}
+
+void GStStaticLabelAnimator::SetCenterPos(int x, int y) {
+  clip_.anchor = kAnchorCentre;
+  clip_.x = x * 256;
+  clip_.y = y * 256;
+  GCAnimator::SetCenterPos(x, y);
+}
+
+void GStStaticLabelAnimator::SetAlpha(int alpha) {
+  SetClipAlphaMode(&clip_, store_);
+  clip_.opacity = static_cast<uint8_t>(alpha);
+}
+
+int GStStaticLabelAnimator::SetClipFrames(OGraphicsResources* store, int frame) {
+  store_ = store;
+  clip_.frame = frame * 256;
+  clip_.opacity = 255;
+  if (const OBitmap* picture = store ? store->GetBitmap(frame) : nullptr) {
+    if (picture->GetAlpha()) clip_.kind = kKindMaskedAlpha;
+    SetRect(ORect(0, 0, picture->width, picture->height));
+  }
+  SetState(kStaticLookBind);
+  SetPos(pos_.x, pos_.y);
+  return 1;
+}
+
+int GStStaticLabelAnimator::Save(OBaseDataset* node) {
+  if (!node) return 0;
+  node->SetS("Class", GetClassId());
+  node->SetI("Pos_x", pos_.x);
+  node->SetI("Pos_y", pos_.y);
+  node->SetI("Align", clip_.anchor == kAnchorCentre ? 1 : 0);
+  return 1;
+}
+
+void GStStaticLabelAnimator::LoadCfgKeys(CfgNode* object, GGlobalBase* globals) {
+  if (!object) return;
+  OGraphicsResources* store = globals ? globals->GetGraphicsResources() : nullptr;
+  const char* id = object->Get("ID", "");
+  SetNameA(id);
+  const int n = store ? store->FindBitmap(id, 0, -1) : -1;
+  // A picture that is not there binds nothing rather than an unknown frame.
+  if (n >= 0) SetClipFrames(store, n);
+  if (object->IsParam("cpos_x")) {
+    SetCenterPos(object->GetI("cpos_x", 0), object->GetI("cpos_y", 0));
+  } else {
+    SetPos(object->GetI("pos_x", 0), object->GetI("pos_y", 0));
+  }
+}
+
+GCAnimator* GStStaticLabelAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
+  auto* animator = new GStStaticLabelAnimator;
+  animator->LoadCfgKeys(object, globals);
+  return animator;
+}
+
+GCAnimator* GStStaticLabelAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/,
+                                                  GBaseControl* /*control*/) {
+  auto* animator = new GStStaticLabelAnimator;
+  if (!node) return animator;
+  const int x = node->GetI("Pos_x", 0), y = node->GetI("Pos_y", 0);
+  if (node->GetI("Align", 0)) {
+    animator->SetCenterPos(x, y);
+  } else {
+    animator->SetPos(x, y);
+  }
+  return animator;
+}
+
+// ---- background looks ----
+
+WString GBaseBackgroundAnimator::GetClassId() const { return WString("GBaseBackgroundAnimator"); }
+
+void GBaseBackgroundAnimator::SetState(int16_t state) {
+  if (owner_) return;
+  state_ = state;
+}
+
+GStBackgroundAnimator::~GStBackgroundAnimator() { FreeSlot(); }
+
+void GStBackgroundAnimator::FreeSlot() {
+  if (slot_ != 65535 && store_ && store_->GetSlotTable()) store_->GetSlotTable()->Free(slot_);
+  slot_ = 65535;
+}
+
+WString GStBackgroundAnimator::GetClassId() const { return WString("GStBackgroundAnimator"); }
+
+void GStBackgroundAnimator::AddClips(OEngine* engine) {
+  if (engine) engine->AddClip(&clip_);
+}
+
+void GStBackgroundAnimator::RemoveClips(OEngine* engine) {
+  if (engine) engine->RemoveClip(&clip_);
+}
+
+void GStBackgroundAnimator::SetState(int16_t state) {
+  state_ = state;
+  switch (state) {
+    case kStaticLookBind:
+    case kStaticLookHide:
+      clip_.visible = 0;
+      break;
+    case kStaticLookShow:
+    case kStaticLookDisabled:
+      // Nothing loaded: nothing to show.
+      clip_.visible = loadKind_ != kBackgroundNotLoaded ? 1 : 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void GStBackgroundAnimator::SetPos(int x, int y) {
+  clip_.x = x * 256;
+  clip_.y = y * 256;
+  GCAnimator::SetPos(x, y);
+}
+
+void GStBackgroundAnimator::SetCenterPos(int x, int y) {
+  const int16_t w = static_cast<int16_t>(rect_.right - rect_.left + 1);
+  const int16_t h = static_cast<int16_t>(rect_.bottom - rect_.top + 1);
+  clip_.x = (x - w / 2) * 256;
+  clip_.y = (y - h / 2) * 256;
+  GCAnimator::SetCenterPos(x, y);
+}
+
+void GStBackgroundAnimator::SetImage(int number, const char* folder) {
+  loadKind_ = kBackgroundNotLoaded;
+  if (number < 0 || !store_ || !store_->GetSlotTable()) return;
+  OBitmapSlotTable* slots = store_->GetSlotTable();
+  // A second image replaces the first one's slot rather than leaking it.
+  FreeSlot();
+  int slot = -1;
+  if (LoadTgaFromPack(number, &slot, slots, folder) ||
+      LoadJpegFromPack(number, &slot, slots, folder, kPackStartKey)) {
+    loadKind_ = kBackgroundFromPack;
+  } else if (DecodePackJpeg(number, &slot, slots, folder)) {
+    loadKind_ = kBackgroundFromCompactJpeg;
+  } else {
+    return;
+  }
+  slot_ = static_cast<uint16_t>(slot);
+  const OBitmap* picture = slots->GetSlot(slot);
+  const int w = picture ? picture->width : 0, h = picture ? picture->height : 0;
+  SetRect(ORect(pos_.x, pos_.y, pos_.x + w - 1, pos_.y + h - 1));
+  clip_.frame = (store_->GetStoredCount() + slot) * 256;
+}
+
+bool GStBackgroundAnimator::BindImage(OGraphicsResources* store, int number, const char* folder) {
+  store_ = store;
+  clip_.opacity = 255;
+  imageNumber_ = number;
+  SetImage(number, folder);
+  if (loadKind_ == kBackgroundFromPack) clip_.kind = kKindMaskedAlpha;
+  SetState(kStaticLookBind);
+  SetPos(pos_.x, pos_.y);
+  return loadKind_ != kBackgroundNotLoaded;
+}
+
+int GStBackgroundAnimator::Save(OBaseDataset* node) {
+  if (!node) return 0;
+  node->SetS("Class", GetClassId());
+  node->SetI("Pos_x", pos_.x);
+  node->SetI("Pos_y", pos_.y);
+  node->SetI("Align", 0);
+  return 1;
+}
+
+int ChooseImageNumber(const char* text, uint32_t* randomState) {
+  if (!text) return 65535;
+  std::vector<int> numbers;
+  const char* p = text;
+  while (*p) {
+    bool negative = false;
+    if (*p == '-') {
+      negative = true;
+      ++p;
+    }
+    int64_t value = 0;
+    while (*p >= '0' && *p <= '9') {
+      // Saturates rather than overflowing on an absurdly long number.
+      if (value < 0x7fffffff) value = value * 10 + (*p - '0');
+      ++p;
+    }
+    if (value > 0x7fffffff) value = 0x7fffffff;
+    numbers.push_back(static_cast<int>(negative ? -value : value));
+    if (*p) ++p;  // the separator
+  }
+  if (numbers.empty()) return -1;
+  if (randomState && numbers.size() >= 2) {
+    *randomState = *randomState * 1103515245u + 12345u;
+    return numbers[((*randomState >> 16) & 0x7fff) % numbers.size()];
+  }
+  return numbers[0];
+}
+
+GCAnimator* GStBackgroundAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
+  auto* animator = new GStBackgroundAnimator;
+  if (!object || !globals) return animator;
+  animator->SetPos(object->GetI("pos_x", 0), object->GetI("pos_y", 0));
+  const WString folder = globals->GetResourcePath();
+  animator->BindImage(globals->GetGraphicsResources(), ChooseImageNumber(object->Get("ID", "-1"), nullptr),
+                      folder.GetChars());
+  return animator;
+}
+
+GCAnimator* GStBackgroundAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/,
+                                                 GBaseControl* /*control*/) {
+  auto* animator = new GStBackgroundAnimator;
+  if (!node) return animator;
+  const int x = node->GetI("Pos_x", 0), y = node->GetI("Pos_y", 0);
+  if (node->GetI("Align", 0)) {
+    animator->SetCenterPos(x, y);
+  } else {
+    animator->SetPos(x, y);
+  }
+  return animator;
+}

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FontControlTestSupport.h"
+#include "controls/GStaticLabel.h"
+#include "engine/OBitmap.h"
+#include "engine/OGraphicsResources.h"
+#include "gui/GDialog.h"
+
+namespace {
+
+class StaticLabelTest : public FontControlWorld {
+ protected:
+  std::unique_ptr<GBaseControl> Make(const std::string& text) {
+    auto node = Cfg(text);
+    return std::unique_ptr<GBaseControl>(GClassRegistry::Instance().CreateControlFromCfg(node.get(), nullptr));
+  }
+  OGraphicsResources* Store() { return globals->GetGraphicsResources(); }
+};
+
+TEST_F(StaticLabelTest, LabelBindsItsPictureAndFollowsItsStates) {
+  auto control = Make("Type = \"STATIC LABEL\"\nName = logo\nGroup = 4\nanimator = {\n ID = CURSOR\n pos_x = 12\n"
+                      " pos_y = 14\n}\n");
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetClassId(), WString("GStaticLabel"));
+  EXPECT_EQ(control->GetGroupIndex(), 4);
+  EXPECT_EQ(control->AcceptsInput(), 0);
+  auto* look = dynamic_cast<GStStaticLabelAnimator*>(control->GetAnimator());
+  ASSERT_NE(look, nullptr);
+  const int n = Store()->FindBitmap("CURSOR", 0, -1);
+  const OBitmap* picture = Store()->GetBitmap(n);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(look->GetClip()->frame, n * 256);
+  EXPECT_EQ(look->GetName(), WString("CURSOR"));
+  EXPECT_EQ(look->GetRect().left, 12);
+  EXPECT_EQ(look->GetRect().right, 12 + picture->width);
+  EXPECT_EQ(look->GetClip()->x, 12 * 256);
+  if (picture->GetAlpha()) {
+    EXPECT_EQ(look->GetClip()->kind, kKindMaskedAlpha);  // blended
+  }
+  EXPECT_EQ(look->GetClip()->visible, 0);
+  control->SetNormal();
+  EXPECT_EQ(look->GetClip()->visible, 1);
+  EXPECT_FALSE(control->IsDisabled());
+  control->Disable();
+  EXPECT_TRUE(control->IsDisabled());
+  EXPECT_EQ(look->GetClip()->opacity, 128);
+  control->SetNormal();
+  EXPECT_EQ(look->GetClip()->opacity, 255);
+  control->Press();
+  EXPECT_EQ(control->IsPressed(), 0);
+  control->Disappear();
+  EXPECT_EQ(look->GetClip()->visible, 0);
+  EXPECT_EQ(control->IsDisappearDone(), 0);
+}
+
+TEST_F(StaticLabelTest, LabelCentredPositionAnchorsTheClipAtItsCentre) {
+  auto control = Make("Type = \"STATIC LABEL\"\nanimator = {\n ID = CURSOR\n cpos_x = 100\n cpos_y = 80\n}\n");
+  auto* look = dynamic_cast<GStStaticLabelAnimator*>(control->GetAnimator());
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->GetClip()->x, 100 * 256);
+  EXPECT_EQ(look->GetClip()->y, 80 * 256);
+  EXPECT_NE(look->GetClip()->anchor, 0);
+  const ORect r = look->GetRect();
+  EXPECT_EQ(r.left, 100 - (r.right - r.left + 1) / 2);
+}
+
+TEST_F(StaticLabelTest, ImageNumberFromTheIdText) {
+  struct Case {
+    const char* text;
+    int number;
+  } cases[] = {{"3", 3}, {"4,2", 4}, {"-1", -1}, {"", -1}, {"12;7", 12}, {"99999999999", 0x7fffffff}};
+  for (const Case& c : cases) EXPECT_EQ(ChooseImageNumber(c.text, nullptr), c.number) << c.text;
+  EXPECT_EQ(ChooseImageNumber(nullptr, nullptr), 65535);
+  uint32_t state = 1;
+  const int picked = ChooseImageNumber("5,6", &state);
+  EXPECT_EQ(state, 1u * 1103515245u + 12345u);
+  EXPECT_EQ(picked, ((state >> 16) & 0x7fff) % 2 == 0 ? 5 : 6);
+}
+
+TEST_F(StaticLabelTest, BackgroundLoadsEachPackForm) {
+  struct Case {
+    int number;
+    int16_t kind;
+    uint8_t clipKind;
+  } cases[] = {{0, kBackgroundFromPack, kKindMaskedAlpha},
+               {2, kBackgroundFromCompactJpeg, OClip().kind},
+               {77, kBackgroundNotLoaded, OClip().kind}};
+  for (const Case& c : cases) {
+    GStBackgroundAnimator look;
+    look.SetPos(5, 6);
+    EXPECT_EQ(look.BindImage(Store(), c.number, "800x600"), c.kind != kBackgroundNotLoaded);
+    EXPECT_EQ(look.GetLoadKind(), c.kind) << c.number;
+    EXPECT_EQ(look.GetClip()->kind, c.clipKind) << c.number;
+    EXPECT_EQ(look.GetClip()->visible, 0);
+    if (c.kind != kBackgroundNotLoaded) {
+      EXPECT_EQ(look.GetClip()->frame, (Store()->GetStoredCount() + look.GetSlot()) * 256);
+      EXPECT_EQ(look.GetRect().left, 5);
+      EXPECT_EQ(look.GetRect().right, 5 + 800 - 1);
+      look.SetState(kStaticLookShow);
+      EXPECT_EQ(look.GetClip()->visible, 1);
+    } else {
+      EXPECT_EQ(look.GetSlot(), 65535);
+    }
+  }
+}
+
+TEST_F(StaticLabelTest, BackgroundGivesItsSlotBack) {
+  int slot = -1;
+  {
+    GStBackgroundAnimator look;
+    ASSERT_TRUE(look.BindImage(Store(), 0, "800x600"));
+    slot = look.GetSlot();
+    ASSERT_NE(Store()->GetSlotTable()->GetSlot(slot), nullptr);
+  }
+  EXPECT_EQ(Store()->GetSlotTable()->GetSlot(slot), nullptr);
+}
+
+TEST_F(StaticLabelTest, BackgroundWithoutIdLoadsNothingAndIsAlwaysDisabled) {
+  auto control = Make("Type = BACKGROUND\nName = back\nanimator = {\n pos_x = 0\n}\n");
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetClassId(), WString("GBackground"));
+  auto* look = dynamic_cast<GStBackgroundAnimator*>(control->GetAnimator());
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->GetImageNumber(), -1);
+  EXPECT_EQ(look->GetLoadKind(), kBackgroundNotLoaded);
+  control->SetNormal();
+  EXPECT_EQ(look->GetClip()->visible, 0);
+  EXPECT_EQ(control->IsDisabled(), 1);
+  EXPECT_EQ(control->OnLButtonDown(1, 1), 0);
+  EXPECT_EQ(control->IsPressed(), 0);
+}
+
+TEST_F(StaticLabelTest, BackgroundFromCfgUsesTheResourceFolderAndDraws) {
+  globals->SetResourcePath("800x600/");
+  auto control = Make("Type = BACKGROUND\nanimator = {\n ID = \"0,2\"\n}\n");
+  auto* look = dynamic_cast<GStBackgroundAnimator*>(control->GetAnimator());
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->GetImageNumber(), 0);
+  EXPECT_EQ(look->GetLoadKind(), kBackgroundFromPack);
+  std::unique_ptr<GDialog> dialog(MakeDialog("test"));
+  look->AddClips(dialog.get());
+  control->SetNormal();
+  ORect dirty;
+  ASSERT_EQ(dialog->DrawDirty(dirty, 0, 0), 1);
+  EXPECT_EQ(dirty.left, 0);
+  EXPECT_GE(dirty.right, 799);
+  look->RemoveClips(dialog.get());
+}
+
+}  // namespace
