@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/CfgNode.h"
+#include "controls/GTextLabel.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void GNumberSlider::SetValue(int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", value_);
   valueText_ = WString(text);
+  if (auto* label = dynamic_cast<GTextLabel*>(valueLabel_)) label->SetText(valueText_);
 }
 
 void GNumberSlider::UpdateButtons() {

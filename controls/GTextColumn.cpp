@@ -37,24 +37,6 @@ void FillWithColour(OBitmap& b, uint32_t colour) {
 
 WString GBaseTextColumn::GetClassId() const { return WString("GBaseTextColumn"); }
 
-int GBaseTextColumn::IsAppearDone() {
-  return !animator_ || (animator_->GetState() == 1 && animator_->GetFramesLeft() == 0) ? 1 : 0;
-}
-
-int GBaseTextColumn::IsDisappearDone() {
-  return !animator_ || (animator_->GetState() == 2 && animator_->GetFramesLeft() == 0) ? 1 : 0;
-}
-
-void GBaseTextColumn::SetVisible(int flag) {
-  visible_ = flag;
-  SetAnimatorState(flag ? 1 : 2);
-}
-
-void GBaseTextColumn::SetEnabled(int flag) {
-  enabled_ = flag;
-  SetAnimatorState(flag ? 4 : 3);
-}
-
 // ---- GStBmpTextColumn ----
 
 GStBmpTextColumn::GStBmpTextColumn() { acceptsInput_ = 1; }
@@ -244,14 +226,11 @@ GStBmpTextColumnAnimator::GStBmpTextColumnAnimator() {
   frame_.kind = kKindCopy;
   frame_.opacity = 255;
   frame_.frame = kNoFrame;
-  look_ = DefaultTextBlock();
+  // Items are data, not captions: they are shown as they are.
+  SetTranslate(0);
 }
 
-GStBmpTextColumnAnimator::~GStBmpTextColumnAnimator() {
-  if (text_ && engine_) text_->RemoveFromEngine(engine_);
-  delete text_;
-  FreeFrame();
-}
+GStBmpTextColumnAnimator::~GStBmpTextColumnAnimator() { FreeFrame(); }
 
 WString GStBmpTextColumnAnimator::GetClassId() const { return WString("GStBmpTextColumnAnimator"); }
 
@@ -267,22 +246,21 @@ int GStBmpTextColumnAnimator::LoadCfg(CfgNode* node, GGlobalBase* globals) {
   const int y = node->GetI("pos_y", 0);
   const int width = node->GetI("width", 100);
   const int height = node->GetI("height", 100);
-  SetRect(ORect(x, y, x + width, y + height));
   itemWidth_ = static_cast<int16_t>(node->GetI("ItemWidth", 100));
   itemHeight_ = static_cast<int16_t>(node->GetI("ItemHeight", 50));
   frameColour_ = static_cast<uint32_t>(node->GetI("Color0", 0));
   SetColumnAlpha(static_cast<uint8_t>(node->GetI("Alpha", 255)));
-  look_.layout.align = static_cast<uint8_t>(node->GetI("AlignText", 0));
-  look_.layout.spaceSize = static_cast<int8_t>(node->GetI("SpaceSize", 5));
-  look_.layout.lineDistance = static_cast<int8_t>(node->GetI("UnderlineDistance", 0));
-  look_.layout.distance = static_cast<int8_t>(node->GetI("Distance", 0));
-  const int capacity = std::max(1, node->GetI("MaxChar", 25));
-  GBmpFontManager* fonts = globals ? globals->GetBmpFontManager() : nullptr;
-  look_.fontName = WString(node->Get("Fontname", ""));
-  look_.font = fonts ? fonts->GetFont(look_.fontName) : nullptr;
-  look_.colour = static_cast<uint32_t>(node->GetI("Color1", 0));
+  GTextLayoutParams layout = DefaultTextLayout();
+  layout.align = static_cast<uint8_t>(node->GetI("AlignText", 0));
+  layout.spaceSize = static_cast<int8_t>(node->GetI("SpaceSize", 5));
+  layout.lineDistance = static_cast<int8_t>(node->GetI("UnderlineDistance", 0));
+  layout.distance = static_cast<int8_t>(node->GetI("Distance", 0));
+  const int capacity = node->GetI("MaxChar", 25);
+  const ORect box = width > 1 && height > 1 ? ORect(x, y, x + width - 1, y + height - 1) : ORect(0, 0, 0, 0);
   caption_ = WString(node->Get("Caption", ""));
-  if (look_.font) text_ = CreateGString(look_.font, static_cast<uint16_t>(std::min(capacity, 65535)));
+  Init(x, y, caption_, static_cast<uint32_t>(node->GetI("Color1", 0)), capacity, layout, box,
+       globals ? globals->GetBmpFontManager() : nullptr, WString(node->Get("Fontname", "")));
+  SetRect(ORect(x, y, x + width, y + height));
   SetPos(x, y);
   resources_ = globals ? globals->GetGraphicsResources() : nullptr;
   const char* frameName = node->Get("FrameSelection", "");
@@ -306,9 +284,7 @@ int GStBmpTextColumnAnimator::LoadCfg(CfgNode* node, GGlobalBase* globals) {
 
 void GStBmpTextColumnAnimator::SetCaption(const WString& caption) {
   caption_ = caption.IsEmpty() ? WString("   ") : caption;
-  if (!text_) return;
-  ApplyTextBlock(text_, look_, pos_.x, pos_.y);
-  text_->Layout(caption_);
+  SetText(caption_);
 }
 
 void GStBmpTextColumnAnimator::SetSelectionFrame(int16_t offset, int show, int controlVisible) {
@@ -328,8 +304,7 @@ void GStBmpTextColumnAnimator::SetColumnAlpha(uint8_t alpha) {
 void GStBmpTextColumnAnimator::AddClips(OEngine* engine) {
   if (!engine) return;
   engine->AddClip(&frame_);
-  if (text_) text_->AddToEngine(engine);
-  engine_ = engine;
+  GStBmpTextLabelAnimator::AddClips(engine);
 }
 
 void GStBmpTextColumnAnimator::FreeFrame() {
@@ -340,9 +315,8 @@ void GStBmpTextColumnAnimator::FreeFrame() {
 
 void GStBmpTextColumnAnimator::RemoveClips(OEngine* engine) {
   if (!engine) return;
-  if (text_) text_->RemoveFromEngine(engine);
+  GStBmpTextLabelAnimator::RemoveClips(engine);
   engine->RemoveClip(&frame_);
-  engine_ = nullptr;
   if (frameOwned_) {
     FreeFrame();
     frame_.frame = kNoFrame;
@@ -350,24 +324,21 @@ void GStBmpTextColumnAnimator::RemoveClips(OEngine* engine) {
 }
 
 void GStBmpTextColumnAnimator::SetState(int16_t state) {
+  GStBmpTextLabelAnimator::SetState(state);
   state_ = state;
   switch (state) {
     case 0:
     case 2:
-      if (text_) text_->SetVisible(0);
       frame_.visible = 0;
       break;
     case 1:
     case 5:
-      if (text_) text_->SetVisible(1);
       if (frameShown_) frame_.visible = 1;
       break;
     case 3:
-      if (text_) text_->SetOpacity(128);
       frame_.opacity = 128;
       break;
     case 4:
-      if (text_) text_->SetOpacity(255);
       frame_.opacity = 255;
       break;
     default:
@@ -376,11 +347,7 @@ void GStBmpTextColumnAnimator::SetState(int16_t state) {
 }
 
 void GStBmpTextColumnAnimator::SetPos(int x, int y) {
-  GCAnimator::SetPos(x, y);
-  if (text_) {
-    ApplyTextBlock(text_, look_, x, y);
-    text_->Layout(caption_.IsEmpty() ? WString("   ") : caption_);
-  }
+  GStBmpTextLabelAnimator::SetPos(x, y);
   frame_.x = x * 256;
   frame_.y = (y + frameOffset_) * 256;
 }
@@ -388,5 +355,5 @@ void GStBmpTextColumnAnimator::SetPos(int x, int y) {
 void GStBmpTextColumnAnimator::SetAlpha(int alpha) {
   SetClipAlphaMode(&frame_, resources_);
   if (alpha <= maxAlpha_) frame_.opacity = static_cast<uint8_t>(alpha);
-  if (text_) text_->SetOpacity(static_cast<uint8_t>(std::min(alpha, static_cast<int>(maxAlpha_))));
+  GStBmpTextLabelAnimator::SetAlpha(alpha);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/GTextBlock.h"
+#include "controls/GTextLabel.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
@@ -17,24 +18,11 @@ class GGlobalBase;
 class GString;
 class OGraphicsResources;
 
-// The column operations; the look's visibility and enabled state go to the
-// animator as a label's do (1 shown, 2 hidden, 3 disabled, 4 enabled).
-class GBaseTextColumn : public GBaseControl {
+// The column operations over a text label.
+class GBaseTextColumn : public GTextLabel {
  public:
   WString GetClassId() const override;
-  void Hide() override { SetVisible(0); }
-  void Press() override {}
-  void Disable() override { SetEnabled(0); }
-  void Disappear() override { SetAnimatorState(2); }
-  int IsHidden() override { return visible_ ? 0 : 1; }
-  int IsNormal() override { return visible_ && enabled_ ? 1 : 0; }
   int IsActive() override { return active_; }
-  int IsPressed() override { return 0; }
-  int IsDisabled() override { return enabled_ ? 0 : 1; }
-  int IsAppearDone() override;
-  int IsDisappearDone() override;
-  void SetVisible(int flag) override;
-  void SetEnabled(int flag) override;
 
   virtual int MoveSelection(int16_t delta) = 0;
   virtual int ScrollBy(int16_t delta) = 0;
@@ -110,7 +98,7 @@ class GStBmpTextColumn : public GBaseTextColumn {
   int32_t built_ = 0;
 };
 
-class GStBmpTextColumnAnimator : public GCAnimator {
+class GStBmpTextColumnAnimator : public GStBmpTextLabelAnimator {
  public:
   GStBmpTextColumnAnimator();
   ~GStBmpTextColumnAnimator() override;
@@ -125,7 +113,6 @@ class GStBmpTextColumnAnimator : public GCAnimator {
   void RemoveClips(OEngine* engine) override;
   void SetState(int16_t state) override;
   void Refresh() override {}
-  int GetFramesLeft() override { return 0; }
   void SetPos(int x, int y) override;
   void SetAlpha(int alpha) override;
 
@@ -144,7 +131,6 @@ class GStBmpTextColumnAnimator : public GCAnimator {
   const OClip& GetFrameClip() const { return frame_; }
   int GetFrameSlot() const { return frameSlot_; }
   int IsFrameOwned() const { return frameOwned_; }
-  GString* GetText() const { return text_; }
 
  private:
   void FreeFrame();
@@ -161,8 +147,5 @@ class GStBmpTextColumnAnimator : public GCAnimator {
   uint8_t maxAlpha_ = 255;
   OGraphicsResources* resources_ = nullptr;
   int32_t frameOwned_ = 0;
-  GTextBlock look_;
-  GString* text_ = nullptr;
   WString caption_;
-  OEngine* engine_ = nullptr;
 };

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "OldControlsTestSupport.h"
+#include "controls/ControlRegistrations.h"
 #include "controls/ControlRegistrationsK.h"
+#include "controls/GTextLabel.h"
+#include "gui/GBmpFontManager.h"
 #include "controls/ControlRegistrationsL.h"
 #include "controls/GNumberSlider.h"
 #include "gui/GClassRegistry.h"
@@ -26,6 +29,10 @@ class NumberSliderWorld : public ControlWorld {
     RegisterControlClassesK();
     RegisterControlClassesL();
     for (int i = 0; i < 6; ++i) AddPicture(20, 20, 0x202020, i == 0 ? "NUMPIC" : "");
+  }
+  void TearDown() override {
+    made.reset();
+    ControlWorld::TearDown();
   }
 
   GNumberSlider* Make(const std::string& keys, bool withLabel = true) {
@@ -103,4 +110,23 @@ TEST_F(NumberSliderWorld, WithoutAValueLabelTheValueIsOnlyStored) {
   GNumberSlider* s = Make("Value = 30\n", false);
   EXPECT_EQ(s->GetValue(), 30);
   EXPECT_EQ(s->GetValueText(), "");
+}
+
+TEST_F(NumberSliderWorld, ValueLabelShowsTheNumber) {
+  ASSERT_TRUE(globals->GetBmpFontManager()->LoadConfig(WString("fonts.xml"), globals, globals->GetResourcePath()));
+  RegisterControlClasses();
+  const std::string label =
+      "control2 = {\n Type = 'TEXT LABEL'\n Name = lblValue\n animator = {\n  class = GStBmpTextLabelAnimator\n"
+      "  Fontname = Score20\n }\n}\n";
+  std::string text = "Type = 'NUM SLIDER'\nMin = 0\nMax = 50\nValue = 35\n" + Child(0, "btnLess", 0) +
+                     Child(1, "btnMore", 100) + label;
+  CfgNode node;
+  ASSERT_TRUE(node.ParseBuffer(text.data(), text.size()));
+  made.reset(GClassRegistry::Instance().CreateControlFromCfg(&node, nullptr));
+  auto* s = dynamic_cast<GNumberSlider*>(made.get());
+  ASSERT_NE(s, nullptr);
+  auto* shown = dynamic_cast<GTextLabel*>(s->GetValueLabel());
+  ASSERT_NE(shown, nullptr);
+  s->SetValue(40);
+  EXPECT_EQ(shown->GetText(), "40");
 }

@@ -8,6 +8,7 @@
 #include "controls/ControlRegistrationsL.h"
 #include "controls/GListBox.h"
 #include "controls/GTextColumn.h"
+#include "gui/GBmpFontManager.h"
 #include "gui/GClassRegistry.h"
 
 namespace {
@@ -211,4 +212,14 @@ TEST_F(ColumnWorld, TabPassesAndSpacePressesTheFocus) {
   EXPECT_EQ(list->OnKeyDown(static_cast<int>(vk::Down)), 1);
   EXPECT_EQ(list->GetColumn(0)->GetItemIndex(), 1);
   EXPECT_EQ(list->GetColumn(1)->GetItemIndex(), 1);
+}
+
+TEST_F(ColumnWorld, VisibleItemsBecomeTheLabelText) {
+  ASSERT_TRUE(globals->GetBmpFontManager()->LoadConfig(WString("fonts.xml"), globals, globals->GetResourcePath()));
+  GStBmpTextColumn* c = MakeColumn("alpha\\nbeta", "  Fontname = Score20\n");
+  ASSERT_NE(Look(c)->GetString(), nullptr);
+  EXPECT_EQ(c->GetText(), "alpha\\nbeta\\n");
+  c->DeleteItem(0);
+  c->Refresh();
+  EXPECT_EQ(c->GetText(), "beta\\n");
 }
