@@ -1,6 +1,7 @@
 #include "controls/ControlRegistrations.h"
 
 #include "controls/GButton.h"
+#include "controls/GProgressBar.h"
 #include "controls/GStaticLabel.h"
 #include "controls/GTextLabel.h"
 #include "gui/GClassRegistry.h"
@@ -14,6 +15,8 @@ void RegisterControlClasses(GClassRegistry& registry) {
   registry.RegisterAnimator("GStStaticLabelAnimator", GStStaticLabelAnimator::CreateFromCfg);
   registry.RegisterControl("BACKGROUND", "GStBackgroundAnimator", GBackground::CreateFromCfg);
   registry.RegisterAnimator("GStBackgroundAnimator", GStBackgroundAnimator::CreateFromCfg);
+  registry.RegisterControl("PROGRESS BAR", "GStProgressBarAnimator", GProgressBar::CreateFromCfg);
+  registry.RegisterAnimator("GStProgressBarAnimator", GStProgressBarAnimator::CreateFromCfg);
   registry.RegisterControl("TEXT LABEL", "GStTextLabelAnimator", GTextLabel::CreateFromCfg);
   registry.RegisterAnimator("GStTextLabelAnimator", GStTextLabelAnimator::CreateFromCfg);
   registry.RegisterAnimator("GStBmpTextLabelAnimator", GStBmpTextLabelAnimator::CreateFromCfg);
