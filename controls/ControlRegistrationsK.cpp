@@ -1,5 +1,6 @@
 #include "controls/ControlRegistrationsK.h"
 
+#include "controls/GAniStaticLabelAnimator.h"
 #include "controls/GCheckBox.h"
 #include "controls/GClipStorage.h"
 #include "controls/GStBmpFontButtonAnimator.h"
@@ -13,6 +14,7 @@ void RegisterControlClassesK(GClassRegistry& registry) {
   registry.RegisterAnimator("GClipStorageAnimator", &GClipStorageAnimator::CreateFromCfg);
   registry.RegisterControl("CHECKBOX", "GStCheckBoxAnimator", &GCheckBox::CreateFromCfg);
   registry.RegisterAnimator("GStCheckBoxAnimator", &GStCheckBoxAnimator::CreateFromCfg);
+  registry.RegisterAnimator("GAniStaticLabelAnimator", &GAniStaticLabelAnimator::CreateFromCfg);
   registry.RegisterAnimator("GStBmpFontButtonAnimator", &GStBmpFontButtonAnimator::CreateFromCfg);
   registry.RegisterControl("TEXTEDIT", "GStBMPTextEditAnimator", &GTextEdit::CreateFromCfg);
   registry.RegisterAnimator("GStBMPTextEditAnimator", &GStBMPTextEditAnimator::CreateFromCfg);
