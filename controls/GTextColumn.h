@@ -107,6 +107,7 @@ class GStBmpTextColumnAnimator : public GStBmpTextLabelAnimator {
   static GCAnimator* Create(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
 
   WString GetClassId() const override;
+  using GStBmpTextLabelAnimator::LoadCfg;
   int LoadCfg(CfgNode* node, GGlobalBase* globals);
   void AddClips(OEngine* engine) override;
   // Also frees a frame bitmap the animator made.
