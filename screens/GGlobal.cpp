@@ -1,22 +1,251 @@
 #include "screens/GGlobal.h"
 
+#include <cstring>
+#include <new>
+
+#include "app/Alert.h"
 #include "app/AppMain.h"
+#include "app/FileUtils.h"
+#include "app/OLogFile.h"
+#include "app/WDictionary.h"
+#include "audio/GMusicManager.h"
+#include "audio/GSoundManager.h"
+#include "audio/OAudioManager.h"
+#include "audio/OAudioPlayer.h"
 #include "controls/ControlRegistrations.h"
 #include "controls/ControlRegistrationsK.h"
 #include "controls/ControlRegistrationsL.h"
+#include "engine/OBitmap.h"
+#include "engine/OGraphicsResources.h"
 #include "gui/GBmpFontManager.h"
+#include "gui/GOldFontManager.h"
 #include "gui/GWndManager.h"
+#include "screens/GCommandFactory.h"
+#include "screens/GControlListenerFactory.h"
+#include "screens/GDialogStateFactory.h"
+#include "screens/GOptions.h"
+#include "screens/GSoundListener.h"
+
+void FloatToFixed(int32_t* out, float value) {
+  if (!out) return;
+  const auto n = static_cast<int32_t>(value * 32.0f);
+  *out = n * 8;
+}
+
+float FixedToFloat(int32_t value) { return static_cast<float>(value * (1.0 / 256.0)); }
+
+void SplitMilliseconds(GTimeSplit* out, uint32_t ms) {
+  if (!out) return;
+  const uint32_t hours = ms / 3600000u;
+  const uint32_t minutes = (ms - hours * 3600000u) / 60000u;
+  const uint32_t seconds = (ms - (hours * 60u + minutes) * 60000u) / 1000u;
+  out->hours = static_cast<int32_t>(hours);
+  out->minutes = static_cast<int32_t>(minutes);
+  out->seconds = static_cast<int32_t>(seconds);
+}
+
+int FindPictureQuietly(OGraphicsResources* store, const char* name) {
+  if (!store || !name) return -1;
+  for (int i = 0; i < store->GetTableSize(); ++i) {
+    const OBitmap* b = store->GetBitmap(i);
+    if (b && std::strncmp(b->name, name, sizeof b->name) == 0 && std::strlen(name) < sizeof b->name) return i;
+  }
+  return -1;
+}
+
+bool HasPictureStore(const char* folder) {
+  return folder && GetDataFileSize((std::string(folder) + "/bmst.bin").c_str()) > 0;
+}
+
+namespace {
+
+// The volume the music player is given: the options' own music volume.
+int MusicVolumeOf(GOptions* options) {
+  GPlayerState* state = options ? options->GetOptionsState() : nullptr;
+  return state ? state->musicVolume : 10000;
+}
+
+}  // namespace
+
+GGlobal::GGlobal() = default;
+
+GGlobal::~GGlobal() {
+  delete options_;
+  options_ = nullptr;
+  delete soundManager_;
+  soundManager_ = nullptr;
+  delete musicManager_;
+  musicManager_ = nullptr;
+  if (audio_) {
+    audio_->Release();
+    delete audio_;
+    audio_ = nullptr;
+  }
+  musicPlayer_ = nullptr;
+  soundBank_ = nullptr;
+}
+
+GGlobal* GGlobal::Create(GWndManager* window) {
+  auto* g = new (std::nothrow) GGlobal;
+  if (g) g->CreateSystems(window);
+  return g;
+}
+
+bool GGlobal::CreateSystems(GWndManager* window) {
+  window_ = window;
+  firstGameSelection = 1;
+  game_ = nullptr;
+  profilesFolder_.clear();
+  options_ = new GOptions;
+  options_->SetDefaults();
+  audio_ = new OAudioManager(window);
+  audio_->InitDirectSound();
+  musicPlayer_ = audio_->CreateAudioPlayer("MUSIC\\");
+  if (musicPlayer_) musicPlayer_->CreateSkaleInput();
+  soundBank_ = audio_->CreateSoundBank(0, "SOUNDS\\");
+  soundManager_ = new GSoundManager;
+  soundManager_->Init(options_, soundBank_, "SOUNDS\\sound.csv");
+  musicManager_ = new GMusicManager;
+  musicManager_->SetVolumeReader(&MusicVolumeOf);
+  return musicManager_->Init(options_, musicPlayer_, "MUSIC\\music.ini") != 0;
+}
+
+const char* GGlobal::BuildProfilesFolder() {
+  // The per-user data folder, or "PROFILES" in the data folder when it cannot be made.
+  profilesFolder_ = ChooseProfileFolder(nullptr);
+  return profilesFolder_.c_str();
+}
 
 int GGlobal::StartUp(GWndManager* window) {
-  if (!Init(window, nullptr, nullptr, nullptr, nullptr, kAppLogName)) return 0;
+  BuildProfilesFolder();
+  auto* commands = new GCommandFactory;
+  commands->SetGlobal(this);
+  auto* states = new GDialogStateFactory;
+  auto* listeners = new GControlListenerFactory;
+  listeners->SetGlobal(this);
+  topScores_.Load(profilesFolder_.c_str());
+  const std::string logName = profilesFolder_ + "/" + kAppLogName;
+  const int result = Init(window, commands, states, listeners, nullptr, logName.c_str());
+  if (!result) return result;
   // Dialogs name their controls by class id; the registry must know them before the first dialog.
+  RegisterControlClasses();
   RegisterControlClasses();
   RegisterControlClassesK();
   RegisterControlClassesL();
   SetResourcePath(kInterfaceFolder);
-  SetBaseFolder(kBaseFolder);
+  gameParticles_.Init(GetGraphicsResources());
+  interfaceParticles_.Init(GetGraphicsResources());
+  if (!LoadStartUpOptions()) {
+    ShowAlert("Start up options loading error!");
+    AppExit(1);
+    return 0;
+  }
+  // The screens of the language live in its folder below the interface folder.
+  SetBaseFolder(languageFolder_);
+  if (!GetBmpFontManager()->LoadConfig(WString("fonts.xml"), this, GetResourcePath()))
+    ShowAlert("Could't load fonts");
   CreateBackgroundBitmap();
-  // A missing or broken fonts file has been reported; the game goes on without fonts.
-  GetBmpFontManager()->LoadConfig(WString("fonts.xml"), this, GetResourcePath());
-  return 1;
+  levelList_.Load();
+  auto* sounds = new GSoundListener(soundManager_);
+  sounds->SetData(this);
+  SetExtensionsUserControlListener(sounds);
+  return result;
+}
+
+bool GGlobal::LoadStartUpOptions() {
+  startUpOptions_.Load(kStartUpOptionsFile, kDataKey);
+  languageSourcePath_ = WString("");
+  OBaseDataset* game = startUpOptions_.GetFirstChild("Game");
+  if (!game) {
+    ShowAlert("Invalid file start_up_options.xml! Attribute: Game");
+    return false;
+  }
+  OBaseDataset* current = game->GetFirstChild("Lang");
+  if (!current) {
+    ShowAlert("Invalid file start_up_options.xml! Attribute: (Game)Lang");
+    return false;
+  }
+  const WString key = current->GetS("Key", "");
+  if (key.GetLength() == 0) {
+    ShowAlert("Invalid file start_up_options.xml! Attribute: (Lang) Key");
+    return false;
+  }
+  OBaseDataset* languages = startUpOptions_.GetFirstChild("Lang");
+  if (!languages) {
+    ShowAlert("Invalid file start_up_options.xml! Attribute: Lang");
+    return false;
+  }
+  OBaseDataset* row = languages->GetFirstChild("Row");
+  while (row && !(row->GetS("Key", "") == key)) row = languages->GetNextChild(row, "Row");
+  if (!row) return false;
+
+  const std::string folder = row->GetS("Folder", "").ToUTF8();
+  std::memset(languageFolder_, 0, sizeof(languageFolder_));
+  std::strncpy(languageFolder_, folder.c_str(), sizeof(languageFolder_) - 1);
+  const std::string source = std::string(kPictureSet) + "//LANG//" + folder;
+  languageSourcePath_ = WString(source.c_str());
+  const std::string dictionary = source + "//" + row->GetS("Dict", "").ToUTF8();
+  OXmlDataset* dataset = GetDictionaryDataset();
+  if (!dataset->Load(dictionary.c_str(), kDataKey)) {
+    ShowAlert("Can not load dictionary from current language!");
+    return false;
+  }
+  if (WDictionary* d = GetDictionary()) d->SetDataset(dataset->GetFirstChild("Dictionary"));
+  return true;
+}
+
+bool GGlobal::LoadIntroResources() {
+  OGraphicsResources* store = GetGraphicsResources();
+  const int anchor = FindPictureQuietly(store, "INTRO_P_BAR_BG");
+  if (anchor < 0) {
+    if (GetLog()) GetLog()->Error("Error! Cannot find begin resource point from intro lang.resource!");
+    return false;
+  }
+  if (languageSourcePath_.GetLength() == 0) {
+    if (GetLog()) GetLog()->Error("Error! Language source path not initializing!");
+    return false;
+  }
+  const std::string folder = languageSourcePath_.ToUTF8();
+  if (!HasPictureStore(folder.c_str()) || !store->ReloadRange(folder.c_str(), anchor + 1, anchor + 6)) {
+    if (GetLog()) GetLog()->Error("Error! Cannot loading resource from intro lang.resource!");
+    return false;
+  }
+  return true;
+}
+
+bool GGlobal::LoadTextParticles() {
+  OGraphicsResources* store = GetGraphicsResources();
+  const int anchor = FindPictureQuietly(store, "FX_NoMoveLevel");
+  if (anchor < 0) {
+    if (GetLog()) GetLog()->Error("Error! Cannot find begin resource point from text particles!");
+    return false;
+  }
+  if (languageSourcePath_.GetLength() == 0) {
+    if (GetLog()) GetLog()->Error("Error! Language source path not initializing!");
+    return false;
+  }
+  const std::string folder = languageSourcePath_.ToUTF8();
+  if (HasPictureStore(folder.c_str())) store->FreeBitmaps(anchor, anchor + 4);
+  if (!HasPictureStore(folder.c_str()) || !store->ReloadRange(folder.c_str(), anchor, anchor + 4)) {
+    if (GetLog()) GetLog()->Error("Error! Cannot loading resource from text particles!");
+    return false;
+  }
+  return true;
+}
+
+bool GGlobal::LoadInterfaceResources() {
+  OGraphicsResources* store = GetGraphicsResources();
+  const std::string folder = GetResourcePath().ToUTF8();
+  if (store && HasPictureStore(folder.c_str())) {
+    store->FreeBitmaps(1100, 2100);
+    if (store->ReloadRange(folder.c_str(), 1100, 2099)) {
+      if (GOldFontManager* fonts = GetOldFontManager()) {
+        fonts->Clear();
+        fonts->AddFont(CString("ArialBlack20"), "ArialBlack20", 10, 127, 32);
+      }
+      return true;
+    }
+  }
+  if (GetLog()) GetLog()->Error("Error! Cannot loading resource from interface!");
+  return false;
 }

@@ -11,7 +11,10 @@
 #include "gui/GCommand.h"
 #include "gui/GDialog.h"
 #include "gui/GStandartCommandFactory.h"
+#include "audio/GMusicManager.h"
+#include "particles/GParticleDepot.h"
 #include "screens/GGlobal.h"
+#include "screens/GOptions.h"
 
 namespace {
 
@@ -41,11 +44,15 @@ GWindow::~GWindow() {
 }
 
 int GWindow::Init() {
-  SetFrameMeter(0);
-  global_ = new (std::nothrow) GGlobal;
+  global_ = GGlobal::Create(this);
   if (!global_) return 0;
+  // The manager owns the globals from here, also when the start-up stops half way.
   SetContext(global_);
+  global_->SetResourcePath(GGlobal::kInterfaceFolder);
   if (!global_->StartUp(this)) return 0;
+  // The player's options are read before any screen shows.
+  if (GOptions* options = global_->GetOptions()) options->Load(global_->GetProfilesFolder());
+  SetFrameMeter(0);
 
   backdrop_ = std::make_unique<OClip>();
   cursorShadow_ = std::make_unique<OClip>();
@@ -53,11 +60,10 @@ int GWindow::Init() {
   LoadBackdrop();
   // Beneath every dialog's clips: first in the shared list.
   global_->GetClipArray()->InsertAt(0, backdrop_.get());
-  OGraphicsResources* store = global_->GetGraphicsResources();
-  cursorShadow_->frame = store->FindBitmap("CURSOR_SHADOW", 0, -1) * 256;
-  cursor_->frame = store->FindBitmap("CURSOR", 0, -1) * 256;
+  SetCursorPictures();
 
   SetCursorState(0, 0);
+  global_->LoadIntroResources();
   // The first screen is shown at once, not through the queue.
   if (GStandartCommandFactory* factory = global_->GetCommandFactory()) {
     std::unique_ptr<GCommand> show(factory->CreateCommand("cmShowDialog", kFirstDialog));
@@ -65,6 +71,15 @@ int GWindow::Init() {
   }
   SetFrameInterval(30);
   return 1;
+}
+
+void GWindow::SetCursorPictures() {
+  if (!global_ || !cursor_) return;
+  OGraphicsResources* store = global_->GetGraphicsResources();
+  const int cursor = FindPictureQuietly(store, "CURSOR");
+  const int shadow = FindPictureQuietly(store, "CURSOR_SHADOW");
+  if (cursor >= 0) cursor_->frame = cursor * 256;
+  if (shadow >= 0) cursorShadow_->frame = shadow * 256;
 }
 
 // The backdrop comes from a resource pack into a run-time slot, in whichever
@@ -83,7 +98,49 @@ void GWindow::LoadBackdrop() {
   }
 }
 
-void GWindow::Shutdown() {}
+void GWindow::Shutdown() {
+  if (global_ && global_->GetOptions()) global_->GetOptions()->Save(global_->GetProfilesFolder());
+}
+
+// The interface particles move with the top dialog.
+void GWindow::PushDialog(GDialog* dialog) {
+  GParticleDepot* particles = global_ ? global_->GetInterfaceParticles() : nullptr;
+  if (particles && dialog) particles->RemoveClips(dialog);
+  GWndManager::PushDialog(dialog);
+  if (particles && dialog) {
+    particles->AddClips(dialog);
+    OnPushed(nullptr, dialog);  // the cursor stays above the particles
+  }
+}
+
+void GWindow::PopTop() {
+  GParticleDepot* particles = global_ ? global_->GetInterfaceParticles() : nullptr;
+  if (particles && GetTop()) particles->RemoveClips(GetTop());
+  GWndManager::PopTop();
+  if (particles && GetTop()) {
+    particles->RemoveClips(GetTop());
+    particles->AddClips(GetTop());
+  }
+}
+
+// Game screens play the game music (timed mode its own), the main menu the
+// menu music; the end-of-game music is never cut by a game screen.
+void GWindow::OnTopChanged(GDialog* top) {
+  GMusicManager* music = global_ ? global_->GetMusicManager() : nullptr;
+  if (!top || !music) return;
+  const WString name = top->GetName();
+  const bool gameScreen = top == global_->GetGameDialog() || name == "Map";
+  const int current = music->GetCurrentTrack();
+  if (gameScreen) {
+    if (current == kTrackGameEnd) return;
+    GOptions* options = global_->GetOptions();
+    GProfile* profile = options ? options->GetActiveProfile() : nullptr;
+    const int track = profile && profile->gameMode == 2 ? kTrackGameTimed : kTrackGame;
+    if (current != track) music->PlayTrack(track);
+  } else if (name == "MainMenu") {
+    if (current != kTrackMenu) music->PlayTrack(kTrackMenu);
+  }
+}
 
 // The cursor clips move to the new top dialog's engine, above its clips.
 void GWindow::OnPushed(GDialog*, GDialog* dialog) {
@@ -114,6 +171,11 @@ void GWindow::OnFrame(uint32_t elapsedMs) {
   // The cursor is placed first so the top dialog draws it where the mouse is now.
   if (cursor_) FollowMouse();
   GWndManager::Update(elapsedMs);
+  if (global_) global_->UpdateInterfaceParticles();
 }
 
-void GWindow::OnKeyDown(uint32_t key) { GWndManager::OnKeyDown(key); }
+// Ctrl+Z minimises; the key still reaches the top dialog.
+void GWindow::OnKeyDown(uint32_t key) {
+  if (IsCtrlDown() && key == 90) Minimize(0);
+  GWndManager::OnKeyDown(key);
+}

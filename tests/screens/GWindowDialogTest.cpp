@@ -23,7 +23,7 @@ TEST(GWindowDialogTest, OpensTheFirstScreenFromItsFileWithBackdropBelowAndCursor
   ASSERT_EQ(window.GetCount(), 1);
   GDialog* logo = window.GetTop();
   ASSERT_NE(logo, nullptr);
-  EXPECT_EQ(logo->GetName(), WString("Logo"));
+  EXPECT_EQ(logo->GetName(), WString("LogoForm"));
   EXPECT_TRUE(logo->IsNormal());
   EXPECT_EQ(logo->GetSourceName(), WString("../logo.cfg"));
   EXPECT_TRUE(hl::ShownBoxes().empty());  // fonts and pictures all found

@@ -28,3 +28,7 @@ bool BuildParticles(const std::string& dataFolder);
 // The sample campaign list "LEVELS/levellist.csv" (scrambled): twelve levels
 // in three stages.
 bool BuildLevelList(const std::string& dataFolder);
+// The start-up options "start_up_options.xml" (one language, English), its
+// dictionary "800x600/LANG/ENGLISH/dictionary.xml" (both scrambled XML) and
+// the main menu "800x600/INTERFACE/ENGLISH/main_menu.cfg".
+bool BuildLanguage(const std::string& dataFolder);

@@ -13,16 +13,17 @@ namespace {
 // The dialog's start key of the data-file scrambler.
 constexpr int kDialogKey = 0xC5;
 
-// The first screen: the dusk backdrop from resource pack 0, full screen, and
-// Escape closes the game.
+// The first screen: the dusk backdrop from resource pack 0, full screen; its
+// normal state loads the picture groups and opens the main menu. Escape
+// closes the game.
 const char kLogoDialog[] =
     "# The first screen the game shows.\r\n"
     "Dialog {\r\n"
-    "  Name = Logo\r\n"
+    "  Name = LogoForm\r\n"
     "  AutoHide = 0\r\n"
     "  EscCommand = cmClose\r\n"
     "  StateAppear = GDialogStandardAppear\r\n"
-    "  StateNormal = GDialogNormalState\r\n"
+    "  StateNormal = GLogoDialog\r\n"
     "  control0 {\r\n"
     "    Type = BACKGROUND\r\n"
     "    Name = Backdrop\r\n"

@@ -26,5 +26,6 @@ int main(int argc, char** argv) {
   if (!BuildSounds(folder)) return 1;
   if (!BuildParticles(folder)) return 1;
   if (!BuildLevelList(folder)) return 1;
+  if (!BuildLanguage(folder)) return 1;
   return 0;
 }

@@ -1,0 +1,243 @@
+// The game's start-up over the sample data on the headless back end: the
+// globals and their systems, the start-up options and dictionary, the
+// factories, the logo's way to the main menu, and the options saved at the end.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Alert.h"
+#include "app/Scrambler.h"
+#include "app/WDictionary.h"
+#include "gui/GCommand.h"
+#include "gui/GCommandInvoker.h"
+#include "gui/GDialog.h"
+#include "platform/Headless.h"
+#include "screens/GCommandFactory.h"
+#include "screens/GControlListenerFactory.h"
+#include "screens/GDialogStateFactory.h"
+#include "screens/GGlobal.h"
+#include "screens/GLogoDialog.h"
+#include "screens/GOptions.h"
+#include "screens/GSoundListener.h"
+#include "screens/GWindow.h"
+#include "../gui/DialogTestSupport.h"
+
+namespace hl = platform::headless;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh per-user data folder, so no player's profile is read or written.
+class StartUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("ld_startup_" + std::to_string(getpid()));
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    setenv("XDG_DATA_HOME", home_.c_str(), 1);
+    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
+    hl::Reset();
+  }
+  void TearDown() override {
+    unsetenv("XDG_DATA_HOME");
+    if (!getenv("LD_KEEP")) fs::remove_all(home_);
+  }
+  fs::path home_;
+};
+
+TEST_F(StartUp, MakesTheGlobalsTheirSystemsLanguageAndFactories) {
+  GWindow window;
+  ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+  GGlobal* g = window.GetGlobal();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(window.GetGlobals(), g);
+  EXPECT_EQ(g->GetWindow(), &window);
+  EXPECT_EQ(g->firstGameSelection, 1);
+  EXPECT_EQ(g->newGameStartLevel, -1);
+  EXPECT_NE(g->GetOptions(), nullptr);
+  EXPECT_NE(g->GetAudioManager(), nullptr);
+  EXPECT_NE(g->GetSoundManager(), nullptr);
+  EXPECT_NE(g->GetMusicManager(), nullptr);
+  EXPECT_EQ(std::string(g->GetProfilesFolder()), (home_ / "Tarnwhistle" / "LanternDusk").string());
+  EXPECT_TRUE(fs::exists(home_ / "Tarnwhistle" / "LanternDusk" / "LanternDusk.html"));
+  EXPECT_STREQ(g->GetLanguageFolder(), "ENGLISH");
+  EXPECT_EQ(g->GetLanguageSourcePath(), WString("800x600//LANG//ENGLISH"));
+  ASSERT_NE(g->GetDictionary(), nullptr);
+  EXPECT_EQ(g->GetDictionary()->GetText(WString("MENU_PLAY")), WString("Play"));
+  EXPECT_NE(dynamic_cast<GCommandFactory*>(g->GetCommandFactory()), nullptr);
+  EXPECT_NE(dynamic_cast<GDialogStateFactory*>(g->GetDialogStateFactory()), nullptr);
+  auto* listeners = dynamic_cast<GControlListenerFactory*>(g->GetControlListenerFactory());
+  ASSERT_NE(listeners, nullptr);
+  EXPECT_EQ(listeners->GetGlobal(), g);
+  auto* sounds = dynamic_cast<GSoundListener*>(g->GetExtensionsUserControlListener());
+  ASSERT_NE(sounds, nullptr);
+  EXPECT_EQ(sounds->GetGlobals(), g);
+  EXPECT_EQ(g->GetLevelList()->GetStageLevelCount(0), 4);
+  EXPECT_TRUE(hl::ShownBoxes().empty());
+}
+
+TEST_F(StartUp, LogoOpensTheMainMenuAndTheOptionsAreSavedAtTheEnd) {
+  {
+    GWindow window;
+    ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+    ASSERT_NE(window.GetTop(), nullptr);
+    EXPECT_EQ(window.GetTop()->GetName(), WString("LogoForm"));
+    window.Show();
+    hl::PushEventAt(hl::SimpleEvent(platform::EventType::CloseRequest), 4500);
+    EXPECT_EQ(window.Run(), 0);
+    // The logo stays at the bottom; the main menu is on top of it.
+    ASSERT_GE(window.GetCount(), 2);
+    EXPECT_EQ(window.GetDialogAt(0)->GetName(), WString("LogoForm"));
+    ASSERT_NE(window.FindDialog("MainMenu"), nullptr);
+    EXPECT_EQ(window.GetTop()->GetName(), WString("MainMenu"));
+    EXPECT_TRUE(hl::ShownBoxes().empty());
+  }
+  // The window's shut-down wrote the options block into the profile folder.
+  EXPECT_FALSE(fs::is_empty(home_ / "Tarnwhistle" / "LanternDusk"));
+  GOptions saved;
+  EXPECT_TRUE(saved.Load((home_ / "Tarnwhistle" / "LanternDusk").c_str()));
+}
+
+// The commands queued so far, by name ("cmDeleteProfile" and "cmGodsComeOut"
+// belong to screens the game does not have yet, so no factory makes them).
+std::string QueuedNames(GCommandInvoker* invoker) {
+  std::string names;
+  for (uint32_t i = 0; i < invoker->GetQueueCount(); ++i) {
+    if (!names.empty()) names += ";";
+    names += invoker->GetQueued(i)->GetParam().GetText();
+  }
+  return names;
+}
+
+TEST_F(StartUp, ConfirmDeleteAsksForANewPlayerOnlyWhenNoProfileWasLeft) {
+  GWindow window;
+  ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+  GGlobal* g = window.GetGlobal();
+  std::unique_ptr<GUserControlListener> confirm(
+      g->GetControlListenerFactory()->CreateListener("GConfirmDeleteWndCL", nullptr));
+  ASSERT_NE(confirm, nullptr);
+  GCommandInvoker* invoker = g->GetCommandInvoker();
+  // The logo has asked for the GAME pictures already.
+  const std::string before = QueuedNames(invoker);
+  EXPECT_EQ(before, "cmLoadResources");
+  TestControl ok("btnOk");
+  TestControl other("btnCancel");
+  EXPECT_EQ(confirm->OnControlEvent(nullptr, nullptr, &other, 0), 1);
+  EXPECT_EQ(QueuedNames(invoker), before);
+  ASSERT_EQ(g->GetOptions()->GetProfileCount(), 0);
+  EXPECT_EQ(confirm->OnControlEvent(nullptr, nullptr, &ok, 0), 1);
+  EXPECT_EQ(QueuedNames(invoker), before + ";cmShowDialog;cmCloseDialog");
+  // With exactly one profile the deletion leaves none, yet only the question closes.
+  g->GetOptions()->AddProfile(WString("Ann"));
+  ASSERT_EQ(g->GetOptions()->GetProfileCount(), 1);
+  EXPECT_EQ(confirm->OnControlEvent(nullptr, nullptr, &ok, 0), 1);
+  EXPECT_EQ(QueuedNames(invoker), before + ";cmShowDialog;cmCloseDialog;cmDisappearDialog");
+}
+
+// Writes a start-up options file (scrambled as the game stores it) into the
+// current folder.
+void WriteStartUpOptions(const std::string& text) {
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  ScrambleBytes(bytes.data(), nullptr, bytes.size(), 0xC5);
+  std::ofstream(GGlobal::kStartUpOptionsFile, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(StartUp, StartUpOptionsFileFaults) {
+  const fs::path folder = home_ / "data";
+  fs::create_directories(folder);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  struct Case {
+    const char* text;
+    const char* alert;  // empty: none
+  } cases[] = {
+      {"<Lang/>", "Invalid file start_up_options.xml! Attribute: Game"},
+      {"<Game/><Lang/>", "Invalid file start_up_options.xml! Attribute: (Game)Lang"},
+      {"<Game><Lang/></Game><Lang/>", "Invalid file start_up_options.xml! Attribute: (Lang) Key"},
+      {"<Game><Lang Key=\"English\"/></Game>", "Invalid file start_up_options.xml! Attribute: Lang"},
+      {"<Game><Lang Key=\"English\"/></Game><Lang/>", ""},
+      {"<Game><Lang Key=\"English\"/></Game><Lang><Row Key=\"english\" Folder=\"E\" Dict=\"d.xml\"/></Lang>", ""},
+      {"<Game><Lang Key=\"English\"/></Game><Lang><Row Key=\"English\" Folder=\"E\" Dict=\"d.xml\"/></Lang>",
+       "Can not load dictionary from current language!"},
+  };
+  std::vector<std::string> alerts;
+  SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    alerts.clear();
+    WriteStartUpOptions(c.text);
+    GGlobal g;
+    EXPECT_FALSE(g.LoadStartUpOptions());
+    if (*c.alert) {
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0], c.alert);
+    } else {
+      EXPECT_TRUE(alerts.empty());
+    }
+  }
+  SetAlertHook(nullptr);
+  ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
+}
+
+TEST_F(StartUp, AnUnknownLanguageEndsTheStartUpWithCodeOne) {
+  const fs::path folder = home_ / "data";
+  fs::copy(LD_BINARY_DIR "/data", folder, fs::copy_options::recursive);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  WriteStartUpOptions("<Game><Lang Key=\"Klingon\"/></Game><Lang><Row Key=\"English\" Folder=\"ENGLISH\" "
+                      "Dict=\"dictionary.xml\"/></Lang>");
+  std::vector<std::string> alerts;
+  int code = -1;
+  SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  SetExitHook([&](int c) { code = c; });
+  {
+    GWindow window;
+    EXPECT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 0);
+  }
+  SetAlertHook(nullptr);
+  SetExitHook(nullptr);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(alerts, std::vector<std::string>{"Start up options loading error!"});
+  ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
+}
+
+TEST_F(StartUp, ALongLanguageFolderIsCutInTheFolderButNotInThePath) {
+  const fs::path folder = home_ / "data";
+  const std::string longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";  // 36 characters
+  fs::create_directories(folder / "800x600" / "LANG" / longName);
+  fs::copy(LD_BINARY_DIR "/data/800x600/LANG/ENGLISH/dictionary.xml",
+           folder / "800x600" / "LANG" / longName / "dictionary.xml");
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  WriteStartUpOptions("<Game><Lang Key=\"L\"/></Game><Lang><Row Key=\"X\" Folder=\"no\" Dict=\"no\"/>"
+                      "<Row Key=\"L\" Folder=\"" + longName + "\" Dict=\"dictionary.xml\"/></Lang>");
+  GGlobal g;
+  EXPECT_TRUE(g.LoadStartUpOptions());
+  EXPECT_EQ(std::string(g.GetLanguageFolder()), longName.substr(0, 29));
+  EXPECT_EQ(g.GetLanguageSourcePath(), WString(("800x600//LANG//" + longName).c_str()));
+  ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
+}
+
+TEST(StartUpNumbers, FixedPointAndTimeSplit) {
+  struct {
+    float value;
+    int32_t fixed;
+  } rows[] = {{1.5f, 384}, {0.01f, 0}, {-1.5f, -384}, {0.04f, 8}, {1023.0f, 1023 * 256}};
+  for (const auto& r : rows) {
+    int32_t out = -7;
+    FloatToFixed(&out, r.value);
+    EXPECT_EQ(out, r.fixed) << r.value;
+  }
+  EXPECT_FLOAT_EQ(FixedToFloat(384), 1.5f);
+  GTimeSplit t;
+  SplitMilliseconds(&t, 3725000);
+  EXPECT_EQ(t.hours, 1);
+  EXPECT_EQ(t.minutes, 2);
+  EXPECT_EQ(t.seconds, 5);
+}
+
+}  // namespace

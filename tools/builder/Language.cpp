@@ -1,0 +1,72 @@
+// The start-up options (the language list and the current language), the
+// English dictionary, and the main menu the logo screen opens.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Scrambler.h"
+#include "tools/builder/Builders.h"
+#include "tools/builder/StoreWriter.h"
+
+namespace {
+
+constexpr int kDataKey = 0xC5;
+
+const char kStartUpOptions[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+    "<Game>\n"
+    "  <Lang Key=\"English\" />\n"
+    "</Game>\n"
+    "<Lang>\n"
+    "  <Row Key=\"English\" Folder=\"ENGLISH\" Dict=\"dictionary.xml\" />\n"
+    "</Lang>\n";
+
+const char kDictionary[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+    "<Dictionary>\n"
+    "  <Row Key=\"MENU_TITLE\" Value=\"Lantern Dusk\" />\n"
+    "  <Row Key=\"MENU_PLAY\" Value=\"Play\" />\n"
+    "  <Row Key=\"MENU_QUIT\" Value=\"Quit\" />\n"
+    "  <Row Key=\"LOADING\" Value=\"Loading...\" />\n"
+    "  <Row Key=\"NEW_PLAYER\" Value=\"Enter your name\" />\n"
+    "</Dictionary>\n";
+
+// The main menu, in the language's screen folder: the dusk backdrop; Escape closes the game.
+const char kMainMenu[] =
+    "# The main menu.\r\n"
+    "Dialog {\r\n"
+    "  Name = MainMenu\r\n"
+    "  AutoHide = 0\r\n"
+    "  EscCommand = cmClose\r\n"
+    "  StateAppear = GDialogStandardAppear\r\n"
+    "  StateNormal = GDialogNormalState\r\n"
+    "  control0 {\r\n"
+    "    Type = BACKGROUND\r\n"
+    "    Name = Backdrop\r\n"
+    "    animator {\r\n"
+    "      class = GStBackgroundAnimator\r\n"
+    "      ID = 0\r\n"
+    "      pos_x = 0\r\n"
+    "      pos_y = 0\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "}\r\n";
+
+bool WriteScrambled(const std::string& path, const std::string& text) {
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  ScrambleBytes(bytes.data(), nullptr, bytes.size(), kDataKey);
+  return WriteFile(path, bytes);
+}
+
+}  // namespace
+
+bool BuildLanguage(const std::string& dataFolder) {
+  const std::string language = dataFolder + "/800x600/LANG/ENGLISH";
+  std::error_code ec;
+  std::filesystem::create_directories(language, ec);
+  std::filesystem::create_directories(dataFolder + "/800x600/INTERFACE/ENGLISH", ec);
+  if (ec) return false;
+  return WriteScrambled(dataFolder + "/start_up_options.xml", kStartUpOptions) &&
+         WriteScrambled(language + "/dictionary.xml", kDictionary) &&
+         WriteScrambled(dataFolder + "/800x600/INTERFACE/ENGLISH/main_menu.cfg", kMainMenu);
+}
