@@ -129,7 +129,6 @@ int GGlobal::StartUp(GWndManager* window) {
   if (!result) return result;
   // Dialogs name their controls by class id; the registry must know them before the first dialog.
   RegisterControlClasses();
-  RegisterControlClasses();
   RegisterControlClassesK();
   RegisterControlClassesL();
   SetResourcePath(kInterfaceFolder);
