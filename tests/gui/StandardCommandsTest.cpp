@@ -63,9 +63,9 @@ TEST_F(StandardCommandsTest, FailuresLeaveTheirReason) {
 
 TEST_F(StandardCommandsTest, ShowDialogPathIsTakenWholeWhenDottedElseUnderTheBaseFolder) {
   globals->SetBaseFolder("800x600/INTERFACE");
-  auto a = Make("cmShowDialog", "../logo.cfg");
+  auto a = Make("cmShowDialog", "../backdrop.cfg");
   auto b = Make("cmShowDialog", "main_menu.cfg,extra");
-  EXPECT_STREQ(static_cast<GShowDialogCommand*>(a.get())->GetPath(), "../logo.cfg");
+  EXPECT_STREQ(static_cast<GShowDialogCommand*>(a.get())->GetPath(), "../backdrop.cfg");
   EXPECT_STREQ(static_cast<GShowDialogCommand*>(b.get())->GetPath(), "800x600/INTERFACE/main_menu.cfg");
 }
 
@@ -79,10 +79,10 @@ TEST_F(StandardCommandsTest, ShowingADialogThatCannotBeBuiltChangesNothing) {
 }
 
 TEST_F(StandardCommandsTest, ShowingTheSampleFirstScreenPushesItNormalWithoutLock) {
-  auto show = Make("cmShowDialog", "../logo.cfg");
+  auto show = Make("cmShowDialog", "../backdrop.cfg");
   EXPECT_EQ(show->Execute(), 1);
   ASSERT_EQ(manager->GetCount(), 1);
-  EXPECT_EQ(manager->GetTop()->GetName(), WString("Logo"));
+  EXPECT_EQ(manager->GetTop()->GetName(), WString("Backdrop"));
   EXPECT_TRUE(manager->GetTop()->IsNormal());
   EXPECT_FALSE(Invoker().HasPriorityThreshold());
 }
@@ -142,7 +142,7 @@ TEST_F(StandardCommandsTest, TheLockCommandsTakeAndReleaseTheInvokersLock) {
 
 TEST_F(StandardCommandsTest, WhileLockedOnlyThePriorityCommandsRun) {
   Push("a");
-  EXPECT_EQ(globals->PostCommands("cmWaitEndState;cmShowDialog(../logo.cfg);cmRepaintTopDialog"), 0);
+  EXPECT_EQ(globals->PostCommands("cmWaitEndState;cmShowDialog(../backdrop.cfg);cmRepaintTopDialog"), 0);
   manager->OnFrame(30);
   EXPECT_EQ(Invoker().GetQueueCount(), 1u);  // the show waits
   EXPECT_EQ(globals->PostCommands("cmUnLock"), 0);

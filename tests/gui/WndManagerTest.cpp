@@ -149,7 +149,7 @@ TEST_F(WndManagerTest, RemovingADialogTakesItsClipsOffTheSharedList) {
 TEST_F(WndManagerTest, RebuildAllBuildsEveryDialogAgainFromItsFileAndRedrawsThem) {
   for (int i = 0; i < 2; ++i) {
     auto* d = new GDialog;
-    ASSERT_EQ(d->Create(globals, WString("../logo.cfg")), 1);
+    ASSERT_EQ(d->Create(globals, WString("../backdrop.cfg")), 1);
     manager->PushDialog(d);
   }
   GDialog* bottom = manager->GetDialogAt(0);
@@ -164,7 +164,7 @@ TEST_F(WndManagerTest, RebuildAllBuildsEveryDialogAgainFromItsFileAndRedrawsThem
   EXPECT_EQ(manager->GetCount(), 2);
   EXPECT_TRUE(bottom->IsWaiting());
   EXPECT_TRUE(top->IsNormal());
-  EXPECT_EQ(top->GetName(), WString("Logo"));
+  EXPECT_EQ(top->GetName(), WString("Backdrop"));
   EXPECT_EQ(top->AddClips(), 0);  // its clips are back in
   EXPECT_FALSE(platform::headless::PresentedRects().empty());
   top->RemoveClip(&picture);

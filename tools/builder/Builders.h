@@ -6,7 +6,8 @@
 // The picture store "800x600" (bmst.bin, bmdt%d.bin), the GAME store below it and
 // the background packs "Data%d.dat".
 bool BuildPictures(const std::string& dataFolder);
-// The sample dialog files: "800x600/logo.cfg", the first screen, and the
+// The sample dialog files: "800x600/logo.cfg", the first screen,
+// "800x600/backdrop.cfg", a screen of the framework's states only, and the
 // interface folder the dialog names are relative to.
 bool BuildDialogs(const std::string& dataFolder);
 // The bitmap fonts: "800x600/INTERFACE/fonts.xml" (scrambled) and their

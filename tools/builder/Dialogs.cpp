@@ -36,6 +36,28 @@ const char kLogoDialog[] =
     "  }\r\n"
     "}\r\n";
 
+// A screen over the framework's own states only: the backdrop, and Escape
+// closes the game. Tests of the dialog framework open it.
+const char kBackdropDialog[] =
+    "# A plain screen with the backdrop.\r\n"
+    "Dialog {\r\n"
+    "  Name = Backdrop\r\n"
+    "  AutoHide = 0\r\n"
+    "  EscCommand = cmClose\r\n"
+    "  StateAppear = GDialogStandardAppear\r\n"
+    "  StateNormal = GDialogNormalState\r\n"
+    "  control0 {\r\n"
+    "    Type = BACKGROUND\r\n"
+    "    Name = Backdrop\r\n"
+    "    animator {\r\n"
+    "      class = GStBackgroundAnimator\r\n"
+    "      ID = 0\r\n"
+    "      pos_x = 0\r\n"
+    "      pos_y = 0\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "}\r\n";
+
 bool WriteDialog(const std::string& path, const std::string& text) {
   std::vector<uint8_t> bytes(text.begin(), text.end());
   ScrambleBytes(bytes.data(), nullptr, bytes.size(), kDialogKey);
@@ -50,5 +72,5 @@ bool BuildDialogs(const std::string& dataFolder) {
   // The interface folder dialog names are relative to.
   std::filesystem::create_directories(pictures + "/INTERFACE", ec);
   if (ec) return false;
-  return WriteDialog(pictures + "/logo.cfg", kLogoDialog);
+  return WriteDialog(pictures + "/logo.cfg", kLogoDialog) && WriteDialog(pictures + "/backdrop.cfg", kBackdropDialog);
 }
