@@ -46,7 +46,7 @@ class StartUp : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("XDG_DATA_HOME");
-    if (!getenv("LD_KEEP")) fs::remove_all(home_);
+    fs::remove_all(home_);
   }
   fs::path home_;
 };
@@ -96,6 +96,9 @@ TEST_F(StartUp, LogoOpensTheMainMenuAndTheOptionsAreSavedAtTheEnd) {
     EXPECT_EQ(window.GetDialogAt(0)->GetName(), WString("LogoForm"));
     ASSERT_NE(window.FindDialog("MainMenu"), nullptr);
     EXPECT_EQ(window.GetTop()->GetName(), WString("MainMenu"));
+    GDialogContext* menu = window.GetTop()->GetContext();
+    EXPECT_NE(menu->FindControl("Title"), nullptr);
+    EXPECT_NE(menu->FindControl("btnQuit"), nullptr);
     EXPECT_TRUE(hl::ShownBoxes().empty());
   }
   // The window's shut-down wrote the options block into the profile folder.

@@ -31,7 +31,8 @@ const char kDictionary[] =
     "  <Row Key=\"NEW_PLAYER\" Value=\"Enter your name\" />\n"
     "</Dictionary>\n";
 
-// The main menu, in the language's screen folder: the dusk backdrop; Escape closes the game.
+// The main menu, in the language's screen folder: the dusk backdrop, the logo
+// picture as its title and a star button that closes the game, as Escape does.
 const char kMainMenu[] =
     "# The main menu.\r\n"
     "Dialog {\r\n"
@@ -48,6 +49,27 @@ const char kMainMenu[] =
     "      ID = 0\r\n"
     "      pos_x = 0\r\n"
     "      pos_y = 0\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control1 {\r\n"
+    "    Type = 'STATIC LABEL'\r\n"
+    "    Name = Title\r\n"
+    "    animator {\r\n"
+    "      class = GStStaticLabelAnimator\r\n"
+    "      ID = LOGO_PLAIN\r\n"
+    "      cpos_x = 400\r\n"
+    "      cpos_y = 120\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control2 {\r\n"
+    "    Type = BUTTON\r\n"
+    "    Name = btnQuit\r\n"
+    "    OnClick = cmClose\r\n"
+    "    animator {\r\n"
+    "      class = GStButtonAnimator\r\n"
+    "      ID = STAR_KEYED\r\n"
+    "      cpos_x = 400\r\n"
+    "      cpos_y = 420\r\n"
     "    }\r\n"
     "  }\r\n"
     "}\r\n";
