@@ -262,7 +262,7 @@ TEST_F(StoreTest, ReloadRangeReplacesStoredPictures) {
   EXPECT_EQ(store->FindBitmap("CURSOR", 0, -1), 0);  // the base store's still comes first
   EXPECT_EQ(store->FindBitmap("CURSOR", 1, -1), 25);
   EXPECT_EQ(store->FindBitmap("CURSOR_SHADOW", 2, -1), 26);
-  for (int i = 27; i <= 30; ++i) EXPECT_EQ(store->GetBitmap(i), nullptr) << i;
+  EXPECT_EQ(store->FindBitmap("CELL_BLACK", 20, -1), 27);  // the board's pictures follow
   EXPECT_NE(store->GetBitmap(31), nullptr);  // outside the range: untouched
   EXPECT_STREQ(store->GetFolder(), game.c_str());
 

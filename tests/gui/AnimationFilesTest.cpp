@@ -233,10 +233,11 @@ TEST(SampleAnimationTest, BothFormsLoadAndPlay) {
   ASSERT_TRUE(xml.Load((folder + "simple_cell.xml").c_str(), 0xC5));
   GAnimationBuilder pulse;
   ASSERT_TRUE(pulse.LoadFromFile(&xml));
-  EXPECT_EQ(pulse.GetFrameCount(), 16);
-  ASSERT_EQ(pulse.GetKeyFrameCount(), 2);
-  EXPECT_EQ(pulse.GetKeyFrame(1)->action, kActionMoveToKeyFrame);
-  EXPECT_EQ(pulse.GetKeyFrame(1)->param1, 0);
+  // The board's cell animation: each state runs to its end key frame and stops.
+  ASSERT_GE(pulse.GetKeyFrameCount(), 2);
+  EXPECT_TRUE(pulse.GetKeyFrame(0)->LabelEquals("stAppear"));
+  EXPECT_TRUE(pulse.GetKeyFrame(1)->LabelEquals("stAppearEnd"));
+  EXPECT_EQ(pulse.GetKeyFrame(1)->action, kActionStop);
 
   CfgNode root;
   ASSERT_TRUE(root.LoadFile((folder + "rise.cfg").c_str()));

@@ -33,3 +33,10 @@ bool BuildLevelList(const std::string& dataFolder);
 // dictionary "800x600/LANG/ENGLISH/dictionary.xml" (both scrambled XML) and
 // the main menu "800x600/INTERFACE/ENGLISH/main_menu.cfg".
 bool BuildLanguage(const std::string& dataFolder);
+// The XML animations of the board's cells and cubes in
+// "800x600/GAME/ANIMATIONS" (scrambled): "simple_cell.xml", "arrow_cell.xml",
+// "firebonus_cell.xml", "target_cell.xml", "target_cell_glow.xml" and one per
+// cube kind ("simple_cube.xml", "bomb_cube.xml" ...). Runs after
+// BuildAnimations, whose breathing "simple_cell.xml" it replaces with the full
+// set of cell states.
+bool BuildGameVisuals(const std::string& dataFolder);

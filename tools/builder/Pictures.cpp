@@ -18,6 +18,7 @@
 #include "engine/OGraphicsResources.h"
 #include "engine/ResourcePacks.h"
 #include "tools/builder/Builders.h"
+#include "tools/builder/GameVisuals.h"
 #include "tools/builder/OldFontPicture.h"
 #include "tools/builder/StoreWriter.h"
 
@@ -478,6 +479,8 @@ bool BuildGameStore(const std::string& folder) {
   Canvas shadow(32, 32);
   DrawCursorShadow(shadow);
   store.AddRaw(14, 32, 32, 0, "CURSOR_SHADOW", shadow.Transparency());
+  // The board's pictures come after these, so their indexes stay put.
+  AddGameVisualPictures(store);
   return store.Write(folder);
 }
 

@@ -1,0 +1,480 @@
+// The board's visual layer over the sample data's GAME pictures and animations:
+// the layout of the 13 x 13 board, hit-testing and hover, the visuals following
+// their models, the clip pools and the launcher visual, on a headless engine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Alert.h"
+#include "engine/GRClip.h"
+#include "engine/OClipArray.h"
+#include "engine/OEngine.h"
+#include "engine/OGraphicsResources.h"
+#include "engine/ORectArray.h"
+#include "game/GCell.h"
+#include "game/GCube.h"
+#include "game/GGameResources.h"
+#include "game/GGrid.h"
+#include "game/GLevelRecord.h"
+#include "game/GObjectFactory.h"
+#include "game/GVCell.h"
+#include "game/GVGun.h"
+#include "game/GVisualSpace.h"
+
+namespace {
+
+constexpr int kSide = 13;
+
+struct VisualFixture : ::testing::Test {
+  VisualFixture() {
+    saved = std::filesystem::current_path();
+    std::filesystem::current_path(std::string(LD_BINARY_DIR) + "/data");
+    SetAlertHook([this](const std::string& text) { alerts.push_back(text); });
+    store.reset(CreateGraphicsResources("800x600/GAME", 10, 0));
+    GGameResources::Instance()->Init(nullptr, store.get(), nullptr, nullptr, nullptr);
+    space = std::make_unique<GVisualSpace>();
+    space->Init(store.get());
+    record.width = kSide;
+    record.height = kSide;
+    grid = std::make_unique<GGrid>();
+    grid->Init(&record, nullptr, nullptr);
+  }
+  ~VisualFixture() override {
+    grid.reset();  // the visuals give their clips back to the pools
+    space.reset();
+    GGameResources::Destroy();
+    SetAlertHook(nullptr);
+    std::filesystem::current_path(saved);
+  }
+
+  GCell* AddCell(int index, GCellRecord r) {
+    auto* cell = new GCell();
+    cell->Init(r, nullptr, &random, new GVCell(), space.get());
+    grid->SetCell(index, cell);
+    return cell;
+  }
+  // Every cell empty and grey of colour index % 6.
+  void FillBoard() {
+    for (int i = 0; i < kSide * kSide; ++i) {
+      GCellRecord r;
+      r.kind = r.baseKind = kCellEmpty;
+      r.colour = static_cast<uint8_t>(i % 6);
+      AddCell(i, r);
+    }
+  }
+  GCube* AddCube(int index, int32_t kind, uint8_t colour) {
+    GCube* cube = NewCube(kind, colour);
+    grid->PutCube(cube, index);
+    return cube;
+  }
+  GCube* NewCube(int32_t kind, uint8_t colour) {
+    auto* cube = new GCube();
+    GCubeDescriptor d;
+    d.kind = kind;
+    d.colour = colour;
+    cube->Init(d, nullptr, new GVCube(), space.get());
+    return cube;
+  }
+  static GVCell* V(GCell* c) { return dynamic_cast<GVCell*>(c->GetTwin()); }
+  static GVCube* V(GCube* c) { return dynamic_cast<GVCube*>(c->GetTwin()); }
+  int Find(const char* name) { return store->FindBitmap(name, 0, -1); }
+  // Runs frames until the check holds; false when it never does.
+  template <typename F>
+  bool RunUntil(F done, GCell* cell, GCube* cube, int frames = 300) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      if (cell) cell->Update();
+      if (cube) cube->Update();
+    }
+    return done();
+  }
+
+  std::filesystem::path saved;
+  std::vector<std::string> alerts;
+  std::unique_ptr<OGraphicsResources> store;
+  std::unique_ptr<GVisualSpace> space;
+  GLevelRecord record;
+  std::unique_ptr<GGrid> grid;
+  uint32_t random = 7;
+};
+
+TEST_F(VisualFixture, CachedPicturesFollowTheirBaseAtTheirStride) {
+  GGameResources& res = *GGameResources::Instance();
+  EXPECT_EQ(res.GetGenericCube(2), Find("CUBE_GENERIC") + 8);
+  EXPECT_EQ(res.GetSphericCube(5), Find("Sphere_Blue_gor") + 120);
+  EXPECT_EQ(res.GetRepainterCube(1), Find("Electric_Blue") + 6);
+  EXPECT_EQ(res.GetArrow(kDirLeft), Find("ARROW_UP") + 9);
+  EXPECT_EQ(res.GetColorCellHighlight(2), Find("CELL_COLOR_HI") + 6);
+  EXPECT_EQ(res.GetGrayCell(4), Find("CELL_GRAY") + 4);
+  // Every stepped picture exists in the store (the last of each block).
+  for (int16_t last : {res.GetGenericCube(5), res.GetSphericCube(5), res.GetRepainterCube(5), res.GetStickyCube(5),
+                       res.GetColorCell(5), res.GetGenericCubeShadow(5), res.GetSphericCubeShadow(5)})
+    EXPECT_NE(store->GetBitmap(last + (last == res.GetSphericCube(5) ? 23 : 0)), nullptr) << last;
+  EXPECT_EQ(res.GetCached(GGameResources::kGeneric), Find("CUBE_GENERIC"));
+  // Init forgets the cache; an unknown name is looked up again each time.
+  res.Init(nullptr, store.get(), nullptr, nullptr, nullptr);
+  EXPECT_EQ(res.GetCached(GGameResources::kGeneric), -1);
+  alerts.clear();
+  EXPECT_LT(res.GetPharaohHead(0), 0);
+  EXPECT_EQ(alerts, std::vector<std::string>{"Cannot find bitmap PHARAO_HEAD"});
+}
+
+TEST(GameResourcesTest, HelpKeyMaps) {
+  struct Case {
+    int cube, cell, frames, index;
+  } cases[] = {{0, 0, 1, 0}, {2, 0, 6, 2},  {7, 0, 6, 7},   {8, 0, 4, 8},  {9, 0, 5, 9},
+               {10, 0, 1, 10}, {-1, 2, 5, 13}, {-1, 5, 1, 16}, {-1, 6, 1, -1}, {11, 0, 1, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GGameResources::GetHelpPictureFrameCount(c.cube, c.cell), c.frames) << c.cube << " " << c.cell;
+    EXPECT_EQ(GGameResources::GetHelpIndex(c.cube, c.cell), c.index) << c.cube << " " << c.cell;
+  }
+  int cube = 0, cell = 0;
+  EXPECT_EQ(GGameResources::GetHelpObject(13, cube, cell), 1);
+  EXPECT_EQ(cube, 65535);
+  EXPECT_EQ(cell, 2);
+  EXPECT_EQ(GGameResources::GetHelpObject(4, cube, cell), 1);
+  EXPECT_EQ(cube, 4);
+  EXPECT_EQ(GGameResources::GetHelpObject(17, cube, cell), 0);
+  EXPECT_EQ(cube, 65535);
+  EXPECT_EQ(cell, 65535);
+}
+
+TEST_F(VisualFixture, AnimationLoaderReadsTheScrambledFilesAndRefusesMissingOnes) {
+  GAnimationBuilder a;
+  EXPECT_EQ(GGameResources::LoadGameAnimation(&a, "bomb_cube.xml"), 1);
+  EXPECT_GT(a.GetKeyFrameCount(), 10);
+  EXPECT_EQ(GGameResources::LoadGameAnimation(&a, "no_such.xml"), 0);
+  EXPECT_EQ(GGameResources::LoadInterfaceAnimation(&a, "no_such.xml"), 0);
+  EXPECT_EQ(GGameResources::LoadGameAnimation(nullptr, "bomb_cube.xml"), 0);
+}
+
+TEST_F(VisualFixture, ThirteenByThirteenBoardIsLaidOutFromTheOrigin) {
+  FillBoard();
+  GCube* corner = AddCube(kSide * kSide - 1, kCubeGeneric, 3);
+  ASSERT_EQ(space->Build(grid.get()), 1);
+  int ox = 0, oy = 0;
+  space->GetOrigin(ox, oy);
+  EXPECT_EQ(ox, 140);
+  EXPECT_EQ(oy, 60);
+  for (int i : {0, 1, 13, 14, 168}) {
+    int x = 0, y = 0;
+    V(grid->CellAt(i))->GetPos(x, y);
+    EXPECT_EQ(x, 140 + (i % kSide) * 40) << i;
+    EXPECT_EQ(y, 60 + (i / kSide) * 40) << i;
+  }
+  float cx = 0, cy = 0;
+  V(grid->CellAt(0))->GetCenter(cx, cy);
+  EXPECT_FLOAT_EQ(cx, 160);
+  EXPECT_FLOAT_EQ(cy, 80);
+  float x = 0, y = 0;
+  V(corner)->GetPos(x, y);
+  EXPECT_FLOAT_EQ(x, 140 + 12 * 40);
+  EXPECT_FLOAT_EQ(y, 60 + 12 * 40);
+  EXPECT_EQ(V(corner)->GetClip()->x, static_cast<int32_t>(x * 256));
+  EXPECT_EQ(V(corner)->GetShadowClip()->x, V(corner)->GetClip()->x - 10 * 256);
+  EXPECT_EQ(space->CountBusy(0), kSide * kSide);
+  EXPECT_EQ(space->CountBusy(2), 1);
+  EXPECT_EQ(space->CountBusy(1), 1);
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(VisualFixture, CellsShowThePictureOfTheirKind) {
+  GGameResources& res = *GGameResources::Instance();
+  struct Case {
+    int32_t kind;
+    int colour, direction;
+    int picture;
+    const char* animation;
+  } cases[] = {
+      {kCellEmpty, 3, 4, res.GetGrayCell(3), "simple_cell.xml"},
+      {kCellWay, 0, kDirDown, res.GetArrow(kDirDown), "arrow_cell.xml"},
+      {kCellBonus, 0, 4, res.GetFireCell(), "firebonus_cell.xml"},
+      {kCellTarget, 5, 4, res.GetColorCell(5), "target_cell.xml"},
+      {kCellHole, 0, 4, res.GetHoleCell(), "simple_cell.xml"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    GCellRecord r;
+    r.kind = r.baseKind = c.kind;
+    r.colour = static_cast<uint8_t>(c.colour);
+    r.direction = c.direction;
+    GCell* cell = AddCell(index++, r);
+    EXPECT_EQ(V(cell)->GetClip()->frame, c.picture * 256) << int(c.kind);
+    EXPECT_EQ(V(cell)->GetAnimationName(), c.animation) << int(c.kind);
+  }
+  // A target cell also glows, in the highlight picture of its colour.
+  GVCell* target = V(grid->CellAt(3));
+  ASSERT_NE(target->GetGlowClip(), nullptr);
+  EXPECT_EQ(target->GetGlow(), 3);
+  EXPECT_EQ(target->GetGlowClip()->frame >> 8, res.GetColorCellHighlight(5));
+  EXPECT_EQ(space->CountBusy(3), 1);
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(VisualFixture, HitTestFindsTheCellUnderThePointEdgesIncluded) {
+  FillBoard();
+  space->Build(grid.get());
+  for (int i = 0; i < kSide * kSide; ++i) grid->CellAt(i)->SetState(kCellShown);
+  struct Case {
+    int x, y, index;
+  } cases[] = {{140, 60, 0}, {179, 99, 0}, {180, 60, 1}, {140, 100, 13}, {619, 539, 154},
+               {659, 579, 168}, {139, 60, -1}, {140, 59, -1}, {660, 300, -1}, {300, 580, -1}};
+  for (const Case& c : cases) {
+    GCell* hit = space->HitTest(c.x, c.y);
+    EXPECT_EQ(hit ? grid->IndexOf(hit) : -1, c.index) << c.x << "," << c.y;
+  }
+  // A hidden cell is never hit.
+  V(grid->CellAt(0))->GetClip()->visible = 0;
+  EXPECT_EQ(space->HitTest(150, 70), nullptr);
+}
+
+TEST_F(VisualFixture, HoverHighlightsOnlyACellThatAcceptsAShot) {
+  FillBoard();
+  space->Build(grid.get());
+  GCell* a = grid->CellAt(20);
+  GCell* b = grid->CellAt(21);
+  a->SetState(kCellShown);
+  b->SetState(kCellShown);
+  space->Hover(a);
+  EXPECT_EQ(V(a)->GetVisualState(), kVCellHighlighted);
+  space->Hover(b);
+  EXPECT_EQ(V(a)->GetVisualState(), kVCellUnhighlighted);
+  EXPECT_EQ(V(b)->GetVisualState(), kVCellHighlighted);
+  // A cell that does not accept a shot clears every highlight.
+  GCell* idle = grid->CellAt(22);
+  idle->SetState(kCellIdle);
+  space->Hover(idle);
+  EXPECT_NE(V(b)->GetVisualState(), kVCellHighlighted);
+  EXPECT_NE(V(idle)->GetVisualState(), kVCellHighlighted);
+  space->Hover(nullptr);
+  EXPECT_NE(V(b)->GetVisualState(), kVCellHighlighted);
+}
+
+TEST_F(VisualFixture, CellAppearsAndReportsTheEndToItsModel) {
+  FillBoard();
+  GCell* cell = grid->CellAt(0);
+  cell->SetState(kCellAppearing);
+  EXPECT_EQ(V(cell)->GetVisualState(), kVCellAppear);
+  EXPECT_TRUE(RunUntil([&] { return cell->GetState() == kCellShown; }, cell, nullptr));
+  EXPECT_EQ(V(cell)->GetVisualState(), kVCellNormal);
+  EXPECT_EQ(V(cell)->GetClip()->opacity, 255);
+  cell->SetState(kCellDisappearing);
+  EXPECT_TRUE(RunUntil([&] { return cell->GetState() == kCellIdle; }, cell, nullptr));
+  cell->SetState(kCellGone);
+  EXPECT_EQ(V(cell)->GetVisualState(), kVCellGone);
+  EXPECT_EQ(V(cell)->GetClip()->visible, 0);
+}
+
+TEST_F(VisualFixture, CubeKindsChooseTheirPictureAnimationAndShadow) {
+  GGameResources& res = *GGameResources::Instance();
+  struct Case {
+    int32_t kind;
+    uint8_t colour;
+    int picture;
+    const char* animation;
+    bool shadow;
+  } cases[] = {
+      {kCubeGeneric, 1, res.GetGenericCube(1), "simple_cube.xml", true},
+      {kCubeSpherical, 2, res.GetSphericCube(2), "spherical_cube.xml", true},
+      {kCubeRepainter, 3, res.GetRepainterCube(3), "repaint_cube.xml", true},
+      {kCubeSticky, 4, res.GetStickyCube(4), "stick_cube.xml", true},
+      {kCubeGlass, 0, res.GetGlassAnimation(), "glass_cube.xml", false},
+      {kCubeImmovable, 0, res.GetImmovableCube(), "stationar_cube.xml", false},
+      {kCubeWoody, 5, res.GetWoodyCube(), "simple_cube.xml", true},
+      {kCubeBomb, 0, res.GetBombCube(), "bomb_cube.xml", false},
+      {kCubeGlued, 5, res.GetStickyCube(5), "glued_cube.xml", false},
+      {kCubeBonus, 0, res.GetFireCube(), "firebonus_cube.xml", false},
+      {kCubeSteelWall, 0, res.GetSteelCube(), "simple_cube.xml", false},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<GCube> cube(NewCube(c.kind, c.colour));
+    GVCube* v = V(cube.get());
+    EXPECT_EQ(v->GetPicture(), c.picture) << c.kind;
+    EXPECT_EQ(v->GetAnimationName(), c.animation) << c.kind;
+    EXPECT_EQ(v->HasShadow(), c.shadow) << c.kind;
+    EXPECT_GT(v->GetAnimator().GetKeyFrameCount(), 0) << c.kind;
+    EXPECT_EQ(v->GetVisualState(), 11) << c.kind;
+    EXPECT_EQ(v->GetClip()->visible, 0) << c.kind;
+  }
+  // The woody cube's shadow is the first colour's.
+  std::unique_ptr<GCube> woody(NewCube(kCubeWoody, 5));
+  EXPECT_EQ(V(woody.get())->GetShadowClip()->frame >> 8, res.GetGenericCubeShadow(0));
+  EXPECT_EQ(space->CountBusy(2), 1);
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(VisualFixture, CubeSlidesToItsCellAndTellsItsModel) {
+  FillBoard();
+  GCube* cube = AddCube(0, kCubeGeneric, 0);
+  space->Build(grid.get());
+  space->SetCubeMoveSpeed(8);
+  cube->SetState(kCubeAppearing);
+  ASSERT_TRUE(RunUntil([&] { return cube->GetState() == kCubeIdle; }, nullptr, cube));
+  EXPECT_EQ(V(cube)->GetClip()->visible, 1);
+  EXPECT_EQ(V(cube)->GetShadowClip()->visible, 1);
+  GCell* far = grid->CellAt(3);
+  cube->MoveTo(far);
+  EXPECT_EQ(V(cube)->GetVisualState(), 5);
+  float x = 0, y = 0;
+  cube->Update();
+  V(cube)->GetPos(x, y);
+  EXPECT_FLOAT_EQ(x, 148);
+  EXPECT_FLOAT_EQ(y, 60);
+  ASSERT_TRUE(RunUntil([&] { return cube->GetState() == kCubeStopped; }, nullptr, cube, 40));
+  V(cube)->GetPos(x, y);
+  EXPECT_FLOAT_EQ(x, 260);
+  EXPECT_FLOAT_EQ(y, 60);
+  EXPECT_EQ(V(cube)->GetShadowClip()->x, (260 - 10) * 256);
+}
+
+TEST_F(VisualFixture, CubeWhoseTargetIsItsPositionPlaysNoMoveLabel) {
+  FillBoard();
+  GCube* cube = AddCube(0, kCubeGeneric, 0);
+  space->Build(grid.get());
+  cube->SetState(kCubeAppearing);
+  ASSERT_TRUE(RunUntil([&] { return cube->GetState() == kCubeIdle; }, nullptr, cube));
+  const int32_t before = V(cube)->GetAnimator().GetCurrentKeyFrame();
+  V(cube)->MoveTo(grid->CellAt(0)->GetTwin());
+  EXPECT_EQ(V(cube)->GetVisualState(), 5);
+  EXPECT_EQ(V(cube)->GetAnimator().GetCurrentKeyFrame(), before);
+}
+
+TEST_F(VisualFixture, PoolsRunOutPerLayerWithAnAlert) {
+  std::vector<OClip*> taken;
+  for (int i = 0; i < GVisualSpace::kLayerSlots; ++i) taken.push_back(space->TakeClip(1));
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_EQ(space->TakeClip(1), nullptr);
+  EXPECT_EQ(alerts, std::vector<std::string>{"Gun Error: All clips in layer is busy!"});
+  EXPECT_NE(space->TakeClip(2), nullptr);  // other layers are unaffected
+  space->FreeClip(taken[7], 1);
+  EXPECT_EQ(space->TakeClip(1), taken[7]);
+  alerts.clear();
+  EXPECT_EQ(space->TakeClip(4), nullptr);
+  EXPECT_EQ(space->TakeRotatingClip(3), nullptr);
+  space->FreeClip(taken[0], 4);
+  space->FreeRotatingClip(nullptr, 6);
+  OClip stranger;
+  space->FreeClip(&stranger, 0);
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Gun Error: Incorrect param in TakeCLip!",
+                                              "Gun Error: Incorrect param in TakeCLip!",
+                                              "Grid Error: cannot free clip in layer! Incorrect layer",
+                                              "Gun Error: cannot free clip in layer! Incorrect layer",
+                                              "Grid Error: cannot free clip in layer!"}));
+  for (int i = 0; i < GVisualSpace::kRotatingLayerSlots; ++i) ASSERT_NE(space->TakeRotatingClip(5), nullptr);
+  EXPECT_EQ(space->TakeRotatingClip(5), nullptr);
+  EXPECT_NE(space->TakeRotatingClip(4), nullptr);
+}
+
+TEST_F(VisualFixture, BoardDrawsOnAHeadlessEngine) {
+  OClipArray clips{NUM_CLIPS};
+  ORectArray dirty{NUM_RECTS};
+  OEngine engine;
+  engine.Init(nullptr, store.get(), &clips, &dirty);
+  space->AttachClips(&engine);
+  space->AttachClips(&engine);  // once only
+  EXPECT_EQ(clips.Count(), GVisualSpace::kPlainSlots + GVisualSpace::kRotatingSlots);
+  FillBoard();
+  AddCube(30, kCubeBomb, 0);
+  space->Build(grid.get());
+  for (int i = 0; i < kSide * kSide; ++i) grid->CellAt(i)->SetState(kCellShown);
+  ORect all(0, 0, 799, 599);
+  EXPECT_TRUE(engine.DrawDirty(all, 0, 0));
+  space->RemoveClips();
+  EXPECT_EQ(clips.Count(), 0);
+}
+
+TEST_F(VisualFixture, LauncherDrawsThreeQueuedCubesBesideThePointer) {
+  std::vector<GCube*> queue;
+  std::vector<GFlight> flights;
+  for (int i = 0; i < 4; ++i) queue.push_back(NewCube(i == 0 ? kCubeSpherical : kCubeGeneric, static_cast<uint8_t>(i)));
+  GVGun gun;
+  OClip hint, marker;
+  std::vector<GCube*> arrived;
+  gun.Setup(space.get(), &hint, &marker, [&](GCube* c) { arrived.push_back(c); });
+  ASSERT_EQ(gun.Init(&queue, &flights), 1);
+  EXPECT_EQ(hint.frame >> 8, Find("LBL_HINT"));
+  gun.MoveTo(300, 200);
+  gun.RebuildClips();
+  float x = 0, y = 0;
+  V(queue[0])->GetPos(x, y);
+  EXPECT_FLOAT_EQ(x, 300);
+  EXPECT_FLOAT_EQ(y, 200);
+  V(queue[1])->GetPos(x, y);
+  EXPECT_FLOAT_EQ(x, 347);
+  EXPECT_FLOAT_EQ(y, 246);
+  V(queue[2])->GetPos(x, y);
+  EXPECT_FLOAT_EQ(x, 367);
+  EXPECT_FLOAT_EQ(y, 266);
+  EXPECT_EQ(V(queue[3])->GetClip()->visible, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(V(queue[i])->IsRotating()) << i;
+  EXPECT_EQ(space->CountBusy(5), 4);
+  EXPECT_EQ(V(queue[0])->GetLayer(), 224);
+  EXPECT_EQ(V(queue[1])->GetLayer(), 192);
+
+  // Over a board cell the front cube sits on it with the marker; leaving the
+  // board brings it back to the pointer.
+  FillBoard();
+  space->Build(grid.get());
+  EXPECT_EQ(gun.HoverCell(grid->CellAt(0)), 1);
+  EXPECT_EQ(gun.GetState(), kVGunOverCell);
+  V(queue[0])->GetPos(x, y);
+  EXPECT_FLOAT_EQ(x, 140);
+  EXPECT_FLOAT_EQ(y, 60);
+  EXPECT_EQ(marker.visible, 1);
+  EXPECT_EQ(marker.x, 160 * 256);
+  EXPECT_EQ(V(queue[0])->GetShadowX(), -4);
+  EXPECT_EQ(gun.HoverCell(nullptr), 1);
+  EXPECT_EQ(gun.IsOverBoard(), 0);
+  EXPECT_EQ(marker.visible, 0);
+  V(queue[0])->GetPos(x, y);
+  EXPECT_FLOAT_EQ(x, 300);
+  EXPECT_FLOAT_EQ(y, 200);
+  EXPECT_EQ(V(queue[0])->GetShadowX(), -6);  // spherical
+
+  // While shooting a hover changes nothing.
+  gun.SetState(kVGunShooting);
+  EXPECT_EQ(gun.HoverCell(grid->CellAt(5)), 0);
+  EXPECT_EQ(gun.IsOverBoard(), 0);
+  for (GCube* c : queue) delete c;
+  queue.clear();
+  EXPECT_EQ(gun.HoverCell(grid->CellAt(5)), 0);  // an empty launcher
+}
+
+TEST_F(VisualFixture, ReturningCubeReaimsSpeedsUpAndLandsAtTheFront) {
+  std::vector<GCube*> queue{NewCube(kCubeGeneric, 0)};
+  std::vector<GFlight> flights;
+  GVGun gun;
+  std::vector<GCube*> arrived;
+  gun.Setup(space.get(), nullptr, nullptr, [&](GCube* c) { arrived.push_back(c); });
+  gun.Init(&queue, &flights);
+  gun.MoveTo(400, 500);
+  GCube* back = NewCube(kCubeGeneric, 2);
+  V(back)->SetPos(400, 100);
+  GFlight f;
+  f.cube = back;
+  f.startX = 400;
+  f.startY = 100;
+  gun.GetReturnPoint(f.targetX, f.targetY);
+  f.speed = 20;
+  flights.push_back(f);
+  V(back)->SetVisualState(6);
+  EXPECT_TRUE(V(back)->IsRotating());
+  gun.Update();
+  EXPECT_FLOAT_EQ(flights[0].startY, 120);
+  gun.MoveTo(400, 500);
+  EXPECT_FLOAT_EQ(flights[0].speed, 21);
+  gun.MoveTo(400, 500);
+  EXPECT_FLOAT_EQ(flights[0].speed, 22);
+  gun.Update();
+  EXPECT_FLOAT_EQ(flights[0].startY, 142);
+  for (int i = 0; i < 40 && !flights.empty(); ++i) gun.Update();
+  ASSERT_TRUE(flights.empty());
+  EXPECT_EQ(arrived, std::vector<GCube*>{back});
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_EQ(queue[0], back);
+  for (GCube* c : queue) delete c;
+}
+
+}  // namespace
