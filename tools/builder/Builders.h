@@ -27,7 +27,8 @@ bool BuildSounds(const std::string& dataFolder);
 // "ptclfx_3.prt" (a burst of embers), scrambled, drawn with the store's orb.
 bool BuildParticles(const std::string& dataFolder);
 // The sample campaign list "LEVELS/levellist.csv" (scrambled): twelve levels
-// in three stages.
+// in three stages; the level options "LEVELS/options.ini" (scrambled) and the
+// binary maps "LEVELS/level01.map" ... "level12.map".
 bool BuildLevelList(const std::string& dataFolder);
 // The start-up options "start_up_options.xml" (one language, English), its
 // dictionary "800x600/LANG/ENGLISH/dictionary.xml" (both scrambled XML) and

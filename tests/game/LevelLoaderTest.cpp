@@ -1,0 +1,408 @@
+// Levels read from the scrambled level list and options and the binary level
+// maps: every field, the object codes, damaged maps and the sample campaign.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Alert.h"
+#include "app/OXmlDataset.h"
+#include "app/Scrambler.h"
+#include "game/GLevelLoader.h"
+#include "tests/app/TempDir.h"
+
+namespace {
+
+struct Obj {
+  uint32_t code, column, row;
+};
+
+void Put(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+std::string MapBytes(const std::vector<Obj>& objects, uint32_t width = 13, uint32_t height = 13) {
+  std::string bytes;
+  Put(bytes, 0);
+  Put(bytes, 0);
+  Put(bytes, width);
+  Put(bytes, height);
+  Put(bytes, 24);
+  Put(bytes, static_cast<uint32_t>(objects.size()));
+  for (const Obj& o : objects) {
+    Put(bytes, o.code);
+    Put(bytes, o.column);
+    Put(bytes, o.row);
+  }
+  return bytes;
+}
+
+std::string Scrambled(std::string text) {
+  ScrambleBytes(text.data(), nullptr, static_cast<uint32_t>(text.size()), 0xC5);
+  return text;
+}
+
+const char* const kList =
+    "LevelName;LevelTime;Background;Options;ColorCount;GenericCube;StickyCube;RepainterCube;BallCube\r\n"
+    "a.map;120;2;Second;4;0.5;0.25;0.125;0.0\r\n"
+    "b.map;300;1;First;3;0;0;0;0\r\n";
+
+const char* const kOptions =
+    "[First]\r\n"
+    "CubeMoveSpeed=7\r\n"
+    "LevelCompleteRule1=TargetsDestroyed\r\n"
+    "LevelFailedRule0=FieldFull TimeOut\r\n"
+    "[Second]\r\n"
+    "MapPos_X=12\r\n"
+    "DelayGroupRemove=4\r\n"
+    "DelayFlashEmptyTargetCell=700\r\n"
+    "DeviationFlashEmptyTargetCell=30\r\n"
+    "GiveTimeForOneRune=5\r\n"
+    "NonGenericCubeProbability=0.1234\r\n"
+    "HandGiveProbIfSomeColorGem=0.0\r\n"
+    "HandGiveProbIfSomeColorTarget=0.6\r\n"
+    "NextGroupScoreMultiply=1.5\r\n"
+    "ScoresPerTargetCell=300\r\n"
+    "LevelCompleteRule0=TargetsDestroyed+OtherCubesDestroyed\r\n"
+    "LevelCompleteRule1=ColorCubesDestroyed\r\n"
+    "LevelFailedRule0=NoMovesLeft\r\n";
+
+class LevelLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetAlertHook([this](const std::string& text) { alerts.push_back(text); });
+    cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+  }
+  void TearDown() override {
+    std::filesystem::current_path(cwd);
+    SetAlertHook(nullptr);
+  }
+  void WriteFiles(const std::string& list = kList, const std::string& options = kOptions) {
+    dir.Write("LEVELS/levellist.csv", Scrambled(list));
+    dir.Write("LEVELS/options.ini", Scrambled(options));
+    loader.Init(nullptr);
+  }
+
+  TempDir dir;
+  std::filesystem::path cwd;
+  std::vector<std::string> alerts;
+  GLevelLoader loader;
+  GLevelRecord record;
+};
+
+TEST_F(LevelLoaderTest, ListOptionsAndMapFillTheRecord) {
+  WriteFiles();
+  dir.Write("LEVELS/a.map", MapBytes({{26, 2, 0}, {2, 2, 0}, {38, 5, 1}}));
+  ASSERT_EQ(1, loader.LoadLevel(0, record, nullptr));
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_EQ(0, record.levelIndex);
+  EXPECT_EQ(0, record.byName);
+  EXPECT_EQ("a.map", record.mapFile);
+  EXPECT_EQ(120, record.LevelTime);
+  EXPECT_EQ(2, record.Background);
+  EXPECT_EQ(4, record.ColorCount);
+  EXPECT_EQ(500, record.GenericCube);
+  EXPECT_EQ(250, record.StickyCube);
+  EXPECT_EQ(125, record.RepainterCube);
+  EXPECT_EQ(0, record.optionsWide);
+  // The named section, with the loader's defaults for missing keys.
+  EXPECT_EQ(12, record.MapPos_X);
+  EXPECT_EQ(-1, record.MapPos_Y);
+  EXPECT_EQ(-1, record.CubeMoveSpeed);
+  EXPECT_EQ(4, record.DelayGroupRemove);
+  EXPECT_EQ(2000, record.DelayAfterComplete);
+  EXPECT_EQ(6000, record.MaxTimedTime);
+  EXPECT_EQ(500, record.DelayBeforeGameOverWnd);
+  EXPECT_EQ(5, record.GiveTimeForOneRune);
+  EXPECT_EQ(123, record.NonGenericCubeProbability);
+  EXPECT_EQ(100, record.HandGiveProbIfSomeColorGem);  // 0 becomes 100
+  EXPECT_EQ(60, record.HandGiveProbIfSomeColorTarget);
+  EXPECT_FLOAT_EQ(1.5f, record.NextGroupScoreMultiply);
+  EXPECT_EQ(300, record.ScoresPerTargetCell);
+  EXPECT_EQ(-1, record.ScoresPerCubeExplode);
+  EXPECT_EQ(-1, record.CellsDestroyedForBonus);
+  EXPECT_EQ(-1, record.FireBaseLifeTime);
+  EXPECT_EQ(0, record.MinCubesToExplode);
+  ASSERT_EQ(2u, record.completeRules.size());
+  EXPECT_EQ(1, record.completeRules[0].TargetsDestroyed);
+  EXPECT_EQ(0, record.completeRules[0].ColorCubesDestroyed);
+  EXPECT_EQ(1, record.completeRules[0].OtherCubesDestroyed);
+  EXPECT_EQ(1, record.completeRules[1].ColorCubesDestroyed);
+  ASSERT_EQ(1u, record.failedRules.size());
+  EXPECT_EQ(1, record.failedRules[0].NoMovesLeft);
+  // The map: a target cell with a cube on it and an arrow.
+  ASSERT_EQ(13, record.width);
+  ASSERT_EQ(169u, record.cells.size());
+  EXPECT_EQ(kCellEmpty, record.cells[2].kind);
+  EXPECT_EQ(kCellTarget, record.cells[2].baseKind);
+  EXPECT_EQ(700, record.cells[2].flashDelay);
+  EXPECT_EQ(30, record.cells[2].flashDeviation);
+  EXPECT_EQ(kCellWay, record.cells[13 + 5].kind);
+  EXPECT_EQ(kDirLeft, record.cells[13 + 5].direction);
+  EXPECT_EQ(kCellBlack, record.cells[0].kind);  // no object: a default cell
+  EXPECT_EQ(0, record.cells[0].flashDelay);
+  ASSERT_EQ(1u, record.cubes.size());
+  EXPECT_EQ(kCubeGeneric, record.cubes[0].kind);
+  EXPECT_EQ(2, record.cubes[0].column);
+}
+
+TEST_F(LevelLoaderTest, EachLevelReadsItsOwnSectionWhateverCameBefore) {
+  WriteFiles();
+  dir.Write("LEVELS/a.map", MapBytes({}));
+  dir.Write("LEVELS/b.map", MapBytes({}));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(1, loader.LoadLevel(1, record, nullptr));
+    EXPECT_EQ(7, record.CubeMoveSpeed);
+    EXPECT_EQ(300, record.LevelTime);
+    EXPECT_EQ(1, record.Background);
+    EXPECT_EQ(1, record.optionsWide);
+    // Complete rules start at 1 here: there is none.
+    EXPECT_TRUE(record.completeRules.empty());
+    ASSERT_EQ(1u, record.failedRules.size());
+    EXPECT_EQ(1, record.failedRules[0].FieldFull);
+    EXPECT_EQ(1, record.failedRules[0].TimeOut);
+    EXPECT_EQ(0, record.failedRules[0].NoMovesLeft);
+    ASSERT_EQ(1, loader.LoadLevel(0, record, nullptr));
+    EXPECT_EQ(12, record.MapPos_X);
+  }
+}
+
+TEST_F(LevelLoaderTest, AnUnknownSectionNameReadsTheFirstSection) {
+  // Missing columns take the defaults.
+  WriteFiles("LevelName;Options\r\na.map;Nowhere\r\nb.map;\r\n");
+  dir.Write("LEVELS/a.map", MapBytes({}));
+  dir.Write("LEVELS/b.map", MapBytes({}));
+  for (int level : {0, 1}) {
+    ASSERT_EQ(1, loader.LoadLevel(level, record, nullptr));
+    EXPECT_EQ(7, record.CubeMoveSpeed) << level;
+    EXPECT_EQ(360, record.LevelTime);
+    EXPECT_EQ(0, record.Background);
+  }
+}
+
+TEST_F(LevelLoaderTest, ObjectCodesMakeTheirCellsAndCubes) {
+  WriteFiles();
+  struct Case {
+    uint32_t code;
+    int32_t cellKind, baseKind, cellColour, direction;  // -1: not looked at
+    int32_t cubeKind, cubeColour;                       // -1: no cube
+  };
+  const Case cases[] = {
+      {1, kCellEmpty, kCellBonus, 0, kDirNone, -1, -1},
+      {2, kCellBlack, kCellBlack, -1, -1, kCubeGeneric, kColourBlue},
+      {3, kCellBlack, kCellBlack, -1, -1, kCubeGeneric, kColourGreen},
+      {4, kCellBlack, kCellBlack, -1, -1, kCubeGeneric, kColourOrange},
+      {5, kCellBlack, kCellBlack, -1, -1, kCubeGeneric, kColourPink},
+      {6, kCellBlack, kCellBlack, -1, -1, kCubeGeneric, kColourRed},
+      {7, kCellBlack, kCellBlack, -1, -1, kCubeGeneric, kColourYellow},
+      {8, kCellBlack, kCellBlack, -1, -1, kCubeSticky, kColourBlue},
+      {19, kCellBlack, kCellBlack, -1, -1, kCubeRepainter, kColourYellow},
+      {22, kCellBlack, kCellBlack, -1, -1, kCubeSpherical, kColourOrange},
+      {26, kCellEmpty, kCellTarget, kColourBlue, kDirNone, -1, -1},
+      {28, kCellEmpty, kCellTarget, kColourOrange, kDirNone, -1, -1},
+      {30, kCellEmpty, kCellTarget, kColourRed, kDirNone, -1, -1},
+      {32, kCellBlack, kCellBlack, -1, -1, kCubeSteelWall, 0},
+      {33, kCellBlack, kCellBlack, -1, -1, kCubeBomb, 0},
+      {34, kCellBlack, kCellBlack, -1, -1, kCubeWoody, 0},
+      {35, kCellBlack, kCellBlack, -1, -1, kCubeImmovable, 0},
+      {36, kCellBlack, kCellBlack, -1, -1, -1, -1},
+      {37, kCellEmpty, kCellEmpty, -1, kDirNone, -1, -1},
+      {39, kCellWay, kCellWay, -1, kDirUp, -1, -1},
+      {40, kCellWay, kCellWay, -1, kDirRight, -1, -1},
+      {41, kCellWay, kCellWay, -1, kDirDown, -1, -1},
+      {43, kCellBlack, kCellBlack, -1, -1, kCubeGlass, kDirLeft},
+      {44, kCellBlack, kCellBlack, -1, -1, kCubeGlass, kDirUp},
+      {45, kCellBlack, kCellBlack, -1, -1, kCubeGlass, kDirRight},
+      {46, kCellBlack, kCellBlack, -1, -1, kCubeGlass, kDirDown},
+      {47, kCellHole, kCellHole, -1, kDirNone, -1, -1},
+      {48, kCellBlack, kCellBlack, -1, -1, -1, -1},
+      {0, kCellBlack, kCellBlack, -1, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    dir.Write("LEVELS/a.map", MapBytes({{c.code, 4, 6}}));
+    ASSERT_EQ(1, loader.LoadLevel(0, record, nullptr)) << c.code;
+    const GCellRecord& cell = record.cells[6 * 13 + 4];
+    EXPECT_EQ(c.cellKind, cell.kind) << c.code;
+    EXPECT_EQ(c.baseKind, cell.baseKind) << c.code;
+    if (c.cellColour >= 0) {
+      EXPECT_EQ(c.cellColour, cell.colour) << c.code;
+    }
+    if (c.cellKind == kCellEmpty || c.cellKind == kCellHole) {
+      EXPECT_LT(cell.colour, 10) << c.code;
+    }
+    if (c.direction >= 0) {
+      EXPECT_EQ(c.direction, cell.direction) << c.code;
+    }
+    if (c.cubeKind < 0) {
+      EXPECT_TRUE(record.cubes.empty()) << c.code;
+      continue;
+    }
+    ASSERT_EQ(1u, record.cubes.size()) << c.code;
+    EXPECT_EQ(c.cubeKind, record.cubes[0].kind) << c.code;
+    EXPECT_EQ(c.cubeColour, record.cubes[0].colour) << c.code;
+    EXPECT_EQ(4, record.cubes[0].column);
+    EXPECT_EQ(6, record.cubes[0].row);
+  }
+  dir.Write("LEVELS/a.map", MapBytes({{42, 0, 0}}));
+  ASSERT_EQ(1, loader.LoadLevel(0, record, nullptr));
+  ASSERT_EQ(1u, record.cubes.size());
+  EXPECT_LE(record.cubes[0].colour, 3);
+}
+
+TEST_F(LevelLoaderTest, CubesAreCollectedRowByRowFromTheRight) {
+  WriteFiles();
+  dir.Write("LEVELS/a.map", MapBytes({{2, 1, 0},
+                                      {3, 5, 0},
+                                      {4, 0, 1},
+                                      {5, 5, 0},  // the later cube on one slot wins
+                                      {26, 0, 1},  // a cell code under a cube: both
+                                      {6, 13, 0},  // off the grid: skipped
+                                      {6, 0, 13},
+                                      {6, 0xFFFFFFFF, 2}}));
+  ASSERT_EQ(1, loader.LoadLevel(0, record, nullptr));
+  ASSERT_EQ(3u, record.cubes.size());
+  EXPECT_EQ(5, record.cubes[0].column);
+  EXPECT_EQ(kColourPink, record.cubes[0].colour);
+  EXPECT_EQ(1, record.cubes[1].column);
+  EXPECT_EQ(1, record.cubes[2].row);
+  EXPECT_EQ(kCellTarget, record.cells[13].baseKind);
+}
+
+TEST_F(LevelLoaderTest, ALevelNamedByItsFileOrOnTheCommandLine) {
+  WriteFiles();
+  dir.Write("LEVELS/a.map", MapBytes({{2, 0, 0}}));
+  dir.Write("LEVELS/b.map", MapBytes({}));
+  dir.Write("LEVELS/mine.map", MapBytes({{2, 0, 0}, {2, 1, 0}}));
+  ASSERT_EQ(1, loader.LoadLevel(7, record, "b.map"));
+  EXPECT_EQ(1, record.levelIndex);
+  EXPECT_EQ(1, record.byName);
+  EXPECT_EQ("b.map", record.mapFile);
+  loader.SetCommandLineLevel("mine.map");
+  ASSERT_EQ(1, loader.LoadLevel(0, record, nullptr));
+  EXPECT_EQ("mine.map", record.mapFile);
+  EXPECT_EQ(2u, record.cubes.size());
+  ASSERT_EQ(1, loader.LoadLevel(1, record, nullptr));  // only level 0 is replaced
+  EXPECT_EQ("b.map", record.mapFile);
+}
+
+TEST_F(LevelLoaderTest, MissingRowsOptionsAndMapsFail) {
+  WriteFiles();
+  EXPECT_EQ(0, loader.LoadLevel(2, record, nullptr));
+  EXPECT_EQ(0, loader.LoadLevel(-1, record, nullptr));
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_EQ(0, loader.LoadLevel(0, record, nullptr));
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_EQ("Unable to load level map:\nLEVELS/a.map", alerts[0]);
+  alerts.clear();
+  WriteFiles(kList, "# nothing but a comment\r\n");
+  EXPECT_EQ(0, loader.LoadLevel(0, record, nullptr));
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_EQ("Failed to find any blocks in options.ini", alerts[0]);
+}
+
+TEST_F(LevelLoaderTest, DamagedMapsFailWithoutReadingPastTheEnd) {
+  WriteFiles();
+  std::string cutTable = MapBytes({{2, 0, 0}, {3, 1, 0}});
+  cutTable.resize(cutTable.size() - 1);
+  std::string hugeCount = MapBytes({{2, 0, 0}});
+  hugeCount[20] = hugeCount[21] = hugeCount[22] = hugeCount[23] = '\xFF';
+  std::string badOffset = MapBytes({{2, 0, 0}});
+  badOffset[19] = '\x7F';
+  const std::string cases[] = {std::string(), std::string(23, '\0'), cutTable, hugeCount, badOffset,
+                               MapBytes({}, 100000, 13)};
+  for (const std::string& bytes : cases) {
+    alerts.clear();
+    dir.Write("LEVELS/a.map", bytes);
+    EXPECT_EQ(0, loader.LoadLevel(0, record, nullptr)) << bytes.size();
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ("Unable to load level map:\nLEVELS/a.map", alerts.back());
+  }
+}
+
+TEST_F(LevelLoaderTest, AnotherSizeIsAnnouncedButLoaded) {
+  WriteFiles();
+  struct Case {
+    uint32_t width, height;
+    const char* alert;
+  };
+  const Case cases[] = {
+      {12, 13, "WARNING!\n\nIncorrect grid width=12. Must be 13!"},
+      {13, 4, "WARNING!\n\nIncorrect grid height=4. Must be 13!"},
+      {5, 6, "WARNING!\n\nIncorrect grid width=5. Must be 13!\nIncorrect grid height=6. Must be 13!"},
+  };
+  for (const Case& c : cases) {
+    alerts.clear();
+    dir.Write("LEVELS/a.map", MapBytes({{2, 4, 3}}, c.width, c.height));
+    ASSERT_EQ(1, loader.LoadLevel(0, record, nullptr));
+    ASSERT_EQ(1u, alerts.size());
+    EXPECT_EQ(c.alert, alerts[0]);
+    EXPECT_EQ(c.width, record.width);
+    EXPECT_EQ(c.height, record.height);
+    EXPECT_EQ(c.width * c.height, record.cells.size());
+    EXPECT_EQ(1u, record.cubes.size());
+  }
+}
+
+TEST_F(LevelLoaderTest, ObjectDescriptionsComeFromTheDictionary) {
+  OXmlDataset dictionary;
+  ASSERT_TRUE(dictionary.Parse(WString(
+      "<Dictionary><BonusPresentation>"
+      "<Row ObjType=\"3\" LevelNumber=\"5\" Text=\"Bomb\" ObjDescription=\"Blows up&#13;&#10;its neighbours\"/>"
+      "</BonusPresentation><BonusHint>"
+      "<Row ObjType=\"3\" LevelNumber=\"2\" Text=\"Hint\" ObjDescription=\"Shoot it\"/>"
+      "</BonusHint></Dictionary>")));
+  OBaseDataset* root = dictionary.GetFirstChild("Dictionary");
+  ASSERT_NE(nullptr, root);
+  loader.SetDescriptionNodes(root->GetFirstChild("BonusPresentation"), root->GetFirstChild("BonusHint"));
+  EXPECT_EQ(1, loader.RefreshDescriptions());
+  loader.SetObjectTypeResolver([](int32_t cube, int32_t cell) { return cube == kCubeBomb ? 3 : cell == 1 ? 9 : -1; });
+  WString text;
+  loader.GetObjectText(text, kCubeBomb, -1, true, false);
+  EXPECT_EQ("Blows up\\nits neighbours", text.ToUTF8());
+  loader.GetObjectText(text, kCubeBomb, -1, false, true);
+  EXPECT_EQ("Hint", text.ToUTF8());
+  loader.GetObjectText(text, -1, 1, false, false);
+  EXPECT_EQ("cannot find description\\nfor this object", text.ToUTF8());
+  loader.GetObjectText(text, kCubeGeneric, -1, false, false);
+  EXPECT_EQ("Unknown object", text.ToUTF8());
+  EXPECT_EQ(3, loader.GetLevelObjectType(5, false));
+  EXPECT_EQ(3, loader.GetLevelObjectType(2, true));
+  EXPECT_EQ(GLevelLoader::kNoObjectType, loader.GetLevelObjectType(2, false));
+}
+
+TEST(LevelLoaderSample, EveryCampaignLevelLoads) {
+  std::vector<std::string> alerts;
+  SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(LD_BINARY_DIR "/data");
+  GLevelLoader loader;
+  loader.Init(nullptr);
+  for (int level = 0; level < 12; ++level) {
+    GLevelRecord record;
+    ASSERT_EQ(1, loader.LoadLevel(level, record, nullptr)) << level;
+    EXPECT_EQ(13, record.width);
+    EXPECT_EQ(13, record.height);
+    int targets = 0, ways = 0;
+    for (const GCellRecord& cell : record.cells) {
+      targets += cell.baseKind == kCellTarget;
+      ways += cell.kind == kCellWay;
+    }
+    EXPECT_GE(targets, 3) << level;
+    EXPECT_GE(ways, 36) << level;
+    EXPECT_GE(record.cubes.size(), 4u) << level;
+    bool bomb = false;
+    for (const GCubeDescriptor& cube : record.cubes) bomb |= cube.kind == kCubeBomb;
+    EXPECT_EQ(level >= 1, bomb) << level;
+    ASSERT_EQ(1u, record.completeRules.size());
+    EXPECT_EQ(250, record.ScoresPerTargetCell);
+    EXPECT_EQ(10, record.CubeMoveSpeed);
+  }
+  EXPECT_TRUE(alerts.empty());
+  std::filesystem::current_path(cwd);
+  SetAlertHook(nullptr);
+}
+
+}  // namespace
