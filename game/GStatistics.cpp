@@ -124,7 +124,7 @@ void GStatistics::OnCubeExploded(GCube*, GCube* exploding, GCell*, int16_t ok, i
   if (!ok || exploding == nullptr) return;
   ++counters_[kCubeExplosions];
   const GLevelRecord& r = Record();
-  const int64_t factor = combo ? Truncate(static_cast<double>(r.NextGroupScoreMultiply) * combo) : 1;
+  const int64_t factor = combo ? Clamp32(Truncate(static_cast<double>(r.NextGroupScoreMultiply) * combo)) : 1;
   const int32_t each = exploding->GetKind() == kCubeGeneric ? r.ScoresPerCubeExplode : r.ScoresPerUncommonCube;
   AddScore(Clamp32(factor * each));
   if (display_) display_->SetScoreLabel(counters_[kTotalScore]);
