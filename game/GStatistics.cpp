@@ -9,6 +9,7 @@
 #include "game/GCube.h"
 #include "game/GGrid.h"
 #include "game/GLevelRecord.h"
+#include "game/GVIndicators.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -29,7 +30,32 @@ int64_t Truncate(double value) {
 
 const GLevelRecord kDefaultRecord;
 
+// The head-up display takes its times in milliseconds.
+class IndicatorsDisplay : public GStatisticsDisplay {
+ public:
+  explicit IndicatorsDisplay(GVIndicators* hud) : hud_(hud) {}
+  void SetTargetsLabel(int32_t targets) override { hud_->SetTargets(targets); }
+  void SetScoreLabel(int32_t score) override { hud_->SetScore(score); }
+  void SetLivesLabel(int32_t lives) override { hud_->SetLives(lives); }
+  void SetTimeBarRange(int32_t, int32_t high) override { hud_->SetTimeRange(Clamp32(static_cast<int64_t>(high) * 1000)); }
+  void SetTimeBarValue(int32_t seconds) override { hud_->SetTimeValue(Clamp32(static_cast<int64_t>(seconds) * 1000)); }
+  void SetTimedCounter(int32_t seconds) override { hud_->SetTimedBudget(seconds); }
+  void ShowMessage(const WString& text, int32_t value) override { hud_->ShowMessage(text, value); }
+  void SetDeveloperText(const WString& text) override { hud_->SetDebugInfo(text); }
+
+ private:
+  GVIndicators* hud_;
+};
+
 }  // namespace
+
+GStatistics::GStatistics() = default;
+GStatistics::~GStatistics() = default;
+
+void GStatistics::SetIndicators(GVIndicators* indicators) {
+  indicators_.reset(indicators ? new IndicatorsDisplay(indicators) : nullptr);
+  display_ = indicators_.get();
+}
 
 const GLevelRecord& GStatistics::Record() const { return record_ ? *record_ : kDefaultRecord; }
 

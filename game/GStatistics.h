@@ -4,11 +4,13 @@
 // the counters of shots, explosions and burned target cells. The counters are
 // the player's progress block, copied in at the start and back at a level's end.
 #include <cstdint>
+#include <memory>
 
 #include "app/WString.h"
 #include "game/GGameListener.h"
 
 class GGrid;
+class GVIndicators;
 struct GLevelRecord;
 
 // The labels of the head-up display the statistics write.
@@ -64,10 +66,12 @@ class GStatistics : public GGameListener {
   };
   enum Mode : int32_t { kNormal = 0, kRelaxed = 1, kTimed = 2 };
 
-  GStatistics() = default;
-  ~GStatistics() override = default;
+  GStatistics();
+  ~GStatistics() override;
 
   void SetDisplay(GStatisticsDisplay* display) { display_ = display; }
+  // The game's head-up display (or none).
+  void SetIndicators(GVIndicators* indicators);
   void SetLevelRecord(const GLevelRecord* record) { record_ = record; }
   void SetOptions(GStatisticsOptions* options) { options_ = options; }
   void SetGrid(const GGrid* grid) { grid_ = grid; }
@@ -117,6 +121,7 @@ class GStatistics : public GGameListener {
 
   int32_t counters_[kWords] = {};
   GStatisticsDisplay* display_ = nullptr;
+  std::unique_ptr<GStatisticsDisplay> indicators_;
   uint32_t lastReading_ = 0;
   uint32_t previousReading_ = 0;
   uint32_t lastStep_ = 0;

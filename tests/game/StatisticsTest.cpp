@@ -9,6 +9,7 @@
 #include "game/GCube.h"
 #include "game/GLevelRecord.h"
 #include "game/GStatistics.h"
+#include "game/GVIndicators.h"
 #include "platform/Headless.h"
 
 namespace {
@@ -298,6 +299,21 @@ TEST_F(StatisticsTest, HugeOptionsDoNotOverflow) {
   stats.OnCubeExploded(nullptr, Cube(kCubeBomb), nullptr, 1, 5);
   stats.OnCubeExploded(nullptr, Cube(kCubeBomb), nullptr, 1, 5);
   EXPECT_EQ(2147483647, stats.GetCounters()[GStatistics::kTotalScore]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatisticsTest, TheGamesHeadUpDisplayShowsThePraise) {
+  GVIndicators hud;
+  stats.SetIndicators(&hud);
+  Start();
+  stats.OnPraise(3, 1);
+  EXPECT_EQ(1, hud.IsMessageActive());
+  EXPECT_EQ(100, hud.GetLastMessageValue());
+  stats.SetIndicators(nullptr);
+  stats.OnPraise(4, 1);
 }
 
 }  // namespace
