@@ -1,0 +1,65 @@
+#include "game/GGameController.h"
+
+#include "game/GBoard.h"
+#include "game/GCell.h"
+#include "game/GCube.h"
+#include "game/GGrid.h"
+#include "game/GGun.h"
+#include "game/GLogicalSpace.h"
+#include "game/GVGun.h"
+#include "game/GVisualSpace.h"
+
+void GGameController::Init(GLogicalSpace* space, GVisualSpace* visual, GGameControllerHost* host) {
+  space_ = space;
+  visual_ = visual;
+  host_ = host;
+}
+
+void GGameController::OnClick(int x, int y) {
+  if (!space_ || !visual_) return;
+  const int32_t state = space_->GetState();
+  if (state == kGameWaitShot) {
+    GCell* cell = visual_->HitTest(x, y);
+    // Anything but a way cell is a shot at nothing, which the rules refuse.
+    if (cell && cell->GetKind() != kCellWay) cell = nullptr;
+    space_->ShootToCell(cell);
+  } else if (state == kGameHint) {
+    GCell* cell = visual_->HitTest(x, y);
+    if (!cell || !host_) return;
+    GGrid* grid = visual_->GetGrid();
+    GCube* cube = grid ? grid->CubeIn(cell) : nullptr;
+    if (cube)
+      host_->SetHelpObject(cube->GetKind(), -1);
+    else
+      host_->SetHelpObject(-1, cell->GetKind());
+    host_->PostCommand("cmShowDialog", "hint_object.cfg");
+  }
+}
+
+void GGameController::OnRelease(int /*x*/, int /*y*/) {}
+
+void GGameController::OnMouseMove(int x, int y) {
+  if (!space_ || !visual_) return;
+  if (!space_->IsClockRunning()) return;
+  GGun* gun = space_->GetGun();
+  if (gun && gun->GetState() == kGunHint) return;
+  GCell* cell = visual_->HitTest(x, y);
+  GVGun* gunVisual = visual_->GetGunVisual();
+  if (cell && cell->GetKind() == kCellWay && visual_->GetGrid() && !visual_->GetGrid()->CubeIn(cell) && gunVisual &&
+      gunVisual->HoverCell(cell)) {
+    visual_->Hover(cell);
+    return;
+  }
+  // Off a target: the launcher's front cube goes back to the pointer.
+  if (gunVisual) gunVisual->HoverCell(nullptr);
+  visual_->Hover(nullptr);
+}
+
+void GGameController::OnRightClick(int /*x*/, int /*y*/) {
+  if (!space_) return;
+  const int32_t state = space_->GetState();
+  if (state == kGameWaitShot)
+    space_->SetState(kGameSwap);
+  else if (state == kGameHint)
+    space_->SetState(kGameWaitShot);
+}
