@@ -41,3 +41,6 @@ bool BuildLanguage(const std::string& dataFolder);
 // BuildAnimations, whose breathing "simple_cell.xml" it replaces with the full
 // set of cell states.
 bool BuildGameVisuals(const std::string& dataFolder);
+
+// The new-user and select-player screens in "800x600/INTERFACE/ENGLISH".
+bool BuildMenuScreens(const std::string& dataFolder);

@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
   if (!BuildParticles(folder)) return 1;
   if (!BuildLevelList(folder)) return 1;
   if (!BuildLanguage(folder)) return 1;
+  if (!BuildMenuScreens(folder)) return 1;
   return 0;
 }

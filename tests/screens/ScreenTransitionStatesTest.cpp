@@ -1,0 +1,208 @@
+// The screens' transition states over frames: sliding down, fading, and the
+// wait-animation family with its animated figures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../gui/DialogTestSupport.h"
+#include "screens/GScreenStates.h"
+
+namespace {
+
+// An animator that remembers the alpha it was given and answers the class and
+// the frames left that the test sets.
+class LookAnimator : public FakeAnimator {
+ public:
+  explicit LookAnimator(const char* cls = "GStButtonAnimator") : cls_(cls) { framesLeft = 0; }
+  void SetAlpha(int a) override { alpha = a; }
+  WString GetClassId() const override { return WString(cls_.c_str()); }
+  int alpha = -1;
+
+ private:
+  std::string cls_;
+};
+
+class ScreenStatesTest : public GuiWorld {
+ protected:
+  // A dialog whose appear, disappear and wait states are the given ones.
+  GDialog* MakeScreen(GDialogState* appear, GDialogState* disappear, GDialogState* wait = nullptr) {
+    GDialog* d = MakeDialog("Screen");
+    GStDialogStateFactory f;
+    GDialogContext* c = d->GetContext();
+    if (!wait) wait = f.CreateState("GDialogStandardWait", d, c);
+    for (GDialogState* s : {appear, disappear, wait}) s->SetOwner(d, c);
+    d->SetStates(appear, f.CreateState("GDialogNormalState", d, c), disappear, wait,
+                 f.CreateState("GDialogStandardCanDelete", d, c), f.CreateState("GDialogStandardInvisible", d, c));
+    dialogs.emplace_back(d);
+    return d;
+  }
+  TestControl* AddControl(GDialog* d, const char* name, int top, int height, const char* cls = "GStButtonAnimator") {
+    auto* c = new TestControl(name);
+    auto* a = new LookAnimator(cls);
+    a->SetRect(ORect(0, top, 99, top + height - 1));
+    a->SetPos(0, top);
+    c->SetAnimator(a);
+    d->GetContext()->AddControl(c);
+    return c;
+  }
+  static LookAnimator* Look(GBaseControl* c) { return static_cast<LookAnimator*>(c->GetAnimator()); }
+  static int Top(GBaseControl* c) { return c->GetAnimator()->GetPos().y; }
+  std::vector<std::unique_ptr<GDialog>> dialogs;
+  void TearDown() override {
+    dialogs.clear();
+    GuiWorld::TearDown();
+  }
+};
+
+TEST_F(ScreenStatesTest, MovingDownAppearStartsAScreenHigherAndLandsInTenFrames) {
+  GDialog* d = MakeScreen(new GAppearStateMovingDown, new GDisappearStateMovingDown);
+  TestControl* bg = AddControl(d, "Background", 0, 600);
+  TestControl* button = AddControl(d, "btnOk", 300, 40);
+  d->SetAppearState();
+  EXPECT_EQ(Top(bg), -600);
+  EXPECT_EQ(Top(button), -300);
+  int frames = 0;
+  while (d->IsAppearing() && frames < 20) {
+    d->GetState()->OnUpdate();
+    ++frames;
+    if (d->IsAppearing()) {
+      EXPECT_EQ(Top(bg), -600 + 60 * frames);
+    }
+  }
+  EXPECT_EQ(frames, 10);
+  EXPECT_TRUE(d->IsNormal());
+  EXPECT_EQ(Top(bg), 0);
+  EXPECT_EQ(Top(button), 300);
+}
+
+TEST_F(ScreenStatesTest, MovingDownDisappearEndsWithTheBackgroundBelowTheWindow) {
+  GDialog* d = MakeScreen(new GAppearStateMovingDown, new GDisappearStateMovingDown);
+  TestControl* bg = AddControl(d, "Background", 105, 300);
+  d->SetDisappearState();
+  int frames = 0;
+  while (d->IsDisappearing() && frames < 20) {
+    d->GetState()->OnUpdate();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 10);  // 495 pixels in steps of 50, the last one 45
+  EXPECT_EQ(Top(bg), 600);
+  EXPECT_TRUE(d->CanDelete());
+}
+
+TEST_F(ScreenStatesTest, MovingDownWithoutBackgroundFinishesAtOnce) {
+  GDialog* d = MakeScreen(new GAppearStateMovingDown, new GDisappearStateMovingDown);
+  AddControl(d, "btnOk", 300, 40);
+  d->SetAppearState();
+  EXPECT_TRUE(d->IsNormal());
+}
+
+TEST_F(ScreenStatesTest, AlphaFadesInSixFramesAndLeavesDisabledControlsHalfTransparent) {
+  GDialog* d = MakeScreen(new GAppearStateAlpha, new GDisappearStateAlpha);
+  TestControl* bg = AddControl(d, "Background", 0, 600);
+  TestControl* off = AddControl(d, "btnOff", 10, 10);
+  off->Disable();
+  bg->Disable();
+  d->SetAppearState();
+  EXPECT_EQ(Look(bg)->alpha, 0);
+  EXPECT_EQ(Look(bg)->lastState, 1);
+  std::vector<int> seen;
+  while (d->IsAppearing() && seen.size() < 10) {
+    d->GetState()->OnUpdate();
+    seen.push_back(Look(bg)->alpha);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{50, 100, 150, 200, 250, 255}));
+  EXPECT_EQ(Look(off)->alpha, 128);
+  EXPECT_EQ(Look(bg)->alpha, 255);  // the background keeps full alpha
+
+  d->SetDisappearState();
+  seen.clear();
+  while (d->IsDisappearing() && seen.size() < 10) {
+    d->GetState()->OnUpdate();
+    seen.push_back(Look(bg)->alpha);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{205, 155, 105, 55, 5, 0}));
+}
+
+TEST_F(ScreenStatesTest, WaitAnimationAppearWithoutFiguresFinishesInItsFirstUpdate) {
+  GDialog* d = MakeScreen(new GWaitAnimationAppearState, new GWaitAnimationDisappearState);
+  TestControl* bg = AddControl(d, "Background", 0, 600);
+  TestControl* button = AddControl(d, "btnOk", 10, 10);
+  d->SetAppearState();
+  EXPECT_EQ(Look(button)->alpha, 0);
+  EXPECT_EQ(Look(bg)->alpha, -1);  // the background is never faded
+  d->GetState()->OnUpdate();
+  EXPECT_TRUE(d->IsNormal());
+  EXPECT_EQ(Look(button)->alpha, 25);
+}
+
+TEST_F(ScreenStatesTest, WaitAnimationWaitsForTheFiguresAndFadesOnlyOtherControls) {
+  GDialog* d = MakeScreen(new GWaitAnimationAppearState, new GWaitAnimationDisappearState);
+  AddControl(d, "Background", 0, 600);
+  TestControl* god = AddControl(d, "God", 10, 10, "GAniStaticLabelAnimator");
+  TestControl* button = AddControl(d, "btnOk", 10, 10);
+  Look(god)->framesLeft = 3;
+  d->SetAppearState();
+  for (int i = 0; i < 3; ++i) d->GetState()->OnUpdate();
+  EXPECT_TRUE(d->IsAppearing());
+  EXPECT_EQ(Look(button)->alpha, 75);
+  EXPECT_EQ(Look(god)->alpha, -1);
+  Look(god)->framesLeft = 0;
+  d->GetState()->OnUpdate();
+  EXPECT_TRUE(d->IsNormal());
+
+  d->SetDisappearState();
+  EXPECT_EQ(god->disappears, 1);
+  Look(god)->framesLeft = 2;
+  d->GetState()->OnUpdate();
+  EXPECT_EQ(Look(button)->alpha, 230);
+  EXPECT_TRUE(d->IsDisappearing());
+  Look(god)->framesLeft = 0;
+  d->GetState()->OnUpdate();
+  EXPECT_TRUE(d->CanDelete());
+}
+
+TEST_F(ScreenStatesTest, WaitStateRunsTheFiguresOutByModeAndReturnsToCovered) {
+  auto* wait = new GWaitAnimationWaitState;
+  GDialog* d = MakeScreen(new GWaitAnimationAppearState, new GWaitAnimationDisappearState, wait);
+  AddControl(d, "Background", 0, 600);
+  TestControl* god = AddControl(d, "God", 10, 10, "GAniStaticLabelAnimator");
+  TestControl* button = AddControl(d, "btnOk", 10, 10);
+  d->SetNormalState();
+  ASSERT_EQ(GWaitAnimationWaitState::ForDialog(d), wait);
+  wait->SetWaitMode(GWaitAnimationWaitState::kGoOut);
+  d->SetWaitState();
+  EXPECT_EQ(god->disappears, 1);
+  EXPECT_EQ(Look(button)->alpha, 255);
+  Look(god)->framesLeft = 1;
+  d->GetState()->OnUpdate();
+  EXPECT_EQ(Look(button)->alpha, 230);
+  Look(god)->framesLeft = 0;
+  d->GetState()->OnUpdate();
+  EXPECT_TRUE(d->IsNormal());
+  EXPECT_EQ(wait->GetWaitMode(), GWaitAnimationWaitState::kCovered);
+}
+
+TEST_F(ScreenStatesTest, CoveredScreenCallsTheFiguresBackWhenItIsNormalAgain) {
+  auto* wait = new GWaitAnimationWaitState;
+  GDialog* d = MakeScreen(new GWaitAnimationAppearState, new GWaitAnimationDisappearState, wait);
+  AddControl(d, "Background", 0, 600);
+  d->SetWaitState();
+  d->GetState()->OnUpdate();
+  EXPECT_TRUE(d->IsWaiting());  // covered: nothing happens until it is uncovered
+  d->SetNormalState();
+  EXPECT_NE(LogText().find("cmGodsComeIn"), std::string::npos);  // unknown to the bare framework, so logged
+}
+
+TEST(ScreenStateNamesTest, MakesEachTransitionStateByItsClassName) {
+  for (const char* name : {"GAppearStateMovingDown", "GDisappearStateMovingDown", "GAppearStateAlpha",
+                           "GDisappearStateAlpha", "GWaitAnimationAppearState", "GWaitAnimationDisappearState",
+                           "GWaitAnimationWaitState", "GStatWaitAnimationAppearState"}) {
+    std::unique_ptr<GDialogState> s(CreateScreenState(name));
+    ASSERT_NE(s, nullptr) << name;
+    EXPECT_STREQ(s->GetStateName().GetText(), name);
+  }
+  EXPECT_EQ(CreateScreenState("GDialogNormalState"), nullptr);
+  EXPECT_EQ(CreateScreenState(nullptr), nullptr);
+}
+
+}  // namespace

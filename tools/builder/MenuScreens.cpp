@@ -1,0 +1,156 @@
+// The menu road's sample screens: the new-user screen (a name edit with ok
+// and cancel) and the select-player screen (back, new and delete), in the
+// language's screen folder, scrambled as the game stores them.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Scrambler.h"
+#include "tools/builder/Builders.h"
+#include "tools/builder/StoreWriter.h"
+
+namespace {
+
+constexpr int kScreenKey = 0xC5;
+
+// The figures walk in as the screen fades in and out as it fades away.
+const char kNewUser[] =
+    "# Asks the new player's name.\r\n"
+    "Dialog {\r\n"
+    "  Name = NewUser\r\n"
+    "  AutoHide = 0\r\n"
+    "  DefaultControlName = edName\r\n"
+    "  StateAppear = GWaitAnimationAppearState\r\n"
+    "  StateNormal = GNewUserWndNormalState\r\n"
+    "  StateDisappear = GWaitAnimationDisappearState\r\n"
+    "  StateWait = GWaitAnimationWaitState\r\n"
+    "  Listeners {\r\n"
+    "    listener0 = GNewUserWndControlListener\r\n"
+    "  }\r\n"
+    "  control0 {\r\n"
+    "    Type = TEXT LABEL\r\n"
+    "    Name = Background\r\n"
+    "    animator {\r\n"
+    "      pos_x = 200\r\n"
+    "      pos_y = 150\r\n"
+    "      Fontname = Normal16\r\n"
+    "      Caption = NEW_PLAYER\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control1 {\r\n"
+    "    Type = TEXTEDIT\r\n"
+    "    Name = edName\r\n"
+    "    MaxTextLength = 15\r\n"
+    "    animator {\r\n"
+    "      class = GStBMPTextEditAnimator\r\n"
+    "      pos_x = 250\r\n"
+    "      pos_y = 250\r\n"
+    "      Width = 300\r\n"
+    "      Height = 24\r\n"
+    "      Fontname = Normal16\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control2 {\r\n"
+    "    Type = BUTTON\r\n"
+    "    Name = btnOk\r\n"
+    "    animator {\r\n"
+    "      class = GStBmpFontButtonAnimator\r\n"
+    "      ID = CURSOR\r\n"
+    "      pos_x = 280\r\n"
+    "      pos_y = 320\r\n"
+    "      Fontname = Normal16\r\n"
+    "      Caption = OK\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control3 {\r\n"
+    "    Type = BUTTON\r\n"
+    "    Name = btnCancel\r\n"
+    "    OnClick = cmDisappearDialog\r\n"
+    "    animator {\r\n"
+    "      class = GStBmpFontButtonAnimator\r\n"
+    "      ID = CURSOR\r\n"
+    "      pos_x = 440\r\n"
+    "      pos_y = 320\r\n"
+    "      Fontname = Normal16\r\n"
+    "      Caption = CANCEL\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "}\r\n";
+
+const char kSelectPlayer[] =
+    "# Chooses, adds or removes a player.\r\n"
+    "Dialog {\r\n"
+    "  Name = SelectPlayer\r\n"
+    "  AutoHide = 0\r\n"
+    "  StateAppear = GAppearStateAlpha\r\n"
+    "  StateNormal = GSelectPlayerWndNormalState\r\n"
+    "  StateDisappear = GDisappearStateAlpha\r\n"
+    "  Listeners {\r\n"
+    "    listener0 = GSelectPlayerWndControlListener\r\n"
+    "  }\r\n"
+    "  control0 {\r\n"
+    "    Type = TEXT LABEL\r\n"
+    "    Name = Background\r\n"
+    "    animator {\r\n"
+    "      pos_x = 200\r\n"
+    "      pos_y = 120\r\n"
+    "      Fontname = Normal16\r\n"
+    "      Caption = SELECT_PLAYER\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control1 {\r\n"
+    "    Type = BUTTON\r\n"
+    "    Name = btnBack\r\n"
+    "    animator {\r\n"
+    "      class = GStBmpFontButtonAnimator\r\n"
+    "      ID = CURSOR\r\n"
+    "      pos_x = 240\r\n"
+    "      pos_y = 420\r\n"
+    "      Fontname = Normal16\r\n"
+    "      Caption = BACK\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control2 {\r\n"
+    "    Type = BUTTON\r\n"
+    "    Name = btnNew\r\n"
+    "    OnClick = \"cmGodsComeOut;cmShowDialog(new_user.cfg)\"\r\n"
+    "    animator {\r\n"
+    "      class = GStBmpFontButtonAnimator\r\n"
+    "      ID = CURSOR\r\n"
+    "      pos_x = 360\r\n"
+    "      pos_y = 420\r\n"
+    "      Fontname = Normal16\r\n"
+    "      Caption = NEW\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control3 {\r\n"
+    "    Type = BUTTON\r\n"
+    "    Name = btnDelete\r\n"
+    "    OnClick = cmSafeDeleteProfile\r\n"
+    "    animator {\r\n"
+    "      class = GStBmpFontButtonAnimator\r\n"
+    "      ID = CURSOR\r\n"
+    "      pos_x = 480\r\n"
+    "      pos_y = 420\r\n"
+    "      Fontname = Normal16\r\n"
+    "      Caption = DELETE\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "}\r\n";
+
+bool WriteScreen(const std::string& path, const char* text) {
+  const std::string plain(text);
+  std::vector<uint8_t> bytes(plain.begin(), plain.end());
+  ScrambleBytes(bytes.data(), nullptr, bytes.size(), kScreenKey);
+  return WriteFile(path, bytes);
+}
+
+}  // namespace
+
+bool BuildMenuScreens(const std::string& dataFolder) {
+  const std::string folder = dataFolder + "/800x600/INTERFACE/ENGLISH";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return false;
+  return WriteScreen(folder + "/new_user.cfg", kNewUser) && WriteScreen(folder + "/select_player.cfg", kSelectPlayer);
+}
