@@ -274,6 +274,9 @@ void GStButtonAnimator::SetState(int16_t state) {
 }
 
 void GStButtonAnimator::SetPos(int x, int y) {
+  // Positions are 16-bit, as the animator keeps them.
+  x = static_cast<int16_t>(x);
+  y = static_cast<int16_t>(y);
   clip_.x = x * 256;
   clip_.y = y * 256;
   GCAnimator::SetPos(x, y);
@@ -285,6 +288,9 @@ void GStButtonAnimator::SetAlpha(int alpha) {
 }
 
 void GStButtonAnimator::SetCenterPos(int x, int y) {
+  // Positions are 16-bit, as the animator keeps them.
+  x = static_cast<int16_t>(x);
+  y = static_cast<int16_t>(y);
   const int16_t w = static_cast<int16_t>(rect_.right - rect_.left + 1);
   const int16_t h = static_cast<int16_t>(rect_.bottom - rect_.top + 1);
   clip_.x = (x - w / 2) * 256;

@@ -139,6 +139,9 @@ void GStStaticLabelAnimator::SetState(int16_t state) {
 }
 
 void GStStaticLabelAnimator::SetPos(int x, int y) {
+  // Positions are 16-bit, as the animator keeps them.
+  x = static_cast<int16_t>(x);
+  y = static_cast<int16_t>(y);
   clip_.anchor = kAnchorTopLeft;
   clip_.x = x * 256;
   clip_.y = y * 256;
@@ -146,6 +149,9 @@ void GStStaticLabelAnimator::SetPos(int x, int y) {
 }
 
 void GStStaticLabelAnimator::SetCenterPos(int x, int y) {
+  // Positions are 16-bit, as the animator keeps them.
+  x = static_cast<int16_t>(x);
+  y = static_cast<int16_t>(y);
   clip_.anchor = kAnchorCentre;
   clip_.x = x * 256;
   clip_.y = y * 256;
@@ -257,12 +263,18 @@ void GStBackgroundAnimator::SetState(int16_t state) {
 }
 
 void GStBackgroundAnimator::SetPos(int x, int y) {
+  // Positions are 16-bit, as the animator keeps them.
+  x = static_cast<int16_t>(x);
+  y = static_cast<int16_t>(y);
   clip_.x = x * 256;
   clip_.y = y * 256;
   GCAnimator::SetPos(x, y);
 }
 
 void GStBackgroundAnimator::SetCenterPos(int x, int y) {
+  // Positions are 16-bit, as the animator keeps them.
+  x = static_cast<int16_t>(x);
+  y = static_cast<int16_t>(y);
   const int16_t w = static_cast<int16_t>(rect_.right - rect_.left + 1);
   const int16_t h = static_cast<int16_t>(rect_.bottom - rect_.top + 1);
   clip_.x = (x - w / 2) * 256;

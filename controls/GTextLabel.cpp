@@ -130,6 +130,9 @@ void GStTextLabelAnimator::SetState(int16_t state) {
 }
 
 void GStTextLabelAnimator::SetPos(int x, int y) {
+  // Positions are 16-bit, as the animator keeps them.
+  x = static_cast<int16_t>(x);
+  y = static_cast<int16_t>(y);
   clip_.x = x * 256;
   clip_.y = y * 256;
   GCAnimator::SetPos(x, y);
@@ -141,6 +144,9 @@ void GStTextLabelAnimator::SetAlpha(int alpha) {
 }
 
 void GStTextLabelAnimator::SetCenterPos(int x, int y) {
+  // Positions are 16-bit, as the animator keeps them.
+  x = static_cast<int16_t>(x);
+  y = static_cast<int16_t>(y);
   const int16_t w = static_cast<int16_t>(rect_.right - rect_.left + 1);
   const int16_t h = static_cast<int16_t>(rect_.bottom - rect_.top + 1);
   clip_.x = (x - w / 2) * 256;
@@ -276,6 +282,9 @@ void GStBmpTextLabelAnimator::SetState(int16_t state) {
 }
 
 void GStBmpTextLabelAnimator::SetPos(int x, int y) {
+  // Positions are 16-bit, as the animator keeps them.
+  x = static_cast<int16_t>(x);
+  y = static_cast<int16_t>(y);
   if (string_) string_->MoveTo(x * 256, y * 256);
   GCAnimator::SetPos(x, y);
 }

@@ -298,3 +298,16 @@ TEST_F(ButtonCfg, AnimatorDrawsOnTheDialogEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Positions keep the animator's 16-bit width, so the clip never overflows.
+TEST(ButtonPosition, OutOfRangePositionWrapsToSixteenBits) {
+  GStButtonAnimator look;
+  look.SetPos(70000, -70000);
+  EXPECT_EQ(look.GetPos().x, static_cast<int16_t>(70000));
+  EXPECT_EQ(look.GetClip().x, static_cast<int16_t>(70000) * 256);
+  EXPECT_EQ(look.GetClip().y, static_cast<int16_t>(-70000) * 256);
+}
+
+}  // namespace
