@@ -7,6 +7,7 @@
 #include "engine/OClip.h"
 #include "engine/OGraphicsResources.h"
 #include "screens/GGlobal.h"
+#include "screens/GScreenHookups.h"
 #include "screens/GWindow.h"
 
 int CmdLoadResource::Init(GGlobal* globals, const char* group) {
@@ -38,6 +39,7 @@ int CmdLoadResource::Execute() {
 
 GCommand* GCommandFactory::CreateCommand(const char* name, const char* params) {
   if (GCommand* c = GStandartCommandFactory::CreateCommand(name, params)) return c;
+  if (IsScreenCommand(name)) return CreateScreenCommand(this, name, ScreenServicesOf(globals_));
   if (!name || std::strcmp(name, "cmLoadResources") != 0) return nullptr;
   ClearError();
   auto* command = new (std::nothrow) CmdLoadResource;

@@ -8,6 +8,7 @@
 #include "gui/GGlobalBase.h"
 #include "screens/GGlobal.h"
 #include "screens/GOptions.h"
+#include "screens/GScreenHookups.h"
 
 const char* const GControlListenerFactory::kListenerNames[] = {
     "GGameControlListener",         "GSelectPlayerWndControlListener",   "GOptionsWndControlListener",
@@ -41,8 +42,7 @@ GUserControlListener* GControlListenerFactory::CreateListener(const char* classN
       listener = new (std::nothrow) GConfirmDeleteWndControlListener;
       break;
     default:
-      // The game does not have that screen yet.
-      return nullptr;
+      return CreateGameScreenListener(className, globals_);
   }
   if (listener) listener->SetData(globals_);
   return listener;

@@ -7,6 +7,7 @@
 #include "particles/GParticleDepot.h"
 #include "screens/GGlobal.h"
 #include "screens/GLogoDialog.h"
+#include "screens/GScreenHookups.h"
 
 const char* const GDialogStateFactory::kStateNames[] = {
     "GLogoDialog",
@@ -64,6 +65,7 @@ GDialogState* GDialogStateFactory::CreateState(const char* className, GDialog* d
   for (int i = 0; i < kStateNameCount; ++i) {
     if (std::strcmp(className, kStateNames[i]) != 0) continue;
     GDialogState* state = MakeGameState(i);
+    if (!state) state = CreateGameScreenState(className, dialog ? dialog->GetGlobals() : nullptr);
     if (!state) return nullptr;
     state->SetStateName(className);
     state->SetOwner(dialog, context);

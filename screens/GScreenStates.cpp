@@ -8,7 +8,9 @@
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
 #include "gui/GDialog.h"
+#include "audio/GSoundManager.h"
 #include "gui/GGlobalBase.h"
+#include "screens/GGlobal.h"
 
 namespace {
 
@@ -190,7 +192,10 @@ void GWaitAnimationBase::DrawScreen() {
   if (owner_) owner_->Repaint(1);
 }
 
-void GWaitAnimationBase::PlaySoundEvent(int /*event*/) {}
+void GWaitAnimationBase::PlaySoundEvent(int event) {
+  auto* g = owner_ ? dynamic_cast<GGlobal*>(owner_->GetGlobals()) : nullptr;
+  if (GSoundManager* sound = g ? g->GetSoundManager() : nullptr) sound->PlaySound(static_cast<uint32_t>(event));
+}
 
 void GWaitAnimationBase::StartEffects(bool /*start*/) {
   // The particle-effect look starts and stops its own effect from its state;

@@ -206,3 +206,38 @@ TEST(ScreenStateNamesTest, MakesEachTransitionStateByItsClassName) {
 }
 
 }  // namespace
+
+#include "screens/GCommandFactory.h"
+#include "screens/GControlListenerFactory.h"
+#include "screens/GDialogStateFactory.h"
+#include "screens/GGlobal.h"
+#include "screens/GMenuScreens.h"
+
+namespace {
+
+TEST(ScreenFactoriesHookupTest, GameFactoriesMakeTheScreensStatesListenersAndCommands) {
+  GDialogStateFactory states;
+  GDialog dialog;
+  std::unique_ptr<GDialogState> slide(states.CreateState("GAppearStateMovingDown", &dialog, dialog.GetContext()));
+  EXPECT_NE(dynamic_cast<GAppearStateMovingDown*>(slide.get()), nullptr);
+  std::unique_ptr<GDialogState> menu(states.CreateState("GNewUserWndNormalState", &dialog, dialog.GetContext()));
+  EXPECT_NE(dynamic_cast<GNewUserWndNormalState*>(menu.get()), nullptr);
+  EXPECT_EQ(menu->GetOwner(), &dialog);
+
+  GGlobal globals;
+  GControlListenerFactory listeners;
+  listeners.SetGlobal(&globals);
+  std::unique_ptr<GUserControlListener> l(listeners.CreateListener("GSelectPlayerWndControlListener", nullptr));
+  ASSERT_NE(dynamic_cast<GSelectPlayerWndControlListener*>(l.get()), nullptr);
+  EXPECT_EQ(l->GetGlobals(), &globals);
+
+  GCommandFactory commands;
+  commands.SetGlobal(&globals);
+  std::unique_ptr<GCommand> tutorial(commands.CreateCommand("cmShowTutorial", ""));
+  EXPECT_NE(tutorial, nullptr);
+  // No options made yet: the profile commands refuse.
+  EXPECT_EQ(commands.CreateCommand("cmDeleteProfile", ""), nullptr);
+  EXPECT_STREQ(commands.GetErrorText(), "Invalid parameter");
+}
+
+}  // namespace

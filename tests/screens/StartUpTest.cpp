@@ -107,8 +107,7 @@ TEST_F(StartUp, LogoOpensTheMainMenuAndTheOptionsAreSavedAtTheEnd) {
   EXPECT_TRUE(saved.Load((home_ / "Tarnwhistle" / "LanternDusk").c_str()));
 }
 
-// The commands queued so far, by name ("cmDeleteProfile" and "cmGodsComeOut"
-// belong to screens the game does not have yet, so no factory makes them).
+// The commands queued so far, by name.
 std::string QueuedNames(GCommandInvoker* invoker) {
   std::string names;
   for (uint32_t i = 0; i < invoker->GetQueueCount(); ++i) {
@@ -135,12 +134,13 @@ TEST_F(StartUp, ConfirmDeleteAsksForANewPlayerOnlyWhenNoProfileWasLeft) {
   EXPECT_EQ(QueuedNames(invoker), before);
   ASSERT_EQ(g->GetOptions()->GetProfileCount(), 0);
   EXPECT_EQ(confirm->OnControlEvent(nullptr, nullptr, &ok, 0), 1);
-  EXPECT_EQ(QueuedNames(invoker), before + ";cmShowDialog;cmCloseDialog");
+  EXPECT_EQ(QueuedNames(invoker), before + ";cmDeleteProfile;cmGodsComeOut;cmShowDialog;cmCloseDialog");
   // With exactly one profile the deletion leaves none, yet only the question closes.
   g->GetOptions()->AddProfile(WString("Ann"));
   ASSERT_EQ(g->GetOptions()->GetProfileCount(), 1);
   EXPECT_EQ(confirm->OnControlEvent(nullptr, nullptr, &ok, 0), 1);
-  EXPECT_EQ(QueuedNames(invoker), before + ";cmShowDialog;cmCloseDialog;cmDisappearDialog");
+  EXPECT_EQ(QueuedNames(invoker),
+            before + ";cmDeleteProfile;cmGodsComeOut;cmShowDialog;cmCloseDialog;cmDeleteProfile;cmDisappearDialog");
 }
 
 // Writes a start-up options file (scrambled as the game stores it) into the
