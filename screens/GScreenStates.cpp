@@ -183,9 +183,9 @@ bool GWaitAnimationBase::IsAnimatedLabel(GBaseControl* c) { return AnimatorClass
 
 bool GWaitAnimationBase::IsEffectControl(GBaseControl* c) { return AnimatorClassIs(c, "GSt_P_FX_Animator"); }
 
+// Only the animated figures can still be walking; every other look counts as done.
 bool GWaitAnimationBase::AnimationFinished(GBaseControl* c) {
-  GCAnimator* a = c->GetAnimator();
-  return !a || a->GetFramesLeft() == 0;
+  return !IsAnimatedLabel(c) || c->GetAnimator()->GetFramesLeft() == 0;
 }
 
 void GWaitAnimationBase::DrawScreen() {

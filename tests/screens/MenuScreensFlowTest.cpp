@@ -36,6 +36,12 @@ class PlainEditLook : public GTextEditBaseAnimator {
   WString text_;
 };
 
+// The look of an animated figure.
+class FigureLook : public FakeAnimator {
+ public:
+  WString GetClassId() const override { return WString("GAniStaticLabelAnimator"); }
+};
+
 // The framework's commands first, then the screens' own.
 class ScreenCommandFactory : public GStandartCommandFactory {
  public:
@@ -329,7 +335,7 @@ TEST_F(MenuScreensTest, FiguresComeInOnlyOnScreensThatAreSettled) {
                f.CreateState("GDialogStandardCanDelete", d, c), f.CreateState("GDialogStandardInvisible", d, c));
   c->AddControl(new TestControl("Background"));
   auto* figure = new TestControl("God");
-  auto* look = new FakeAnimator;
+  auto* look = new FigureLook;
   look->framesLeft = 1;
   figure->SetAnimator(look);
   c->AddControl(figure);

@@ -91,12 +91,13 @@ TEST_F(StartUp, LogoOpensTheMainMenuAndTheOptionsAreSavedAtTheEnd) {
     window.Show();
     hl::PushEventAt(hl::SimpleEvent(platform::EventType::CloseRequest), 4500);
     EXPECT_EQ(window.Run(), 0);
-    // The logo stays at the bottom; the main menu is on top of it.
-    ASSERT_GE(window.GetCount(), 2);
+    // The logo stays at the bottom, the main menu above it, and without a
+    // profile the new-user screen on top.
+    ASSERT_GE(window.GetCount(), 3);
     EXPECT_EQ(window.GetDialogAt(0)->GetName(), WString("LogoForm"));
     ASSERT_NE(window.FindDialog("MainMenu"), nullptr);
-    EXPECT_EQ(window.GetTop()->GetName(), WString("MainMenu"));
-    GDialogContext* menu = window.GetTop()->GetContext();
+    EXPECT_EQ(window.GetTop()->GetName(), WString("NewUser"));
+    GDialogContext* menu = window.FindDialog("MainMenu")->GetContext();
     EXPECT_NE(menu->FindControl("Title"), nullptr);
     EXPECT_NE(menu->FindControl("btnQuit"), nullptr);
     EXPECT_TRUE(hl::ShownBoxes().empty());
