@@ -223,11 +223,6 @@ GBaseControl* GButton::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*
 
 WString GBaseButtonAnimator::GetClassId() const { return WString("GBaseButtonAnimator"); }
 
-void GBaseButtonAnimator::SetState(int16_t state) {
-  if (owner_) return;
-  state_ = state;
-}
-
 WString GStButtonAnimator::GetClassId() const { return WString("GStButtonAnimator"); }
 
 void GStButtonAnimator::AddClips(OEngine* engine) {

@@ -5,6 +5,7 @@
 // normal, mouse over, pressed.
 #include <cstdint>
 
+#include "controls/GSimpleLookAnimator.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
@@ -93,18 +94,9 @@ class GButton : public GBaseControl {
   uint16_t firstDelay_ = 20;
 };
 
-class GBaseButtonAnimator : public GCAnimator {
+class GBaseButtonAnimator : public GSimpleLookAnimator {
  public:
-  GBaseButtonAnimator() { state_ = -1; }
   WString GetClassId() const override;
-  void AddClips(OEngine*) override {}
-  void RemoveClips(OEngine*) override {}
-  void SetState(int16_t state) override;
-  void Refresh() override {}
-  void SetPos(int, int) override {}
-  void SetAlpha(int) override {}
-  void SetCenterPos(int, int) override {}
-  int GetFramesLeft() override { return 1; }
 };
 
 class GStButtonAnimator : public GBaseButtonAnimator {

@@ -205,10 +205,6 @@ GBaseControl* GCheckBox::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/
 
 WString GBaseCheckBoxAnimator::GetClassId() const { return WString("GBaseCheckBoxAnimator"); }
 
-void GBaseCheckBoxAnimator::SetState(int16_t state) {
-  if (!owner_) state_ = state;
-}
-
 GStCheckBoxAnimator::GStCheckBoxAnimator() {
   clip_.kind = 3;
   clip_.opacity = 255;

@@ -4,6 +4,7 @@
 // unchecked and checked, each normal, under the mouse and pressed.
 #include <cstdint>
 
+#include "controls/GSimpleLookAnimator.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
@@ -90,18 +91,9 @@ class GCheckBox : public GBaseControl {
   int32_t pressedInside_ = 0;
 };
 
-class GBaseCheckBoxAnimator : public GCAnimator {
+class GBaseCheckBoxAnimator : public GSimpleLookAnimator {
  public:
-  GBaseCheckBoxAnimator() { state_ = -1; }
   WString GetClassId() const override;
-  void AddClips(OEngine*) override {}
-  void RemoveClips(OEngine*) override {}
-  void SetState(int16_t state) override;
-  void Refresh() override {}
-  void SetPos(int, int) override {}
-  void SetAlpha(int) override {}
-  void SetCenterPos(int, int) override {}
-  int GetFramesLeft() override { return 1; }
 };
 
 class GStCheckBoxAnimator : public GBaseCheckBoxAnimator {

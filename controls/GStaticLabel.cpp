@@ -100,11 +100,6 @@ GBaseControl* GBackground::CreateFromXml(OBaseDataset* node, GGlobalBase* /*glob
 
 WString GBaseStaticLabelAnimator::GetClassId() const { return WString("GBaseStaticLabelAnimator"); }
 
-void GBaseStaticLabelAnimator::SetState(int16_t state) {
-  if (owner_) return;
-  state_ = state;
-}
-
 WString GStStaticLabelAnimator::GetClassId() const { return WString("GStStaticLabelAnimator"); }
 
 void GStStaticLabelAnimator::AddClips(OEngine* engine) {
@@ -222,11 +217,6 @@ GCAnimator* GStStaticLabelAnimator::CreateFromXml(OBaseDataset* node, GGlobalBas
 // ---- background looks ----
 
 WString GBaseBackgroundAnimator::GetClassId() const { return WString("GBaseBackgroundAnimator"); }
-
-void GBaseBackgroundAnimator::SetState(int16_t state) {
-  if (owner_) return;
-  state_ = state;
-}
 
 GStBackgroundAnimator::~GStBackgroundAnimator() { FreeSlot(); }
 

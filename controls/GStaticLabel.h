@@ -7,6 +7,7 @@
 #include "app/WString.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
+#include "controls/GSimpleLookAnimator.h"
 #include "gui/GCAnimator.h"
 
 class CfgNode;
@@ -83,18 +84,9 @@ class GBackground : public GPassiveControl {
   static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 };
 
-class GBaseStaticLabelAnimator : public GCAnimator {
+class GBaseStaticLabelAnimator : public GSimpleLookAnimator {
  public:
-  GBaseStaticLabelAnimator() { state_ = -1; }
   WString GetClassId() const override;
-  void AddClips(OEngine*) override {}
-  void RemoveClips(OEngine*) override {}
-  void SetState(int16_t state) override;
-  void Refresh() override {}
-  void SetPos(int, int) override {}
-  void SetAlpha(int) override {}
-  void SetCenterPos(int, int) override {}
-  int GetFramesLeft() override { return 1; }
   virtual void SetFrame(int) {}
   virtual OClip* GetClip() { return nullptr; }
 };
@@ -133,18 +125,9 @@ class GStStaticLabelAnimator : public GBaseStaticLabelAnimator {
   WString ownName_;
 };
 
-class GBaseBackgroundAnimator : public GCAnimator {
+class GBaseBackgroundAnimator : public GSimpleLookAnimator {
  public:
-  GBaseBackgroundAnimator() { state_ = -1; }
   WString GetClassId() const override;
-  void AddClips(OEngine*) override {}
-  void RemoveClips(OEngine*) override {}
-  void SetState(int16_t state) override;
-  void Refresh() override {}
-  void SetPos(int, int) override {}
-  void SetAlpha(int) override {}
-  void SetCenterPos(int, int) override {}
-  int GetFramesLeft() override { return 1; }
   virtual void SetImage(int, const char*) {}
   virtual OClip* GetClip() { return nullptr; }
 };

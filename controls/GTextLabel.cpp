@@ -79,11 +79,6 @@ GBaseControl* GTextLabel::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globa
 
 WString GBaseTextLabelAnimator::GetClassId() const { return WString("GBaseTextLabelAnimator"); }
 
-void GBaseTextLabelAnimator::SetState(int16_t state) {
-  if (owner_) return;
-  state_ = state;
-}
-
 // ---- old-font look ----
 
 GStTextLabelAnimator::~GStTextLabelAnimator() { FreeSlot(); }

@@ -9,6 +9,7 @@
 #include "controls/GTextBlock.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
+#include "controls/GSimpleLookAnimator.h"
 #include "gui/GCAnimator.h"
 
 class CfgNode;
@@ -65,18 +66,9 @@ class GTextLabel : public GBaseControl {
   static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 };
 
-class GBaseTextLabelAnimator : public GCAnimator {
+class GBaseTextLabelAnimator : public GSimpleLookAnimator {
  public:
-  GBaseTextLabelAnimator() { state_ = -1; }
   WString GetClassId() const override;
-  void AddClips(OEngine*) override {}
-  void RemoveClips(OEngine*) override {}
-  void SetState(int16_t state) override;
-  void Refresh() override {}
-  void SetPos(int, int) override {}
-  void SetAlpha(int) override {}
-  void SetCenterPos(int, int) override {}
-  int GetFramesLeft() override { return 1; }
 
   virtual void SetFrame(int) {}
   virtual OClip* GetClip() { return nullptr; }
