@@ -20,27 +20,12 @@ constexpr uint8_t kAnchorCentre = 1;
 
 // ---- controls ----
 
-void GPassiveControl::Update() {
-  if (animator_) animator_->Refresh();
-}
-
 int GPassiveControl::IsAppearDone() {
   return animator_ && animator_->GetState() == kStaticLookShow && animator_->GetFramesLeft() == 0;
 }
 
 int GPassiveControl::IsDisappearDone() {
   return animator_ && animator_->GetState() == kStaticLookHide && animator_->GetFramesLeft() == 0;
-}
-
-int GPassiveControl::Save(OBaseDataset* node) {
-  if (!node || !GBaseControl::Save(node)) return 0;
-  node->SetS("Name", name_);
-  return 1;
-}
-
-void GPassiveControl::SetVisible(int flag) {
-  visible_ = flag;
-  SetAnimatorState(flag ? kStaticLookShow : kStaticLookHide);
 }
 
 WString GStaticLabel::GetClassId() const { return WString("GStaticLabel"); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/WString.h"
+#include "controls/GSimpleStateControl.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
 #include "controls/GSimpleLookAnimator.h"
@@ -32,26 +33,12 @@ enum : int16_t {
 };
 
 // The parts shared by both passive controls.
-class GPassiveControl : public GBaseControl {
+static_assert(kStaticLookShow == GSimpleStateControl::kLookShow && kStaticLookHide == GSimpleStateControl::kLookHide);
+
+class GPassiveControl : public GSimpleStateControl {
  public:
-  GPassiveControl() { acceptsInput_ = 0; }
-  void Update() override;
-  void Hide() override { SetVisible(0); }
-  void SetActive(int) override {}
-  void Activate() override {}
-  void Press() override {}
-  void Appear() override { SetAnimatorState(kStaticLookShow); }
-  void Disappear() override { SetAnimatorState(kStaticLookHide); }
-  int IsHidden() override { return visible_ == 0; }
-  int IsNormal() override { return visible_ == 1; }
-  int IsActive() override { return 0; }
-  int IsPressed() override { return 0; }
   int IsAppearDone() override;
   int IsDisappearDone() override;
-  int Load(OBaseDataset*) override { return 0; }
-  int Save(OBaseDataset* node) override;
-  void SetState(int16_t) override {}
-  void SetVisible(int flag) override;
 };
 
 class GStaticLabel : public GPassiveControl {

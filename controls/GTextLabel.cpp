@@ -19,27 +19,12 @@
 
 WString GTextLabel::GetClassId() const { return WString("GTextLabel"); }
 
-void GTextLabel::Update() {
-  if (animator_) animator_->Refresh();
-}
-
 int GTextLabel::IsAppearDone() {
   return animator_ && animator_->GetState() == kLabelLookShow && animator_->GetFramesLeft() <= 0;
 }
 
 int GTextLabel::IsDisappearDone() {
   return animator_ && animator_->GetState() == kLabelLookHide && animator_->GetFramesLeft() <= 0;
-}
-
-int GTextLabel::Save(OBaseDataset* node) {
-  if (!node || !GBaseControl::Save(node)) return 0;
-  node->SetS("Name", name_);
-  return 1;
-}
-
-void GTextLabel::SetVisible(int flag) {
-  visible_ = flag;
-  SetAnimatorState(flag ? kLabelLookShow : kLabelLookHide);
 }
 
 void GTextLabel::SetEnabled(int flag) {

@@ -6,6 +6,7 @@
 
 #include "app/ORect.h"
 #include "app/WString.h"
+#include "controls/GSimpleStateControl.h"
 #include "controls/GTextBlock.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
@@ -32,31 +33,16 @@ enum : int16_t {
   kLabelLookShowToo = 5,
 };
 
-class GTextLabel : public GBaseControl {
- public:
-  GTextLabel() { acceptsInput_ = 0; }
+static_assert(kLabelLookShow == GSimpleStateControl::kLookShow && kLabelLookHide == GSimpleStateControl::kLookHide);
 
+class GTextLabel : public GSimpleStateControl {
+ public:
   WString GetClassId() const override;
-  void Update() override;
-  void Hide() override { SetVisible(0); }
   void SetNormal() override { SetVisible(1); }
-  void SetActive(int) override {}
-  void Activate() override {}
-  void Press() override {}
   void Disable() override { SetEnabled(0); }
-  void Appear() override { SetAnimatorState(kLabelLookShow); }
-  void Disappear() override { SetAnimatorState(kLabelLookHide); }
-  int IsHidden() override { return visible_ == 0; }
-  int IsNormal() override { return visible_ == 1; }
-  int IsActive() override { return 0; }
-  int IsPressed() override { return 0; }
   int IsDisabled() override { return enabled_ == 0; }
   int IsAppearDone() override;
   int IsDisappearDone() override;
-  int Save(OBaseDataset* node) override;
-  int Load(OBaseDataset*) override { return 0; }
-  void SetState(int16_t) override {}
-  void SetVisible(int flag) override;
   void SetEnabled(int flag) override;
 
   virtual void SetText(const WString& text);
