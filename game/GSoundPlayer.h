@@ -77,6 +77,8 @@ class GSoundPlayer : public GGameListener {
   void OnEvent23(int32_t) override {}
   void OnTimeWarning() override;
   void OnBonusAppear() override;
+  // Sounds the rules engine plays outside the events.
+  void PlayEvent(int event) { Play(event); }
 
  protected:
   // Plays one sound event through the sound table (nothing without one).

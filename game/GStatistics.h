@@ -110,12 +110,13 @@ class GStatistics : public GGameListener {
   void OnColorDropped(int32_t colour, int16_t ok) override;
   void OnGameMode(int32_t mode) override;
   void OnEvent23(int32_t) override {}
+  // Adds to the level's and the game's score, saturating.
+  void AddScore(int64_t points);
 
  private:
   const GLevelRecord& Record() const;
   void ResetRemaining();
   void Countdown();
-  void AddScore(int64_t points);
   void CopyBack();
   void ShowDeveloperInformation();
 

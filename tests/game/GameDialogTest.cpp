@@ -1,0 +1,179 @@
+// The game dialog over a sample level: the level starts, the board settles,
+// a shot fired through the mouse flies and the board settles again; the level
+// flow after a won or lost level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Alert.h"
+#include "engine/OGraphicsResources.h"
+#include "game/GCell.h"
+#include "game/GGame.h"
+#include "game/GGameResources.h"
+#include "game/GGrid.h"
+#include "platform/Headless.h"
+
+namespace {
+
+struct FakeHost : GGameHost {
+  void SetHelpObject(int32_t, int32_t) override {}
+  void PostCommand(const char* name, const char* parameter) override {
+    commands.push_back(std::string(name) + " " + parameter);
+  }
+  int32_t* GetProgress() override { return progress; }
+  int32_t GetGameMode() override { return mode; }
+  int32_t GetTimedBudget() override { return budget; }
+  void SetTimedBudget(int32_t ms) override { budget = ms; }
+  int32_t GetCampaignLevelCount() const override { return levels; }
+  void RecordTopScore(int32_t m, int32_t score) override { topScores.push_back({m, score}); }
+  void RecordLevelWon(int32_t levelIndex) override { won.push_back(levelIndex); }
+  void PresentLevelObject(int32_t) override {}
+  bool IsKindShown(int32_t) const override { return true; }
+  WString Translate(const char*) const override { return WString(); }
+  GSoundManager* GetSoundManager() const override { return nullptr; }
+  GMusicManager* GetMusicManager() const override { return nullptr; }
+  void PlayMusicTrack(int) override {}
+
+  int32_t progress[GStatistics::kWords] = {};
+  int32_t mode = 0;
+  int32_t budget = -1;
+  int32_t levels = 12;
+  std::vector<std::string> commands;
+  std::vector<std::pair<int32_t, int32_t>> topScores;
+  std::vector<int32_t> won;
+};
+
+class GameDialogTest : public ::testing::Test {
+ protected:
+  GameDialogTest() {
+    platform::headless::Reset();
+    saved = std::filesystem::current_path();
+    std::filesystem::current_path(std::string(LD_BINARY_DIR) + "/data");
+    SetAlertHook([this](const std::string& text) { alerts.push_back(text); });
+    store.reset(CreateGraphicsResources("800x600/GAME", 10, 0));
+    GGameResources::Instance()->Init(nullptr, store.get(), nullptr, nullptr, nullptr);
+    host.progress[GStatistics::kLives] = 3;
+    game = std::make_unique<GGame>();
+    game->Init(nullptr, &host);
+  }
+  ~GameDialogTest() override {
+    game.reset();
+    GGameResources::Destroy();
+    SetAlertHook(nullptr);
+    std::filesystem::current_path(saved);
+  }
+  // Frames until the rules engine waits for a shot on a settled grid.
+  bool Settle(int frames = 3000) {
+    for (int i = 0; i < frames; ++i) {
+      platform::headless::AdvanceClockMs(30);
+      game->UpdateChildren();
+      GLogicalSpace* engine = game->GetLogicalSpace();
+      if (engine->GetState() == kGameWaitShot && engine->GetGrid()->GetState() == kGridWaitShot) return true;
+    }
+    ADD_FAILURE() << "rules " << game->GetLogicalSpace()->GetState() << " grid "
+                  << game->GetLogicalSpace()->GetGrid()->GetState() << " cell0 "
+                  << game->GetLogicalSpace()->GetGrid()->CellAt(0)->GetState() << " alerts " << alerts.size()
+                  << (alerts.empty() ? std::string() : alerts.front());
+    return false;
+  }
+
+  std::filesystem::path saved;
+  std::vector<std::string> alerts;
+  std::unique_ptr<OGraphicsResources> store;
+  FakeHost host;
+  std::unique_ptr<GGame> game;
+};
+
+TEST_F(GameDialogTest, NothingRunsBeforeTheFirstLevel) {
+  EXPECT_EQ(game->GetStatus(), kStatusNone);
+  EXPECT_EQ(game->UpdateChildren(), 0);
+  EXPECT_EQ(game->GetLogicalSpace()->GetGrid()->GetSlotCount(), 0);
+}
+
+TEST_F(GameDialogTest, ShotFiredWithTheMouseFliesAndTheBoardSettles) {
+  ASSERT_EQ(game->StartLevel(0), 1);
+  EXPECT_EQ(game->GetStatus(), kStatusPlaying);
+  EXPECT_EQ(game->GetResult(), kResultNone);
+  EXPECT_EQ(game->GetLevelIndex(), 0);
+  ASSERT_NE(game->GetStatistics(), nullptr);
+  ASSERT_TRUE(Settle());
+
+  // The first free way cell the mouse finds on the board.
+  GVisualSpace* visual = game->GetVisualSpace();
+  GGrid* grid = game->GetLogicalSpace()->GetGrid();
+  int ox = 0, oy = 0;
+  visual->GetOrigin(ox, oy);
+  int x = -1, y = -1;
+  for (int row = 0; row < 13 && x < 0; ++row)
+    for (int column = 0; column < 13 && x < 0; ++column) {
+      GCell* cell = visual->HitTest(ox + 40 * column + 20, oy + 40 * row + 20);
+      if (cell && cell->GetKind() == kCellWay && !grid->CubeAt(row * 13 + column)) {
+        x = ox + 40 * column + 20;
+        y = oy + 40 * row + 20;
+      }
+    }
+  ASSERT_GE(x, 0);
+  game->OnMouseMove(x, y);
+  game->OnLButtonDown(x, y);
+  game->OnLButtonUp(x, y);
+  EXPECT_EQ(game->GetStatistics()->GetCounters()[GStatistics::kShots], 1);
+  EXPECT_NE(game->GetLogicalSpace()->GetState(), kGameWaitShot);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(game->GetStatus(), kStatusPlaying);
+  EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+
+TEST_F(GameDialogTest, LevelEndDecidesWhatFollows) {
+  struct Case {
+    const char* name;
+    int32_t engineState;
+    int32_t mode;
+    int16_t level;
+    int32_t levels;
+    int32_t lives;
+    int32_t status;
+    int32_t result;
+    std::vector<std::string> commands;
+    size_t topScores;
+  };
+  const Case cases[] = {
+      {"won", kGameCompleted, 0, 3, 12, 3, kStatusCompleted, kResultNextLevel, {"cmShowDialog level_completed.cfg"}, 0},
+      {"last won", kGameCompleted, 2, 11, 11, 3, kStatusCompleted, kResultCampaignWon,
+       {"cmShowDialog level_completed.cfg"}, 1},
+      {"lost with lives", kGameEnded, 0, 0, 12, 2, kStatusReplay, kResultReplay, {"cmGotoReplayLevel "}, 0},
+      {"game over", kGameEnded, 0, 0, 12, 0, kStatusGameOver, kResultGameOver,
+       {"cmClearAsGameOver ", "cmShowDialog map.cfg"}, 1},
+      {"relaxed replays", kGameEnded, 1, 0, 12, 0, kStatusReplay, kResultGameOver, {"cmGotoReplayLevel "}, 1},
+  };
+  for (const Case& c : cases) {
+    host.mode = c.mode;
+    host.levels = c.levels;
+    host.commands.clear();
+    host.topScores.clear();
+    ASSERT_EQ(game->StartLevel(c.level), 1) << c.name;
+    game->SetLives(c.lives);
+    game->GetLogicalSpace()->SetState(c.engineState);
+    game->CheckLevelEnd();
+    EXPECT_EQ(game->GetStatus(), c.status) << c.name;
+    EXPECT_EQ(game->GetResult(), c.result) << c.name;
+    EXPECT_EQ(host.commands, c.commands) << c.name;
+    EXPECT_EQ(host.topScores.size(), c.topScores) << c.name;
+  }
+  // A replay restarts the level in the next frame, waiting for a shot.
+  game->CheckLevelEnd();
+  EXPECT_EQ(game->GetStatus(), kStatusPlaying);
+  EXPECT_EQ(game->GetLogicalSpace()->GetState(), kGameWaitShot);
+}
+
+TEST_F(GameDialogTest, MissingLevelKeepsStatusAndResult) {
+  ASSERT_EQ(game->StartLevel(0), 1);
+  game->SetResult(kResultReplay);
+  EXPECT_EQ(game->StartLevel(500), 0);
+  EXPECT_EQ(game->GetStatus(), kStatusPlaying);
+  EXPECT_EQ(game->GetResult(), kResultReplay);
+}
+
+}  // namespace
