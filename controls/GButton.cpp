@@ -3,6 +3,7 @@
 #include "app/CfgNode.h"
 #include "app/KeyCodes.h"
 #include "app/OBaseDataset.h"
+#include "controls/ControlLoading.h"
 #include "engine/OBitmap.h"
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
@@ -211,9 +212,7 @@ GBaseControl* GButton::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) 
 GBaseControl* GButton::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
   auto* button = new GButton;
   if (!node) return button;
-  if (OBaseDataset* animator = node->GetFirstChild("Animator")) {
-    button->SetAnimatorClassA(animator->GetS("Class", "").GetChars());
-  }
+  ReadXmlAnimatorClass(button, node);
   const WString name = node->GetS("Name", "");
   const WString command = node->GetS("OnClick", "");
   button->ReadCommonKeys(name.GetChars(), node->GetI("Group", 0), node->GetI("DblClick", 0), command.GetChars(),

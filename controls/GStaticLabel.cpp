@@ -4,6 +4,7 @@
 
 #include "app/CfgNode.h"
 #include "app/OBaseDataset.h"
+#include "controls/ControlLoading.h"
 #include "engine/OBitmap.h"
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
@@ -53,9 +54,7 @@ GBaseControl* GStaticLabel::CreateFromCfg(CfgNode* object, GGlobalBase* /*global
 GBaseControl* GStaticLabel::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
   auto* label = new GStaticLabel;
   if (!node) return label;
-  if (OBaseDataset* animator = node->GetFirstChild("Animator")) {
-    label->SetAnimatorClassA(animator->GetS("Class", "").GetChars());
-  }
+  ReadXmlAnimatorClass(label, node);
   label->SetName(node->GetS("Name", ""));
   label->SetGroupIndex(static_cast<int16_t>(node->GetI("Group", 0)));
   return label;
@@ -74,9 +73,7 @@ GBaseControl* GBackground::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals
 GBaseControl* GBackground::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
   auto* background = new GBackground;
   if (!node) return background;
-  if (OBaseDataset* animator = node->GetFirstChild("Animator")) {
-    background->SetAnimatorClassA(animator->GetS("Class", "").GetChars());
-  }
+  ReadXmlAnimatorClass(background, node);
   background->SetName(node->GetS("Name", ""));
   return background;
 }

@@ -5,6 +5,7 @@
 #include "app/Alert.h"
 #include "app/CfgNode.h"
 #include "app/OBaseDataset.h"
+#include "controls/ControlLoading.h"
 #include "engine/GBmpFont.h"
 #include "engine/GOldFont.h"
 #include "engine/GString.h"
@@ -53,9 +54,7 @@ GBaseControl* GTextLabel::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*
 GBaseControl* GTextLabel::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
   auto* label = new GTextLabel;
   if (!node) return label;
-  if (OBaseDataset* animator = node->GetFirstChild("Animator")) {
-    label->SetAnimatorClassA(animator->GetS("Class", "").GetChars());
-  }
+  ReadXmlAnimatorClass(label, node);
   label->SetName(node->GetS("Name", ""));
   return label;
 }
