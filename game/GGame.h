@@ -93,7 +93,7 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   GLevelLoader* GetLevelLoader() { return &loader_; }
   GGameController* GetController() { return &controller_; }
   GVIndicators* GetIndicators() { return &indicators_; }
-  const GLevelRecord& GetLevelRecord() const { return record_; }
+  GLevelRecord& GetLevelRecord() { return record_; }
   // The statistics of the running level (the rules engine owns them).
   GStatistics* GetStatistics() const { return statistics_; }
 

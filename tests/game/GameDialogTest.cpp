@@ -176,4 +176,34 @@ TEST_F(GameDialogTest, MissingLevelKeepsStatusAndResult) {
   EXPECT_EQ(game->GetResult(), kResultReplay);
 }
 
+TEST_F(GameDialogTest, DeveloperKeysWorkOnlyWhenTheLevelEnablesThem) {
+  struct Case {
+    const char* name;
+    int16_t debugKeys;
+    int key;
+    int32_t state;
+    int32_t scoreAdded;
+  };
+  const Case cases[] = {
+      {"win off", 0, 0x44, kGameWaitShot, 0},      {"win", 1, 0x44, kGameWon, 0},
+      {"lose", 1, 0x53, kGameFailed, 0},           {"score", 1, 0x45, kGameWaitShot, 10000000},
+      {"score off", 0, 0x45, kGameWaitShot, 0},    {"other key", 1, 0x41, kGameWaitShot, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(game->StartLevel(0), 1) << c.name;
+    ASSERT_TRUE(Settle()) << c.name;
+    game->GetLevelRecord().DebugKeys = c.debugKeys;
+    const int32_t before = game->GetStatistics()->GetCounters()[GStatistics::kTotalScore];
+    game->OnKeyDown(c.key);
+    EXPECT_EQ(game->GetLogicalSpace()->GetState(), c.state) << c.name;
+    EXPECT_EQ(game->GetStatistics()->GetCounters()[GStatistics::kTotalScore] - before, c.scoreAdded) << c.name;
+  }
+  // Page Up ends the level and starts the next one.
+  game->GetLevelRecord().DebugKeys = 1;
+  game->OnKeyDown(0x21);
+  EXPECT_EQ(game->GetLevelIndex(), 1);
+  EXPECT_EQ(game->GetStatus(), kStatusPlaying);
+  EXPECT_EQ(game->GetLogicalSpace()->GetState(), kGameLevelStart);
+}
+
 }  // namespace
