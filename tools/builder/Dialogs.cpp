@@ -2,9 +2,7 @@
 // The start-up opens "../logo.cfg" relative to the interface folder.
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "app/Scrambler.h"
 #include "tools/builder/Builders.h"
 #include "tools/builder/StoreWriter.h"
 
@@ -59,9 +57,7 @@ const char kBackdropDialog[] =
     "}\r\n";
 
 bool WriteDialog(const std::string& path, const std::string& text) {
-  std::vector<uint8_t> bytes(text.begin(), text.end());
-  ScrambleBytes(bytes.data(), nullptr, bytes.size(), kDialogKey);
-  return WriteFile(path, bytes);
+  return WriteScrambledFile(path, text, kDialogKey);
 }
 
 }  // namespace

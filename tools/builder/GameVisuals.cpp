@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Scrambler.h"
 #include "tools/builder/Builders.h"
 #include "tools/builder/StoreWriter.h"
 
@@ -490,9 +489,7 @@ std::string CubeAnimation(int pictures) {
 }
 
 bool WriteScrambled(const std::string& path, const std::string& text) {
-  std::vector<uint8_t> bytes(text.begin(), text.end());
-  ScrambleBytes(bytes.data(), nullptr, bytes.size(), kXmlKey);
-  return WriteFile(path, bytes);
+  return WriteScrambledFile(path, text, kXmlKey);
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // English dictionary, and the main menu the logo screen opens.
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "app/Scrambler.h"
 #include "tools/builder/Builders.h"
 #include "tools/builder/StoreWriter.h"
 
@@ -75,9 +73,7 @@ const char kMainMenu[] =
     "}\r\n";
 
 bool WriteScrambled(const std::string& path, const std::string& text) {
-  std::vector<uint8_t> bytes(text.begin(), text.end());
-  ScrambleBytes(bytes.data(), nullptr, bytes.size(), kDataKey);
-  return WriteFile(path, bytes);
+  return WriteScrambledFile(path, text, kDataKey);
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 // language's screen folder, scrambled as the game stores them.
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "app/Scrambler.h"
 #include "tools/builder/Builders.h"
 #include "tools/builder/StoreWriter.h"
 
@@ -141,10 +139,7 @@ const char kSelectPlayer[] =
     "}\r\n";
 
 bool WriteScreen(const std::string& path, const char* text) {
-  const std::string plain(text);
-  std::vector<uint8_t> bytes(plain.begin(), plain.end());
-  ScrambleBytes(bytes.data(), nullptr, bytes.size(), kScreenKey);
-  return WriteFile(path, bytes);
+  return WriteScrambledFile(path, text, kScreenKey);
 }
 
 }  // namespace

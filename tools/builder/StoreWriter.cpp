@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Scrambler.h"
 #include "engine/OGraphicsResources.h"
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -67,4 +68,10 @@ bool StoreWriter::Write(const std::string& folder) const {
   for (size_t i = 0; i < files_.size(); ++i)
     if (!WriteFile(folder + "/bmdt" + std::to_string(i) + ".bin", files_[i])) return false;
   return true;
+}
+
+bool WriteScrambledFile(const std::string& path, const std::string& text, int startKey) {
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  ScrambleBytes(bytes.data(), nullptr, bytes.size(), startKey);
+  return WriteFile(path, bytes);
 }

@@ -31,3 +31,5 @@ class StoreWriter {
 void Put16(std::vector<uint8_t>& out, uint32_t v);
 void Put32(std::vector<uint8_t>& out, uint32_t v);
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes the text scrambled as the game's data files are, from the start key.
+bool WriteScrambledFile(const std::string& path, const std::string& text, int startKey);
