@@ -56,6 +56,9 @@ Backend& Current();
 
 // The Windows virtual-key code of an SDL key (scan code, key code).
 uint32_t SdlVirtualKey(int scancode, int keycode, bool numLock);
+// The same, with the scan code and key given by SDL's key names ("Keypad 7", "A"),
+// so callers outside this layer need no SDL header.
+uint32_t SdlVirtualKeyByName(const char* scancodeName, const char* keyName, bool numLock);
 std::unique_ptr<Backend> MakeSdlBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
 

@@ -99,6 +99,10 @@ uint32_t SdlVirtualKey(int scancode, int keycode, bool numLock) {
   return VirtualKeyOf(k, numLock);
 }
 
+uint32_t SdlVirtualKeyByName(const char* scancodeName, const char* keyName, bool numLock) {
+  return SdlVirtualKey(SDL_GetScancodeFromName(scancodeName), SDL_GetKeyFromName(keyName), numLock);
+}
+
 namespace {
 
 MouseButton ButtonOf(uint8_t b) {

@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint8_t kFontsKey = 0xC5;
 
-struct FontSpec {
+struct FontStyle {
   const char* name;
   int pack;
   double size;
@@ -44,12 +44,12 @@ std::vector<std::string> SplitUtf8(const std::string& text) {
 }
 
 // The sheet as a 32-bit TGA pack (rows bottom-up, alpha as opacity).
-std::vector<uint8_t> DrawSheet(const FontSpec& spec, const std::vector<std::string>& glyphs) {
+std::vector<uint8_t> DrawSheet(const FontStyle& font, const std::vector<std::string>& glyphs) {
   cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* pc = cairo_create(probe);
   cairo_select_font_face(pc, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                         spec.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(pc, spec.size);
+                         font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(pc, font.size);
   cairo_font_extents_t fe;
   cairo_font_extents(pc, &fe);
   std::vector<int> widths;
@@ -70,11 +70,11 @@ std::vector<uint8_t> DrawSheet(const FontSpec& spec, const std::vector<std::stri
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                         spec.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, spec.size);
+                         font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, font.size);
   cairo_pattern_t* fill = cairo_pattern_create_linear(0, 2, 0, height);
-  cairo_pattern_add_color_stop_rgb(fill, 0, spec.top[0], spec.top[1], spec.top[2]);
-  cairo_pattern_add_color_stop_rgb(fill, 1, spec.bottom[0], spec.bottom[1], spec.bottom[2]);
+  cairo_pattern_add_color_stop_rgb(fill, 0, font.top[0], font.top[1], font.top[2]);
+  cairo_pattern_add_color_stop_rgb(fill, 1, font.bottom[0], font.bottom[1], font.bottom[2]);
   int x = 0;
   for (size_t i = 0; i < glyphs.size(); ++i) {
     // Each glyph stays inside its own columns, so the marks are never inked.
@@ -149,7 +149,7 @@ bool BuildFonts(const std::string& dataFolder) {
 
   std::string ascii;
   for (int c = 33; c <= 126; ++c) ascii += static_cast<char>(c);
-  const FontSpec fonts[] = {
+  const FontStyle fonts[] = {
       {"Normal16", 0, 16, false, "", "", {1.0, 0.96, 0.86}, {0.93, 0.80, 0.55}},
       {"Score20", 1, 20, true, "0123456789+-:x?", "?", {1.0, 0.88, 0.45}, {0.95, 0.55, 0.20}},
       {"Title24", 2, 24, true, ascii + "\xC3\xA9\xC3\xBC\xD0\x90\xD0\xB1", "?", {0.98, 0.94, 1.0}, {0.70, 0.62, 0.95}},
@@ -157,7 +157,7 @@ bool BuildFonts(const std::string& dataFolder) {
 
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
   xml += "<FontManager CurrentDir=\"FONTS/\" CurrentFontName=\"Normal16\">\r\n";
-  for (const FontSpec& f : fonts) {
+  for (const FontStyle& f : fonts) {
     std::vector<std::string> glyphs;
     if (f.symbols.empty()) {
       for (int c = 33; c <= 127; ++c) glyphs.emplace_back(1, static_cast<char>(c));
