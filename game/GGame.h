@@ -19,6 +19,7 @@
 
 class GBaseControl;
 class GMusicManager;
+class GParticleDepot;
 class GSoundManager;
 class GSoundPlayer;
 
@@ -43,6 +44,9 @@ class GGameHost : public GGameControllerHost, public GStatisticsOptions {
   virtual GSoundManager* GetSoundManager() const = 0;
   virtual GMusicManager* GetMusicManager() const = 0;
   virtual void PlayMusicTrack(int track) = 0;
+  // The particle depots of the board and of the interface; none: no effects.
+  virtual GParticleDepot* GetGameParticles() const { return nullptr; }
+  virtual GParticleDepot* GetInterfaceParticles() const { return nullptr; }
 };
 
 // Level-flow statuses.
@@ -107,24 +111,21 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   void RemoveClips(OEngine* engine) override;
 
   // The scene.
-  void PrepareFactory(GObjectFactory& factory) override {
-    visual_.PrepareFactory(factory);
-    factory.SetVisualSpace(&visual_);
-  }
+  void PrepareFactory(GObjectFactory& factory) override;
   void SetCubeMoveSpeed(int32_t speed) override { visual_.SetCubeMoveSpeed(speed); }
   GGunVisual* MakeGunVisual() override;
   bool IsGunOverBoard() const override;
-  void PlayEffect(int, GCell*) override {}
-  void ShowScorePopup(int32_t, float, float, float, float, int) override {}
-  void SetFaceMood(int mood) override { faceMood_ = mood; }
-  int GetFaceMood() const override { return faceMood_; }
-  void ShowPharaohFace(int mood) override { faceMood_ = mood; }
-  void HidePharaohFace() override {}
-  void FinishPharaohFace() override {}
-  void StopFaceEffect() override {}
-  bool IsFaceEffectEmpty() const override { return true; }
-  bool IsFaceEffectDone() const override { return true; }
-  bool IsFaceAtEnd() const override { return true; }
+  void PlayEffect(int effect, GCell* cell) override { visual_.StartCellEffect(cell, effect); }
+  void ShowScorePopup(int32_t points, float x, float y, float riseFrom, float riseTo, int frames) override;
+  void SetFaceMood(int mood) override { visual_.SetFaceMood(mood); }
+  int GetFaceMood() const override { return visual_.GetFaceMood(); }
+  void ShowPharaohFace(int mood) override { visual_.ShowPharaohFace(mood); }
+  void HidePharaohFace() override { visual_.HidePharaohFace(0); }
+  void FinishPharaohFace() override { visual_.FinishPharaohFace(); }
+  void StopFaceEffect() override { visual_.StopFaceEffect(); }
+  bool IsFaceEffectEmpty() const override { return visual_.IsFaceEffectEmpty(); }
+  bool IsFaceEffectDone() const override { return visual_.IsFaceEffectDone(); }
+  bool IsFaceAtEnd() const override { return visual_.IsFaceAtEnd(); }
   bool IsGameContinuing() const override { return true; }
   void WarnTime(int flag) override { indicators_.WarnTime(flag); }
   void BlinkBudget(int flag) override { indicators_.BlinkBudget(flag); }
@@ -172,7 +173,6 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   GBaseControl* panel_ = nullptr;
   int32_t result_ = kResultNone;
   int32_t hoverThreshold_ = 40;
-  int faceMood_ = 0;
   int pointerX_ = 0;
   int pointerY_ = 0;
   GSoundPlayer* soundPlayer_ = nullptr;
