@@ -73,15 +73,18 @@ int GVisualSpace::Init(OGraphicsResources* store) {
     OClip& clip;
     const char* file;
     int16_t picture;
-  } parts[] = {{faceAnimator_, faceClip_, "Phar_Anim_Face.xml", res.GetPharaohFace()},
-               {headAnimator_, headClip_, "Phar_Anim_Head.xml", res.GetPharaohHead(0)}};
+    KeyWatch& watch;
+  } parts[] = {{faceAnimator_, faceClip_, "Phar_Anim_Face.xml", res.GetPharaohFace(), faceKey_},
+               {headAnimator_, headClip_, "Phar_Anim_Head.xml", res.GetPharaohHead(0), headKey_}};
   for (const auto& p : parts) {
+    p.animator.SetListener(&p.watch);
     // A missing file leaves an empty animation: the face then never shows.
     GGameResources::LoadInterfaceAnimation(&p.animator, p.file);
     p.animator.SetTarget(&p.clip);
     p.animator.SetBaseFrame(p.picture);
     p.animator.SetOffset(kFaceX, kFaceY);
     p.animator.Reset(1);
+    p.watch.key = -1;
     p.clip.visible = 1;
     p.clip.frame = 0;
     p.clip.anchor = 3;
@@ -312,13 +315,20 @@ void GVisualSpace::ShowPharaohFace(int mood) {
     default: break;
   }
   // A face asked for without its mood set (the won level) plays that mood.
-  if (mood >= kMoodSmile && !faceAnimator_.IsAtKeyFrame(MoodLabel("stSmile", "stHaHa", "stSad"))) SetFaceMood(mood);
+  if (mood >= kMoodSmile && !IsAt(faceAnimator_, faceKey_, MoodLabel("stSmile", "stHaHa", "stSad")))
+    SetFaceMood(mood);
+}
+
+bool GVisualSpace::IsAt(const GAnimator& animator, const KeyWatch& watch, const char* label) {
+  const GKeyFrame* kf = label ? animator.GetKeyFrame(watch.key) : nullptr;
+  return kf && kf->LabelStartsWith(label);
 }
 
 void GVisualSpace::SetFaceMood(int mood) {
   mood_ = mood;
   faceAnimator_.Reset(1);
   headAnimator_.Reset(1);
+  faceKey_.key = headKey_.key = -1;
   const char* label = MoodLabel("stSmile", "stHaHa", "stSad");
   if (!label) return;
   for (GAnimationBuilder* a : {&faceAnimator_, &headAnimator_}) {
@@ -329,7 +339,7 @@ void GVisualSpace::SetFaceMood(int mood) {
 
 bool GVisualSpace::IsFaceAtEnd() const {
   const char* end = MoodLabel("stSmileEnd", "stHaHaEnd", "stSadEnd");
-  return end && faceAnimator_.IsAtKeyFrame(end);
+  return IsAt(faceAnimator_, faceKey_, end);
 }
 
 void GVisualSpace::HidePharaohFace(int lock) {
@@ -337,13 +347,13 @@ void GVisualSpace::HidePharaohFace(int lock) {
   lock_ = lock;
   const char* end = MoodLabel("stSmileEnd", "stHaHaEnd", "stSadEnd");
   const char* leave = MoodLabel("stDisappearSmile", "stDisappearHaHa", "stDisappearSad");
-  if (faceAnimator_.IsAtKeyFrame(end)) {
+  if (IsAt(faceAnimator_, faceKey_, end)) {
     faceAnimator_.Reset(1);
     faceAnimator_.MoveToLabel(leave);
     faceAnimator_.Reset(0);
     if (!faceEffect_) faceEffect_ = StartEffect(interfaceDepot_, kEffectFaceLeaves, 400, 300, 1, kFaceEffectRun);
   }
-  if (headAnimator_.IsAtKeyFrame(end)) {
+  if (IsAt(headAnimator_, headKey_, end)) {
     headAnimator_.Reset(1);
     headAnimator_.MoveToLabel(leave);
     headAnimator_.Reset(0);

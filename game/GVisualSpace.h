@@ -178,6 +178,15 @@ class GVisualSpace {
   OClip headClip_;
   GAnimationBuilder faceAnimator_;
   GAnimationBuilder headAnimator_;
+  // The last key frame each of them reached: a stop action forgets the
+  // animator's own, and the end labels are what the face is asked about.
+  struct KeyWatch : GAnimatorListener {
+    int key = -1;
+    void OnAnimatorEvent(GAnimator*, const GKeyFrame&, int index) override { key = index; }
+  };
+  KeyWatch faceKey_;
+  KeyWatch headKey_;
+  static bool IsAt(const GAnimator& animator, const KeyWatch& watch, const char* label);
   int mood_ = kMoodNone;
   int lock_ = 0;
 };

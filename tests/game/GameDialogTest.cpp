@@ -110,6 +110,7 @@ struct Seen {
   bool fellIntoHole = false;
   bool runeLanded = false;
   bool effectRan = false;
+  bool scoreFlew = false;
 };
 
 class BoardLifeTest : public GameDialogTest {
@@ -134,6 +135,8 @@ class BoardLifeTest : public GameDialogTest {
   void Frame(Seen& seen) {
     platform::headless::AdvanceClockMs(30);
     game->UpdateChildren();
+    // The window advances the interface's effects every frame.
+    interfaceParticles.Update();
     GGrid* grid = game->GetLogicalSpace()->GetGrid();
     for (int i = 0; i < grid->GetSlotCount(); ++i) {
       GCell* cell = grid->CellAt(i);
@@ -142,6 +145,8 @@ class BoardLifeTest : public GameDialogTest {
       if (auto* v = dynamic_cast<GVCell*>(cell->GetTwin()); v && v->GetBurnPhase() == 3) seen.runeLanded = true;
     }
     if (gameParticles.GetInUseCount() > 0) seen.effectRan = true;
+    for (int i = 0; i < GVisualSpace::kScoreRecords; ++i)
+      if (game->GetVisualSpace()->GetScoreMover(i).mode == GCurveMover::kRunning) seen.scoreFlew = true;
   }
   // Frames until the board waits for a shot again; false after the limit.
   bool SettleWithin(int frames, Seen& seen) {
@@ -230,6 +235,53 @@ TEST_F(BoardLifeTest, EveryBoardEventEndsWithinItsFrameLimit) {
       seen = Play(level, 60, c.event);
     EXPECT_TRUE(seen.*c.event) << c.name;
     EXPECT_TRUE(seen.effectRan) << c.name;
+    // Burnt cubes and targets send their points flying.
+    if (c.event == &Seen::groupBurnt || c.event == &Seen::runeLanded) {
+      EXPECT_TRUE(seen.scoreFlew) << c.name;
+    }
+  }
+  EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+
+// The end of a level shows the pharaoh in the mood of its outcome, and the
+// level flow goes on once the face and its effect are done.
+TEST_F(BoardLifeTest, TheFaceShowsTheMoodOfTheLevelsEnd) {
+  struct Case {
+    const char* name;
+    int key;
+    int32_t lives;
+    const char* mood;
+    bool reachesEnd;
+    int32_t finalState;
+  };
+  const Case cases[] = {
+      // A won level goes on once the smile's sparks are gone.
+      {"won: the face smiles", 0x44, 3, "stSmile", false, kGameCompleted},
+      {"lost: the face is sad", 0x53, 3, "stSad", true, kGameEnded},
+      {"game over: the face laughs", 0x53, 1, "stHaHa", true, kGameEnded},
+  };
+  for (const Case& c : cases) {
+    Seen seen;
+    ASSERT_EQ(game->StartLevel(0), 1) << c.name;
+    ASSERT_TRUE(SettleWithin(600, seen)) << c.name;
+    game->SetLives(c.lives);
+    game->GetLevelRecord().DebugKeys = 1;
+    game->OnKeyDown(c.key);
+    bool moodShown = false, faceVisible = false, atEnd = false;
+    GVisualSpace* visual = game->GetVisualSpace();
+    int frames = 0;
+    for (; frames < 600 && game->GetLogicalSpace()->GetState() != c.finalState; ++frames) {
+      Frame(seen);
+      if (visual->GetFaceMood() >= 0 && visual->GetFaceAnimator().IsAtKeyFrame(c.mood)) moodShown = true;
+      if (visual->IsFaceAtEnd()) atEnd = true;
+      if (visual->GetFaceClip()->visible && visual->GetFaceClip()->opacity > 200) faceVisible = true;
+    }
+    EXPECT_TRUE(moodShown) << c.name;
+    if (c.reachesEnd) {
+      EXPECT_TRUE(atEnd) << c.name;
+    }
+    EXPECT_TRUE(faceVisible) << c.name;
+    EXPECT_EQ(game->GetLogicalSpace()->GetState(), c.finalState) << c.name << " after " << frames << " frames";
   }
   EXPECT_TRUE(alerts.empty()) << alerts.front();
 }
