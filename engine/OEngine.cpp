@@ -170,17 +170,7 @@ int OEngine::DrawDirty(ORect& rect, int add, int start) {
         DrawClip(c);
       }
     }
-    if (c.changeState != kClipUnchanged) {
-      c.shownAtLastDraw = c.visible ? 1 : 0;
-      c.lastFrame = c.frame;
-      c.lastOpacity = c.opacity;
-      c.lastX = c.x;
-      c.lastY = c.y;
-      c.lastScreenRect = c.screenRect;
-      c.lastTintRamp = c.tintRamp;
-      c.lastMirror = c.mirror;
-      c.lastKind = c.kind;
-    }
+    if (c.changeState != kClipUnchanged) SaveDrawnState(c, true);
   }
   if (sys && !wasLocked) sys->UnlockBits();
 
@@ -189,6 +179,20 @@ int OEngine::DrawDirty(ORect& rect, int add, int start) {
   dirty_->Clear();
   rect = out;
   return 1;
+}
+
+void OEngine::SaveDrawnState(OClip& c, bool rampAndMirror) {
+  c.shownAtLastDraw = c.visible ? 1 : 0;
+  c.lastFrame = c.frame;
+  c.lastOpacity = c.opacity;
+  c.lastX = c.x;
+  c.lastY = c.y;
+  c.lastScreenRect = c.screenRect;
+  c.lastKind = c.kind;
+  if (rampAndMirror) {
+    c.lastTintRamp = c.tintRamp;
+    c.lastMirror = c.mirror;
+  }
 }
 
 OEngine* CreateEngine(OWindow* window, OGraphicsResources* resources, OClipArray* clipList, ORectArray* dirtyList) {
