@@ -147,6 +147,7 @@ void OEngine::DrawSubPixelClipWithLines(OClip& c) {
 
 int OEngine::DrawDirtyWithLines(ORect& rect, int add, int start) {
   if (clips_ == nullptr || dirty_ == nullptr) return 0;
+  FollowWindow();
   if (add) AddDirtyRect(*dirty_, rect);
   const int count = clips_->Count();
   if (start < 0) start = 0;
@@ -188,6 +189,7 @@ int OEngine::DrawDirtyWithLines(ORect& rect, int add, int start) {
 }
 
 int OEngine::RedrawAll(int start, const ORect* rect) {
+  FollowWindow();
   if (clips_ == nullptr || target_ == nullptr) return 0;
   TargetLock lock(target_);
   if (target_->GetBits() == nullptr) return 0;

@@ -112,6 +112,9 @@ class OEngine {
   // Places the clip's picture by its anchor; false when it has none.
   bool PlaceClip(OClip& clip);
   void SaveDrawnState(OClip& clip, bool rampAndMirror);
+  // Rebuilds the view of the window's back buffer after the window took a
+  // new size, so nothing draws into the old pixels.
+  void FollowWindow();
 
   uint8_t paused_ = 0;
   OBitmap* target_ = nullptr;

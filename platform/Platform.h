@@ -56,12 +56,17 @@ void MinimizeWindow();
 void RestoreWindow();
 // Moves the window's outer corner; ignored in full screen.
 void MoveWindow(int left, int top);
+// Gives the window a new client size; false without a window or when the
+// size cannot be had (nothing changes then).
+bool ResizeWindow(int width, int height);
 // Desktop full screen: the picture is scaled to fit, letterboxed, and mouse
 // positions are mapped back to picture coordinates. Returns whether full
 // screen is in force afterwards.
 bool SetFullScreen(bool on);
 bool IsFullScreen();
 void GetScreenSize(int& width, int& height);
+// Bits per pixel of the desktop's display mode; 0 when unknown.
+int ScreenBitsPerPixel();
 
 // Copies the inclusive rectangle of a 24-bit BGR top-down picture of the
 // window's size onto the window. The rectangle is clipped to the window.
@@ -135,6 +140,18 @@ void SetMousePos(int x, int y);
 int ShowCursor(bool show);
 // Keeps the pointer inside the client area while on.
 void ConfineCursor(bool on);
+
+// The platform's own cursors, numbered as the program numbers its cursors.
+enum class CursorShape : int {
+  Default = -1,  // the arrow
+  Arrow, IBeam, Wait, Crosshair, WaitArrow, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll, No, Hand,
+};
+constexpr int kCursorShapeCount = 12;
+// Shows the cursor of that number over the window: -1 the default arrow,
+// 0 to kCursorShapeCount - 1 the shapes above. False for any other number or
+// when the cursor cannot be made; the cursor stays as it was then.
+bool SetCursorShape(int shape);
+int GetCursorShape();
 
 // ---- Clipboard -------------------------------------------------------------------------
 
