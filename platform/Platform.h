@@ -4,6 +4,7 @@
 // on the headless back end used by tests (see platform/Headless.h).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -158,5 +159,19 @@ int GetCursorShape();
 // 8-bit text in the Windows-1252 code page; characters it lacks become '?'.
 bool GetClipboardText(std::string& out);
 bool SetClipboardText(const std::string& text);
+
+// ---- Desktop programs -------------------------------------------------------------------
+
+// The full path of a program found on PATH, or empty.
+std::string FindProgram(const std::string& name);
+// Starts a program with the argument vector (argv[0] names it; looked up on
+// PATH) without a shell and without waiting for it. False when it cannot start.
+bool StartDetached(const std::vector<std::string>& argv);
+// Runs a program the same way and waits for it, collecting its standard
+// output. Its exit status (0 to 255), or -1 when it could not run.
+int RunAndCapture(const std::vector<std::string>& argv, std::string& output);
+// Whether the back end may put something before the user that waits for an
+// answer; the headless back end never does.
+bool CanAskUser();
 
 }  // namespace platform
