@@ -1,9 +1,12 @@
 #include "screens/GWindow.h"
 
+#include "engine/EngineLinks.h"
+
 #include <memory>
 #include <new>
 
 #include "app/AppMain.h"
+#include "engine/EngineLinks.h"
 #include "engine/OClip.h"
 #include "engine/OClipArray.h"
 #include "engine/OGraphicsResources.h"
@@ -26,7 +29,11 @@ constexpr const char* kFirstDialog = "../logo.cfg";
 
 }  // namespace
 
-OWindow* CreateMainWindow() { return new (std::nothrow) GWindow; }
+OWindow* CreateMainWindow() {
+  // The window builds its font and tells the engine its size through these.
+  InstallEngineWindowLinks();
+  return new (std::nothrow) GWindow;
+}
 
 GWindow::GWindow() = default;
 
