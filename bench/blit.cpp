@@ -465,7 +465,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     // With repetitions the median stands for the benchmark.
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      const std::string name = r.run_name.str();
+      const std::string name = r.run_name.function_name;
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
         times[name] = r.GetAdjustedRealTime();
         medians_.insert(name);

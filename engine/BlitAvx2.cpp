@@ -5,6 +5,7 @@
 // ends shorter than eight pixels go through the portable row routine, so both
 // paths give the same bytes. Only these functions use AVX2 (by attribute, not by
 // build flag), and they run only when the processor reports it.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -94,15 +95,13 @@ LD_AVX2 inline __m256i Mix8(__m256i t, __m256i s, Wide p) {
   return Narrow({Mix8Half(tw.lo, sw.lo, p.lo), Mix8Half(tw.hi, sw.hi, p.hi)});
 }
 
-// t + ((s - t) * k shr 16), k below 65536: t + high(s k) - high(t k), less one
-// where the low half of s k is below that of t k.
+// t + ((s - t) * k shr 16), k below 65536. The signed high product takes k as
+// k - 65536 when k >= 32768, which is made good by adding s - t back there.
 LD_AVX2 inline __m256i Mix16Half(__m256i t, __m256i s, __m256i k) {
-  const __m256i flip = _mm256_set1_epi16(static_cast<short>(0x8000));
-  const __m256i ls = _mm256_xor_si256(_mm256_mullo_epi16(s, k), flip);
-  const __m256i lt = _mm256_xor_si256(_mm256_mullo_epi16(t, k), flip);
-  const __m256i borrow = _mm256_cmpgt_epi16(lt, ls);
-  const __m256i high = _mm256_sub_epi16(_mm256_mulhi_epu16(s, k), _mm256_mulhi_epu16(t, k));
-  return _mm256_add_epi16(_mm256_add_epi16(t, high), borrow);
+  const __m256i d = _mm256_sub_epi16(s, t);
+  const __m256i high = _mm256_mulhi_epi16(d, k);
+  const __m256i back = _mm256_and_si256(d, _mm256_srai_epi16(k, 15));
+  return _mm256_add_epi16(_mm256_add_epi16(t, high), back);
 }
 
 // ---- Blends on eight pixels ------------------------------------------------
@@ -212,6 +211,205 @@ struct Vec<Indexed<Inner>> : Vec<Inner> {
   explicit Vec(const Indexed<Inner>& b) : Vec<Inner>(b) {}
 };
 
+
+// ---- Runs of 32 pixels in place ----------------------------------------------
+// The colour kinds that need no per-pixel colour lookup (opacity, masked, shadow,
+// light, mirrored copy) also work on the 3-byte pixels as they lie: 96 bytes,
+// the plane values tripled to match by byte shuffles, channels split into even
+// and odd bytes of 16-bit lanes.
+
+struct DirectTables {
+  // Tripled plane values: run register k takes a 16-byte broadcast of the plane
+  // at offset kForward[k] (or kBackward[k] for a mirrored walk).
+  alignas(32) int8_t triple[2][3][32];
+  // Mirrored colours: output 16 bytes i come from two 16-byte loads of the run.
+  alignas(32) int8_t rev[3][2][32];  // [run register][load][byte]
+  int revOffset[6][2];
+  static constexpr int kForward[3] = {0, 8, 16};
+  static constexpr int kBackward[3] = {16, 8, 0};
+
+  DirectTables() {
+    for (int k = 0; k < 3; ++k) {
+      for (int b = 0; b < 32; ++b) {
+        const int p = (32 * k + b) / 3;  // walked pixel of this byte
+        triple[0][k][b] = static_cast<int8_t>(p - kForward[k]);
+        triple[1][k][b] = static_cast<int8_t>(31 - p - kBackward[k]);
+      }
+    }
+    for (int i = 0; i < 6; ++i) {
+      int lo = 96, hi = 0, from[16];
+      for (int b = 0; b < 16; ++b) {
+        const int ob = 16 * i + b;
+        from[b] = 3 * (31 - ob / 3) + ob % 3;
+        lo = std::min(lo, from[b]);
+        hi = std::max(hi, from[b]);
+      }
+      revOffset[i][0] = std::min(lo, 80);
+      revOffset[i][1] = std::max(hi - 15, 0);
+      for (int b = 0; b < 16; ++b) {
+        const int a = from[b] - revOffset[i][0];
+        const bool first = a >= 0 && a < 16;
+        rev[i / 2][0][16 * (i % 2) + b] = static_cast<int8_t>(first ? a : -128);
+        rev[i / 2][1][16 * (i % 2) + b] = static_cast<int8_t>(first ? -128 : from[b] - revOffset[i][1]);
+      }
+    }
+  }
+};
+
+const DirectTables& Tables() {
+  static const DirectTables tables;
+  return tables;
+}
+
+struct EvenOdd {
+  __m256i e, o;
+};
+LD_AVX2 inline EvenOdd Split(__m256i x) {
+  return {_mm256_and_si256(x, _mm256_set1_epi16(0x00FF)), _mm256_srli_epi16(x, 8)};
+}
+// Both halves must hold values below 256.
+LD_AVX2 inline __m256i Join(__m256i e, __m256i o) { return _mm256_or_si256(e, _mm256_slli_epi16(o, 8)); }
+
+// Plane values of 255 become 256 (which keeps the target exactly).
+LD_AVX2 inline __m256i OpaqueAs256W(__m256i m) {
+  return _mm256_sub_epi16(m, _mm256_cmpeq_epi16(m, _mm256_set1_epi16(255)));
+}
+
+template <class B>
+struct DirectOp {
+  static constexpr bool kHas = false;
+};
+
+template <>
+struct DirectOp<CopyBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = false;
+  explicit DirectOp(const CopyBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i, __m256i s, __m256i) const { return s; }
+};
+
+template <>
+struct DirectOp<AlphaBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = true;
+  unsigned a;
+  explicit DirectOp(const AlphaBlend& b) : a(b.a) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i s, __m256i) const {
+    const __m256i p = _mm256_set1_epi16(static_cast<short>(a));
+    const EvenOdd tt = Split(t), ss = Split(s);
+    return Join(Mix8Half(tt.e, ss.e, p), Mix8Half(tt.o, ss.o, p));
+  }
+};
+
+template <>
+struct DirectOp<MaskedBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = true;
+  explicit DirectOp(const MaskedBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i s, __m256i m) const {
+    const EvenOdd tt = Split(t), ss = Split(s), mm = Split(m);
+    return Join(Mix8Half(ss.e, tt.e, OpaqueAs256W(mm.e)), Mix8Half(ss.o, tt.o, OpaqueAs256W(mm.o)));
+  }
+};
+
+template <>
+struct DirectOp<MaskedAlphaBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = true;
+  unsigned a;
+  explicit DirectOp(const MaskedAlphaBlend& b) : a(b.a) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i s, __m256i m) const {
+    const __m256i av = _mm256_set1_epi16(static_cast<short>(a));
+    // (255 - m) * a, formed on the bytes before splitting
+    const EvenOdd tt = Split(t), ss = Split(s), kk = Split(_mm256_xor_si256(m, _mm256_set1_epi8(-1)));
+    return Join(Mix16Half(tt.e, ss.e, _mm256_mullo_epi16(kk.e, av)),
+                Mix16Half(tt.o, ss.o, _mm256_mullo_epi16(kk.o, av)));
+  }
+};
+
+template <>
+struct DirectOp<ShadowBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = true;
+  explicit DirectOp(const ShadowBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i, __m256i m) const {
+    const EvenOdd tt = Split(t), mm = Split(m);
+    return Join(_mm256_srli_epi16(_mm256_mullo_epi16(tt.e, OpaqueAs256W(mm.e)), 8),
+                _mm256_srli_epi16(_mm256_mullo_epi16(tt.o, OpaqueAs256W(mm.o)), 8));
+  }
+};
+
+template <>
+struct DirectOp<LightBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = true;
+  explicit DirectOp(const LightBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i, __m256i m) const {
+    const __m256i white = _mm256_set1_epi16(255);
+    const EvenOdd tt = Split(t), mm = Split(m);
+    return Join(Mix8Half(tt.e, white, mm.e), Mix8Half(tt.o, white, mm.o));
+  }
+};
+
+// The 96 bytes of walked pixels j to j + 31 below p (a mirrored walk), in walk
+// order: each 16 output bytes are picked from two 16-byte loads of the run.
+LD_AVX2 inline void MirroredRun(const DirectTables& tb, const uint8_t* p, int j, __m256i out[3]) {
+  const uint8_t* base = p - 3 * (j + 31);
+  for (int k = 0; k < 3; ++k) {
+    const int lo = 2 * k, hi = 2 * k + 1;
+    const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + tb.revOffset[hi][0]),
+                                          reinterpret_cast<const __m128i*>(base + tb.revOffset[lo][0]));
+    const __m256i b = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + tb.revOffset[hi][1]),
+                                          reinterpret_cast<const __m128i*>(base + tb.revOffset[lo][1]));
+    out[k] = _mm256_or_si256(_mm256_shuffle_epi8(a, _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.rev[k][0]))),
+                             _mm256_shuffle_epi8(b, _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.rev[k][1]))));
+  }
+}
+
+// Blends whole runs of 32 pixels; returns how many pixels it did.
+template <class B, int kDc>
+LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
+  const DirectTables& tb = Tables();
+  constexpr int kDir = kDc == 1 ? 0 : 1;
+  __m256i triple[3];
+  for (int k = 0; k < 3; ++k) triple[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.triple[kDir][k]));
+  int j = 0;
+  for (; j + 32 <= w; j += 32) {
+    // Mirrored rows read downward, which the hardware fetches ahead less well.
+    if constexpr (kDc == -1 && B::kSource == Source::Colour) {
+      _mm_prefetch(reinterpret_cast<const char*>(src.s - 3 * (j + 31) - 192), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(src.s - 3 * (j + 31) - 128), _MM_HINT_T0);
+    }
+    if constexpr (kDc == -1 && B::kMask) {
+      _mm_prefetch(reinterpret_cast<const char*>(src.m - (j + 31) - 64), _MM_HINT_T0);
+    }
+    __m256i s[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    __m256i m[3] = {s[0], s[0], s[0]};
+    if constexpr (B::kSource == Source::Colour) {
+      if constexpr (kDc == 1) {
+        for (int k = 0; k < 3; ++k) s[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src.s + 3 * j + 32 * k));
+      } else {
+        MirroredRun(tb, src.s, j, s);
+      }
+    }
+    if constexpr (B::kMask) {
+      const uint8_t* mb = kDc == 1 ? src.m + j : src.m - (j + 31);
+      for (int k = 0; k < 3; ++k) {
+        const int at = kDc == 1 ? DirectTables::kForward[k] : DirectTables::kBackward[k];
+        const __m256i v = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mb + at)));
+        m[k] = _mm256_shuffle_epi8(v, triple[k]);
+      }
+    }
+    uint8_t* dd = d + 3 * j;
+    for (int k = 0; k < 3; ++k) {
+      __m256i t = _mm256_setzero_si256();
+      if constexpr (DirectOp<B>::kReadsTarget) t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dd + 32 * k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dd + 32 * k), op(t, s[k], m[k]));
+    }
+  }
+  return j;
+}
+
 template <class B>
 constexpr bool kKeyed = std::is_base_of_v<ColorKeyBlend, B> || std::is_base_of_v<ColorKeyAlphaBlend, B>;
 
@@ -256,6 +454,7 @@ struct Avx2Row {
       if (!lutMade) MakeLut(src.palette);
     }
     int j = 0;
+    if constexpr (DirectOp<B>::kHas) j = DirectRuns<B, kDc>(DirectOp<B>(blend), d, src, w);
     for (; j + 8 <= w; j += 8) {
       __m256i s = _mm256_setzero_si256(), m = s, match = s;
       if constexpr (B::kSource == Source::Colour) {
