@@ -367,7 +367,7 @@ LD_AVX2 inline void MirroredRun(const DirectTables& tb, const uint8_t* p, int j,
 }
 
 // Blends whole runs of 32 pixels; returns how many pixels it did.
-template <class B, int kDc>
+template <class B, int kDc, bool kMirroredRows>
 LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
   const DirectTables& tb = Tables();
   constexpr int kDir = kDc == 1 ? 0 : 1;
@@ -375,13 +375,18 @@ LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, 
   for (int k = 0; k < 3; ++k) triple[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.triple[kDir][k]));
   int j = 0;
   for (; j + 32 <= w; j += 32) {
-    // Mirrored rows read downward, which the hardware fetches ahead less well.
-    if constexpr (kDc == -1 && B::kSource == Source::Colour) {
-      _mm_prefetch(reinterpret_cast<const char*>(src.s - 3 * (j + 31) - 192), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(src.s - 3 * (j + 31) - 128), _MM_HINT_T0);
-    }
-    if constexpr (kDc == -1 && B::kMask) {
-      _mm_prefetch(reinterpret_cast<const char*>(src.m - (j + 31) - 64), _MM_HINT_T0);
+    // The same run of the next walked row, one row ahead: a mirrored walk
+    // reads against the rows' order in memory, which defeats the hardware's
+    // own fetching ahead at every row.
+    if constexpr (kDc == -1 || kMirroredRows) {
+      if constexpr (B::kSource == Source::Colour) {
+        const uint8_t* next = src.s + src.sNext + (kDc == 1 ? 3 * j : -3 * (j + 31));
+        _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(next + 64), _MM_HINT_T0);
+      }
+      if constexpr (B::kMask) {
+        _mm_prefetch(reinterpret_cast<const char*>(src.m + src.mNext + (kDc == 1 ? j : -(j + 31))), _MM_HINT_T0);
+      }
     }
     __m256i s[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
     __m256i m[3] = {s[0], s[0], s[0]};
@@ -415,7 +420,7 @@ constexpr bool kKeyed = std::is_base_of_v<ColorKeyBlend, B> || std::is_base_of_v
 
 // ---- The row routine -------------------------------------------------------
 
-template <class B, bool FX>
+template <class B, bool FX, bool FY>
 struct Avx2Row {
   static constexpr int kDc = FX ? -1 : 1;
   const B& blend;
@@ -454,7 +459,7 @@ struct Avx2Row {
       if (!lutMade) MakeLut(src.palette);
     }
     int j = 0;
-    if constexpr (DirectOp<B>::kHas) j = DirectRuns<B, kDc>(DirectOp<B>(blend), d, src, w);
+    if constexpr (DirectOp<B>::kHas) j = DirectRuns<B, kDc, FY>(DirectOp<B>(blend), d, src, w);
     for (; j + 8 <= w; j += 8) {
       __m256i s = _mm256_setzero_si256(), m = s, match = s;
       if constexpr (B::kSource == Source::Colour) {
@@ -478,7 +483,7 @@ struct Avx2Row {
 template <class B, bool FX, bool FY>
 struct Avx2Routine {
   LD_AVX2 static void Run(OBitmap& t, const OBitmap& s, int x, int y, const ORect* area, const B& blend) {
-    Avx2Row<B, FX> row(blend);
+    Avx2Row<B, FX, FY> row(blend);
     Walk<B, FX, FY>(t, s, x, y, area, blend, row);
   }
 };

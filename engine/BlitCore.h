@@ -215,6 +215,7 @@ struct RowSource {
   const uint8_t* m = nullptr;  // plane values
   const uint8_t* palette = nullptr;
   const uint32_t* ramp = nullptr;
+  ptrdiff_t sNext = 0, mNext = 0;  // byte steps to the next walked row of s and m
 };
 
 // Pixels are blended in runs of this many, through small buffers of source
@@ -346,6 +347,8 @@ void Walk(OBitmap& target, const OBitmap& source, int x, int y, const ORect* are
     mstep = kDr * ws;
   }
 
+  src.sNext = sstep;
+  src.mNext = mstep;
   const ptrdiff_t tpitch = target.GetPitch();
   ptrdiff_t doff = static_cast<ptrdiff_t>(b.top) * tpitch + static_cast<ptrdiff_t>(b.left) * 3;
   for (int i = 0; i < b.h; ++i) {
