@@ -73,6 +73,8 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   GGame(const GGame&) = delete;
   GGame& operator=(const GGame&) = delete;
 
+  // The dialog's own Init stays reachable beside the game's.
+  using GDialog::Init;
   // Nonzero when the form, the level list and the level options loaded.
   virtual int Init(GGlobalBase* globals, GGameHost* host);
   // 1 on success; 0 keeps the status and result. With a name the level is
