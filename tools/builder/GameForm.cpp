@@ -106,6 +106,20 @@ std::vector<uint8_t> DrawTimeBar(int w, int h) {
   return s.Bgr();
 }
 
+// The time bar's frame, drawn over the bar: a rim around a keyed middle.
+std::vector<uint8_t> DrawTimeBarFrame(int w, int h) {
+  Surface s(w, h);
+  cairo_t* cr = s.cr();
+  Rgb(cr, 0xFF00FF);
+  cairo_paint(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+  Rgb(cr, 0xF0D8A0);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  return s.Bgr();
+}
+
 struct ButtonPicture {
   const char* name;
   const char* caption;
@@ -173,7 +187,7 @@ std::string MainForm() {
       "        Name = pbTime\r\n"
       "        animator {\r\n"
       "          class = GStProgressBarAnimator\r\n"
-      "          ID = BAR_TIME\r\n"
+      "          ID = \"BAR_TIME_FRAME,BAR_TIME\"\r\n"
       "          pos_x = 12\r\n"
       "          pos_y = 84\r\n"
       "          region_x1 = 0\r\n"
@@ -226,6 +240,7 @@ void AddMenuButtonPictures(StoreWriter& store) {
                    DrawButton(b.width, b.height, b.caption, look));
     }
   store.AddRaw(0, 116, 14, 0, "BAR_TIME", DrawTimeBar(116, 14));
+  store.AddRaw(1, 116, 14, kKey, "BAR_TIME_FRAME", DrawTimeBarFrame(116, 14));
 }
 
 bool BuildGameForm(const std::string& dataFolder) {

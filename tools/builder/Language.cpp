@@ -27,6 +27,8 @@ const char kDictionary[] =
     "  <Row Key=\"MENU_QUIT\" Value=\"Quit\" />\n"
     "  <Row Key=\"LOADING\" Value=\"Loading...\" />\n"
     "  <Row Key=\"NEW_PLAYER\" Value=\"Enter your name\" />\n"
+    "  <BonusPresentation />\n"
+    "  <BonusHint />\n"
     "</Dictionary>\n";
 
 // The main menu, in the language's screen folder: the dusk backdrop, the logo

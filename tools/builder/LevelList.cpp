@@ -174,7 +174,8 @@ std::string LevelMap(int level) {
 
 bool BuildLevelList(const std::string& dataFolder) {
   constexpr int kLevels = 12, kPerStage = 4;
-  // The second level is a race against a short clock.
+  // The first level plays with one colour only; the second is a race
+  // against a short clock.
   constexpr int kSprintSeconds = 60;
   std::string text =
       "LevelName;LevelTime;Background;Options;ColorCount;GenericCube;StickyCube;RepainterCube;BallCube;"
@@ -183,7 +184,7 @@ bool BuildLevelList(const std::string& dataFolder) {
     char row[160];
     std::snprintf(row, sizeof row, "level%02d.map;%d;%d;Default;%d;0.0;0.0;0.0;0.0;%d\r\n", i + 1,
                   i == 1 ? kSprintSeconds : 360 - 10 * i,
-                  i % 3, 3 + i / kPerStage, i % kPerStage == 0 ? 1 : 0);
+                  i % 3, i == 0 ? 1 : 3 + i / kPerStage, i % kPerStage == 0 ? 1 : 0);
     text += row;
   }
   ScrambleBytes(text.data(), nullptr, static_cast<uint32_t>(text.size()), 0xC5);
