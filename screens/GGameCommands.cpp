@@ -109,7 +109,11 @@ int GPlayCommand::Play() {
     result = game->StartLevel(static_cast<int16_t>(level));
     started = true;
   } else if (fromFile) {
-    result = game->StartLevel(0, args[1].c_str());
+    // The file is played as level 0 even when the campaign lists it elsewhere:
+    // the loader puts the command-line file in level 0's place.
+    globals_->commandLineLevel.FromUTF8(args[1].c_str());
+    if (GGameHost* host = game->GetHost()) host->PrepareLevelLoader(game->GetLevelLoader());
+    result = game->StartLevel(0);
     started = true;
   }
   if (started && !result) {
