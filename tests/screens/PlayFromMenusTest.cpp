@@ -42,13 +42,13 @@ class PlayedWindow : public GWindow {
   int frames = 0;
 };
 
-[[maybe_unused]] void Click(int x, int y) {
+void Click(int x, int y) {
   hl::PushEvent(hl::MouseEvent(EventType::MouseMove, x, y));
   hl::PushEvent(hl::MouseEvent(EventType::MouseDown, x, y));
   hl::PushEvent(hl::MouseEvent(EventType::MouseUp, x, y));
 }
 
-[[maybe_unused]] void TypeText(const char* text) {
+void TypeText(const char* text) {
   for (const char* c = text; *c; ++c) {
     const uint32_t vk = static_cast<uint32_t>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
     hl::PushEvent(hl::KeyEvent(EventType::KeyDown, vk));
@@ -57,7 +57,7 @@ class PlayedWindow : public GWindow {
   }
 }
 
-[[maybe_unused]] void PressKey(uint32_t vk) {
+void PressKey(uint32_t vk) {
   hl::PushEvent(hl::KeyEvent(EventType::KeyDown, vk));
   hl::PushEvent(hl::KeyEvent(EventType::KeyUp, vk));
 }
@@ -102,6 +102,112 @@ class PlayFromMenus : public ::testing::Test {
   fs::path home_;
   std::unique_ptr<PlayedWindow> window_;
 };
+
+TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMenu) {
+  window_ = std::make_unique<PlayedWindow>();
+  ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+  window_->Show();
+  GGlobal* globals = window_->GetGlobal();
+  GOptions* options = globals->GetOptions();
+  const std::string folder = globals->GetProfilesFolder();
+
+  enum Step { kName, kMenu, kFirstShot, kLevelDone, kSecondLevel, kGameOver, kBack, kDone };
+  Step step = kName;
+  int wait = 0;
+  int livesSeen = -1;
+  std::vector<int> livesAtReplays;
+  int levelAfterWin = -1, reachedAfterWin = -2;
+  bool savedAfterWin = false;
+  window_->player = [&] {
+    if (++wait < 3) return;  // let each screen settle a moment
+    switch (step) {
+      case kName:
+        if (!TopIs("NewUser")) return;
+        TypeText("Ann");
+        PressKey(0x0D);
+        step = kMenu;
+        break;
+      case kMenu:
+        if (!TopIs("MainMenu") || options->GetProfileCount() != 1) return;
+        Click(400, 250);
+        step = kFirstShot;
+        break;
+      case kFirstShot: {
+        if (!BoardReady()) return;
+        // Down the target's column: the cube stops on it beside its two fellows.
+        int x = 0, y = 0;
+        CellCentre(3, 0, x, y);
+        Click(x, y);
+        step = kLevelDone;
+        break;
+      }
+      case kLevelDone: {
+        if (!TopIs("LevelCompleted")) return;
+        GProfile* p = options->GetActiveProfile();
+        levelAfterWin = p->currentLevel[0];
+        reachedAfterWin = p->highestLevel[0];
+        GOptions saved;
+        savedAfterWin = saved.Load(folder.c_str()) && saved.GetProfileCount() == 1 &&
+                        saved.GetProfile(0)->currentLevel[0] == 1;
+        Click(400, 300);
+        step = kSecondLevel;
+        break;
+      }
+      case kSecondLevel: {
+        // Nothing is shot: the short clock runs out, a life goes and the level
+        // is offered again, until no life is left.
+        GGame* game = Game();
+        if (!game) return;
+        const int lives = options->GetCurrentPlayerState()->progress[GPlayerState::kProgressLives];
+        if (game->GetStatus() == kStatusPlaying && lives != livesSeen) {
+          if (livesSeen >= 0) livesAtReplays.push_back(lives);
+          livesSeen = lives;
+        }
+        if (game->GetResult() == kResultGameOver) step = kGameOver;
+        break;
+      }
+      case kGameOver:
+        if (!Game() || Game()->GetStatus() != kStatusGameOver) return;
+        // Back through the game's menu button and the in-game menu.
+        if (!TopIs("MainForm")) return;
+        Click(70, 540);
+        step = kBack;
+        break;
+      case kBack:
+        if (!TopIs("LocalMenu")) return;
+        Click(400, 390);
+        step = kDone;
+        break;
+      case kDone:
+        if (!TopIs("MainMenu") || Game()) return;
+        window_->Close();
+        return;
+    }
+    wait = 0;
+  };
+  // A guard against a road that never ends.
+  hl::PushEventAt(hl::SimpleEvent(EventType::CloseRequest), 40 * 60 * 1000);
+  EXPECT_EQ(window_->Run(), 0);
+
+  EXPECT_EQ(step, kDone) << "frames " << window_->frames;
+  EXPECT_EQ(levelAfterWin, 1);
+  EXPECT_EQ(reachedAfterWin, 0);
+  EXPECT_TRUE(savedAfterWin);
+  // Three lives: two replays of the second level, then the game is over.
+  EXPECT_EQ(livesAtReplays, (std::vector<int>{2, 1}));
+
+  GOptions saved;
+  ASSERT_TRUE(saved.Load(folder.c_str()));
+  ASSERT_EQ(saved.GetProfileCount(), 1);
+  EXPECT_EQ(saved.GetProfile(0)->GetName(), WString("Ann"));
+  EXPECT_EQ(saved.GetProfile(0)->highestLevel[0], 0);
+  GTopScores scores;
+  ASSERT_TRUE(scores.Load(folder.c_str()));
+  const GTopScoreEntry* best = scores.GetEntry(0, 0);
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(best->GetName(), WString("Ann"));
+  EXPECT_GE(best->GetScore(), 250u);  // the first level's target
+}
 
 // "-level FILE" skips the menus: the named map is played as the first level,
 // with no player made.
