@@ -102,7 +102,7 @@ class GVCube : public GCubeTwin, public GAnimatorListener {
   void SetVisualState(int state) override;
   void Rebuild() override { LoadVisual(0); }
   void MoveTo(GCellTwin* cell) override;
-  // Burns away: the explosion plays and its end ends the burning.
+  // A burning cube explodes; its animation's end tells the model.
   void StartBurn() override { SetVisualState(7); }
   // The trail of a shot cube.
   void PlayShot() override;

@@ -345,6 +345,9 @@ bool GVisualSpace::IsFaceAtEnd() const {
 void GVisualSpace::HidePharaohFace(int lock) {
   if (mood_ == kMoodNone) return;
   lock_ = lock;
+  // The face is leaving: the menu opens again, so a finished game always
+  // has a way out.
+  if (menuButton_) menuButton_->SetEnabled(1);
   const char* end = MoodLabel("stSmileEnd", "stHaHaEnd", "stSadEnd");
   const char* leave = MoodLabel("stDisappearSmile", "stDisappearHaHa", "stDisappearSad");
   if (IsAt(faceAnimator_, faceKey_, end)) {
@@ -362,6 +365,7 @@ void GVisualSpace::HidePharaohFace(int lock) {
 
 void GVisualSpace::FinishPharaohFace() {
   if (mood_ == kMoodNone) return;
+  if (menuButton_) menuButton_->SetEnabled(1);
   const char* gone = MoodLabel("stDisappearSmileEnd", "stDisappearHaHaEnd", "stDisappearSadEnd");
   for (GAnimationBuilder* a : {&faceAnimator_, &headAnimator_}) {
     if (mood_ >= kMoodSad) a->Reset(1);

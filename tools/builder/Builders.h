@@ -44,3 +44,13 @@ bool BuildGameVisuals(const std::string& dataFolder);
 
 // The new-user and select-player screens in "800x600/INTERFACE/ENGLISH".
 bool BuildMenuScreens(const std::string& dataFolder);
+
+class StoreWriter;
+// The menu buttons' pictures, three looks each ("BTN_PLAY", "BTN_PLAY_HOVER",
+// "BTN_PLAY_DOWN", ...), the time bar "BAR_TIME" and its frame
+// "BAR_TIME_FRAME", into the interface store.
+void AddMenuButtonPictures(StoreWriter& store);
+// The game form "main_form.cfg" with its nested head-up display, and the
+// small game screens "level_completed.cfg", "local_menu.cfg" and
+// "confirm_restart.cfg", in "800x600/INTERFACE/ENGLISH".
+bool BuildGameForm(const std::string& dataFolder);
