@@ -85,11 +85,12 @@ int GVisualSpace::Init(OGraphicsResources* store) {
     p.animator.SetOffset(kFaceX, kFaceY);
     p.animator.Reset(1);
     p.watch.key = -1;
-    p.clip.visible = 1;
+    // Hidden until a mood plays: the animator shows it with its first frame
+    // (frame 0 of the store is no part of the face).
+    p.clip.visible = 0;
     p.clip.frame = 0;
     p.clip.anchor = 3;
     p.clip.flag = 0;
-    // Nothing shows before a mood plays.
     p.clip.opacity = 0;
   }
   return 1;

@@ -14,6 +14,7 @@
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
 #include "engine/ORectArray.h"
+#include "engine/OSysBitmap.h"
 #include "game/GCell.h"
 #include "game/GCube.h"
 #include "game/GGameResources.h"
@@ -386,6 +387,56 @@ TEST_F(VisualFixture, BoardDrawsOnAHeadlessEngine) {
   EXPECT_TRUE(engine.DrawDirty(all, 0, 0));
   space->RemoveClips();
   EXPECT_EQ(clips.Count(), 0);
+}
+
+// The launcher's cubes draw with rotating clips: the engine prepares them
+// before it composes the frame, so a cube turned by 45 degrees shows on
+// screen as a diamond reaching past the unturned square's sides.
+TEST_F(VisualFixture, ARotatedLauncherCubeIsPreparedAndDrawn) {
+  OClipArray clips{NUM_CLIPS};
+  ORectArray dirty{NUM_RECTS};
+  OEngine engine;
+  engine.Init(nullptr, store.get(), &clips, &dirty);
+  std::unique_ptr<OSysBitmap> target(CreateSysBitmap(800, 600, 24));
+  ASSERT_NE(target, nullptr);
+  // Kept locked, so the pixels can be read between frames.
+  target->LockBits();
+  engine.SetTarget(target.get());
+  engine.SetBackgroundColour(0);
+  engine.SetClearBackground(1);
+  space->AttachClips(&engine);
+  std::vector<GCube*> queue{NewCube(kCubeGeneric, 2)};
+  std::vector<GFlight> flights;
+  GVGun gun;
+  OClip hint, marker;
+  gun.Setup(space.get(), &hint, &marker, [](GCube*) {});
+  ASSERT_EQ(gun.Init(&queue, &flights), 1);
+  gun.MoveTo(300, 200);
+  gun.RebuildClips();
+  auto* clip = dynamic_cast<GRClip*>(V(queue[0])->GetClip());
+  ASSERT_NE(clip, nullptr);
+  auto pixel = [&](int x, int y) {
+    const uint8_t* p = target->GetBits() + y * target->GetPitch() + x * 3;
+    return static_cast<int>(p[0]) + p[1] + p[2];
+  };
+  // The cube's centre is half a cell from its top left at the pointer.
+  const int cx = 320, cy = 220;
+  for (int angle : {0, 45}) {
+    clip->angle = angle;
+    ORect all(0, 0, 799, 599);
+    EXPECT_TRUE(engine.DrawDirty(all, 0, 0)) << angle;
+    EXPECT_GT(pixel(cx, cy), 0) << angle;
+    // The square's side is 17 pixels from the centre, the diamond's tip 24.
+    if (angle == 0) {
+      EXPECT_EQ(pixel(cx + 21, cy), 0);
+    } else {
+      EXPECT_GT(pixel(cx + 21, cy), 0);
+      EXPECT_GT(clip->screenRect.right - clip->screenRect.left, 44);
+    }
+  }
+  space->RemoveClips();
+  target->UnlockBits();
+  delete queue[0];
 }
 
 TEST_F(VisualFixture, LauncherDrawsThreeQueuedCubesBesideThePointer) {
