@@ -23,6 +23,7 @@
 #include "screens/GCommandFactory.h"
 #include "screens/GControlListenerFactory.h"
 #include "screens/GDialogStateFactory.h"
+#include "screens/GGameAnimators.h"
 #include "screens/GOptions.h"
 #include "screens/GSoundListener.h"
 
@@ -131,6 +132,7 @@ int GGlobal::StartUp(GWndManager* window) {
   RegisterControlClasses();
   RegisterControlClassesK();
   RegisterControlClassesL();
+  RegisterGameAnimatorClasses();
   SetResourcePath(kInterfaceFolder);
   gameParticles_.Init(GetGraphicsResources());
   interfaceParticles_.Init(GetGraphicsResources());
