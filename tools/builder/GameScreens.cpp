@@ -64,7 +64,7 @@ Control Check(const std::string& name, int x, int y) {
 Control Slider(const std::string& name, int x, int y) {
   return {"SLIDER", name, Own("Min", "0") + Own("Max", "100") + Own("Step", "1") + Own("BigStep", "10"),
           "GStSliderBarAnimator",
-          Key("ID", Quoted("SCR_TRACK SCR_THUMB SCR_TRACK_HOVER SCR_THUMB_HOVER")) + Key("pos_x", N(x)) +
+          Key("ID", Quoted("SCR_TRACK,SCR_THUMB,SCR_TRACK_HOVER,SCR_THUMB_HOVER")) + Key("pos_x", N(x)) +
               Key("pos_y", N(y)) + Key("region_x1", N(x)) + Key("region_y1", N(y)) + Key("region_x2", N(x + 239)) +
               Key("region_y2", N(y + 27))};
 }
@@ -112,21 +112,23 @@ std::string States(const char* appear, const char* normal, const char* disappear
 
 const char* const kFade[] = {"GWaitAnimationAppearState", "GWaitAnimationDisappearState", "GWaitAnimationWaitState"};
 
-// The map's three polygons a stage: its land (around the button), the staff and its glow.
+// The map's three polygons a stage: its land (around the button), the staff
+// and its glow; each stage's points in objects "Stage%d", "Staff%d", "StaffGlow%d".
 std::string MapUserData() {
   std::string d = "    class = GMapUserData\r\n    GameOverDelay = 40\r\n";
   for (int st = 0; st < 15; ++st) {
     const int x = 80 + (st % 5) * 150, y = 130 + (st / 5) * 150;
-    // Clockwise in screen terms, so a point inside gives a negative cross product on every edge.
+    // Clockwise on screen, so a point inside gives a negative cross product on every edge.
     const int land[5][2] = {{x - 50, y - 45}, {x - 50, y + 65}, {x + 70, y + 65}, {x + 70, y - 45}, {2 * x, 2 * y}};
+    std::string stage, staff;
     for (int p = 0; p < 5; ++p) {
-      d += "    Stage" + N(st) + ".x" + N(p + 1) + " = " + N(land[p][0]) + "\r\n";
-      d += "    Stage" + N(st) + ".y" + N(p + 1) + " = " + N(land[p][1]) + "\r\n";
-      d += "    Staff" + N(st) + ".x" + N(p + 1) + " = " + N(x + 20 + (p % 2) * 40) + "\r\n";
-      d += "    Staff" + N(st) + ".y" + N(p + 1) + " = " + N(y - 40 + (p / 2) * 50) + "\r\n";
-      d += "    StaffGlow" + N(st) + ".x" + N(p + 1) + " = " + N(x + 20 + (p % 2) * 40) + "\r\n";
-      d += "    StaffGlow" + N(st) + ".y" + N(p + 1) + " = " + N(y - 40 + (p / 2) * 50) + "\r\n";
+      stage += "      x" + N(p + 1) + " = " + N(land[p][0]) + "\r\n      y" + N(p + 1) + " = " + N(land[p][1]) + "\r\n";
+      staff += "      x" + N(p + 1) + " = " + N(x + 60 + (p % 2) * 40) + "\r\n      y" + N(p + 1) + " = " +
+               N(y - 30 + (p / 2) * 50) + "\r\n";
     }
+    d += "    Stage" + N(st) + " {\r\n" + stage + "    }\r\n";
+    d += "    Staff" + N(st) + " {\r\n" + staff + "    }\r\n";
+    d += "    StaffGlow" + N(st) + " {\r\n" + staff + "    }\r\n";
   }
   return d;
 }
@@ -230,16 +232,17 @@ std::vector<Screen> Screens() {
   // How to play: the scene area, its shades, the clip storages and the time bar.
   {
     Screen s{"how_to_play.cfg", "HowToPlay", States("GAppearStateAlpha", "GHowToPlayWnd", "GDisappearStateAlpha"), "",
-             "    class = GHowToPlayUserData\r\n    Scene1.BeginEnd = 10\r\n    Scene5.Failed = 60\r\n",
+             "    class = GHowToPlayUserData\r\n    Scene1 {\r\n      BeginEnd = 10\r\n    }\r\n"
+             "    Scene5 {\r\n      Failed = 60\r\n    }\r\n",
              {Panel(140, 60), Label("lblTitle", "HOW_TO_PLAY_TITLE", 300, 80, "Title24")},
              "  EscCommand = cmDisappearDialog\r\n"};
     for (const char* storage : {"objClips", "objGunClips", "objShdGunClips", "objShdClips", "objTopClips"})
       s.controls.push_back({"CLIP STORAGE", storage, "", "GClipStorageAnimator", Key("ClipCount", "12") + Key("TypeClip", "0")});
     s.controls.push_back(Label("lblTargetsText", "HTP_TARGETS", 180, 130));
     s.controls.push_back({"PROGRESS BAR", "pbTime", Own("Min", "0") + Own("Max", "100"), "GFlashProgressBarAnimator",
-                          Key("ID", "HTP_BAR") + Key("ID_FLASH", "HTP_BAR_FLASH") + Key("pos_x", "250") + Key("pos_y", "400") +
-                              Key("region_x1", "250") + Key("region_y1", "400") + Key("region_x2", "549") +
-                              Key("region_y2", "400") + Key("max", "100") + Key("progress", "100") +
+                          Key("ID", Quoted("HTP_BAR_FRAME,HTP_BAR")) + Key("ID_FLASH", "HTP_BAR_FLASH") + Key("pos_x", "250") +
+                              Key("pos_y", "400") + Key("region_x1", "248") + Key("region_y1", "398") +
+                              Key("region_x2", "549") + Key("region_y2", "398") + Key("max", "100") + Key("progress", "100") +
                               Key("alpha_step", "50")});
     for (int k = 1; k <= 5; ++k) s.controls.push_back(Picture("shdScene" + N(k), "HTP_SHADE", 120, 120));
     s.controls.push_back(Button("btnPlay", "cmDisappearDialog;cmCloseDialog(LogoForm);cmPlayNewGame", "PLAY", 200, 470));

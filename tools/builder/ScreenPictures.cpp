@@ -389,6 +389,15 @@ void AddGameScreenPictures(StoreWriter& store) {
     cairo_fill(cr);
     AddMasked(store, 300, 18, i ? "HTP_BAR_FLASH" : "HTP_BAR", bar);
   }
+  {
+    Sheet frame(304, 22);
+    cairo_t* cr = frame.cr();
+    RoundedBox(cr, 1, 1, 302, 20, 9);
+    cairo_set_line_width(cr, 2);
+    Rgb(cr, 0xE8E0C8);
+    cairo_stroke(cr);
+    AddMasked(store, 304, 22, "HTP_BAR_FRAME", frame);
+  }
   static const int kJewels[4] = {0xE04A4A, 0x4AE07A, 0x4A8AE0, 0xE0C04A};
   for (int j = 0; j < 4; ++j) {
     Sheet jewel(32, 32), lit(32, 32);
