@@ -19,6 +19,8 @@
 
 class GBaseControl;
 class GMusicManager;
+class GGame;
+class GParticleDepot;
 class GSoundManager;
 class GSoundPlayer;
 
@@ -43,6 +45,19 @@ class GGameHost : public GGameControllerHost, public GStatisticsOptions {
   virtual GSoundManager* GetSoundManager() const = 0;
   virtual GMusicManager* GetMusicManager() const = 0;
   virtual void PlayMusicTrack(int track) = 0;
+  // The level file named on the command line and the object types of the
+  // help objects go into the game's level loader.
+  virtual void PrepareLevelLoader(GLevelLoader* /*loader*/) {}
+  // The board's particle depot and the random state the target cells share
+  // for their flashes; none without particles.
+  virtual GParticleDepot* GetGameParticles() { return nullptr; }
+  virtual uint32_t* GetCellRandomState() { return nullptr; }
+  // Developer reloads: the sound table, and the start-up options with the
+  // language's text-effect pictures (false when the options cannot be read).
+  virtual void ReloadSoundTable() {}
+  virtual bool ReloadStartUpOptions() { return true; }
+  // The game form is going away.
+  virtual void OnGameDestroyed(GGame* /*game*/) {}
 };
 
 // Level-flow statuses.
@@ -73,8 +88,15 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   GGame(const GGame&) = delete;
   GGame& operator=(const GGame&) = delete;
 
+  // The dialog's own Init stays reachable beside the game's.
+  using GDialog::Init;
   // Nonzero when the form, the level list and the level options loaded.
   virtual int Init(GGlobalBase* globals, GGameHost* host);
+  // The dialog's own initialisation (GDialog::Create) with the host given
+  // before through SetHost.
+  int Init(GGlobalBase* globals) override { return Init(globals, host_); }
+  void SetHost(GGameHost* host) { host_ = host; }
+  GGameHost* GetHost() const { return host_; }
   // 1 on success; 0 keeps the status and result. With a name the level is
   // looked up by its name.
   int StartLevel(int16_t index, const char* name = nullptr);
@@ -110,6 +132,7 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   void PrepareFactory(GObjectFactory& factory) override {
     visual_.PrepareFactory(factory);
     factory.SetVisualSpace(&visual_);
+    if (host_) factory.SetParticleDepot(host_->GetGameParticles(), host_->GetCellRandomState());
   }
   void SetCubeMoveSpeed(int32_t speed) override { visual_.SetCubeMoveSpeed(speed); }
   GGunVisual* MakeGunVisual() override;
@@ -155,6 +178,9 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   void ResetLevel();
   void BindIndicators();
   GBaseControl* FindFormControl(const char* name);
+  void ShowLevelBackground();
+  // F3: the sound table and the level options read again and handed on.
+  void ReloadLevelOptions();
   int32_t CurrentScore() const;
   // Ends the playing level and starts another; the playing one again when
   // that fails.

@@ -90,7 +90,8 @@ class GVCube : public GCubeTwin, public GAnimatorListener {
   void SetVisualState(int state) override;
   void Rebuild() override { LoadVisual(0); }
   void MoveTo(GCellTwin* cell) override;
-  void StartBurn() override {}
+  // A burning cube explodes; its animation's end tells the model.
+  void StartBurn() override { SetVisualState(7); }
   void PlayShot() override {}
   void SetShadowOffset(int dx, int dy) override;
   void GetPos(float& x, float& y) const override;

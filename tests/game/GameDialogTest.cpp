@@ -162,10 +162,15 @@ TEST_F(GameDialogTest, LevelEndDecidesWhatFollows) {
     EXPECT_EQ(host.commands, c.commands) << c.name;
     EXPECT_EQ(host.topScores.size(), c.topScores) << c.name;
   }
-  // A replay restarts the level in the next frame, waiting for a shot.
+  // A replay restarts the level in the next frame exactly as a fresh start:
+  // the ready step brings the targets and the clock, then it waits for a shot.
   game->CheckLevelEnd();
   EXPECT_EQ(game->GetStatus(), kStatusPlaying);
-  EXPECT_EQ(game->GetLogicalSpace()->GetState(), kGameWaitShot);
+  EXPECT_EQ(game->GetLogicalSpace()->GetState(), kGameLevelStart);
+  ASSERT_TRUE(Settle());
+  EXPECT_GT(game->GetLogicalSpace()->GetGrid()->CountTargets(), 0);
+  EXPECT_EQ(game->GetLogicalSpace()->IsClockRunning(), 1);
+  EXPECT_EQ(game->GetStatus(), kStatusPlaying);
 }
 
 TEST_F(GameDialogTest, MissingLevelKeepsStatusAndResult) {

@@ -69,7 +69,10 @@ struct FakeScene : GGameScene {
   int lives = -1;
   int targets = -1;
   std::string message;
-  void PrepareFactory(GObjectFactory&) override {}
+  bool twins = false;  // cells and cubes get recording twins
+  void PrepareFactory(GObjectFactory& factory) override {
+    if (twins) factory.SetTwinMakers([] { return new FakeCellTwin(); }, [] { return new FakeCubeTwin(); });
+  }
   void SetCubeMoveSpeed(int32_t) override {}
   GGunVisual* MakeGunVisual() override { return new FakeGunVisual(); }
   bool IsGunOverBoard() const override { return overBoard; }
@@ -340,6 +343,21 @@ TEST_F(EngineTest, ABrokenRecordBuildsNothing) {
   record.height = 1;
   record.cells.resize(2);
   EXPECT_EQ(0, engine.BuildBoard(&scene, &record, &session));
+}
+
+// A bonus cube is made where its fire cell is: its top-left corner is the
+// cell's centre less half a cell, as every cube's position is.
+TEST_F(EngineTest, NewBonusCubeStartsOnItsCell) {
+  scene.twins = true;
+  Load({"> . ."});
+  ASSERT_TRUE(RunUntilReady());
+  GCell* cell = engine.GetGrid()->CellAt(2, 0);
+  ASSERT_NE(cell, nullptr);
+  engine.OnBonusCell(cell);
+  ASSERT_FALSE(engine.GetGun()->Flights().empty());
+  const GFlight& flight = engine.GetGun()->Flights().back();
+  EXPECT_FLOAT_EQ(flight.startX, 12.75f - 20.0f);  // the fake cell's centre is (12.75, 30.25)
+  EXPECT_FLOAT_EQ(flight.startY, 30.25f - 20.0f);
 }
 
 }  // namespace

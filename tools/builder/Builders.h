@@ -46,6 +46,14 @@ bool BuildGameVisuals(const std::string& dataFolder);
 bool BuildMenuScreens(const std::string& dataFolder);
 
 class StoreWriter;
+// The menu buttons' pictures, three looks each ("BTN_PLAY", "BTN_PLAY_HOVER",
+// "BTN_PLAY_DOWN", ...), the time bar "BAR_TIME" and its frame
+// "BAR_TIME_FRAME", into the interface store.
+void AddMenuButtonPictures(StoreWriter& store);
+// The game form "main_form.cfg" with its nested head-up display, and the
+// small game screens "level_completed.cfg", "local_menu.cfg" and
+// "confirm_restart.cfg", in "800x600/INTERFACE/ENGLISH".
+bool BuildGameForm(const std::string& dataFolder);
 // The screens' pictures (plain buttons, check boxes, sliders, list frames,
 // panels, the map's staffs and stage buttons, the tutorial's figures, jewels)
 // into a store; BuildGameScreens writes them as the interface store
