@@ -256,6 +256,15 @@ int GStProgressBarAnimator::Save(OBaseDataset* node) {
 GCAnimator* GStProgressBarAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
   if (!object) return nullptr;
   auto* animator = new GStProgressBarAnimator;
+  if (!animator->LoadCfgKeys(object, globals)) {
+    delete animator;
+    return nullptr;
+  }
+  return animator;
+}
+
+int GStProgressBarAnimator::LoadCfgKeys(CfgNode* object, GGlobalBase* globals) {
+  GStProgressBarAnimator* animator = this;
   OGraphicsResources* store = globals ? globals->GetGraphicsResources() : nullptr;
   int16_t pictures[kProgressBarParts] = {-1, -1, -1, -1, -1};
   const char* ids = object->Get("ID", "");
@@ -278,9 +287,5 @@ GCAnimator* GStProgressBarAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* 
   animator->SetPassedAlpha(static_cast<uint8_t>(object->GetI("passed_alpha", 255)));
   animator->SetVertical(object->GetI("vertical", 0));
   animator->SetFlip(object->GetI("flip", 0));
-  if (!animator->Init(store, x, y, start, second, pictures)) {
-    delete animator;
-    return nullptr;
-  }
-  return animator;
+  return animator->Init(store, x, y, start, second, pictures);
 }

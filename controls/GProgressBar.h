@@ -132,6 +132,10 @@ class GStProgressBarAnimator : public GBaseProgressBarAnimator {
 
   static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
 
+ protected:
+  // The cfg keys of the standard bar, then Init; derived bars read theirs after.
+  int LoadCfgKeys(CfgNode* object, GGlobalBase* globals);
+
  private:
   int16_t pictures_[kProgressBarParts] = {-1, -1, -1, -1, -1};
   OClip parts_[kProgressBarParts];

@@ -105,10 +105,22 @@ void GStBmpFontButtonAnimator::SetAlpha(int alpha) {
   if (caption_) caption_->SetOpacity(static_cast<uint8_t>(alpha));
 }
 
+void GStBmpFontButtonAnimator::SetCaptionText(const WString& text) {
+  if (!caption_) return;
+  caption_->Layout(text);
+  PlaceCaption();
+}
+
 WString GStBmpFontButtonAnimator::GetCaptionText() const { return caption_ ? caption_->GetText() : WString(); }
 
 GCAnimator* GStBmpFontButtonAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
   auto* look = new GStBmpFontButtonAnimator;
+  look->LoadFontCfgKeys(object, globals);
+  return look;
+}
+
+void GStBmpFontButtonAnimator::LoadFontCfgKeys(CfgNode* object, GGlobalBase* globals) {
+  GStBmpFontButtonAnimator* look = this;
   CfgNode empty;
   CfgNode* node = object ? object : &empty;
   OGraphicsResources* store = globals ? globals->GetGraphicsResources() : nullptr;
@@ -147,5 +159,4 @@ GCAnimator* GStBmpFontButtonAnimator::CreateFromCfg(CfgNode* object, GGlobalBase
   } else {
     look->SetPos(node->GetI("pos_x", 0), node->GetI("pos_y", 0));
   }
-  return look;
 }
