@@ -60,6 +60,8 @@ bool WindowShown();
 bool WindowMinimized();
 std::string Caption();
 int WindowWidth();
+// The cursor shape last set over the window (-1 the default arrow).
+int CursorShape();
 int WindowHeight();
 int WindowLeft();
 int WindowTop();

@@ -356,7 +356,8 @@ TEST_F(GroupControlTest, TheXmlFormReadsTheSameDescription) {
   OXmlDataset doc;
   ASSERT_TRUE(doc.Parse(WString(
       "<Group Name='grp' Cycled='1'><Animator Class='GBaseGroupControlAnimator'/>"
-      "<Control Type='GROUP TEST XML BUTTON' Name='a'/><Other/><Control Type='GROUP TEST XML BUTTON' Name='b'/>"
+      "<Control Type='GROUP TEST XML BUTTON' Name='a'/><!-- b next --><Control Type='GROUP TEST XML BUTTON' Name='b'/>"
+      "<Other/><Control Type='GROUP TEST XML BUTTON' Name='after the walk ended'/>"
       "<Listeners><Listener Class='A'/><Listener Class='B'/></Listeners></Group>")));
   OBaseDataset* node = doc.GetFirstChild("Group");
   ASSERT_NE(node, nullptr);
