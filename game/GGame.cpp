@@ -304,6 +304,11 @@ void GGame::RemoveClips(OEngine* engine) {
   GDialog::RemoveClips(engine);
 }
 
+void GGame::PrepareFactory(GObjectFactory& factory) {
+  visual_.PrepareFactory(factory);
+  factory.SetVisualSpace(&visual_);
+}
+
 void GGame::ShowScorePopup(int32_t points, float x, float, float riseFrom, float riseTo, int frames) {
   visual_.LaunchScore(static_cast<int>(x), static_cast<int>(riseFrom), static_cast<int>(x), static_cast<int>(riseTo),
                       frames, points);

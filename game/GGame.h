@@ -48,13 +48,9 @@ class GGameHost : public GGameControllerHost, public GStatisticsOptions {
   // The level file named on the command line and the object types of the
   // help objects go into the game's level loader.
   virtual void PrepareLevelLoader(GLevelLoader* /*loader*/) {}
-  // The board's particle depot and the random state the target cells share
-  // for their flashes; none without particles.
-  virtual GParticleDepot* GetGameParticles() { return nullptr; }
-  virtual uint32_t* GetCellRandomState() { return nullptr; }
-  // The interface's particle depot, which the window advances: the face's
-  // laughter and farewell play there.
-  virtual GParticleDepot* GetInterfaceParticles() { return nullptr; }
+  // The particle depots of the board and of the interface; none: no effects.
+  virtual GParticleDepot* GetGameParticles() const { return nullptr; }
+  virtual GParticleDepot* GetInterfaceParticles() const { return nullptr; }
   // Developer reloads: the sound table, and the start-up options with the
   // language's text-effect pictures (false when the options cannot be read).
   virtual void ReloadSoundTable() {}
@@ -132,11 +128,7 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   void RemoveClips(OEngine* engine) override;
 
   // The scene.
-  void PrepareFactory(GObjectFactory& factory) override {
-    visual_.PrepareFactory(factory);
-    factory.SetVisualSpace(&visual_);
-    if (host_) factory.SetParticleDepot(host_->GetGameParticles(), host_->GetCellRandomState());
-  }
+  void PrepareFactory(GObjectFactory& factory) override;
   void SetCubeMoveSpeed(int32_t speed) override { visual_.SetCubeMoveSpeed(speed); }
   GGunVisual* MakeGunVisual() override;
   bool IsGunOverBoard() const override;

@@ -39,10 +39,8 @@ struct FakeHost : GGameHost {
   GSoundManager* GetSoundManager() const override { return nullptr; }
   GMusicManager* GetMusicManager() const override { return nullptr; }
   void PlayMusicTrack(int) override {}
-  GParticleDepot* GetGameParticles() override { return gameParticles; }
-  uint32_t* GetCellRandomState() override { return &cellRandom; }
-  GParticleDepot* GetInterfaceParticles() override { return interfaceParticles; }
-  uint32_t cellRandom = 5;
+  GParticleDepot* GetGameParticles() const override { return gameParticles; }
+  GParticleDepot* GetInterfaceParticles() const override { return interfaceParticles; }
 
   GParticleDepot* gameParticles = nullptr;
   GParticleDepot* interfaceParticles = nullptr;

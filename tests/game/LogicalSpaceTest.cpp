@@ -107,8 +107,6 @@ struct FakeScene : GGameScene {
   int lives = -1;
   int targets = -1;
   std::string message;
-  // Cells and cubes always get twins, whose every animation lasts a frame.
-  bool twins = true;
   void PrepareFactory(GObjectFactory& factory) override {
     factory.SetTwinMakers([]() -> GCellTwin* { return new QuickCellTwin(); },
                           []() -> GCubeTwin* { return new QuickCubeTwin(); });
@@ -372,7 +370,6 @@ TEST_F(EngineTest, ABrokenRecordBuildsNothing) {
 // A bonus cube is made where its fire cell is: its top-left corner is the
 // cell's centre less half a cell, as every cube's position is.
 TEST_F(EngineTest, NewBonusCubeStartsOnItsCell) {
-  scene.twins = true;
   Load({"> . ."});
   ASSERT_TRUE(RunUntilReady());
   GCell* cell = engine.GetGrid()->CellAt(2, 0);

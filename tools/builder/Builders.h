@@ -54,3 +54,15 @@ void AddMenuButtonPictures(StoreWriter& store);
 // small game screens "level_completed.cfg", "local_menu.cfg" and
 // "confirm_restart.cfg", in "800x600/INTERFACE/ENGLISH".
 bool BuildGameForm(const std::string& dataFolder);
+// The screens' pictures (plain buttons, check boxes, sliders, list frames,
+// panels, the map's staffs and stage buttons, the tutorial's figures, jewels)
+// into a store; BuildGameScreens writes them as the interface store
+// "800x600/INTERFACE/bmst.bin".
+void AddGameScreenPictures(StoreWriter& store);
+// The backgrounds of the map ("Data6.dat") and the story pages ("Data7.dat").
+bool BuildScreenPacks(const std::string& folder);
+// The English texts of the screens around the game, as dictionary rows.
+std::string GameScreenDictionaryRows();
+// The screens around the game in "800x600/INTERFACE/ENGLISH", the interface
+// picture store and the packs.
+bool BuildGameScreens(const std::string& dataFolder);
