@@ -124,6 +124,19 @@ TEST_F(VisualFixture, CachedPicturesFollowTheirBaseAtTheirStride) {
   EXPECT_EQ(alerts, std::vector<std::string>{"Cannot find bitmap NO_SUCH_PICTURE"});
 }
 
+TEST(GameResourcesTest, WithoutOptionsOrAGameTheHelpAnswersAreEmpty) {
+  GGameResources* res = GGameResources::Instance();
+  res->Init(nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(res->IsHelpPresented(3), -2);
+  WString text("stale");
+  res->GetObjectText(text, 0, -1, 0);
+  EXPECT_TRUE(text.IsEmpty());
+  text = WString("stale");
+  res->GetObjectDescription(text, -1, 3, 1);
+  EXPECT_TRUE(text.IsEmpty());
+  GGameResources::Destroy();
+}
+
 TEST(GameResourcesTest, HelpKeyMaps) {
   struct Case {
     int cube, cell, frames, index;
