@@ -306,12 +306,17 @@ void GVCell::BurnStep() {
         float x = 0, y = 0;
         GetCenter(x, y);
         burnEffect_ = StartEffect(kEffectRuneFlight, static_cast<int>(x), static_cast<int>(y), kForever);
+        runeShape_ = burnEffect_ ? Res().Find("FX_ColShape_1") : -1;
         if (burnEffect_) burnEffect_->SetCurvedTrack(0, 0, kRuneAimX - static_cast<int>(x), kRuneAimY - static_cast<int>(y));
       }
       burnPhase_ = 2;
       return;
     case 2:
     case 4:
+      if (burnEffect_ && cell_ && runeShape_ >= 0) {
+        // The flying rune wears the shape of the target's colour.
+        for (GParticle* p : burnEffect_->GetLive()) p->clip.frame = (runeShape_ + cell_->GetColour()) * 256;
+      }
       if (burnEffect_ && !burnEffect_->IsEmpty()) {
         if (burnPhase_ == 2 && burnEffect_->GetRemaining() < 0.06f) {
           StartEffect(kEffectPanelSalute, kRuneX, kRuneY, 30);

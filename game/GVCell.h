@@ -88,6 +88,7 @@ class GVCell : public GCellTwin, public GAnimatorListener {
   GParticlesPerformer* idleEffect_ = nullptr;
   GParticlesPerformer* burnEffect_ = nullptr;
   int lastKind_ = -1;
+  int16_t runeShape_ = -1;
   // An ended animation is reported after the animator's step, never inside it.
   bool finished_ = false;
 };
