@@ -24,6 +24,7 @@
 #include "game/GVCell.h"
 #include "game/GVGun.h"
 #include "game/GVisualSpace.h"
+#include "particles/GParticleDepot.h"
 
 namespace {
 
@@ -450,6 +451,32 @@ TEST_F(VisualFixture, ARotatedLauncherCubeIsPreparedAndDrawn) {
   space->RemoveClips();
   target->UnlockBits();
   delete queue[0];
+}
+
+// A bonus cell shimmers after a short random delay for as long as it stays a
+// bonus cell; a burnt-out fire ends the shimmer.
+TEST_F(VisualFixture, ABonusCellShimmersUntilItsKindChanges) {
+  GParticleDepot depot;
+  depot.Init(store.get());
+  depot.SeedRandom(1);
+  GCellRecord r;
+  r.kind = r.baseKind = kCellBonus;
+  auto cell = std::make_unique<GCell>();
+  ASSERT_EQ(cell->Init(r, &depot, &random, new GVCell(), space.get()), 1);
+  auto* v = dynamic_cast<GVCell*>(cell->GetTwin());
+  GParticlesPerformer* shimmer = v->GetIdleEffect();
+  ASSERT_NE(shimmer, nullptr);
+  int ticks = 0;
+  for (; shimmer->IsEmpty() && ticks < 20; ++ticks) depot.Update();
+  EXPECT_GE(ticks, 1);
+  EXPECT_LE(ticks, 9);
+  for (int i = 0; i < 100; ++i) depot.Update();
+  EXPECT_TRUE(shimmer->IsEmitting());
+  cell->MakeEmpty();
+  EXPECT_EQ(v->GetIdleEffect(), nullptr);
+  EXPECT_FALSE(shimmer->IsEmitting());
+  EXPECT_TRUE(alerts.empty()) << alerts.front();
+  cell.reset();
 }
 
 TEST_F(VisualFixture, LauncherDrawsThreeQueuedCubesBesideThePointer) {
