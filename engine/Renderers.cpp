@@ -100,6 +100,23 @@ BlitFn ChooseBlend(uint8_t kind, uint8_t mirror, const OClip& clip, const OBitma
   return kBlends[kind][mirror];
 }
 
+// A one-byte picture (palette indexes or grey) read as three-byte colours would
+// be read far past its end: the colour kinds become their palette
+// counterparts. A picture without a transparency plane counts as opaque.
+uint8_t KindForPicture(uint8_t kind, const OBitmap& picture) {
+  if (!OBitmap::IsOneBytePixelKind(picture.kind)) return kind;
+  const bool plane = picture.GetAlpha() != nullptr;
+  switch (kind) {
+    case kKindCopy: return kKindIndexed;
+    case kKindColorKey: return kKindIndexedColorKey;
+    case kKindMasked: return plane ? kKindIndexedMasked : kKindIndexed;
+    case kKindMaskedAlpha: return plane ? kKindIndexedMaskedAlpha : kKindIndexedAlpha;
+    case kKindAlpha: return kKindIndexedAlpha;
+    case kKindColorKeyAlpha: return kKindIndexedColorKeyAlpha;
+    default: return kind;
+  }
+}
+
 SubFn ChooseSubBlend(uint8_t kind, uint8_t mirror) {
   if (mirror > 3) return nullptr;
   switch (kind) {
@@ -147,7 +164,7 @@ void OEngine::DrawClipIn(OClip& clip, const ORect* only) {
 }
 
 void OEngine::Blit(OClip& clip, OBitmap& picture, uint8_t kind, uint8_t mirror, int x, int y, const ORect* only) {
-  const BlitFn fn = ChooseBlend(kind, mirror, clip, picture);
+  const BlitFn fn = ChooseBlend(KindForPicture(kind, picture), mirror, clip, picture);
   if (fn == nullptr) return;
   const BlitArgs args{clip.tintRamp, clip.opacity};
   const auto px = static_cast<int16_t>(x);
@@ -167,6 +184,12 @@ void OEngine::Blit(OClip& clip, OBitmap& picture, uint8_t kind, uint8_t mirror, 
 
 void OEngine::BlitSubPixel(OClip& clip, OBitmap& picture, uint8_t kind, uint8_t mirror, int x, int y, int fx, int fy,
                            const ORect* only) {
+  // The sub-pixel blends read colours or planes only; a one-byte picture is
+  // drawn at the whole pixel by its palette counterpart.
+  if (KindForPicture(kind, picture) != kind) {
+    Blit(clip, picture, kind, mirror, x, y, only);
+    return;
+  }
   const SubFn fn = ChooseSubBlend(kind, mirror);
   if (fn == nullptr) return;
   const BlitArgs args{clip.tintRamp, clip.opacity};

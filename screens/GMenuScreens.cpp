@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/KeyCodes.h"
 #include "app/WDictionary.h"
 #include "controls/GListBox.h"
 #include "controls/GTextColumn.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-// Key ids of TranslateKeyCode.
-constexpr int kKeyEnter = 10;
-constexpr int kKeyEscape = 11;
 constexpr int kMaxProfiles = 10;
 constexpr int kNameLength = 15;
 
@@ -135,13 +133,14 @@ int GNewUserWndNormalState::OnBeginState() {
 }
 
 int GNewUserWndNormalState::OnKeyDown(int vk) {
-  if (vk == kKeyEnter) {
+  const int key = TranslateKeyCode(static_cast<uint32_t>(vk));
+  if (key == keyid::Enter) {
     GBaseControl* ok = Find(context_, "btnOk");
     if (ok && !ok->IsDisabled()) {
       OfferToListeners(owner_, ok);
       return 1;
     }
-  } else if (vk == kKeyEscape) {
+  } else if (key == keyid::Escape) {
     GBaseControl* cancel = Find(context_, "btnCancel");
     GGlobalBase* g = owner_ ? owner_->GetGlobals() : nullptr;
     if (cancel && !cancel->IsDisabled()) {
@@ -218,7 +217,8 @@ int GSelectPlayerWndNormalState::OnBeginState() {
 }
 
 int GSelectPlayerWndNormalState::OnKeyDown(int vk) {
-  if (vk == kKeyEnter || vk == kKeyEscape) {
+  const int key = TranslateKeyCode(static_cast<uint32_t>(vk));
+  if (key == keyid::Enter || key == keyid::Escape) {
     OfferToListeners(owner_, Find(context_, "btnBack"));
     return 1;
   }

@@ -230,7 +230,9 @@ int GWaitAnimationAppearState::OnBeginState() {
 
 int GWaitAnimationAppearState::OnUpdate() {
   alpha_ = static_cast<int16_t>(alpha_ + kAlphaStep > 255 ? 255 : alpha_ + kAlphaStep);
-  if (StepControls(1)) {
+  // The screen is up once the figures have arrived and the other controls are
+  // fully shown; a screen without figures would otherwise stop at the first step.
+  if (StepControls(1) && alpha_ >= 255) {
     StartEffects(true);
     FinishState();
   }
@@ -331,7 +333,8 @@ int GWaitAnimationWaitState::OnUpdate() {
     alpha_ = static_cast<int16_t>(alpha_ - kAlphaStep < 0 ? 0 : alpha_ - kAlphaStep);
   else
     alpha_ = static_cast<int16_t>(alpha_ + kAlphaStep > 255 ? 255 : alpha_ + kAlphaStep);
-  if (StepControls(1)) {
+  // Coming back in ends with the controls fully shown, as the appear does.
+  if (StepControls(1) && (mode_ == kGoOut || alpha_ >= 255)) {
     FinishState();
     mode_ = kCovered;
     return 0;

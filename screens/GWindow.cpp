@@ -57,8 +57,13 @@ int GWindow::Init() {
   SetContext(global_);
   global_->SetResourcePath(GGlobal::kInterfaceFolder);
   if (!global_->StartUp(this)) return 0;
-  // The player's options are read before any screen shows.
-  if (GOptions* options = global_->GetOptions()) options->Load(global_->GetProfilesFolder());
+  // The player's options are read before any screen shows; the command queues
+  // "cmOptionsChanged", which applies them (full screen, sound, music) in the
+  // first frame.
+  if (GStandartCommandFactory* factory = global_->GetCommandFactory()) {
+    std::unique_ptr<GCommand> load(factory->CreateCommand("cmLoadOptions", nullptr));
+    if (load) load->Execute();
+  }
   SetFrameMeter(0);
 
   backdrop_ = std::make_unique<OClip>();

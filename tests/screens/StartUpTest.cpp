@@ -126,9 +126,9 @@ TEST_F(StartUp, ConfirmDeleteAsksForANewPlayerOnlyWhenNoProfileWasLeft) {
       g->GetControlListenerFactory()->CreateListener("GConfirmDeleteWndCL", nullptr));
   ASSERT_NE(confirm, nullptr);
   GCommandInvoker* invoker = g->GetCommandInvoker();
-  // The logo has asked for the GAME pictures already.
+  // The loaded options are applied in the first frame; the logo has asked for the GAME pictures already.
   const std::string before = QueuedNames(invoker);
-  EXPECT_EQ(before, "cmLoadResources");
+  EXPECT_EQ(before, "cmOptionsChanged;cmLoadResources");
   TestControl ok("btnOk");
   TestControl other("btnCancel");
   EXPECT_EQ(confirm->OnControlEvent(nullptr, nullptr, &other, 0), 1);
