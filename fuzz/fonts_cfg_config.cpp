@@ -10,12 +10,7 @@
 #include "gui/GBmpFontManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& folder = fontfuzz::Folder();
-  FILE* f = std::fopen((folder + "/Data7.dat").c_str(), "wb");
-  if (f) {
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  fontfuzz::WriteInputAsPack(data, size);
   std::vector<char> text(data, data + size);
   text.push_back(0);
   CfgNode tree;
