@@ -112,6 +112,7 @@ int GShowDialogCommand::Execute() {
   if (!dialog) return 0;
   if (!dialog->Create(globals_, WString(path_))) {
     delete dialog;
+    globals_->OnScreenFileFailed(WString(path_));
     return 0;
   }
   GWndManager* manager = globals_->GetWndManager();
