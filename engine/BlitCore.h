@@ -71,6 +71,14 @@ inline uint8_t MixU16(uint16_t t, uint16_t s, uint16_t k) {
 }
 
 // ---- Blend policies --------------------------------------------------------
+// What a routine's parameters give a blend: the source's key, the opacity and
+// the ramp. Every blend builds itself from them with Make.
+struct Args {
+  uint32_t key = 0;
+  unsigned a = 0;
+  const uint32_t* ramp = nullptr;
+};
+
 // A blend works channel by channel: Param(s, m) gives the per-pixel value from
 // the pixel's source colour s (blue, green, red) and plane value m, and
 // Channel(t, s, p) the new target channel. kParamPerPixel false means Param
@@ -83,6 +91,7 @@ struct CopyBlend {
   using Param = uint8_t;
   Param Get(const uint8_t*, int) const { return 0; }
   static uint8_t Channel(unsigned, unsigned s, unsigned) { return static_cast<uint8_t>(s); }
+  static CopyBlend Make(const Args& args) { (void)args; return {}; }
 };
 
 struct AlphaBlend {
@@ -93,6 +102,7 @@ struct AlphaBlend {
   unsigned a;
   Param Get(const uint8_t*, int) const { return static_cast<Param>(a); }
   static uint8_t Channel(unsigned t, unsigned s, unsigned p) { return MixU8(t, s, p); }
+  static AlphaBlend Make(const Args& args) { return {args.a}; }
 };
 
 struct KeyTest {
@@ -110,6 +120,7 @@ struct ColorKeyBlend {
   KeyTest key;
   Param Get(const uint8_t* s, int) const { return key.Matches(s) ? 1 : 0; }  // 1: keep the target
   static uint8_t Channel(unsigned t, unsigned s, unsigned p) { return static_cast<uint8_t>(p ? t : s); }
+  static ColorKeyBlend Make(const Args& args) { return {KeyTest(args.key)}; }
 };
 
 struct ColorKeyAlphaBlend {
@@ -122,6 +133,7 @@ struct ColorKeyAlphaBlend {
   // A matching pixel mixes with opacity 0, which leaves the target as it is.
   Param Get(const uint8_t* s, int) const { return static_cast<Param>(key.Matches(s) ? 0 : a); }
   static uint8_t Channel(unsigned t, unsigned s, unsigned p) { return MixU8(t, s, p); }
+  static ColorKeyAlphaBlend Make(const Args& args) { return {KeyTest(args.key), args.a}; }
 };
 
 struct MaskedBlend {
@@ -134,6 +146,7 @@ struct MaskedBlend {
   static uint8_t Channel(unsigned t, unsigned s, unsigned m) {
     return m == 255 ? static_cast<uint8_t>(t) : MixU8(s, t, m);
   }
+  static MaskedBlend Make(const Args& args) { (void)args; return {}; }
 };
 
 struct MaskedAlphaBlend {
@@ -145,6 +158,7 @@ struct MaskedAlphaBlend {
   // m = 255 gives k = 0, which leaves the target as it is.
   Param Get(const uint8_t*, int m) const { return static_cast<Param>((255 - m) * a); }
   static uint8_t Channel(unsigned t, unsigned s, unsigned k) { return MixU16(t, s, k); }
+  static MaskedAlphaBlend Make(const Args& args) { return {args.a}; }
 };
 
 struct ShadowBlend {
@@ -156,6 +170,7 @@ struct ShadowBlend {
   static uint8_t Channel(unsigned t, unsigned, unsigned m) {
     return static_cast<uint8_t>(m == 255 ? t : (t * m) >> 8);
   }
+  static ShadowBlend Make(const Args& args) { (void)args; return {}; }
 };
 
 struct LightBlend {
@@ -166,6 +181,7 @@ struct LightBlend {
   Param Get(const uint8_t*, int m) const { return static_cast<Param>(m); }
   // m = 0 leaves the target by itself.
   static uint8_t Channel(unsigned t, unsigned, unsigned m) { return MixU8(t, 255, m); }
+  static LightBlend Make(const Args& args) { (void)args; return {}; }
 };
 
 // Ramp blends: the masked blends fed with the ramp colour of each grey value.
@@ -174,6 +190,11 @@ struct Ramp : Inner {
   static constexpr Source kSource = Source::Grey;
   const uint32_t* ramp = nullptr;
   bool Ready() const { return ramp != nullptr; }
+  static Ramp Make(const Args& args) {
+    Ramp r{Inner::Make(args)};
+    r.ramp = args.ramp;
+    return r;
+  }
 };
 using RampBlend = Ramp<MaskedBlend>;
 using RampAlphaBlend = Ramp<MaskedAlphaBlend>;
@@ -182,6 +203,7 @@ using RampAlphaBlend = Ramp<MaskedAlphaBlend>;
 template <class Inner>
 struct Indexed : Inner {
   static constexpr Source kSource = Source::Index;
+  static Indexed Make(const Args& args) { return Indexed{Inner::Make(args)}; }
 };
 
 // ---- Walk driver -----------------------------------------------------------
@@ -193,6 +215,7 @@ struct RowSource {
   const uint8_t* m = nullptr;  // plane values
   const uint8_t* palette = nullptr;
   const uint32_t* ramp = nullptr;
+  ptrdiff_t sNext = 0, mNext = 0;  // byte steps to the next walked row of s and m
 };
 
 // Pixels are blended in runs of this many, through small buffers of source
@@ -273,8 +296,11 @@ inline void BlendRow(const Blend& blend, uint8_t* d, const RowSource& src, int w
   }
 }
 
-template <class Blend, bool FX, bool FY>
-void Blit(OBitmap& target, const OBitmap& source, int x, int y, const ORect* area, const Blend& blend) {
+// Places and clips the block, sets up one pointer per plane and hands every
+// row to row(d, src, w): the target row, the walked source row, the block width.
+// The fast paths share this walk and differ only in the row routine.
+template <class Blend, bool FX, bool FY, class RowFn>
+void Walk(OBitmap& target, const OBitmap& source, int x, int y, const ORect* area, const Blend& blend, RowFn&& row) {
   uint8_t* const tbits = target.GetBits();
   if (!tbits) return;
   if constexpr (requires { blend.Ready(); }) {
@@ -285,13 +311,12 @@ void Blit(OBitmap& target, const OBitmap& source, int x, int y, const ORect* are
   Block b;
   if (!PlaceBlock(target.width, target.height, x, y, ws, hs, ws, hs, area, b)) return;
 
-  constexpr int kDc = FX ? -1 : 1;
   constexpr int kDr = FY ? -1 : 1;
   const int c0 = FX ? ws - 1 - b.sx : b.sx;
   const int r0 = FY ? hs - 1 - b.sy : b.sy;
 
   // Offsets rather than pointers, so that nothing points outside a plane.
-  RowSource row;
+  RowSource src;
   const uint8_t* sbase = nullptr;
   ptrdiff_t soff = 0, sstep = 0;
   if constexpr (Blend::kSource != Source::None) {
@@ -302,11 +327,11 @@ void Blit(OBitmap& target, const OBitmap& source, int x, int y, const ORect* are
     if constexpr (Blend::kSource == Source::Colour) itemBytes = 3;
     if constexpr (Blend::kSource == Source::Grey) {
       pitch = ws;
-      row.ramp = blend.ramp;
+      src.ramp = blend.ramp;
     }
     if constexpr (Blend::kSource == Source::Index) {
       const int indexStart = bits[0] | (bits[1] << 8);
-      row.palette = bits + 2;
+      src.palette = bits + 2;
       bits += indexStart;
     }
     sbase = bits;
@@ -322,16 +347,36 @@ void Blit(OBitmap& target, const OBitmap& source, int x, int y, const ORect* are
     mstep = kDr * ws;
   }
 
+  src.sNext = sstep;
+  src.mNext = mstep;
   const ptrdiff_t tpitch = target.GetPitch();
   ptrdiff_t doff = static_cast<ptrdiff_t>(b.top) * tpitch + static_cast<ptrdiff_t>(b.left) * 3;
   for (int i = 0; i < b.h; ++i) {
-    if constexpr (Blend::kSource != Source::None) row.s = sbase + soff;
-    if constexpr (Blend::kMask) row.m = mbase + moff;
-    BlendRow<Blend, kDc>(blend, tbits + doff, row, b.w);
+    if constexpr (Blend::kSource != Source::None) src.s = sbase + soff;
+    if constexpr (Blend::kMask) src.m = mbase + moff;
+    row(tbits + doff, src, b.w);
     doff += tpitch;
     soff += sstep;
     moff += mstep;
   }
+}
+
+// The row source moved on by j walked pixels.
+template <class Blend, int kDc>
+RowSource Advance(const RowSource& src, int j) {
+  RowSource out = src;
+  constexpr int kItem = Blend::kSource == Source::Colour ? 3 : 1;
+  if (out.s) out.s += kDc * kItem * j;
+  if (out.m) out.m += kDc * j;
+  return out;
+}
+
+// The portable routine: every row through BlendRow.
+template <class Blend, bool FX, bool FY>
+void Blit(OBitmap& target, const OBitmap& source, int x, int y, const ORect* area, const Blend& blend) {
+  Walk<Blend, FX, FY>(target, source, x, y, area, blend, [&blend](uint8_t* d, const RowSource& src, int w) {
+    BlendRow<Blend, FX ? -1 : 1>(blend, d, src, w);
+  });
 }
 
 }  // namespace blit

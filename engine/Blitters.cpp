@@ -1,48 +1,85 @@
 #include "engine/Blitters.h"
 
 #include "engine/BlitCore.h"
+#include "engine/BlitPaths.h"
+#include "engine/BlitTable.h"
 
-// Each blend in its four walks. MAKE builds the blend from the routine's
-// parameters; the variable part is the parameter list between y and the area.
-#define LD_BLIT_WALKS(Name, MAKE, ...)                                                                       \
-  void Name(OBitmap& target, const OBitmap& source, int16_t x, int16_t y, __VA_ARGS__ const ORect* area) { \
-    blit::Blit<decltype(MAKE), false, false>(target, source, x, y, area, MAKE);                              \
-  }                                                                                                          \
-  void Name##FlipX(OBitmap& target, const OBitmap& source, int16_t x, int16_t y, __VA_ARGS__ const ORect* area) { \
-    blit::Blit<decltype(MAKE), true, false>(target, source, x, y, area, MAKE);                               \
-  }                                                                                                          \
-  void Name##FlipY(OBitmap& target, const OBitmap& source, int16_t x, int16_t y, __VA_ARGS__ const ORect* area) { \
-    blit::Blit<decltype(MAKE), false, true>(target, source, x, y, area, MAKE);                               \
-  }                                                                                                          \
-  void Name##FlipXY(OBitmap& target, const OBitmap& source, int16_t x, int16_t y, __VA_ARGS__ const ORect* area) { \
-    blit::Blit<decltype(MAKE), true, true>(target, source, x, y, area, MAKE);                                \
-  }
-
-using namespace blit;
+namespace blit {
 
 namespace {
-template <class Inner>
-Ramp<Inner> MakeRamp(Inner inner, const uint32_t* ramp) {
-  Ramp<Inner> r{inner};
-  r.ramp = ramp;
-  return r;
+
+template <class B, bool FX, bool FY>
+struct PortableRoutine {
+  static void Run(OBitmap& t, const OBitmap& s, int x, int y, const ORect* area, const B& blend) {
+    Blit<B, FX, FY>(t, s, x, y, area, blend);
+  }
+};
+
+bool CpuHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+#else
+  return false;
+#endif
 }
+
+const BlitTable* g_active = nullptr;
+Path g_path = Path::Portable;
+
+Path BestPath() { return PathAvailable(Path::Avx2) ? Path::Avx2 : Path::Portable; }
+
 }  // namespace
 
-LD_BLIT_WALKS(BlitCopy, (CopyBlend{}), )
-LD_BLIT_WALKS(BlitAlpha, (AlphaBlend{opacity}), uint8_t opacity, )
-LD_BLIT_WALKS(BlitColorKey, (ColorKeyBlend{KeyTest(source.value)}), )
-LD_BLIT_WALKS(BlitColorKeyAlpha, (ColorKeyAlphaBlend{KeyTest(source.value), opacity}), uint8_t opacity, )
-LD_BLIT_WALKS(BlitMasked, (MaskedBlend{}), )
-LD_BLIT_WALKS(BlitMaskedAlpha, (MaskedAlphaBlend{opacity}), uint8_t opacity, )
-LD_BLIT_WALKS(BlitShadow, (ShadowBlend{}), )
-LD_BLIT_WALKS(BlitLight, (LightBlend{}), )
-LD_BLIT_WALKS(BlitRamp, (MakeRamp<MaskedBlend>({}, ramp)), const uint32_t* ramp, )
-LD_BLIT_WALKS(BlitRampAlpha, (MakeRamp<MaskedAlphaBlend>({opacity}, ramp)), const uint32_t* ramp, uint8_t opacity, )
-LD_BLIT_WALKS(BlitIndexed, (Indexed<CopyBlend>{}), )
-LD_BLIT_WALKS(BlitIndexedAlpha, (Indexed<AlphaBlend>{{opacity}}), uint8_t opacity, )
-LD_BLIT_WALKS(BlitIndexedColorKey, (Indexed<ColorKeyBlend>{{KeyTest(source.value)}}), )
-LD_BLIT_WALKS(BlitIndexedColorKeyAlpha,
-              (Indexed<ColorKeyAlphaBlend>{{KeyTest(source.value), opacity}}), uint8_t opacity, )
-LD_BLIT_WALKS(BlitIndexedMasked, (Indexed<MaskedBlend>{}), )
-LD_BLIT_WALKS(BlitIndexedMaskedAlpha, (Indexed<MaskedAlphaBlend>{{opacity}}), uint8_t opacity, )
+const BlitTable& ActiveTable() {
+  if (!g_active) UsePath(BestPath());
+  return *g_active;
+}
+
+const BlitTable& PortableTable() {
+  static const BlitTable table = MakeTable<PortableRoutine>();
+  return table;
+}
+
+bool PathAvailable(Path path) {
+  switch (path) {
+    case Path::Portable: return true;
+    case Path::Avx2: return Avx2Table() != nullptr && CpuHasAvx2();
+  }
+  return false;
+}
+
+bool UsePath(Path path) {
+  if (!PathAvailable(path)) return false;
+  g_path = path;
+  g_active = path == Path::Avx2 ? Avx2Table() : &PortableTable();
+  return true;
+}
+
+Path CurrentPath() {
+  ActiveTable();
+  return g_path;
+}
+
+const char* PathName(Path path) { return path == Path::Avx2 ? "avx2" : "portable"; }
+
+}  // namespace blit
+
+// The public routines go through the chosen table.
+#define LD_PARAMS_Plain OBitmap &target, const OBitmap &source, int16_t x, int16_t y, const ORect *area
+#define LD_ARGS_Plain target, source, x, y, area
+#define LD_PARAMS_Opacity OBitmap &target, const OBitmap &source, int16_t x, int16_t y, uint8_t opacity, const ORect *area
+#define LD_ARGS_Opacity target, source, x, y, opacity, area
+#define LD_PARAMS_Ramp OBitmap &target, const OBitmap &source, int16_t x, int16_t y, const uint32_t *ramp, const ORect *area
+#define LD_ARGS_Ramp target, source, x, y, ramp, area
+#define LD_PARAMS_RampOpacity \
+  OBitmap &target, const OBitmap &source, int16_t x, int16_t y, const uint32_t *ramp, uint8_t opacity, const ORect *area
+#define LD_ARGS_RampOpacity target, source, x, y, ramp, opacity, area
+
+#define LD_BLIT_PUBLIC(Name, Sig, B)                                                                        \
+  void Blit##Name(LD_PARAMS_##Sig) { blit::ActiveTable().Name[0](LD_ARGS_##Sig); }                       \
+  void Blit##Name##FlipX(LD_PARAMS_##Sig) { blit::ActiveTable().Name[1](LD_ARGS_##Sig); }                \
+  void Blit##Name##FlipY(LD_PARAMS_##Sig) { blit::ActiveTable().Name[2](LD_ARGS_##Sig); }                \
+  void Blit##Name##FlipXY(LD_PARAMS_##Sig) { blit::ActiveTable().Name[3](LD_ARGS_##Sig); }
+
+LD_BLIT_KINDS(LD_BLIT_PUBLIC)

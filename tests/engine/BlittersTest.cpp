@@ -4,7 +4,9 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <tuple>
 
+#include "engine/BlitPaths.h"
 #include "engine/Blitters.h"
 #include "tests/engine/BlitTestSupport.h"
 
@@ -96,14 +98,26 @@ ORect RandomArea(std::mt19937& rng, int tw, int th) {
   return ORect(coord(tw), coord(th), coord(tw), coord(th));  // may be inverted or outside
 }
 
-class BlitterMatchesReference : public ::testing::TestWithParam<BlendCase> {};
+// Every build of the routines the processor runs, each against the reference.
+class BlitterMatchesReference : public ::testing::TestWithParam<std::tuple<blit::Path, BlendCase>> {
+ protected:
+  void SetUp() override {
+    if (!blit::PathAvailable(std::get<0>(GetParam()))) GTEST_SKIP() << "not on this processor";
+    saved_ = blit::CurrentPath();
+    blit::UsePath(std::get<0>(GetParam()));
+  }
+  void TearDown() override { blit::UsePath(saved_); }
+  blit::Path saved_ = blit::Path::Portable;
+};
 
 TEST_P(BlitterMatchesReference, OverRandomPlacements) {
-  const BlendCase& k = GetParam();
+  const BlendCase& k = std::get<1>(GetParam());
   std::mt19937 rng(1234 + static_cast<unsigned>(k.kind) * 7 + static_cast<unsigned>(k.blend));
   for (int iter = 0; iter < 400; ++iter) {
-    const int tw = 1 + static_cast<int>(rng() % 24), th = 1 + static_cast<int>(rng() % 24);
-    const int sw = 1 + static_cast<int>(rng() % 14), sh = 1 + static_cast<int>(rng() % 14);
+    // Every third block is wide enough for the vector loops and their row ends.
+    const bool wide = iter % 3 == 0;
+    const int tw = 1 + static_cast<int>(rng() % (wide ? 64 : 24)), th = 1 + static_cast<int>(rng() % 24);
+    const int sw = 1 + static_cast<int>(rng() % (wide ? 48 : 14)), sh = 1 + static_cast<int>(rng() % 14);
     const int x = static_cast<int>(rng() % (tw + 2 * sw + 2)) - sw - 1;  // inside, across edges, outside
     const int y = static_cast<int>(rng() % (th + 2 * sh + 2)) - sh - 1;
     const int walk = static_cast<int>(rng() % 4);
@@ -123,8 +137,12 @@ TEST_P(BlitterMatchesReference, OverRandomPlacements) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, BlitterMatchesReference, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllKinds, BlitterMatchesReference,
+                         ::testing::Combine(::testing::ValuesIn(blit::kAllPaths), ::testing::ValuesIn(kCases)),
+                         [](const auto& info) {
+                           return std::string(blit::PathName(std::get<0>(info.param))) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 // ---- Hand-checked cases ------------------------------------------------------
 

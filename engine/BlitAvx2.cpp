@@ -1,0 +1,506 @@
+// The whole-pixel blitters for processors with AVX2. Eight pixels at a time are
+// widened to four bytes each (blue, green, red and a spare byte that is never
+// stored), so that every walk, source layout and per-pixel parameter becomes a
+// shuffle of whole 32-bit lanes; the blends then work on 16-bit channels. Row
+// ends shorter than eight pixels go through the portable row routine, so both
+// paths give the same bytes. Only these functions use AVX2 (by attribute, not by
+// build flag), and they run only when the processor reports it.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "engine/BlitCore.h"
+#include "engine/BlitTable.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#define LD_AVX2 __attribute__((target("avx2")))
+
+namespace blit {
+namespace {
+
+// ---- Moving eight pixels ---------------------------------------------------
+
+// 24 bytes (eight 3-byte pixels) into eight 32-bit lanes; reads exactly 24 bytes.
+LD_AVX2 inline __m256i Load8Pixels(const uint8_t* p) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
+  __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+  // Upper half: bytes 12 to 23.
+  v = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6));
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128,  //
+                                          0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  return _mm256_shuffle_epi8(v, spread);
+}
+
+// Eight lanes back to 24 bytes; writes exactly 24 bytes.
+LD_AVX2 inline void Store8Pixels(uint8_t* p, __m256i v) {
+  const __m256i squeeze = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128,  //
+                                           0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128);
+  v = _mm256_shuffle_epi8(v, squeeze);
+  v = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm256_extracti128_si256(v, 1));
+}
+
+// Eight bytes into eight lanes.
+LD_AVX2 inline __m256i Load8Bytes(const uint8_t* p) {
+  return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+LD_AVX2 inline __m256i Reverse8(__m256i v) {
+  return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+}
+
+// Pixels j to j + 7 of the walk, whose first pixel is at p: forward, or
+// backward from p (the eight lie below p in memory, the last one lowest).
+template <int kDc>
+LD_AVX2 inline __m256i WalkedPixels(const uint8_t* p, int j) {
+  if constexpr (kDc == 1) return Load8Pixels(p + 3 * j);
+  return Reverse8(Load8Pixels(p - 3 * (j + 7)));
+}
+template <int kDc>
+LD_AVX2 inline __m256i WalkedBytes(const uint8_t* p, int j) {
+  if constexpr (kDc == 1) return Load8Bytes(p + j);
+  return Reverse8(Load8Bytes(p - (j + 7)));
+}
+
+// ---- 16-bit channel arithmetic ---------------------------------------------
+
+struct Wide {
+  __m256i lo, hi;
+};
+
+LD_AVX2 inline Wide Widen(__m256i v) {
+  const __m256i z = _mm256_setzero_si256();
+  return {_mm256_unpacklo_epi8(v, z), _mm256_unpackhi_epi8(v, z)};
+}
+LD_AVX2 inline __m256i Narrow(Wide w) { return _mm256_packus_epi16(w.lo, w.hi); }
+// A per-pixel value (below 65536, one per lane) on each of the pixel's channels,
+// laid out as Widen lays out the channels.
+LD_AVX2 inline Wide PerChannel(__m256i perPixel) {
+  const __m256i both = _mm256_or_si256(perPixel, _mm256_slli_epi32(perPixel, 16));
+  return {_mm256_unpacklo_epi32(both, both), _mm256_unpackhi_epi32(both, both)};
+}
+
+// (t * (256 - p) + s * p) >> 8, p in 0 to 256: t + ((s - t) * p shr 8).
+LD_AVX2 inline __m256i Mix8Half(__m256i t, __m256i s, __m256i p) {
+  const __m256i q = _mm256_sub_epi16(_mm256_set1_epi16(256), p);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t, q), _mm256_mullo_epi16(s, p)), 8);
+}
+LD_AVX2 inline __m256i Mix8(__m256i t, __m256i s, Wide p) {
+  const Wide tw = Widen(t), sw = Widen(s);
+  return Narrow({Mix8Half(tw.lo, sw.lo, p.lo), Mix8Half(tw.hi, sw.hi, p.hi)});
+}
+
+// t + ((s - t) * k shr 16), k below 65536. The signed high product takes k as
+// k - 65536 when k >= 32768, which is made good by adding s - t back there.
+LD_AVX2 inline __m256i Mix16Half(__m256i t, __m256i s, __m256i k) {
+  const __m256i d = _mm256_sub_epi16(s, t);
+  const __m256i high = _mm256_mulhi_epi16(d, k);
+  const __m256i back = _mm256_and_si256(d, _mm256_srai_epi16(k, 15));
+  return _mm256_add_epi16(_mm256_add_epi16(t, high), back);
+}
+
+// ---- Blends on eight pixels ------------------------------------------------
+// t: target lanes, s: source colour lanes, m: plane values, key: -1 where the
+// source colour matches the key.
+
+template <class B>
+struct Vec;
+
+template <>
+struct Vec<CopyBlend> {
+  static constexpr bool kReadsTarget = false;
+  explicit Vec(const CopyBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i, __m256i s, __m256i, __m256i) const { return s; }
+};
+
+template <>
+struct Vec<AlphaBlend> {
+  static constexpr bool kReadsTarget = true;
+  unsigned a;
+  explicit Vec(const AlphaBlend& b) : a(b.a) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i s, __m256i, __m256i) const {
+    const __m256i p = _mm256_set1_epi16(static_cast<short>(a));
+    return Mix8(t, s, {p, p});
+  }
+};
+
+template <>
+struct Vec<ColorKeyBlend> {
+  static constexpr bool kReadsTarget = true;
+  explicit Vec(const ColorKeyBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i s, __m256i, __m256i key) const {
+    return _mm256_blendv_epi8(s, t, key);
+  }
+};
+
+template <>
+struct Vec<ColorKeyAlphaBlend> {
+  static constexpr bool kReadsTarget = true;
+  unsigned a;
+  explicit Vec(const ColorKeyAlphaBlend& b) : a(b.a) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i s, __m256i, __m256i key) const {
+    const __m256i p = _mm256_andnot_si256(key, _mm256_set1_epi32(static_cast<int>(a)));
+    return Mix8(t, s, PerChannel(p));
+  }
+};
+
+// 255 counts as 256, which keeps the target exactly.
+LD_AVX2 inline __m256i OpaqueAs256(__m256i m) {
+  const __m256i full = _mm256_cmpeq_epi32(m, _mm256_set1_epi32(255));
+  return _mm256_sub_epi32(m, full);
+}
+
+template <>
+struct Vec<MaskedBlend> {
+  static constexpr bool kReadsTarget = true;
+  explicit Vec(const MaskedBlend&) {}
+  // s + ((t - s) * m shr 8)
+  LD_AVX2 __m256i operator()(__m256i t, __m256i s, __m256i m, __m256i) const {
+    return Mix8(s, t, PerChannel(OpaqueAs256(m)));
+  }
+};
+
+template <>
+struct Vec<MaskedAlphaBlend> {
+  static constexpr bool kReadsTarget = true;
+  unsigned a;
+  explicit Vec(const MaskedAlphaBlend& b) : a(b.a) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i s, __m256i m, __m256i) const {
+    const Wide mw = PerChannel(m);
+    const __m256i c255 = _mm256_set1_epi16(255), av = _mm256_set1_epi16(static_cast<short>(a));
+    const __m256i klo = _mm256_mullo_epi16(_mm256_sub_epi16(c255, mw.lo), av);
+    const __m256i khi = _mm256_mullo_epi16(_mm256_sub_epi16(c255, mw.hi), av);
+    const Wide tw = Widen(t), sw = Widen(s);
+    return Narrow({Mix16Half(tw.lo, sw.lo, klo), Mix16Half(tw.hi, sw.hi, khi)});
+  }
+};
+
+template <>
+struct Vec<ShadowBlend> {
+  static constexpr bool kReadsTarget = true;
+  explicit Vec(const ShadowBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i, __m256i m, __m256i) const {
+    const Wide p = PerChannel(OpaqueAs256(m));
+    const Wide tw = Widen(t);
+    return Narrow({_mm256_srli_epi16(_mm256_mullo_epi16(tw.lo, p.lo), 8),
+                   _mm256_srli_epi16(_mm256_mullo_epi16(tw.hi, p.hi), 8)});
+  }
+};
+
+template <>
+struct Vec<LightBlend> {
+  static constexpr bool kReadsTarget = true;
+  explicit Vec(const LightBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i, __m256i m, __m256i) const {
+    return Mix8(t, _mm256_set1_epi8(static_cast<char>(255)), PerChannel(m));
+  }
+};
+
+// Ramp and indexed kinds blend as their colour kind.
+template <class Inner>
+struct Vec<Ramp<Inner>> : Vec<Inner> {
+  explicit Vec(const Ramp<Inner>& b) : Vec<Inner>(b) {}
+};
+template <class Inner>
+struct Vec<Indexed<Inner>> : Vec<Inner> {
+  explicit Vec(const Indexed<Inner>& b) : Vec<Inner>(b) {}
+};
+
+
+// ---- Runs of 32 pixels in place ----------------------------------------------
+// The colour kinds that need no per-pixel colour lookup (opacity, masked, shadow,
+// light, mirrored copy) also work on the 3-byte pixels as they lie: 96 bytes,
+// the plane values tripled to match by byte shuffles, channels split into even
+// and odd bytes of 16-bit lanes.
+
+struct DirectTables {
+  // Tripled plane values: run register k takes a 16-byte broadcast of the plane
+  // at offset kForward[k] (or kBackward[k] for a mirrored walk).
+  alignas(32) int8_t triple[2][3][32];
+  // Mirrored colours: output 16 bytes i come from two 16-byte loads of the run.
+  alignas(32) int8_t rev[3][2][32];  // [run register][load][byte]
+  int revOffset[6][2];
+  static constexpr int kForward[3] = {0, 8, 16};
+  static constexpr int kBackward[3] = {16, 8, 0};
+
+  DirectTables() {
+    for (int k = 0; k < 3; ++k) {
+      for (int b = 0; b < 32; ++b) {
+        const int p = (32 * k + b) / 3;  // walked pixel of this byte
+        triple[0][k][b] = static_cast<int8_t>(p - kForward[k]);
+        triple[1][k][b] = static_cast<int8_t>(31 - p - kBackward[k]);
+      }
+    }
+    for (int i = 0; i < 6; ++i) {
+      int lo = 96, hi = 0, from[16];
+      for (int b = 0; b < 16; ++b) {
+        const int ob = 16 * i + b;
+        from[b] = 3 * (31 - ob / 3) + ob % 3;
+        lo = std::min(lo, from[b]);
+        hi = std::max(hi, from[b]);
+      }
+      revOffset[i][0] = std::min(lo, 80);
+      revOffset[i][1] = std::max(hi - 15, 0);
+      for (int b = 0; b < 16; ++b) {
+        const int a = from[b] - revOffset[i][0];
+        const bool first = a >= 0 && a < 16;
+        rev[i / 2][0][16 * (i % 2) + b] = static_cast<int8_t>(first ? a : -128);
+        rev[i / 2][1][16 * (i % 2) + b] = static_cast<int8_t>(first ? -128 : from[b] - revOffset[i][1]);
+      }
+    }
+  }
+};
+
+const DirectTables& Tables() {
+  static const DirectTables tables;
+  return tables;
+}
+
+struct EvenOdd {
+  __m256i e, o;
+};
+LD_AVX2 inline EvenOdd Split(__m256i x) {
+  return {_mm256_and_si256(x, _mm256_set1_epi16(0x00FF)), _mm256_srli_epi16(x, 8)};
+}
+// Both halves must hold values below 256.
+LD_AVX2 inline __m256i Join(__m256i e, __m256i o) { return _mm256_or_si256(e, _mm256_slli_epi16(o, 8)); }
+
+// Plane values of 255 become 256 (which keeps the target exactly).
+LD_AVX2 inline __m256i OpaqueAs256W(__m256i m) {
+  return _mm256_sub_epi16(m, _mm256_cmpeq_epi16(m, _mm256_set1_epi16(255)));
+}
+
+template <class B>
+struct DirectOp {
+  static constexpr bool kHas = false;
+};
+
+template <>
+struct DirectOp<CopyBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = false;
+  explicit DirectOp(const CopyBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i, __m256i s, __m256i) const { return s; }
+};
+
+template <>
+struct DirectOp<AlphaBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = true;
+  unsigned a;
+  explicit DirectOp(const AlphaBlend& b) : a(b.a) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i s, __m256i) const {
+    const __m256i p = _mm256_set1_epi16(static_cast<short>(a));
+    const EvenOdd tt = Split(t), ss = Split(s);
+    return Join(Mix8Half(tt.e, ss.e, p), Mix8Half(tt.o, ss.o, p));
+  }
+};
+
+template <>
+struct DirectOp<MaskedBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = true;
+  explicit DirectOp(const MaskedBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i s, __m256i m) const {
+    const EvenOdd tt = Split(t), ss = Split(s), mm = Split(m);
+    return Join(Mix8Half(ss.e, tt.e, OpaqueAs256W(mm.e)), Mix8Half(ss.o, tt.o, OpaqueAs256W(mm.o)));
+  }
+};
+
+template <>
+struct DirectOp<MaskedAlphaBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = true;
+  unsigned a;
+  explicit DirectOp(const MaskedAlphaBlend& b) : a(b.a) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i s, __m256i m) const {
+    const __m256i av = _mm256_set1_epi16(static_cast<short>(a));
+    // (255 - m) * a, formed on the bytes before splitting
+    const EvenOdd tt = Split(t), ss = Split(s), kk = Split(_mm256_xor_si256(m, _mm256_set1_epi8(-1)));
+    return Join(Mix16Half(tt.e, ss.e, _mm256_mullo_epi16(kk.e, av)),
+                Mix16Half(tt.o, ss.o, _mm256_mullo_epi16(kk.o, av)));
+  }
+};
+
+template <>
+struct DirectOp<ShadowBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = true;
+  explicit DirectOp(const ShadowBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i, __m256i m) const {
+    const EvenOdd tt = Split(t), mm = Split(m);
+    return Join(_mm256_srli_epi16(_mm256_mullo_epi16(tt.e, OpaqueAs256W(mm.e)), 8),
+                _mm256_srli_epi16(_mm256_mullo_epi16(tt.o, OpaqueAs256W(mm.o)), 8));
+  }
+};
+
+template <>
+struct DirectOp<LightBlend> {
+  static constexpr bool kHas = true;
+  static constexpr bool kReadsTarget = true;
+  explicit DirectOp(const LightBlend&) {}
+  LD_AVX2 __m256i operator()(__m256i t, __m256i, __m256i m) const {
+    const __m256i white = _mm256_set1_epi16(255);
+    const EvenOdd tt = Split(t), mm = Split(m);
+    return Join(Mix8Half(tt.e, white, mm.e), Mix8Half(tt.o, white, mm.o));
+  }
+};
+
+// The 96 bytes of walked pixels j to j + 31 below p (a mirrored walk), in walk
+// order: each 16 output bytes are picked from two 16-byte loads of the run.
+LD_AVX2 inline void MirroredRun(const DirectTables& tb, const uint8_t* p, int j, __m256i out[3]) {
+  const uint8_t* base = p - 3 * (j + 31);
+  for (int k = 0; k < 3; ++k) {
+    const int lo = 2 * k, hi = 2 * k + 1;
+    const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + tb.revOffset[hi][0]),
+                                          reinterpret_cast<const __m128i*>(base + tb.revOffset[lo][0]));
+    const __m256i b = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + tb.revOffset[hi][1]),
+                                          reinterpret_cast<const __m128i*>(base + tb.revOffset[lo][1]));
+    out[k] = _mm256_or_si256(_mm256_shuffle_epi8(a, _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.rev[k][0]))),
+                             _mm256_shuffle_epi8(b, _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.rev[k][1]))));
+  }
+}
+
+// Blends whole runs of 32 pixels; returns how many pixels it did.
+template <class B, int kDc, bool kMirroredRows>
+LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
+  const DirectTables& tb = Tables();
+  constexpr int kDir = kDc == 1 ? 0 : 1;
+  __m256i triple[3];
+  for (int k = 0; k < 3; ++k) triple[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.triple[kDir][k]));
+  int j = 0;
+  for (; j + 32 <= w; j += 32) {
+    // The same run of the next walked row, one row ahead: a mirrored walk
+    // reads against the rows' order in memory, which defeats the hardware's
+    // own fetching ahead at every row.
+    if constexpr (kDc == -1 || kMirroredRows) {
+      if constexpr (B::kSource == Source::Colour) {
+        const uint8_t* next = src.s + src.sNext + (kDc == 1 ? 3 * j : -3 * (j + 31));
+        _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(next + 64), _MM_HINT_T0);
+      }
+      if constexpr (B::kMask) {
+        _mm_prefetch(reinterpret_cast<const char*>(src.m + src.mNext + (kDc == 1 ? j : -(j + 31))), _MM_HINT_T0);
+      }
+    }
+    __m256i s[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    __m256i m[3] = {s[0], s[0], s[0]};
+    if constexpr (B::kSource == Source::Colour) {
+      if constexpr (kDc == 1) {
+        for (int k = 0; k < 3; ++k) s[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src.s + 3 * j + 32 * k));
+      } else {
+        MirroredRun(tb, src.s, j, s);
+      }
+    }
+    if constexpr (B::kMask) {
+      const uint8_t* mb = kDc == 1 ? src.m + j : src.m - (j + 31);
+      for (int k = 0; k < 3; ++k) {
+        const int at = kDc == 1 ? DirectTables::kForward[k] : DirectTables::kBackward[k];
+        const __m256i v = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mb + at)));
+        m[k] = _mm256_shuffle_epi8(v, triple[k]);
+      }
+    }
+    uint8_t* dd = d + 3 * j;
+    for (int k = 0; k < 3; ++k) {
+      __m256i t = _mm256_setzero_si256();
+      if constexpr (DirectOp<B>::kReadsTarget) t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dd + 32 * k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dd + 32 * k), op(t, s[k], m[k]));
+    }
+  }
+  return j;
+}
+
+template <class B>
+constexpr bool kKeyed = std::is_base_of_v<ColorKeyBlend, B> || std::is_base_of_v<ColorKeyAlphaBlend, B>;
+
+// ---- The row routine -------------------------------------------------------
+
+template <class B, bool FX, bool FY>
+struct Avx2Row {
+  static constexpr int kDc = FX ? -1 : 1;
+  const B& blend;
+  Vec<B> vec;
+  __m256i key;
+  // Indexed sources: the palette as 32-bit colours, the top byte set where the
+  // colour matches the key; made on the first row.
+  alignas(32) uint32_t lut[256];
+  bool lutMade = false;
+
+  LD_AVX2 explicit Avx2Row(const B& b) : blend(b), vec(b) {
+    key = _mm256_setzero_si256();
+    if constexpr (kKeyed<B>) {
+      key = _mm256_set1_epi32(static_cast<int>(b.key.kb | b.key.kg << 8 | b.key.kr << 16));
+    }
+  }
+
+  void MakeLut(const uint8_t* palette) {
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t* p = palette + 3 * i;
+      uint32_t v = p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+      if constexpr (kKeyed<B>) {
+        if (blend.key.Matches(p)) v |= 0xFF000000u;
+      }
+      lut[i] = v;
+    }
+    lutMade = true;
+  }
+
+  LD_AVX2 void operator()(uint8_t* d, const RowSource& src, int w) {
+    if constexpr (std::is_same_v<B, CopyBlend> && !FX) {
+      std::memmove(d, src.s, static_cast<size_t>(w) * 3);
+      return;
+    }
+    if constexpr (B::kSource == Source::Index) {
+      if (!lutMade) MakeLut(src.palette);
+    }
+    int j = 0;
+    if constexpr (DirectOp<B>::kHas) j = DirectRuns<B, kDc, FY>(DirectOp<B>(blend), d, src, w);
+    for (; j + 8 <= w; j += 8) {
+      __m256i s = _mm256_setzero_si256(), m = s, match = s;
+      if constexpr (B::kSource == Source::Colour) {
+        s = WalkedPixels<kDc>(src.s, j);
+        if constexpr (kKeyed<B>) match = _mm256_cmpeq_epi32(s, key);
+      } else if constexpr (B::kSource == Source::Index) {
+        s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lut), WalkedBytes<kDc>(src.s, j), 4);
+        if constexpr (kKeyed<B>) match = _mm256_srai_epi32(s, 31);
+      } else if constexpr (B::kSource == Source::Grey) {
+        s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src.ramp), WalkedBytes<kDc>(src.s, j), 4);
+      }
+      if constexpr (B::kMask) m = WalkedBytes<kDc>(src.m, j);
+      __m256i t = _mm256_setzero_si256();
+      if constexpr (Vec<B>::kReadsTarget) t = Load8Pixels(d + 3 * j);
+      Store8Pixels(d + 3 * j, vec(t, s, m, match));
+    }
+    if (j < w) BlendRow<B, kDc>(blend, d + 3 * j, Advance<B, kDc>(src, j), w - j);
+  }
+};
+
+template <class B, bool FX, bool FY>
+struct Avx2Routine {
+  LD_AVX2 static void Run(OBitmap& t, const OBitmap& s, int x, int y, const ORect* area, const B& blend) {
+    Avx2Row<B, FX, FY> row(blend);
+    Walk<B, FX, FY>(t, s, x, y, area, blend, row);
+  }
+};
+
+}  // namespace
+
+const BlitTable* Avx2Table() {
+  static const BlitTable table = MakeTable<Avx2Routine>();
+  return &table;
+}
+
+}  // namespace blit
+
+#else
+
+namespace blit {
+const BlitTable* Avx2Table() { return nullptr; }
+}  // namespace blit
+
+#endif

@@ -1,0 +1,81 @@
+#pragma once
+// One table of the whole-pixel routines per build (portable, AVX2): the kinds by
+// name, each in its four walks (as is, FlipX, FlipY, FlipXY). A table is made
+// from one routine template, Routine<Blend, FX, FY>::Run(target, source, x, y,
+// area, blend); every kind's blend is built by its Make from the parameters.
+#include <cstdint>
+
+#include "app/ORect.h"
+#include "engine/BlitCore.h"
+#include "engine/OBitmap.h"
+
+namespace blit {
+
+using PlainFn = void (*)(OBitmap&, const OBitmap&, int16_t, int16_t, const ORect*);
+using OpacityFn = void (*)(OBitmap&, const OBitmap&, int16_t, int16_t, uint8_t, const ORect*);
+using RampFn = void (*)(OBitmap&, const OBitmap&, int16_t, int16_t, const uint32_t*, const ORect*);
+using RampOpacityFn = void (*)(OBitmap&, const OBitmap&, int16_t, int16_t, const uint32_t*, uint8_t, const ORect*);
+
+// name, parameter set, blend
+#define LD_BLIT_KINDS(X)                                          \
+  X(Copy, Plain, CopyBlend)                                       \
+  X(Alpha, Opacity, AlphaBlend)                                   \
+  X(ColorKey, Plain, ColorKeyBlend)                               \
+  X(ColorKeyAlpha, Opacity, ColorKeyAlphaBlend)                   \
+  X(Masked, Plain, MaskedBlend)                                   \
+  X(MaskedAlpha, Opacity, MaskedAlphaBlend)                       \
+  X(Shadow, Plain, ShadowBlend)                                   \
+  X(Light, Plain, LightBlend)                                     \
+  X(Ramp, Ramp, RampBlend)                                        \
+  X(RampAlpha, RampOpacity, RampAlphaBlend)                       \
+  X(Indexed, Plain, Indexed<CopyBlend>)                           \
+  X(IndexedAlpha, Opacity, Indexed<AlphaBlend>)                   \
+  X(IndexedColorKey, Plain, Indexed<ColorKeyBlend>)               \
+  X(IndexedColorKeyAlpha, Opacity, Indexed<ColorKeyAlphaBlend>)   \
+  X(IndexedMasked, Plain, Indexed<MaskedBlend>)                   \
+  X(IndexedMaskedAlpha, Opacity, Indexed<MaskedAlphaBlend>)
+
+struct BlitTable {
+#define LD_BLIT_FIELD(Name, Sig, B) Sig##Fn Name[4];
+  LD_BLIT_KINDS(LD_BLIT_FIELD)
+#undef LD_BLIT_FIELD
+};
+
+template <template <class, bool, bool> class R, class B, bool FX, bool FY>
+void EntryPlain(OBitmap& t, const OBitmap& s, int16_t x, int16_t y, const ORect* area) {
+  R<B, FX, FY>::Run(t, s, x, y, area, B::Make({s.value, 0, nullptr}));
+}
+template <template <class, bool, bool> class R, class B, bool FX, bool FY>
+void EntryOpacity(OBitmap& t, const OBitmap& s, int16_t x, int16_t y, uint8_t a, const ORect* area) {
+  R<B, FX, FY>::Run(t, s, x, y, area, B::Make({s.value, a, nullptr}));
+}
+template <template <class, bool, bool> class R, class B, bool FX, bool FY>
+void EntryRamp(OBitmap& t, const OBitmap& s, int16_t x, int16_t y, const uint32_t* ramp, const ORect* area) {
+  R<B, FX, FY>::Run(t, s, x, y, area, B::Make({s.value, 0, ramp}));
+}
+template <template <class, bool, bool> class R, class B, bool FX, bool FY>
+void EntryRampOpacity(OBitmap& t, const OBitmap& s, int16_t x, int16_t y, const uint32_t* ramp, uint8_t a,
+                      const ORect* area) {
+  R<B, FX, FY>::Run(t, s, x, y, area, B::Make({s.value, a, ramp}));
+}
+
+template <template <class, bool, bool> class R>
+BlitTable MakeTable() {
+  BlitTable t{};
+#define LD_BLIT_ENTRY(Name, Sig, B)                    \
+  t.Name[0] = &Entry##Sig<R, B, false, false>;         \
+  t.Name[1] = &Entry##Sig<R, B, true, false>;          \
+  t.Name[2] = &Entry##Sig<R, B, false, true>;          \
+  t.Name[3] = &Entry##Sig<R, B, true, true>;
+  LD_BLIT_KINDS(LD_BLIT_ENTRY)
+#undef LD_BLIT_ENTRY
+  return t;
+}
+
+// The portable table, and the AVX2 one (null where the build has none).
+const BlitTable& PortableTable();
+const BlitTable* Avx2Table();
+// The table of the path in use (the best one until a path is picked).
+const BlitTable& ActiveTable();
+
+}  // namespace blit
