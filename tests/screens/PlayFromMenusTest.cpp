@@ -159,7 +159,9 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
         GGame* game = Game();
         if (!game) return;
         const int lives = options->GetCurrentPlayerState()->progress[GPlayerState::kProgressLives];
-        if (game->GetStatus() == kStatusPlaying && lives != livesSeen) {
+        // Every life paid, whether the losing animations show it before or
+        // after the level ends.
+        if (lives != livesSeen) {
           if (livesSeen >= 0) livesAtReplays.push_back(lives);
           livesSeen = lives;
         }
@@ -194,7 +196,7 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
   EXPECT_EQ(reachedAfterWin, 0);
   EXPECT_TRUE(savedAfterWin);
   // Three lives: two replays of the second level, then the game is over.
-  EXPECT_EQ(livesAtReplays, (std::vector<int>{2, 1}));
+  EXPECT_EQ(livesAtReplays, (std::vector<int>{2, 1, 0}));
 
   GOptions saved;
   ASSERT_TRUE(saved.Load(folder.c_str()));
