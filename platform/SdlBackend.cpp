@@ -1,6 +1,7 @@
 // The back end of the real game, over SDL2.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -179,34 +180,25 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
       return CreateResult::NoWindow;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_) {
-      // The logical size letterboxes the picture in full screen and maps
-      // mouse events back into picture coordinates.
-      SDL_RenderSetLogicalSize(renderer_, w, h);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, w, h);
-    }
-    if (!renderer_ || !texture_) {
-      std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+    width_ = w;
+    height_ = h;
+    // Windowed, the picture goes unscaled onto the window's own surface, so a
+    // frame uploads and presents only the rectangles that changed. Only full
+    // screen, which scales, uses a renderer (made when it is entered).
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    } else {
+      std::fprintf(stderr, "SDL window surface: %s\n", SDL_GetError());
       DestroyWindow();
       return CreateResult::NoWindow;
     }
-    width_ = w;
-    height_ = h;
-    // Start black rather than with whatever the texture held.
-    std::vector<uint8_t> black(static_cast<size_t>(w) * 3 * h, 0);
-    SDL_UpdateTexture(texture_, nullptr, black.data(), w * 3);
     SDL_StartTextInput();
     return CreateResult::Ok;
   }
 
   void DestroyWindow() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    DropRenderer();
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     fullScreen_ = false;
     pending_.clear();
@@ -239,8 +231,13 @@ class SdlBackend final : public Backend {
       return fullScreen_;
     }
     fullScreen_ = on;
-    if (!on) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    Redraw();
+    if (on) {
+      MakeRenderer();
+    } else {
+      DropRenderer();
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    // The caller presents the whole picture again.
     return fullScreen_;
   }
   bool IsFullScreen() override { return fullScreen_; }
@@ -258,10 +255,38 @@ class SdlBackend final : public Backend {
     h = window_ ? height_ : 0;
   }
   void Present(const uint8_t* bits, int stride, int left, int top, int right, int bottom) override {
+    if (!window_) return;
+    const uint8_t* from = bits + static_cast<size_t>(top) * stride + static_cast<size_t>(left) * 3;
+    if (renderer_) {
+      // Scaled full screen: the texture takes the rectangle, the whole picture is drawn.
+      SDL_Rect r{left, top, right - left + 1, bottom - top + 1};
+      SDL_UpdateTexture(texture_, &r, from, stride);
+      Redraw();
+      return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    right = std::min(right, surface->w - 1);
+    bottom = std::min(bottom, surface->h - 1);
+    if (right < left || bottom < top) return;
     SDL_Rect r{left, top, right - left + 1, bottom - top + 1};
-    SDL_UpdateTexture(texture_, &r, bits + static_cast<size_t>(top) * stride + static_cast<size_t>(left) * 3,
-                      stride);
-    Redraw();
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(top) * surface->pitch +
+                  static_cast<size_t>(left) * surface->format->BytesPerPixel;
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+      // The usual X11 surface: blue, green, red and a spare byte per pixel.
+      for (int y = 0; y < r.h; ++y) {
+        const uint8_t* s = from + static_cast<size_t>(y) * stride;
+        uint32_t* d = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < r.w; ++x) {
+          d[x] = 0xFF000000u | uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
+        }
+      }
+    } else {
+      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_BGR24, from, stride, surface->format->format, to, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   }
 
   bool PollEvent(Event& out) override {
@@ -319,15 +344,15 @@ class SdlBackend final : public Backend {
       SDL_GetGlobalMouseState(&gx, &gy);
       SDL_GetWindowPosition(window_, &wx, &wy);
     }
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
+    float lx = static_cast<float>(gx - wx), ly = static_cast<float>(gy - wy);
+    if (renderer_) SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
     x = static_cast<int>(lx < 0 ? lx - 0.999f : lx);
     y = static_cast<int>(ly < 0 ? ly - 0.999f : ly);
   }
   void SetMousePos(int x, int y) override {
     if (!window_) return;
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    int wx = x, wy = y;
+    if (renderer_) SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
   }
   void SetCursorVisible(bool visible) override {
@@ -357,6 +382,9 @@ class SdlBackend final : public Backend {
     // The close button reaches the game as a close request, never as a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The system's own window surface, whose rectangles are presented one by
+    // one, rather than a texture that is drawn whole at every update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Losing the focus in full screen minimises the window, as the game expects.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -366,6 +394,29 @@ class SdlBackend final : public Backend {
     }
     videoUp_ = true;
     return true;
+  }
+
+  // The renderer of scaled full screen: its logical size letterboxes the
+  // picture and maps mouse events back into picture coordinates.
+  void MakeRenderer() {
+    if (renderer_) return;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) {
+      SDL_RenderSetLogicalSize(renderer_, width_, height_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    }
+    if (!texture_) {
+      // Without it the picture goes unscaled onto the window's surface.
+      std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+      DropRenderer();
+    }
+  }
+  void DropRenderer() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
   }
 
   void Redraw() {
