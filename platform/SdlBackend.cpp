@@ -1,5 +1,6 @@
 // The back end of the real game, over SDL2.
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/SdlX11.h"
 
 namespace platform {
 namespace detail {
@@ -192,6 +194,10 @@ class SdlBackend final : public Backend {
       DestroyWindow();
       return CreateResult::NoWindow;
     }
+    if (!FindXConnection(window_, xDisplay_, xFd_)) {
+      xDisplay_ = nullptr;
+      xFd_ = -1;
+    }
     SDL_StartTextInput();
     return CreateResult::Ok;
   }
@@ -200,6 +206,8 @@ class SdlBackend final : public Backend {
     DropRenderer();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    xDisplay_ = nullptr;
+    xFd_ = -1;
     fullScreen_ = false;
     pending_.clear();
   }
@@ -297,7 +305,14 @@ class SdlBackend final : public Backend {
         pending_.pop_front();
         return true;
       }
+      // A wait that has just looked at the system's queue and found it empty
+      // makes a second look right after it needless.
+      if (waitFoundNothing_) {
+        waitFoundNothing_ = false;
+        return false;
+      }
       SDL_Event e;
+      quietWaits_ = 0;
       if (SDL_PollEvent(&e) == 0) return false;
       Translate(e);
     }
@@ -309,7 +324,25 @@ class SdlBackend final : public Backend {
       SDL_Delay(static_cast<Uint32>(timeoutMs > 0 ? timeoutMs : 0));
       return;
     }
-    SDL_WaitEventTimeout(nullptr, timeoutMs);
+    // Idle, the wait runs a thousand times a second: mostly it only watches the
+    // X connection (whose events the next poll takes in), and every 30th time
+    // lets SDL look at everything else.
+    if (xFd_ >= 0 && quietWaits_ < kQuietWaits) {
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XQueuedEvents(xDisplay_) > 0) return;
+      pollfd p{xFd_, POLLIN, 0};
+      if (poll(&p, 1, timeoutMs) == 0) {
+        waitFoundNothing_ = true;
+        ++quietWaits_;
+      }
+      return;
+    }
+    quietWaits_ = 0;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs) != 0) {
+      Translate(e);
+    } else {
+      waitFoundNothing_ = true;
+    }
   }
 
   bool IsNumLockOn() override { return (SDL_GetModState() & KMOD_NUM) != 0; }
@@ -530,6 +563,12 @@ class SdlBackend final : public Backend {
   int width_ = 0, height_ = 0;
   bool fullScreen_ = false;
   std::deque<Event> pending_;
+  bool waitFoundNothing_ = false;
+  // The window's X connection, when SDL runs over X11.
+  void* xDisplay_ = nullptr;
+  int xFd_ = -1;
+  int quietWaits_ = 0;  // waits on the connection alone since SDL last looked
+  static constexpr int kQuietWaits = 30;
 };
 
 }  // namespace
