@@ -12,6 +12,7 @@
 
 #include "engine/BlitCore.h"
 #include "engine/BlitTable.h"
+#include "engine/SubpixelCore.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -488,7 +489,116 @@ struct Avx2Routine {
   }
 };
 
+
+// ---- Sub-pixel kinds ---------------------------------------------------------
+// Eight target pixels at a time: the four corners of their 2 x 2 blocks are
+// loaded as lanes whose spare byte holds the plane value, so one filter gives
+// the filtered colour and the filtered plane value together.
+
+template <class K, int kDc>
+LD_AVX2 inline __m256i Corner(const uint8_t* colours, const uint8_t* plane, int col0, int j) {
+  __m256i v = _mm256_slli_epi32(WalkedBytes<kDc>(plane + col0, j), 24);
+  if constexpr (K::kColour) v = _mm256_or_si256(v, WalkedPixels<kDc>(colours + 3 * col0, j));
+  return v;
+}
+
+// (fy (fx a0 + gx a1) + gy (fx b0 + gx b1)) shr 16, gx = 256 - fx, gy = 256 - fy:
+// the row sums fit 16 bits; the high half of the total is the two high
+// products plus the carry out of the two low ones.
+LD_AVX2 inline __m256i FilterHalf(__m256i a0, __m256i a1, __m256i b0, __m256i b1, __m256i fx, __m256i gx,
+                                  __m256i fy, __m256i gy) {
+  const __m256i rowA = _mm256_add_epi16(_mm256_mullo_epi16(a0, fx), _mm256_mullo_epi16(a1, gx));
+  const __m256i rowB = _mm256_add_epi16(_mm256_mullo_epi16(b0, fx), _mm256_mullo_epi16(b1, gx));
+  const __m256i lowA = _mm256_mullo_epi16(rowA, fy);
+  const __m256i low = _mm256_add_epi16(lowA, _mm256_mullo_epi16(rowB, gy));
+  const __m256i flip = _mm256_set1_epi16(static_cast<short>(0x8000));
+  const __m256i carry = _mm256_cmpgt_epi16(_mm256_xor_si256(lowA, flip), _mm256_xor_si256(low, flip));
+  const __m256i high = _mm256_add_epi16(_mm256_mulhi_epu16(rowA, fy), _mm256_mulhi_epu16(rowB, gy));
+  return _mm256_sub_epi16(high, carry);
+}
+
+template <class K, int kDc>
+struct Avx2SubRow {
+  const K& kind;
+  const sub::Weights& weights;
+
+  // The blended target pixels j to j + 7.
+  LD_AVX2 __m256i Block8(const uint8_t* d, const sub::SubRow& row, int j, __m256i fx, __m256i gx, __m256i fy,
+                         __m256i gy) const {
+    const __m256i a0 = Corner<K, kDc>(row.ca, row.ma, row.c0, j);
+    const Wide wa0 = Widen(a0);
+    const Wide wa1 = Widen(Corner<K, kDc>(row.ca, row.ma, row.c0 + kDc, j));
+    const Wide wb0 = Widen(Corner<K, kDc>(row.cb, row.mb, row.c0, j));
+    const Wide wb1 = Widen(Corner<K, kDc>(row.cb, row.mb, row.c0 + kDc, j));
+    const Wide f{FilterHalf(wa0.lo, wa1.lo, wb0.lo, wb1.lo, fx, gx, fy, gy),
+                 FilterHalf(wa0.hi, wa1.hi, wb0.hi, wb1.hi, fx, gx, fy, gy)};
+    const __m256i filtered = Narrow(f);
+    const __m256i m = _mm256_srli_epi32(filtered, 24);
+    const __m256i t = Load8Pixels(d + 3 * j);
+    __m256i r;
+    if constexpr (std::is_same_v<K, sub::SubMasked>) {
+      // A fully opaque block takes the walked pixel unfiltered.
+      const __m256i colour = _mm256_blendv_epi8(filtered, a0, _mm256_cmpeq_epi32(m, _mm256_setzero_si256()));
+      r = Mix8(colour, t, PerChannel(OpaqueAs256(m)));
+    } else if constexpr (std::is_same_v<K, sub::SubMaskedAlpha>) {
+      const __m256i k = _mm256_mullo_epi32(_mm256_sub_epi32(_mm256_set1_epi32(255), m),
+                                           _mm256_set1_epi32(kind.a));
+      const Wide kw = PerChannel(k), tw = Widen(t);
+      r = Narrow({Mix16Half(tw.lo, f.lo, kw.lo), Mix16Half(tw.hi, f.hi, kw.hi)});
+    } else if constexpr (std::is_same_v<K, sub::SubShadow>) {
+      // The walked pixel's own plane value, or 256 (no change) where the block is clear.
+      const __m256i own = _mm256_srli_epi32(a0, 24);
+      const __m256i clear = _mm256_cmpeq_epi32(m, _mm256_set1_epi32(255));
+      const Wide p = PerChannel(_mm256_blendv_epi8(own, _mm256_set1_epi32(256), clear));
+      const Wide tw = Widen(t);
+      r = Narrow({_mm256_srli_epi16(_mm256_mullo_epi16(tw.lo, p.lo), 8),
+                  _mm256_srli_epi16(_mm256_mullo_epi16(tw.hi, p.hi), 8)});
+    } else {
+      const Wide kw = PerChannel(_mm256_mullo_epi32(m, _mm256_set1_epi32(kind.a)));
+      const Wide tw = Widen(t);
+      const __m256i white = _mm256_set1_epi16(255);
+      r = Narrow({Mix16Half(tw.lo, white, kw.lo), Mix16Half(tw.hi, white, kw.hi)});
+    }
+    return r;
+  }
+
+  LD_AVX2 void operator()(uint8_t* d, const sub::SubRow& row) const {
+    const __m256i fx = _mm256_set1_epi16(static_cast<short>(weights.fx));
+    const __m256i gx = _mm256_set1_epi16(static_cast<short>(256 - weights.fx));
+    const __m256i fy = _mm256_set1_epi16(static_cast<short>(weights.fy));
+    const __m256i gy = _mm256_set1_epi16(static_cast<short>(256 - weights.fy));
+    // A row end short of eight pixels is done as the last eight, worked out
+    // from the target as it was before the loop rewrites their first ones.
+    int j = 0;
+    const bool lastEight = row.inner >= 8 && row.inner % 8 != 0;
+    __m256i last = _mm256_setzero_si256();
+    if (lastEight) last = Block8(d, row, row.inner - 8, fx, gx, fy, gy);
+    for (; j + 8 <= row.inner; j += 8) Store8Pixels(d + 3 * j, Block8(d, row, j, fx, gx, fy, gy));
+    if (lastEight) {
+      Store8Pixels(d + 3 * (row.inner - 8), last);
+      j = row.inner;
+    }
+    sub::PixelRow<K, kDc>(kind, weights, d, row, j);
+  }
+};
+
+template <class K, bool FX, bool FY>
+struct Avx2SubRoutine {
+  LD_AVX2 static void Run(OBitmap& t, const OBitmap& s, int x, int y, int fx, int fy, const ORect* area,
+                          const K& kind) {
+    const sub::Weights weights(fx, fy);
+    Avx2SubRow<K, FX ? -1 : 1> row{kind, weights};
+    sub::SubWalk<K, FX, FY>(t, s, x, y, area, row);
+  }
+};
+
 }  // namespace
+
+const SubpixelTable* Avx2SubpixelTable() {
+  static const SubpixelTable table =
+      MakeSubpixelTable<Avx2SubRoutine, sub::SubMasked, sub::SubMaskedAlpha, sub::SubShadow, sub::SubLightAlpha>();
+  return &table;
+}
 
 const BlitTable* Avx2Table() {
   static const BlitTable table = MakeTable<Avx2Routine>();
@@ -501,6 +611,7 @@ const BlitTable* Avx2Table() {
 
 namespace blit {
 const BlitTable* Avx2Table() { return nullptr; }
+const SubpixelTable* Avx2SubpixelTable() { return nullptr; }
 }  // namespace blit
 
 #endif
