@@ -20,8 +20,15 @@ constexpr uint32_t kKeyCopy = 0x8000;
 constexpr uint32_t kKeyPaste = 0x8001;
 constexpr uint32_t kKeyCut = 0x8002;
 
-// Engine key ids, 1 to 29; 0 means no engine key.
+// Engine key ids, 1 to 29; 0 means no engine key. The window delivers virtual
+// keys; whoever acts on a key by its id translates it with TranslateKeyCode.
 int TranslateKeyCode(uint32_t virtualKey);
+
+// The engine key ids the dialogs and controls act on by name.
+namespace keyid {
+constexpr int Left = 4, Right = 5, Space = 9, Enter = 10, Escape = 11, Backspace = 12, Delete = 13, Home = 24,
+              End = 25, Copy = 26, Paste = 27, Cut = 28;
+}  // namespace keyid
 uint32_t KeyIdToVirtualKey(int id);
 
 // The code page of 8-bit text typed or pasted: always Windows-1252 here.

@@ -1,5 +1,6 @@
 #include "app/OLogFile.h"
 
+#include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -142,8 +143,21 @@ void OLogFile::DumpSystemInfo() {
   Print("   Device description: %s", platform::DisplayDescription().c_str());
   Print("\n");
 
+  Print("%.50s", Heading("Screen resolution").c_str());
+  int screenWidth = 0, screenHeight = 0;
+  platform::GetScreenSize(screenWidth, screenHeight);
+  for (const std::string& line : DescribeScreen(screenWidth, screenHeight, platform::ScreenBitsPerPixel()))
+    Print("%s", line.c_str());
+  Print("\n");
+
   Print("%.50s", Heading("Memory status").c_str());
-  for (const std::string& line : DescribeMemory(ParseMemInfo(ReadTextFile("/proc/meminfo")))) Print("%s", line.c_str());
+  MemoryFacts memory = ParseMemInfo(ReadTextFile("/proc/meminfo"));
+  struct rlimit space {};
+  // Unlimited, a process may map the user half of a 47-bit address space.
+  uint64_t limit = uint64_t{1} << 47;
+  if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) limit = space.rlim_cur;
+  AddVirtualMemory(memory, limit, ParseVmSize(ReadTextFile("/proc/self/status")));
+  for (const std::string& line : DescribeMemory(memory)) Print("%s", line.c_str());
   Print("\n");
 
   Print("%.50s", Heading("Paths").c_str());

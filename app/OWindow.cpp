@@ -25,7 +25,9 @@ bool InclusiveClamped(int left, int top, int rightExclusive, int bottomExclusive
   return true;
 }
 
-OWindow::OWindow() = default;
+OWindow::OWindow() {
+  if (auto make = GetWindowLinks().makeFont) sysFont_ = make();
+}
 
 OWindow::~OWindow() {
   if (created_ && platform::HasWindow()) platform::DestroyWindow();
@@ -51,24 +53,40 @@ int OWindow::Create(const char* caption, const char* className, int width, int h
   flags_ = flags;
   caption_ = text;
 
-  width_ = static_cast<uint16_t>(width);
-  height_ = static_cast<uint16_t>(height);
-  stride_ = (width * 3 + 3) & ~3;
-  const size_t bytes = static_cast<size_t>(stride_) * (static_cast<size_t>(height) + 1);
-  backBuffer_.reset(new (std::nothrow) uint8_t[bytes]);
-  if (!backBuffer_) {
+  if (!MakeBackBuffer(width, height)) {
     platform::DestroyWindow();
     created_ = false;
     platform::ShowMessageBox("Cannot create window", "Error", platform::MessageBoxKind::Ok);
     return 0;
   }
-  std::memset(backBuffer_.get(), 0, bytes);
 
   if (Init() == 0) {
     Shutdown();
     return 0;
   }
   return 1;
+}
+
+bool OWindow::MakeBackBuffer(int width, int height) {
+  const int stride = (width * 3 + 3) & ~3;
+  const size_t bytes = static_cast<size_t>(stride) * (static_cast<size_t>(height) + 1);
+  std::unique_ptr<uint8_t[]> made(new (std::nothrow) uint8_t[bytes]);
+  if (!made) return false;
+  std::memset(made.get(), 0, bytes);
+  // What the old buffer showed stays where the two sizes overlap.
+  if (backBuffer_) {
+    const int rows = std::min<int>(height, height_);
+    const size_t rowBytes = static_cast<size_t>(std::min<int>(width, width_)) * 3;
+    for (int y = 0; y < rows; ++y)
+      std::memcpy(made.get() + static_cast<size_t>(y) * stride, backBuffer_.get() + static_cast<size_t>(y) * stride_,
+                  rowBytes);
+  }
+  backBuffer_ = std::move(made);
+  stride_ = stride;
+  width_ = static_cast<uint16_t>(width);
+  height_ = static_cast<uint16_t>(height);
+  if (auto follow = GetWindowLinks().clientSizeChanged) follow(width, height);
+  return true;
 }
 
 void OWindow::Show() {
@@ -102,10 +120,13 @@ void OWindow::Minimize(int restore) {
 void OWindow::MoveWindow(int16_t left, int16_t top, uint16_t width, uint16_t height) {
   left_ = left;
   top_ = top;
-  // The back buffer keeps its size; a new size only matters to placement.
-  (void)width;
-  (void)height;
+  const int w = width != 0 ? std::min<int>(width, 0x7FFF) : width_;
+  const int h = height != 0 ? std::min<int>(height, 0x7FFF) : height_;
+  // The window takes the new size only when its picture can follow.
+  if (created_ && (w != width_ || h != height_) && platform::ResizeWindow(w, h) && !MakeBackBuffer(w, h))
+    platform::ResizeWindow(width_, height_);
   platform::MoveWindow(left, top);
+  platform::ShowWindow();
 }
 
 void OWindow::GetScreenSize(uint16_t& width, uint16_t& height) const {
@@ -373,9 +394,38 @@ void OWindow::SetCursorState(int show, int clip) {
 int OWindow::SetCursorShape(int index) {
   if (index < 0) {
     cursorIndex_ = -1;
-    return 0;
+    return platform::HasWindow() && platform::SetCursorShape(-1) ? 1 : 0;
   }
-  return 0;
+  if (!platform::SetCursorShape(index)) return 0;
+  cursorIndex_ = index;
+  return 1;
+}
+
+// ---- Built-in font ----
+
+void OWindow::PrintText(bool wide, int x, int y, const char* format, va_list args) {
+  if (format == nullptr) return;
+  std::vsnprintf(textBuffer_, sizeof textBuffer_, format, args);
+  if (!sysFont_ || !backBuffer_) return;
+  if (wide) {
+    sysFont_->Print32(backBuffer_.get(), width_, height_, stride_, x, y, textBuffer_);
+  } else {
+    sysFont_->Print16(backBuffer_.get(), width_, height_, stride_, x, y, textBuffer_);
+  }
+}
+
+void OWindow::PrintText16(int x, int y, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  PrintText(false, x, y, format, args);
+  va_end(args);
+}
+
+void OWindow::PrintText32(int x, int y, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  PrintText(true, x, y, format, args);
+  va_end(args);
 }
 
 void OWindow::GetMousePos(int16_t& x, int16_t& y) const {

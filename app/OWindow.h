@@ -2,12 +2,14 @@
 // The program's one top-level window: owns the back buffer every frame is
 // drawn into, turns input events into calls of its virtual slots, presents
 // the back buffer, and runs the frame loop.
+#include <cstdarg>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/ORect.h"
 #include "app/OTimer.h"
+#include "app/OWindowLinks.h"
 
 namespace platform {
 struct Event;
@@ -62,6 +64,8 @@ class OWindow {
   void Close();
   // restore > 0 restores; otherwise minimises.
   void Minimize(int restore);
+  // A nonzero width or height gives the window a new client size: the back
+  // buffer follows (keeping what overlaps) and so does the engine's full rectangle.
   void MoveWindow(int16_t left, int16_t top, uint16_t width, uint16_t height);
   void GetScreenSize(uint16_t& width, uint16_t& height) const;
   void SetFullScreen(bool on);
@@ -104,6 +108,16 @@ class OWindow {
   void Paint(const ORect* rect);
   void SetPaintHole(const ORect* rect);
 
+  // ---- Built-in font ----
+  // Formats into the window's text buffer (cut to its size) and draws it with
+  // the window's own font into the back buffer: in the font's 16-bit or
+  // 32-bit colour, written as the back buffer's 24-bit pixels.
+  void PrintText16(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  void PrintText32(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  // Null until the engine's links were installed before the window was made.
+  OWindowFont* GetSysFont() const { return sysFont_.get(); }
+  static constexpr int kTextBufferSize = 1024;
+
   // ---- Click filter ----
   int AddClickExclusion(const ORect& rect);
   void ClearClickExclusions() { exclusionCount_ = 0; }
@@ -111,9 +125,11 @@ class OWindow {
   // ---- Cursor ----
   void SetCursorState(int show, int clip);
   int GetCursorShown() const { return cursorShown_; }
-  // Negative returns to the default arrow; the program carries no cursor
-  // resources, so an index gives 0 and changes nothing.
+  // Negative returns to the default arrow (1; 0 without a window). An index
+  // names one of the platform's own cursors (platform::CursorShape): 1 when it
+  // is set; 0 and no change for a number the platform has no cursor for.
   int SetCursorShape(int index);
+  int GetCursorIndex() const { return cursorIndex_; }
   // Client coordinates; negative above or left of the client area.
   void GetMousePos(int16_t& x, int16_t& y) const;
   void SetMousePos(int16_t x, int16_t y);
@@ -135,6 +151,8 @@ class OWindow {
   void HandleLButtonDown(int16_t x, int16_t y);
   void ReleaseModifiers();
   void PaintBand(int left, int top, int right, int bottom);
+  bool MakeBackBuffer(int width, int height);
+  void PrintText(bool wide, int x, int y, const char* format, va_list args);
   void RunFrame(uint32_t now);
 
   int paintHole_ = 0;
@@ -162,6 +180,8 @@ class OWindow {
   uint32_t lastKeyCode_ = 0;
   uint32_t lastKeyScan_ = 0;
   bool created_ = false;
+  std::unique_ptr<OWindowFont> sysFont_;
+  char textBuffer_[kTextBufferSize] = {};
 };
 
 // Turns a rectangle with exclusive right and bottom edges into an inclusive

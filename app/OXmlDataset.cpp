@@ -7,80 +7,12 @@
 #include <string>
 
 #include "app/FileUtils.h"
+#include "app/OXmlElementAccess.h"
 #include "app/NumberText.h"
 #include "app/Scrambler.h"
 #include "app/StrUtils.h"
 
 namespace {
-
-WString FromUtf8(const char* text) {
-  WString s;
-  s.FromUTF8(text);
-  return s;
-}
-
-// Splits at any of the separator bytes, skipping empty pieces, as the
-// standard tokeniser does.
-std::vector<std::string> Tokens(const char* text, const char* separators) {
-  std::vector<std::string> out;
-  std::string piece;
-  for (const char* p = text;; ++p) {
-    const bool sep = *p != 0 && separators != nullptr && std::strchr(separators, *p) != nullptr;
-    if (*p == 0 || sep) {
-      if (!piece.empty()) out.push_back(piece);
-      piece.clear();
-      if (*p == 0) break;
-    } else {
-      piece += *p;
-    }
-  }
-  return out;
-}
-
-bool AppendInts(const char* text, OVArrayEx<int>& out, const char* separators) {
-  if (text == nullptr) return false;
-  for (const std::string& t : Tokens(text, separators)) out.Add(StrToInt(t.c_str()));
-  return true;
-}
-
-bool AppendFloats(const char* text, OVArrayEx<float>& out, const char* separators) {
-  if (text == nullptr) return false;
-  for (const std::string& t : Tokens(text, separators)) out.Add(NarrowToFloat(TextToDouble(t.c_str())));
-  return true;
-}
-
-std::string JoinInts(const OVArrayEx<int>& values, const char* separator) {
-  std::string s;
-  for (uint32_t i = 0; i < values.GetCount(); ++i) {
-    if (i > 0 && separator) s += separator;
-    s += FormatInt(values[i]);
-  }
-  return s;
-}
-
-std::string JoinFloats(const OVArrayEx<float>& values, const char* separator) {
-  std::string s;
-  for (uint32_t i = 0; i < values.GetCount(); ++i) {
-    if (i > 0 && separator) s += separator;
-    s += FormatFixed(values[i]);
-  }
-  return s;
-}
-
-// The element's text is its first child when that is a text node.
-void SetElementText(TiXmlElement* element, const std::string& text) {
-  TiXmlNode* first = element->FirstChild();
-  if (first != nullptr && first->ToText() != nullptr) {
-    first->SetValue(text.c_str());
-    return;
-  }
-  TiXmlText node(text.c_str());
-  if (first != nullptr) {
-    element->InsertBeforeChild(first, node);
-  } else {
-    element->InsertEndChild(node);
-  }
-}
 
 // The document as SaveFile would write it.
 bool PrintDocument(TiXmlDocument& document, std::string& out) {
@@ -186,8 +118,10 @@ OBaseDataset* OXmlDataset::GetNextChild(OBaseDataset* previous, const char* name
   auto* prev = dynamic_cast<OXmlDataset*>(previous);
   if (prev == nullptr || prev->element_ == nullptr || element_ == nullptr) return nullptr;
   if (prev->element_ == element_) return nullptr;
-  TiXmlElement* next = name ? prev->element_->NextSiblingElement(name) : prev->element_->NextSiblingElement();
-  return next ? MakeChild(next, nullptr) : nullptr;
+  // A named walk ends at the first sibling element of another name.
+  TiXmlElement* next = prev->element_->NextSiblingElement();
+  if (next == nullptr || (name != nullptr && std::strcmp(next->Value(), name) != 0)) return nullptr;
+  return MakeChild(next, nullptr);
 }
 
 OBaseDataset* OXmlDataset::GetFirstAttribute() {
@@ -214,10 +148,7 @@ const char* OXmlDataset::OwnText() const {
 }
 
 int OXmlDataset::GetValueI(int def) {
-  if (element_) {
-    const char* t = element_->GetText();
-    return t ? StrToInt(t) : def;
-  }
+  if (element_) return OXmlElementAccess(element_).GetValueI(def);
   if (attribute_) return attribute_->IntValue();
   return def;
 }
@@ -228,117 +159,76 @@ float OXmlDataset::GetValueF(float def) {
 }
 
 WString OXmlDataset::GetValueS(const char* def) {
-  if (element_) {
-    const char* t = element_->GetText();
-    if (t && *t) return FromUtf8(t);
-  } else if (attribute_) {
-    return WString(attribute_->Value());
-  }
-  return WString(def ? def : "");
+  if (attribute_ && !element_) return WString(attribute_->Value());
+  return OXmlElementAccess(element_).GetValueS(def);
 }
 
 bool OXmlDataset::GetValueIArray(OVArrayEx<int>& out, const char* separators) {
-  return AppendInts(OwnText(), out, separators);
+  return OXmlElementAccess::AppendInts(OwnText(), out, separators);
 }
 
 bool OXmlDataset::GetValueFArray(OVArrayEx<float>& out, const char* separators) {
-  return AppendFloats(OwnText(), out, separators);
+  return OXmlElementAccess::AppendFloats(OwnText(), out, separators);
 }
 
 bool OXmlDataset::SetValueI(int value) {
-  if (element_ == nullptr) return false;
-  SetElementText(element_, FormatInt(value));
-  return true;
+  return OXmlElementAccess(element_).SetValueI(value);
 }
 
 bool OXmlDataset::SetValueF(float value) {
-  if (element_ == nullptr) return false;
-  SetElementText(element_, FormatFixed(value));
-  return true;
+  return OXmlElementAccess(element_).SetValueF(value);
 }
 
 bool OXmlDataset::SetValueS(WString value) {
-  if (element_ == nullptr) return false;
-  SetElementText(element_, value.ToUTF8());
-  return true;
+  return OXmlElementAccess(element_).SetValueS(value);
 }
 
 bool OXmlDataset::SetValueIArray(const OVArrayEx<int>& values, const char* separator) {
-  if (element_ == nullptr) return false;
-  SetElementText(element_, JoinInts(values, separator));
-  return true;
+  return OXmlElementAccess(element_).SetValueIArray(values, separator);
 }
 
 bool OXmlDataset::SetValueFArray(const OVArrayEx<float>& values, const char* separator) {
-  if (element_ == nullptr) return false;
-  SetElementText(element_, JoinFloats(values, separator));
-  return true;
+  return OXmlElementAccess(element_).SetValueFArray(values, separator);
 }
 
 int OXmlDataset::GetI(const char* name, int def) {
-  if (element_ == nullptr || name == nullptr) return def;
-  const char* t = element_->Attribute(name);
-  if (t == nullptr || *t == 0) return def;
-  if (std::strstr(t, "0x") != nullptr) {
-    int32_t v = def;
-    ScanHex(t, v);
-    return v;
-  }
-  return StrToInt(t);
+  return OXmlElementAccess(element_).GetI(name, def);
 }
 
 float OXmlDataset::GetF(const char* name, float def) {
-  if (element_ == nullptr || name == nullptr) return def;
-  const char* t = element_->Attribute(name);
-  return t ? NarrowToFloat(TextToDouble(t)) : def;
+  return OXmlElementAccess(element_).GetF(name, def);
 }
 
 WString OXmlDataset::GetS(const char* name, const char* def) {
-  const char* t = element_ && name ? element_->Attribute(name) : nullptr;
-  if (t == nullptr || *t == 0) return WString(def ? def : "");
-  return FromUtf8(t);
+  return OXmlElementAccess(element_).GetS(name, def);
 }
 
 bool OXmlDataset::GetIArray(const char* name, OVArrayEx<int>& out, const char* separators) {
-  const char* t = element_ && name ? element_->Attribute(name) : nullptr;
-  if (t == nullptr || *t == 0) return false;
-  return AppendInts(t, out, separators);
+  return OXmlElementAccess(element_).GetIArray(name, out, separators);
 }
 
 bool OXmlDataset::GetFArray(const char* name, OVArrayEx<float>& out, const char* separators) {
-  const char* t = element_ && name ? element_->Attribute(name) : nullptr;
-  if (t == nullptr || *t == 0) return false;
-  return AppendFloats(t, out, separators);
+  return OXmlElementAccess(element_).GetFArray(name, out, separators);
 }
 
 bool OXmlDataset::SetI(const char* name, int value) {
-  if (element_ == nullptr || name == nullptr) return false;
-  element_->SetAttribute(name, value);
-  return true;
+  return OXmlElementAccess(element_).SetI(name, value);
 }
 
 bool OXmlDataset::SetF(const char* name, float value) {
-  if (element_ == nullptr || name == nullptr) return false;
-  element_->SetAttribute(name, FormatFixed(value).c_str());
-  return true;
+  return OXmlElementAccess(element_).SetF(name, value);
 }
 
 bool OXmlDataset::SetS(const char* name, WString value) {
-  if (element_ == nullptr || name == nullptr) return false;
-  element_->SetAttribute(name, value.ToUTF8().c_str());
-  return true;
+  return OXmlElementAccess(element_).SetS(name, value);
 }
 
 bool OXmlDataset::SetIArray(const char* name, const OVArrayEx<int>& values, const char* separator) {
-  if (element_ == nullptr || name == nullptr) return false;
-  element_->SetAttribute(name, JoinInts(values, separator).c_str());
-  return true;
+  return OXmlElementAccess(element_).SetIArray(name, values, separator);
 }
 
 bool OXmlDataset::SetFArray(const char* name, const OVArrayEx<float>& values, const char* separator) {
-  if (element_ == nullptr || name == nullptr) return false;
-  element_->SetAttribute(name, JoinFloats(values, separator).c_str());
-  return true;
+  return OXmlElementAccess(element_).SetFArray(name, values, separator);
 }
 
 OXmlDataset* OXmlDataset::AddChild(WString name) {

@@ -26,8 +26,8 @@ class OXmlDataset : public OBaseDataset {
   // On the document: its first top-level element of that name (any name when
   // null), which also becomes the element the document's named getters read.
   OBaseDataset* GetFirstChild(const char* name) override;
-  // The next sibling element of that name (any name when null), skipping
-  // siblings of other names.
+  // The next sibling element (text and comments skipped); with a name, null
+  // when that sibling bears another one: the walk ends there.
   OBaseDataset* GetNextChild(OBaseDataset* previous, const char* name) override;
 
   // The element's text, or the attribute's value.

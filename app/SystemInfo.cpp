@@ -110,6 +110,29 @@ std::vector<std::string> DescribeMemory(const MemoryFacts& m) {
   lines.push_back(Line("   memory in use:  %lld percent", static_cast<long long>(used * 100 / m.totalPhysical)));
   lines.push_back(Line("   free physical memory: %lld of %lld Mb", mb(m.freePhysical), mb(m.totalPhysical)));
   lines.push_back(Line("   free paging file:     %lld of %lld Mb", mb(m.freeSwap), mb(m.totalSwap)));
+  if (m.totalVirtual > 0)
+    lines.push_back(Line("   free virtual memory:  %lld of %lld Mb", mb(m.freeVirtual), mb(m.totalVirtual)));
+  return lines;
+}
+
+uint64_t ParseVmSize(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmSize:", 0) == 0) return std::strtoull(line.c_str() + 7, nullptr, 10) * 1024;  // in kB
+  }
+  return 0;
+}
+
+void AddVirtualMemory(MemoryFacts& facts, uint64_t limitBytes, uint64_t usedBytes) {
+  facts.totalVirtual = limitBytes;
+  facts.freeVirtual = limitBytes > usedBytes ? limitBytes - usedBytes : 0;
+}
+
+std::vector<std::string> DescribeScreen(int width, int height, int bitsPerPixel) {
+  std::vector<std::string> lines;
+  lines.push_back(Line("   Screen resolution = (%lld,%lld)", width, height));
+  lines.push_back(Line("   Screen %lld bits per pixel ", bitsPerPixel));
   return lines;
 }
 

@@ -13,7 +13,11 @@ int WDictionary::SetDataset(OBaseDataset* dataset) {
   // The bitmap-font text breaks lines at backslash and n.
   const WString lineBreak(u"\r\n");
   const WString escaped("\\n");
-  for (OBaseDataset* row = dataset->GetFirstChild("Row"); row != nullptr; row = dataset->GetNextChild(row, "Row")) {
+  // The file may hold other elements among the rows; they are ignored, so the
+  // walk takes every child and keeps the rows (a walk by name would end at them).
+  const WString rowName("Row");
+  for (OBaseDataset* row = dataset->GetFirstChild(nullptr); row != nullptr; row = dataset->GetNextChild(row, nullptr)) {
+    if (!(row->GetName() == rowName)) continue;
     std::u16string key = Units(row->GetS("Key", ""));
     if (table_.count(key) != 0) continue;
     WString value = row->GetS("Value", "");

@@ -467,10 +467,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.error_occurred) continue;
       const std::string name = r.run_name.function_name;
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[name] = r.GetAdjustedRealTime();
+        times[name] = r.GetAdjustedCPUTime();
         medians_.insert(name);
       } else if (r.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        times[name] = r.GetAdjustedRealTime();
+        times[name] = r.GetAdjustedCPUTime();
       }
     }
   }

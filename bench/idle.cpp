@@ -4,18 +4,14 @@
 // core. Goal: at most 3 %. Pin it with taskset -c N (the game and Xvfb inherit
 // the core). Options: --seconds=S (10), --runs=N (3, the median is the figure),
 // --settle=S (6: start-up and the logo's way to the menu).
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/VirtualDisplay.h"
+#include "tests/e2e/XSession.h"
 
 namespace {
 
@@ -50,11 +46,11 @@ int main(int argc, char** argv) {
   const int seconds = std::max(1, Option(argc, argv, "seconds", 10));
   const int runs = std::max(1, Option(argc, argv, "runs", 3));
   const int settle = std::max(0, Option(argc, argv, "settle", 6));
-  if (!xvfb::OnPath("Xvfb")) {
+  if (!e2e::OnPath("Xvfb")) {
     std::printf("idle bench skipped: Xvfb is not installed\n");
     return 0;
   }
-  xvfb::VirtualDisplay display;
+  e2e::VirtualDisplay display;
   if (!display.Start()) {
     std::printf("idle bench skipped: Xvfb cannot start here\n");
     return 0;
@@ -64,42 +60,25 @@ int main(int argc, char** argv) {
     std::printf("idle bench skipped: cannot connect to Xvfb\n");
     return 0;
   }
-  // A home of its own, so no player's profile or log is touched.
-  char home[] = "/tmp/ld_idle_XXXXXX";
-  if (!mkdtemp(home)) return 1;
-  mkdir(LD_DATA_DIR, 0755);
-  const pid_t game = fork();
-  if (game == 0) {
-    if (chdir(LD_DATA_DIR) != 0) _exit(126);
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    setenv("HOME", home, 1);
-    setenv("XDG_DATA_HOME", home, 1);
-    unsetenv("LD_HEADLESS");
-    execl(LD_GAME_PATH, LD_GAME_PATH, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  // A data home of its own (no player's profile is touched), with the options
+  // of an earlier run that chose a window.
+  e2e::DataHome home;
+  if (!home.Ok()) return 1;
+  const pid_t game = e2e::StartGame(display.Name(), home);
   int result = 0;
-  Window w = 0;
-  const auto until = xvfb::Clock::now() + std::chrono::seconds(60);
-  while (xvfb::Clock::now() < until && !w) {
-    XWindowAttributes attrs{};
-    w = xvfb::FindWindowNamed(x, DefaultRootWindow(x), "LanternDusk");
-    if (w && !(XGetWindowAttributes(x, w, &attrs) && attrs.map_state == IsViewable)) w = 0;
-    if (xvfb::WaitFor(game, std::chrono::seconds(0)) != -1) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (!w) {
+  XWindowAttributes attrs{};
+  if (game <= 0 || !e2e::WaitForGameWindow(x, game, attrs)) {
     std::printf("idle bench failed: no window appeared\n");
     result = 1;
   } else {
     std::this_thread::sleep_for(std::chrono::seconds(settle));
     std::vector<double> shares;
     for (int r = 0; r < runs; ++r) {
-      const auto t0 = xvfb::Clock::now();
+      const auto t0 = e2e::Clock::now();
       const double c0 = CpuSeconds(game);
       std::this_thread::sleep_for(std::chrono::seconds(seconds));
       const double c1 = CpuSeconds(game);
-      const double wall = std::chrono::duration<double>(xvfb::Clock::now() - t0).count();
+      const double wall = std::chrono::duration<double>(e2e::Clock::now() - t0).count();
       if (c0 < 0 || c1 < 0) {
         result = 1;
         break;
@@ -115,8 +94,7 @@ int main(int argc, char** argv) {
                   median, shares.size(), seconds, median <= 3.0 ? "ok" : "MISSED");
     }
   }
-  xvfb::Stop(game);
+  e2e::Stop(game);
   XCloseDisplay(x);
-  std::filesystem::remove_all(home);
   return result;
 }

@@ -29,6 +29,8 @@ GBaseControl* GClipStorage::CreateFromCfg(CfgNode* object, GGlobalBase* /*global
 }
 
 GClipStorageAnimator::~GClipStorageAnimator() {
+  // The dialog takes every animator's clips out before it deletes its controls.
+  engine_ = nullptr;
   DeleteClips();
   storage_.Clear();
 }
@@ -38,14 +40,18 @@ WString GClipStorageAnimator::GetClassId() const { return WString("GClipStorageA
 void GClipStorageAnimator::AddClips(OEngine* engine) {
   if (!engine) return;
   for (uint32_t i = 0; i < storage_.GetCount(); ++i) engine->AddClip(storage_.Get(i));
+  engine_ = engine;
 }
 
 void GClipStorageAnimator::RemoveClips(OEngine* engine) {
   if (!engine) return;
   for (uint32_t i = storage_.GetCount(); i > 0; --i) engine->RemoveClip(storage_.Get(i - 1));
+  if (engine == engine_) engine_ = nullptr;
 }
 
 void GClipStorageAnimator::CreateClips(int count, int type) {
+  // A new set made while the old one is on the screen takes its place there.
+  OEngine* engine = engine_;
   DeleteClips();
   // The count is read back as 16 bits: more clips could never be reached.
   if (count > INT16_MAX) count = INT16_MAX;
@@ -53,9 +59,10 @@ void GClipStorageAnimator::CreateClips(int count, int type) {
     OClip* clip = type == kClipStorageTransformable ? static_cast<OClip*>(new GRClip(store_)) : new OClip;
     if (!storage_.Add(clip)) {
       delete clip;
-      return;
+      break;
     }
   }
+  if (engine) AddClips(engine);
 }
 
 int16_t GClipStorageAnimator::GetClipCount() const { return static_cast<int16_t>(storage_.GetCount()); }
@@ -66,6 +73,8 @@ OClip* GClipStorageAnimator::GetClipAt(int16_t index) const {
 }
 
 void GClipStorageAnimator::DeleteClips() {
+  // The engine must not keep drawing clips that are gone.
+  if (engine_) RemoveClips(engine_);
   for (uint32_t i = 0; i < storage_.GetCount(); ++i) delete storage_.Get(i);
   storage_.RemoveAt(0, storage_.GetCount());
 }

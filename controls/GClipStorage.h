@@ -70,11 +70,12 @@ class GClipStorageAnimator : public GCAnimator {
 
   // Replaces the clips with count new ones: transformable clips drawing from
   // the animator's store for kClipStorageTransformable, plain clips otherwise.
+  // When the old clips are in an engine, the new ones take their place there.
   virtual void CreateClips(int count, int type);
   virtual int16_t GetClipCount() const;
   // Null outside 0..count-1.
   virtual OClip* GetClipAt(int16_t index) const;
-  // Deletes every clip; the list keeps its room.
+  // Takes the clips out of the engine they are in and deletes them; the list keeps its room.
   virtual void DeleteClips();
 
   void SetGraphicsResources(OGraphicsResources* store) { store_ = store; }
@@ -86,4 +87,6 @@ class GClipStorageAnimator : public GCAnimator {
  protected:
   GPtrArray<OClip> storage_;
   OGraphicsResources* store_ = nullptr;
+  // The engine the clips are in, null while they are in none.
+  OEngine* engine_ = nullptr;
 };

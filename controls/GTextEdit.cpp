@@ -11,22 +11,13 @@
 #include "gui/GControlListener.h"
 #include "gui/GGlobalBase.h"
 
-namespace {
-constexpr int kKeyIdLeft = 4;
-constexpr int kKeyIdRight = 5;
-constexpr int kKeyIdSpace = 9;
-constexpr int kKeyIdEnter = 10;
-constexpr int kKeyIdBackspace = 12;
-constexpr int kKeyIdDelete = 13;
-constexpr int kKeyIdHome = 24;
-constexpr int kKeyIdEnd = 25;
-}  // namespace
-
 GTextEdit* GTextEdit::focused_ = nullptr;
 
 GTextEdit::GTextEdit() {
   state_ = 0;
   acceptsInput_ = 1;
+  // The dialog hands its keys and characters to the focused control only.
+  focusable_ = 1;
 }
 
 GTextEdit::~GTextEdit() {
@@ -56,33 +47,33 @@ int GTextEdit::OnKeyDown(int key) {
   if (text.IsEmpty()) return 0;
   const int cursor = edit->GetCursor();
   switch (TranslateKeyCode(static_cast<uint32_t>(key))) {
-    case kKeyIdLeft:
+    case keyid::Left:
       edit->SetCursor(cursor - 1);
       return 1;
-    case kKeyIdRight:
+    case keyid::Right:
       edit->SetCursor(cursor + 1);
       return 1;
-    case kKeyIdSpace:
+    case keyid::Space:
       return 1;  // the space comes as a character
-    case kKeyIdEnter:
+    case keyid::Enter:
       return OnEnter();
-    case kKeyIdBackspace:
+    case keyid::Backspace:
       if (cursor < 0 || cursor >= text.GetLength()) return 0;
       text.Delete(cursor, 1);
       edit->SetCursor(cursor - 1);
       SetText(text);
       return 1;
-    case kKeyIdDelete:
+    case keyid::Delete:
       if (cursor >= text.GetLength()) return 0;
       // The character after the caret; at the end there is none.
       if (cursor + 1 < text.GetLength()) text.Delete(cursor + 1, 1);
       SetText(text);
       edit->SetCursor(cursor);
       return 1;
-    case kKeyIdHome:
+    case keyid::Home:
       edit->SetCursor(-1);
       return 1;
-    case kKeyIdEnd:
+    case keyid::End:
       edit->SetCursor(text.GetLength() - 1);
       return 1;
     default:
@@ -243,19 +234,3 @@ void GTextEdit::SetFocus(int flag) {
   if (GTextEditBaseAnimator* edit = GetEditAnimator()) edit->SetFocused(value);
 }
 
-GBaseControl* GTextEdit::CreateFromCfg(CfgNode* object, GGlobalBase* globals) {
-  auto* edit = new GTextEdit;
-  edit->globals_ = globals;
-  if (!object) return edit;
-  edit->SetAnimatorClassA(object->Get("animator.class", "GTextEditBaseAnimator"));
-  edit->SetNameA(object->Get("Name", ""));
-  edit->hardMarker_ = static_cast<int16_t>(object->GetI("HardMarker", 0));
-  edit->SetGroupIndex(static_cast<int16_t>(object->GetI("Group", 0)));
-  edit->SetMask(WString(object->Get("Mask", "")));
-  edit->SetFilter(WString(object->Get("Filter", "")));
-  edit->changeCommand_ = WString(object->Get("OnChange", ""));
-  edit->SetCommandA(object->Get("OnClick", ""));
-  edit->maxLength_ = object->GetI("MaxTextLength", 0);
-  edit->marked_ = object->GetI("Marked", 0);
-  return edit;
-}

@@ -367,6 +367,13 @@ LD_AVX2 inline void MirroredRun(const DirectTables& tb, const uint8_t* p, int j,
   }
 }
 
+// A hint to fetch the cache line at p + offset; the address may lie past the
+// plane (the last row has no next one), so it is formed as a number.
+inline void Prefetch(const uint8_t* p, ptrdiff_t offset) {
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(offset)),
+               _MM_HINT_T0);
+}
+
 // Blends whole runs of 32 pixels; returns how many pixels it did.
 template <class B, int kDc, bool kMirroredRows>
 LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
@@ -381,13 +388,11 @@ LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, 
     // own fetching ahead at every row.
     if constexpr (kDc == -1 || kMirroredRows) {
       if constexpr (B::kSource == Source::Colour) {
-        const uint8_t* next = src.s + src.sNext + (kDc == 1 ? 3 * j : -3 * (j + 31));
-        _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(next + 64), _MM_HINT_T0);
+        const ptrdiff_t at = src.sNext + (kDc == 1 ? 3 * j : -3 * (j + 31));
+        Prefetch(src.s, at);
+        Prefetch(src.s, at + 64);
       }
-      if constexpr (B::kMask) {
-        _mm_prefetch(reinterpret_cast<const char*>(src.m + src.mNext + (kDc == 1 ? j : -(j + 31))), _MM_HINT_T0);
-      }
+      if constexpr (B::kMask) Prefetch(src.m, src.mNext + (kDc == 1 ? j : -(j + 31)));
     }
     __m256i s[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
     __m256i m[3] = {s[0], s[0], s[0]};

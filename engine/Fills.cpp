@@ -67,6 +67,10 @@ void DrawLineHVClipped(OBitmap& target, int16_t x1, int16_t y1, int16_t x2, int1
               std::min<int>(right, clip.right), std::min<int>(bottom, clip.bottom));
 }
 
+void FillBitmap(OBitmap& target, uint32_t colour) {
+  FillBlock(target, colour, 0, 0, target.width - 1, target.height - 1);
+}
+
 ORect& GetFullRect(ORect& out) {
   out = ORect(0, 0, gFullWidth - 1, gFullHeight - 1);
   return out;

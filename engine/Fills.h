@@ -19,6 +19,10 @@ void DrawLineHV(OBitmap& target, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 void DrawLineHVClipped(OBitmap& target, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint32_t colour,
                        const ORect& clip);
 
+// Writes the colour into every pixel of the bitmap, row by row; the row
+// padding is left alone.
+void FillBitmap(OBitmap& target, uint32_t colour);
+
 // {0, 0, width - 1, height - 1} of the window's client area.
 ORect& GetFullRect(ORect& out);
 // The window sets its client size here when it makes its back buffer (800 x 600

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
+#include "app/CfgNode.h"
 #include "app/OBaseDataset.h"
 #include "app/OVArrayEx.h"
 
@@ -61,14 +63,9 @@ GCodePage* CreateCodePage(const int32_t* indexes, int16_t indexCount, const WStr
   for (int i = 0; i < pairs; ++i)
     if (indexes[i] >= 0 && indexes[i] < size) page->table_[indexes[i]] = symbols[i];
   page->defaultGlyph_ = 0;
-  if (!baseSymbol.IsEmpty() && page->count_ > 0) {
-    // Only a character the table holds moves the default glyph.
-    for (int i = 0; i < page->count_; ++i)
-      if (page->table_[i] == baseSymbol[0]) {
-        page->defaultGlyph_ = static_cast<uint16_t>(i);
-        break;
-      }
-  }
+  // An empty table answers from the default one, so a base symbol still finds
+  // its glyph there; an absent one leaves glyph 0.
+  if (!baseSymbol.IsEmpty()) page->defaultGlyph_ = static_cast<uint16_t>(page->IndexOf(baseSymbol[0]));
   return page;
 }
 
@@ -83,4 +80,20 @@ GCodePage* GCodePage::LoadDataset(OBaseDataset* node) {
   const WString base = node->GetS("BaseSymbol", "");
   const auto count = static_cast<int16_t>(std::min<uint32_t>(indexes.GetCount(), kMaxGlyph + 1));
   return CreateCodePage(indexes.GetData(), count, symbols, base);
+}
+
+GCodePage* GCodePage::LoadCfg(const CfgNode* node) {
+  if (!node) return nullptr;
+  const WString symbols(node->Get("Symbols", ""));
+  std::vector<int32_t> read;
+  node->GetIArray("Indexes", read);
+  // One index per symbol: missing ones count on from the symbol's position.
+  const int count = std::min(symbols.GetLength(), kMaxGlyph + 1);
+  std::vector<int32_t> indexes(static_cast<size_t>(count));
+  for (size_t i = 0; i < indexes.size(); ++i) {
+    if (read.empty()) indexes[i] = static_cast<int32_t>(i);
+    else indexes[i] = i < read.size() ? read[i] : -1;  // a symbol without an index shows on no glyph
+  }
+  const WString base(node->Get("BaseSymbol", ""));
+  return CreateCodePage(indexes.data(), static_cast<int16_t>(count), symbols, base);
 }

@@ -5,6 +5,7 @@
 
 #include "app/WString.h"
 
+class CfgNode;
 class OBaseDataset;
 
 class GCodePage {
@@ -27,6 +28,8 @@ class GCodePage {
   // A font's "CodePage" element: "Symbols", "Indexes" (glyph numbers, one per
   // symbol; 0, 1, 2... when missing) and "BaseSymbol". Null when memory runs out.
   static GCodePage* LoadDataset(OBaseDataset* node);
+  // The same keys from a cfg object; one index per character of "Symbols".
+  static GCodePage* LoadCfg(const CfgNode* node);
 
   uint16_t GetDefaultGlyph() const { return defaultGlyph_; }
   int16_t GetCount() const { return count_; }

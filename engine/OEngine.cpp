@@ -26,7 +26,22 @@ int OEngine::Init(OWindow* window, OGraphicsResources* resources, OClipArray* cl
   return OnEvent1();
 }
 
-void OEngine::SetTarget(OBitmap* target) { target_ = target ? target : windowTarget_.get(); }
+void OEngine::SetTarget(OBitmap* target) {
+  FollowWindow();
+  target_ = target ? target : windowTarget_.get();
+}
+
+void OEngine::FollowWindow() {
+  if (window_ == nullptr || window_->GetBackBufferBits() == nullptr) return;
+  const OSysBitmap* view = windowTarget_.get();
+  if (view != nullptr && view->bits == window_->GetBackBufferBits() && view->width == window_->GetBackBufferWidth() &&
+      view->height == window_->GetBackBufferHeight())
+    return;
+  const bool drawingIntoWindow = target_ == windowTarget_.get();
+  windowTarget_.reset(CreateSysBitmapView(window_->GetBackBufferBits(), window_->GetBackBufferWidth(),
+                                          window_->GetBackBufferHeight(), window_->GetBackBufferStride()));
+  if (drawingIntoWindow) target_ = windowTarget_.get();
+}
 
 int OEngine::UpdateChildren() {
   if (clips_ == nullptr) return 1;
@@ -137,6 +152,7 @@ void OEngine::TestSubPixelClip(OClip& c) {
 int OEngine::DrawDirty(ORect& rect, int add, int start) {
   drawn_.clear();
   if (clips_ == nullptr || dirty_ == nullptr) return 0;
+  FollowWindow();
   // The list is emptied after each drawing, so what is on it now are areas
   // left by clips taken off the list since; they are repainted with this frame.
   if (add) AddDirtyRect(*dirty_, rect);
@@ -144,6 +160,8 @@ int OEngine::DrawDirty(ORect& rect, int add, int start) {
   if (start < 0) start = 0;
   for (int i = start; i < count; ++i) {
     OClip& c = *(*clips_)[i];
+    // A self-drawing clip works its rectangle out before the change test.
+    if (c.kind == kDrawSelf) c.Draw();
     if (!c.visible && !c.shownAtLastDraw) {
       c.changeState = kClipUnchanged;
     } else if (c.subPixel) {
@@ -171,17 +189,7 @@ int OEngine::DrawDirty(ORect& rect, int add, int start) {
         DrawClip(c);
       }
     }
-    if (c.changeState != kClipUnchanged) {
-      c.shownAtLastDraw = c.visible ? 1 : 0;
-      c.lastFrame = c.frame;
-      c.lastOpacity = c.opacity;
-      c.lastX = c.x;
-      c.lastY = c.y;
-      c.lastScreenRect = c.screenRect;
-      c.lastTintRamp = c.tintRamp;
-      c.lastMirror = c.mirror;
-      c.lastKind = c.kind;
-    }
+    if (c.changeState != kClipUnchanged) SaveDrawnState(c, true);
   }
   if (sys && !wasLocked) sys->UnlockBits();
 
@@ -197,6 +205,20 @@ void OEngine::PresentDrawn() {
   if (window_ == nullptr) return;
   for (const ORect& r : drawn_) window_->Paint(&r);
   drawn_.clear();
+}
+
+void OEngine::SaveDrawnState(OClip& c, bool rampAndMirror) {
+  c.shownAtLastDraw = c.visible ? 1 : 0;
+  c.lastFrame = c.frame;
+  c.lastOpacity = c.opacity;
+  c.lastX = c.x;
+  c.lastY = c.y;
+  c.lastScreenRect = c.screenRect;
+  c.lastKind = c.kind;
+  if (rampAndMirror) {
+    c.lastTintRamp = c.tintRamp;
+    c.lastMirror = c.mirror;
+  }
 }
 
 OEngine* CreateEngine(OWindow* window, OGraphicsResources* resources, OClipArray* clipList, ORectArray* dirtyList) {

@@ -71,6 +71,16 @@ class OEngine {
   void DrawClip(OClip& clip);
   void DrawSubPixelClip(OClip& clip);
 
+  // The second drawing pass: as DrawDirty, but clips of kind 11 are lines
+  // across their screen rectangle in their line colour (ends chosen by the
+  // anchor), and nothing is mirrored.
+  int DrawDirtyWithLines(ORect& rect, int add, int start);
+  // Redraws every shown clip from the start index. With a rectangle: cut to
+  // the target, filled with the background colour, every clip confined to it.
+  // Without: the whole target (filled when clear background is 1), every clip
+  // whole where its anchor places it. Returns 1 when the target could be drawn.
+  int RedrawAll(int start, const ORect* rect);
+
   uint8_t IsPaused() const { return paused_; }
   OBitmap* GetTarget() const { return target_; }
   OWindow* GetWindow() const { return window_; }
@@ -90,9 +100,25 @@ class OEngine {
   void TestClip(OClip& clip);
   void TestSubPixelClip(OClip& clip);
   void AddArea(const ORect& r);
-  void Blit(OClip& clip, OBitmap& picture, uint8_t kind, int x, int y);
-  void BlitSubPixel(OClip& clip, OBitmap& picture, uint8_t kind, int x, int y, int fx, int fy);
-  void DrawSelf(OClip& clip);
+  // "only" confines a draw to one rectangle; without it the change state
+  // decides between whole and inside the dirty rectangles.
+  void Blit(OClip& clip, OBitmap& picture, uint8_t kind, uint8_t mirror, int x, int y, const ORect* only = nullptr);
+  void BlitSubPixel(OClip& clip, OBitmap& picture, uint8_t kind, uint8_t mirror, int x, int y, int fx, int fy,
+                    const ORect* only = nullptr);
+  void DrawSelf(OClip& clip, const ORect* only = nullptr);
+  void DrawClipIn(OClip& clip, const ORect* only);
+  void DrawSubPixelClipIn(OClip& clip, const ORect* only);
+  // The second pass's change tests and renderers.
+  void TestClipWithLines(OClip& clip);
+  void DrawClipWithLines(OClip& clip);
+  void DrawSubPixelClipWithLines(OClip& clip);
+  void DrawLineClip(OClip& clip, const ORect* only);
+  // Places the clip's picture by its anchor; false when it has none.
+  bool PlaceClip(OClip& clip);
+  void SaveDrawnState(OClip& clip, bool rampAndMirror);
+  // Rebuilds the view of the window's back buffer after the window took a
+  // new size, so nothing draws into the old pixels.
+  void FollowWindow();
 
   uint8_t paused_ = 0;
   OBitmap* target_ = nullptr;

@@ -37,3 +37,17 @@ void AddDirtyRect(ORectArray& list, ORect r) {
   }
   list.Append(r);
 }
+
+void AddDirtyRectGrown(ORectArray& list, ORect r) {
+  r.Set(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+  for (int i = 0; i < list.Count();) {
+    const ORect& e = list[i];
+    if (e.top <= r.bottom && e.right >= r.left && r.top <= e.bottom && r.right >= e.left) {
+      ORect::Union(r, r, e);
+      list.RemoveAt(i);
+    } else {
+      ++i;
+    }
+  }
+  list.Append(r);
+}

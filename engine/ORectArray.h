@@ -32,3 +32,6 @@ class ORectArray {
 // Adds a rectangle, first absorbing every entry it overlaps (edges count), so
 // that the list never holds two overlapping rectangles.
 void AddDirtyRect(ORectArray& list, ORect r);
+// Grows the rectangle by one pixel on every side, absorbs the entries it
+// overlaps in one pass, and appends the result when there is room.
+void AddDirtyRectGrown(ORectArray& list, ORect r);

@@ -190,6 +190,20 @@ void OSysFont::DrawText32(OSysBitmap& target, int x, int y, const char* text) co
   Draw<uint32_t>(target, x, y, text, colour32);
 }
 
+namespace {
+
+struct Pixel24 {
+  uint8_t blue, green, red;
+};
+static_assert(sizeof(Pixel24) == 3);
+
+}  // namespace
+
+void OSysFont::DrawText24(OSysBitmap& target, int x, int y, const char* text, uint32_t colour) const {
+  const Pixel24 pixel{static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour >> 16)};
+  Draw<Pixel24>(target, x, y, text, pixel);
+}
+
 void OSysFont::Format(const char* format, va_list args) {
   if (format == nullptr) {
     textBuffer[0] = 0;

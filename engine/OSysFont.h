@@ -27,6 +27,9 @@ class OSysFont {
 
   void DrawText16(OSysBitmap& target, int x, int y, const char* text) const;
   void DrawText32(OSysBitmap& target, int x, int y, const char* text) const;
+  // The same onto 24-bit pixels (blue, green, red) in the given colour
+  // (0x00RRGGBB): the window's back buffer is of this kind.
+  void DrawText24(OSysBitmap& target, int x, int y, const char* text, uint32_t colour) const;
   // Formatted into the text buffer first (cut to its 255 characters).
   void DrawTextF16(OSysBitmap& target, int x, int y, const char* format, ...)
       __attribute__((format(printf, 5, 6)));

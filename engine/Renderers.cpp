@@ -100,6 +100,23 @@ BlitFn ChooseBlend(uint8_t kind, uint8_t mirror, const OClip& clip, const OBitma
   return kBlends[kind][mirror];
 }
 
+// A one-byte picture (palette indexes or grey) read as three-byte colours would
+// be read far past its end: the colour kinds become their palette
+// counterparts. A picture without a transparency plane counts as opaque.
+uint8_t KindForPicture(uint8_t kind, const OBitmap& picture) {
+  if (!OBitmap::IsOneBytePixelKind(picture.kind)) return kind;
+  const bool plane = picture.GetAlpha() != nullptr;
+  switch (kind) {
+    case kKindCopy: return kKindIndexed;
+    case kKindColorKey: return kKindIndexedColorKey;
+    case kKindMasked: return plane ? kKindIndexedMasked : kKindIndexed;
+    case kKindMaskedAlpha: return plane ? kKindIndexedMaskedAlpha : kKindIndexedAlpha;
+    case kKindAlpha: return kKindIndexedAlpha;
+    case kKindColorKeyAlpha: return kKindIndexedColorKeyAlpha;
+    default: return kind;
+  }
+}
+
 SubFn ChooseSubBlend(uint8_t kind, uint8_t mirror) {
   if (mirror > 3) return nullptr;
   switch (kind) {
@@ -115,7 +132,11 @@ bool DrawnWhole(const OClip& c) { return c.changeState == kClipShown || c.change
 
 }  // namespace
 
-void OEngine::DrawSelf(OClip& clip) {
+void OEngine::DrawSelf(OClip& clip, const ORect* only) {
+  if (only != nullptr) {
+    clip.DrawClipped(target_, only);
+    return;
+  }
   if (DrawnWhole(clip)) {
     ORect full;
     full.Set(0, 0, target_->width - 1, target_->height - 1);
@@ -127,25 +148,31 @@ void OEngine::DrawSelf(OClip& clip) {
     if (ORect::Intersect(area, (*dirty_)[i], clip.screenRect)) clip.DrawClipped(target_, &area);
 }
 
-void OEngine::DrawClip(OClip& clip) {
-  if (clip.changeState == kClipHidden) return;
+void OEngine::DrawClip(OClip& clip) { DrawClipIn(clip, nullptr); }
+
+void OEngine::DrawClipIn(OClip& clip, const ORect* only) {
+  if (only == nullptr && clip.changeState == kClipHidden) return;
   uint8_t kind = clip.kind;
   if (kind == kDrawSelf) {
-    DrawSelf(clip);
+    DrawSelf(clip, only);
     return;
   }
   OBitmap* picture = GetPicture(clip.FrameIndex());
   if (picture == nullptr) return;
   if (kind == kDrawPictureKind) kind = picture->kind;
-  Blit(clip, *picture, kind, clip.screenRect.left, clip.screenRect.top);
+  Blit(clip, *picture, kind, clip.mirror, clip.screenRect.left, clip.screenRect.top, only);
 }
 
-void OEngine::Blit(OClip& clip, OBitmap& picture, uint8_t kind, int x, int y) {
-  const BlitFn fn = ChooseBlend(kind, clip.mirror, clip, picture);
+void OEngine::Blit(OClip& clip, OBitmap& picture, uint8_t kind, uint8_t mirror, int x, int y, const ORect* only) {
+  const BlitFn fn = ChooseBlend(KindForPicture(kind, picture), mirror, clip, picture);
   if (fn == nullptr) return;
   const BlitArgs args{clip.tintRamp, clip.opacity};
   const auto px = static_cast<int16_t>(x);
   const auto py = static_cast<int16_t>(y);
+  if (only != nullptr) {
+    fn(*target_, picture, px, py, args, only);
+    return;
+  }
   if (DrawnWhole(clip)) {
     fn(*target_, picture, px, py, args, nullptr);
     return;
@@ -155,14 +182,25 @@ void OEngine::Blit(OClip& clip, OBitmap& picture, uint8_t kind, int x, int y) {
     if (ORect::Intersect(area, (*dirty_)[i], clip.screenRect)) fn(*target_, picture, px, py, args, &area);
 }
 
-void OEngine::BlitSubPixel(OClip& clip, OBitmap& picture, uint8_t kind, int x, int y, int fx, int fy) {
-  const SubFn fn = ChooseSubBlend(kind, clip.mirror);
+void OEngine::BlitSubPixel(OClip& clip, OBitmap& picture, uint8_t kind, uint8_t mirror, int x, int y, int fx, int fy,
+                           const ORect* only) {
+  // The sub-pixel blends read colours or planes only; a one-byte picture is
+  // drawn at the whole pixel by its palette counterpart.
+  if (KindForPicture(kind, picture) != kind) {
+    Blit(clip, picture, kind, mirror, x, y, only);
+    return;
+  }
+  const SubFn fn = ChooseSubBlend(kind, mirror);
   if (fn == nullptr) return;
   const BlitArgs args{clip.tintRamp, clip.opacity};
   const auto px = static_cast<int16_t>(x);
   const auto py = static_cast<int16_t>(y);
   const auto sfx = static_cast<int16_t>(fx);
   const auto sfy = static_cast<int16_t>(fy);
+  if (only != nullptr) {
+    fn(*target_, picture, px, py, sfx, sfy, args, only);
+    return;
+  }
   if (DrawnWhole(clip)) {
     fn(*target_, picture, px, py, sfx, sfy, args, nullptr);
     return;
@@ -172,8 +210,10 @@ void OEngine::BlitSubPixel(OClip& clip, OBitmap& picture, uint8_t kind, int x, i
     if (ORect::Intersect(area, (*dirty_)[i], clip.screenRect)) fn(*target_, picture, px, py, sfx, sfy, args, &area);
 }
 
-void OEngine::DrawSubPixelClip(OClip& clip) {
-  if (clip.changeState == kClipHidden) return;
+void OEngine::DrawSubPixelClip(OClip& clip) { DrawSubPixelClipIn(clip, nullptr); }
+
+void OEngine::DrawSubPixelClipIn(OClip& clip, const ORect* only) {
+  if (only == nullptr && clip.changeState == kClipHidden) return;
   uint8_t kind = clip.kind;
   OBitmap* picture = nullptr;
   if (kind != kDrawSelf) {
@@ -184,18 +224,18 @@ void OEngine::DrawSubPixelClip(OClip& clip) {
   const int fx = clip.x & 255;
   const int fy = clip.y & 255;
   if (kind == kDrawSelf) {
-    DrawSelf(clip);
+    DrawSelf(clip, only);
     return;
   }
   if (fx == 0 && fy == 0) {
     // At a whole position the picture's margin lies one pixel up and left.
     switch (kind) {
       case 2: case 3: case 10: case 12: case 13: case 14:
-        Blit(clip, *picture, kind, clip.screenRect.left - 1, clip.screenRect.top - 1);
+        Blit(clip, *picture, kind, clip.mirror, clip.screenRect.left - 1, clip.screenRect.top - 1, only);
         break;
       default: break;
     }
     return;
   }
-  BlitSubPixel(clip, *picture, kind, clip.screenRect.left, clip.screenRect.top, fx, fy);
+  BlitSubPixel(clip, *picture, kind, clip.mirror, clip.screenRect.left, clip.screenRect.top, fx, fy, only);
 }

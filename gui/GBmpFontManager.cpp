@@ -4,6 +4,9 @@
 #include <new>
 
 #include "app/Alert.h"
+#include "app/CfgNode.h"
+#include "app/FileUtils.h"
+#include "app/Scrambler.h"
 #include "app/OXmlDataset.h"
 #include "engine/GBmpFont.h"
 #include "engine/GCodePage.h"
@@ -55,11 +58,52 @@ bool GBmpFontManager::ReadFonts(OBaseDataset* node, const WString& folder) {
     GCodePage* codePage = page ? GCodePage::LoadDataset(page) : new (std::nothrow) GCodePage;
     if (!codePages_.Add(codePage)) delete codePage;
   }
+  return LoadFontsAndChooseCurrent();
+}
+
+bool GBmpFontManager::LoadFontsAndChooseCurrent() {
   LoadFonts();
   // With no font loaded there is nothing to make current.
   current_ = fonts_.GetCount() > 0 ? 0 : -1;
   if (!currentName_.IsEmpty()) current_ = static_cast<int16_t>(FindFontIndex(currentName_));
   return current_ >= 0;
+}
+
+bool GBmpFontManager::LoadCfgConfig(const WString& fileName, const WString& folder) {
+  const WString path = folder + fileName;
+  size_t size = 0;
+  std::unique_ptr<char[]> text = LoadWholeFile(path.GetChars(), &size);
+  CfgNode tree;
+  if (text) UnscrambleBytes(text.get(), nullptr, size, kFontsKey);
+  if (!text || !tree.ParseBuffer(text.get(), size)) {
+    ShowAlert("Failed to load fonts config");
+    return false;
+  }
+  const CfgNodeArray* top = tree.GetObjects("FontManager");
+  if (!top || top->empty()) {
+    ShowAlert("Failed to get \"FontManager\" Node in config");
+    return false;
+  }
+  return ReadFontsCfg((*top)[0]);
+}
+
+bool GBmpFontManager::ReadFontsCfg(const CfgNode& node) {
+  Clear();
+  // The cfg form names the font folder whole, not below the resource folder.
+  fontFolder_ = WString(node.Get("FontDir", ""));
+  currentName_ = WString(node.Get("CurrentFontName", ""));
+  if (const CfgNodeArray* fonts = node.GetObjects("Font")) {
+    for (size_t i = 0; i < fonts->size(); ++i) {
+      const CfgNode& font = (*fonts)[i];
+      names_.Add(WString(font.Get("FontName", "")));
+      packs_.Add(font.GetI("FontIndex", 0));
+      const CfgNodeArray* pages = font.GetObjects("CodePage");
+      GCodePage* codePage =
+          pages && !pages->empty() ? GCodePage::LoadCfg(&(*pages)[0]) : new (std::nothrow) GCodePage;
+      if (!codePages_.Add(codePage)) delete codePage;
+    }
+  }
+  return LoadFontsAndChooseCurrent();
 }
 
 void GBmpFontManager::LoadFonts() {

@@ -7,6 +7,7 @@
 #include "app/OVArrayEx.h"
 #include "app/WString.h"
 
+class CfgNode;
 class GBmpFont;
 class GCodePage;
 class GGlobalBase;
@@ -27,6 +28,12 @@ class GBmpFontManager {
   // Reads the fonts from a "FontManager" element; the packs lie in folder +
   // its "CurrentDir". True when a current font was set.
   bool ReadFonts(OBaseDataset* node, const WString& folder);
+  // The same settings from a scrambled cfg file: its "FontManager" object with
+  // "FontDir" (the pack folder, taken whole), "CurrentFontName" and one "Font"
+  // object per font, each with an optional "CodePage" object. Fails with the
+  // same alerts as the XML form.
+  bool LoadCfgConfig(const WString& fileName, const WString& folder);
+  bool ReadFontsCfg(const CfgNode& node);
 
   // The first font of that name, else the current font (null when none).
   GBmpFont* GetFont(const WString& name) const;
@@ -48,6 +55,7 @@ class GBmpFontManager {
 
  private:
   void LoadFonts();
+  bool LoadFontsAndChooseCurrent();
 
   OGraphicsResources* resources_ = nullptr;
   OVArrayEx<GCodePage*> codePages_;

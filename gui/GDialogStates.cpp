@@ -12,13 +12,6 @@
 
 namespace {
 
-// Key ids of TranslateKeyCode that the normal state acts on.
-constexpr int kKeyIdEnter = 10;
-constexpr int kKeyIdEscape = 11;
-constexpr int kKeyIdCopy = 26;
-constexpr int kKeyIdPaste = 27;
-constexpr int kKeyIdCut = 28;
-
 bool Usable(GBaseControl* c) { return c && !c->IsDisabled() && !c->IsHidden(); }
 
 template <typename Fn>
@@ -63,6 +56,25 @@ bool GDialogNormalState::TakesInput(GBaseControl* c, int x, int y) {
 
 GBaseControl* GDialogNormalState::FocusLeafOf(GBaseControl* c) { return FocusedLeafOf(c); }
 
+// Focusing the control that already has the focus would set it back to normal,
+// and a text edit would lose the keyboard it was just given.
+void GDialogNormalState::FocusOn(GBaseControl* c) {
+  if (context_ && context_->focusedControl != c) context_->SetFocusedControl(c);
+}
+
+GBaseControl* GDialogNormalState::KeyboardControl() {
+  if (!context_) return nullptr;
+  GBaseControl* focused = context_->focusedControl;
+  if (focused) return Usable(focused) ? focused : nullptr;
+  // Nothing holds the keyboard (a click on empty space let it go): the default
+  // control takes it back, so the player can simply start typing.
+  GBaseControl* fallback = context_->defaultControl;
+  if (!Usable(fallback) || fallback->IsContainer() || !fallback->IsFocusable()) return nullptr;
+  fallback->Activate();
+  FocusOn(fallback);
+  return fallback;
+}
+
 int GDialogNormalState::OnBeginState() {
   if (!context_ || context_->controls.empty()) return 1;
   const int count = static_cast<int>(context_->controls.size());
@@ -73,7 +85,7 @@ int GDialogNormalState::OnBeginState() {
     if (context_->defaultControl && context_->defaultControl == c) {
       context_->activeIndex = i;
       c->Activate();
-      if (!c->IsContainer() && c->IsFocusable()) context_->SetFocusedControl(c);
+      if (!c->IsContainer() && c->IsFocusable()) FocusOn(c);
     }
   }
   return 1;
@@ -113,7 +125,7 @@ int GDialogNormalState::OnLButtonDown(int x, int y) {
   context_->SetActiveIndex(index);
   hit->Press();
   if (hit->IsFocusable()) {
-    context_->SetFocusedControl(LeafControlAt(hit, x, y));
+    FocusOn(LeafControlAt(hit, x, y));
     return 1;
   }
   context_->SetFocusedControl(nullptr);
@@ -189,33 +201,23 @@ int GDialogNormalState::OnKeyDown(int vk) {
   if (!context_) return 0;
   const int key = TranslateKeyCode(static_cast<uint32_t>(vk));
   GGlobalBase* globals = context_->globals;
-  GWndManager* manager = globals ? globals->GetWndManager() : nullptr;
-  GBaseControl* active = context_->GetActiveControl();
-  if (Usable(active) && globals) {
-    char* buffer = globals->GetClipboardBuffer();
-    const int size = globals->GetClipboardSize();
-    if (buffer && key == kKeyIdCopy) {
-      if (!active->OnCopy(buffer, size)) return 0;
-      if (manager) manager->CopyToClipboard();
-      return 1;
-    }
-    if (buffer && key == kKeyIdPaste) {
-      const int length = manager ? manager->PasteFromClipboard() : 0;
-      return active->OnPaste(buffer, length) ? 1 : 0;
-    }
-    if (buffer && key == kKeyIdCut && active->OnCut(buffer, size)) {
-      if (manager) manager->CopyToClipboard();
-      return 1;
-    }
+  GBaseControl* keyboard = KeyboardControl();
+  if (key == keyid::Copy || key == keyid::Paste || key == keyid::Cut) {
+    // The control under the pointer first; then the one holding the keyboard,
+    // so Ctrl+V reaches the focused edit wherever the pointer is.
+    GBaseControl* active = context_->GetActiveControl();
+    GBaseControl* first = Usable(active) ? active : nullptr;
+    GBaseControl* second = keyboard != first ? keyboard : nullptr;
+    const int answer = ClipboardKey(key, first, second);
+    if (answer >= 0) return answer;
   }
-  GBaseControl* focused = context_->focusedControl;
-  if (Usable(focused) && focused->OnKeyDown(vk) && key != kKeyIdEnter && key != kKeyIdEscape) return 1;
-  if (key == kKeyIdEnter) {
+  if (keyboard && keyboard->OnKeyDown(vk) && key != keyid::Enter && key != keyid::Escape) return 1;
+  if (key == keyid::Enter) {
     if (context_->okCommand.IsEmpty()) return 0;
     if (globals) globals->PostCommands(context_->okCommand);
     return 1;
   }
-  if (key == kKeyIdEscape) {
+  if (key == keyid::Escape) {
     if (context_->escCommand.IsEmpty()) return 0;
     if (globals) globals->PostCommands(context_->escCommand);
     return 1;
@@ -223,8 +225,36 @@ int GDialogNormalState::OnKeyDown(int vk) {
   return 1;
 }
 
+// The answer to a clipboard key, or -1 when the key goes on to the keyboard
+// control as any other key (no control to offer it to, or a failed cut).
+int GDialogNormalState::ClipboardKey(int key, GBaseControl* first, GBaseControl* second) {
+  GGlobalBase* globals = context_->globals;
+  GWndManager* manager = globals ? globals->GetWndManager() : nullptr;
+  char* buffer = globals ? globals->GetClipboardBuffer() : nullptr;
+  if (!buffer || (!first && !second)) return -1;
+  const int size = globals->GetClipboardSize();
+  GBaseControl* targets[2] = {first, second};
+  if (key == keyid::Paste) {
+    const int length = manager ? manager->PasteFromClipboard() : 0;
+    for (GBaseControl* c : targets) {
+      if (c && c->OnPaste(buffer, static_cast<uint16_t>(length))) return 1;
+    }
+    return 0;
+  }
+  for (GBaseControl* c : targets) {
+    if (!c) continue;
+    const int took = key == keyid::Copy ? c->OnCopy(buffer, static_cast<uint16_t>(size))
+                                        : c->OnCut(buffer, static_cast<uint16_t>(size));
+    if (took) {
+      if (manager) manager->CopyToClipboard();
+      return 1;
+    }
+  }
+  return key == keyid::Copy ? 0 : -1;
+}
+
 int GDialogNormalState::OnChar(int ch) {
-  if (context_ && Usable(context_->focusedControl)) context_->focusedControl->OnChar(ch);
+  if (GBaseControl* keyboard = KeyboardControl()) keyboard->OnChar(ch);
   return 1;
 }
 

@@ -37,6 +37,14 @@ class GDialogNormalState : public GDialogState {
   static bool TakesInput(GBaseControl* control, int x, int y);
   // The control itself, or for a container its deepest focused child.
   static GBaseControl* FocusLeafOf(GBaseControl* control);
+  // Gives the focus to the control unless it has it already.
+  void FocusOn(GBaseControl* control);
+  // Where keys and characters go: the focused control when it is usable; with
+  // no focus at all, the default control when it can hold the focus.
+  GBaseControl* KeyboardControl();
+
+ private:
+  int ClipboardKey(int key, GBaseControl* first, GBaseControl* second);
 };
 
 // Starts every control's disappear animation and finishes at once.

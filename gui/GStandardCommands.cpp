@@ -106,21 +106,30 @@ int GShowDialogCommand::Init(GGlobalBase* globals, const char* name) {
   return CopyField(path_, path) ? 1 : 0;
 }
 
-int GShowDialogCommand::Execute() {
-  if (!path_[0] || !globals_) return 0;
+GDialog* GShowDialogCommand::Show() {
+  if (!path_[0] || !globals_) return nullptr;
   GDialog* dialog = new (std::nothrow) GDialog;
-  if (!dialog) return 0;
+  if (!dialog) return nullptr;
   if (!dialog->Create(globals_, WString(path_))) {
     delete dialog;
-    return 0;
+    return nullptr;
   }
   GWndManager* manager = globals_->GetWndManager();
   if (!manager) {
     delete dialog;
-    return 0;
+    return nullptr;
   }
   manager->PushDialog(dialog);
   if (dialog->GetStateKind() == GDialog::kAppear) LockInvoker(globals_);
+  return dialog;
+}
+
+int GShowDialogCommand::Execute() { return Show() ? 1 : 0; }
+
+int GShowDialogCommand::ExecuteAndHandOver() {
+  GDialog* dialog = Show();
+  if (!dialog) return 0;
+  OnDialogShown(dialog, dialog->GetContext());
   return 1;
 }
 

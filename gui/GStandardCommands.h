@@ -7,6 +7,7 @@
 
 class GCommandInvoker;
 class GDialog;
+class GDialogContext;
 class GGlobalBase;
 class GWndManager;
 
@@ -61,8 +62,16 @@ class GShowDialogCommand : public GInterfaceCommand {
   const char* GetPath() const { return path_; }
 
  protected:
+  // The second show form for derived commands: shows the dialog as Execute
+  // does, then hands the pushed dialog and its context to OnDialogShown.
+  int ExecuteAndHandOver();
+  virtual void OnDialogShown(GDialog* /*dialog*/, GDialogContext* /*context*/) {}
+
   GGlobalBase* globals_ = nullptr;
   char path_[kDialogTextMax + 1] = {};
+
+ private:
+  GDialog* Show();
 };
 
 class GWaitForEndDialogStateCommand : public GInterfaceCommand {

@@ -27,10 +27,12 @@ class Backend {
   virtual void MinimizeWindow() = 0;
   virtual void RestoreWindow() = 0;
   virtual void MoveWindow(int left, int top) = 0;
+  virtual bool ResizeWindow(int width, int height) = 0;
   virtual bool SetFullScreen(bool on) = 0;
   virtual bool IsFullScreen() = 0;
   virtual void GetScreenSize(int& width, int& height) = 0;
   virtual void GetWindowSize(int& width, int& height) = 0;
+  virtual int ScreenBitsPerPixel() = 0;
   // The rectangle is already clipped to the window and not empty.
   virtual void Present(const uint8_t* bits, int stride, int left, int top, int right, int bottom) = 0;
 
@@ -46,6 +48,8 @@ class Backend {
   virtual void SetMousePos(int x, int y) = 0;
   virtual void SetCursorVisible(bool visible) = 0;
   virtual void ConfineCursor(bool on) = 0;
+  // The shape is already checked: -1 to kCursorShapeCount - 1.
+  virtual bool SetCursorShape(int shape) = 0;
 
   // UTF-8 on both sides.
   virtual bool GetClipboardText(std::string& out) = 0;

@@ -55,11 +55,15 @@ std::vector<ShownBox> ShownBoxes();
 struct Presented {
   int left, top, right, bottom;  // inclusive, after clipping
 };
+// Minimising queues a Minimize event now and a Restore event this much later.
+constexpr uint32_t kRestoreAfterMs = 1000;
 bool WindowExists();
 bool WindowShown();
 bool WindowMinimized();
 std::string Caption();
 int WindowWidth();
+// The cursor shape last set over the window (-1 the default arrow).
+int CursorShape();
 int WindowHeight();
 int WindowLeft();
 int WindowTop();

@@ -46,6 +46,7 @@ class HeadlessBackend final : public Backend {
   bool window = false, shown = false, minimized = false, fullScreen = false, confined = false;
   std::string caption;
   int width = 0, height = 0, left = 0, top = 0;
+  int cursorShape = -1;
   std::vector<uint8_t> screen;
   std::vector<headless::Presented> presented;
   std::string clipboard;
@@ -101,11 +102,33 @@ class HeadlessBackend final : public Backend {
       minimized = false;
     }
   }
+  // As a window manager does: the minimise is announced, and some time later
+  // the player brings the window back, so a scripted run never stalls paused.
   void MinimizeWindow() override {
-    if (window) minimized = true;
+    if (!window || minimized) return;
+    minimized = true;
+    Schedule(headless::SimpleEvent(EventType::Minimize), nowUs);
+    Schedule(headless::SimpleEvent(EventType::Restore), nowUs + headless::kRestoreAfterMs * 1000ull);
   }
   void RestoreWindow() override {
     if (window) minimized = false;
+  }
+  bool ResizeWindow(int w, int h) override {
+    if (!window) return false;
+    // The picture keeps what it showed where the two sizes overlap.
+    std::vector<uint8_t> resized(static_cast<size_t>(w) * h * 3, 0);
+    for (int y = 0; y < std::min(h, height); ++y)
+      std::copy_n(screen.begin() + static_cast<size_t>(y) * width * 3, static_cast<size_t>(std::min(w, width)) * 3,
+                  resized.begin() + static_cast<size_t>(y) * w * 3);
+    screen.swap(resized);
+    width = w;
+    height = h;
+    return true;
+  }
+  int ScreenBitsPerPixel() override { return 32; }
+  bool SetCursorShape(int shape) override {
+    cursorShape = shape;
+    return true;
   }
   void MoveWindow(int l, int t) override {
     if (window && !fullScreen) {
@@ -139,6 +162,7 @@ class HeadlessBackend final : public Backend {
     if (events.empty() || events.front().dueUs > nowUs) return false;
     out = events.front().event;
     events.erase(events.begin());
+    if (out.type == EventType::Restore) minimized = false;
     return true;
   }
   void WaitEvent(int timeoutMs) override {
@@ -264,6 +288,7 @@ bool WindowShown() { return H().shown; }
 bool WindowMinimized() { return H().minimized; }
 std::string Caption() { return H().caption; }
 int WindowWidth() { return H().width; }
+int CursorShape() { return H().cursorShape; }
 int WindowHeight() { return H().height; }
 int WindowLeft() { return H().left; }
 int WindowTop() { return H().top; }

@@ -26,6 +26,7 @@ struct ClickMemory {
 ClickMemory g_lastPress;
 
 int g_cursorCounter = 0;
+int g_cursorShape = -1;
 
 void ApplyDoubleClickRule(Event& e) {
   if (e.type != EventType::MouseDown) return;
@@ -77,6 +78,7 @@ void ResetShared() {
   g_posted.clear();
   g_lastPress = ClickMemory{};
   g_cursorCounter = 0;
+  g_cursorShape = -1;
 }
 
 std::string Cp1252ToUtf8(const std::string& text) {
@@ -221,6 +223,12 @@ void MoveWindow(int left, int top) { Current().MoveWindow(left, top); }
 bool SetFullScreen(bool on) { return Current().SetFullScreen(on); }
 bool IsFullScreen() { return Current().IsFullScreen(); }
 void GetScreenSize(int& width, int& height) { Current().GetScreenSize(width, height); }
+int ScreenBitsPerPixel() { return Current().ScreenBitsPerPixel(); }
+
+bool ResizeWindow(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 0x7FFF || height > 0x7FFF) return false;
+  return Current().ResizeWindow(width, height);
+}
 
 void Present(const uint8_t* bits, int stride, int left, int top, int right, int bottom) {
   detail::Backend& b = Current();
@@ -284,6 +292,15 @@ char16_t KeyToChar(uint32_t virtualKey, uint32_t scanCode, bool shift, bool caps
 
 void GetMousePos(int& x, int& y) { Current().GetMousePos(x, y); }
 void SetMousePos(int x, int y) { Current().SetMousePos(x, y); }
+
+bool SetCursorShape(int shape) {
+  if (shape < -1 || shape >= kCursorShapeCount) return false;
+  if (!Current().SetCursorShape(shape)) return false;
+  detail::g_cursorShape = shape;
+  return true;
+}
+
+int GetCursorShape() { return detail::g_cursorShape; }
 
 int ShowCursor(bool show) {
   detail::g_cursorCounter += show ? 1 : -1;

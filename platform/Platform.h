@@ -4,6 +4,7 @@
 // on the headless back end used by tests (see platform/Headless.h).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -56,12 +57,17 @@ void MinimizeWindow();
 void RestoreWindow();
 // Moves the window's outer corner; ignored in full screen.
 void MoveWindow(int left, int top);
+// Gives the window a new client size; false without a window or when the
+// size cannot be had (nothing changes then).
+bool ResizeWindow(int width, int height);
 // Desktop full screen: the picture is scaled to fit, letterboxed, and mouse
 // positions are mapped back to picture coordinates. Returns whether full
 // screen is in force afterwards.
 bool SetFullScreen(bool on);
 bool IsFullScreen();
 void GetScreenSize(int& width, int& height);
+// Bits per pixel of the desktop's display mode; 0 when unknown.
+int ScreenBitsPerPixel();
 
 // Copies the inclusive rectangle of a 24-bit BGR top-down picture of the
 // window's size onto the window. The rectangle is clipped to the window.
@@ -136,10 +142,36 @@ int ShowCursor(bool show);
 // Keeps the pointer inside the client area while on.
 void ConfineCursor(bool on);
 
+// The platform's own cursors, numbered as the program numbers its cursors.
+enum class CursorShape : int {
+  Default = -1,  // the arrow
+  Arrow, IBeam, Wait, Crosshair, WaitArrow, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll, No, Hand,
+};
+constexpr int kCursorShapeCount = 12;
+// Shows the cursor of that number over the window: -1 the default arrow,
+// 0 to kCursorShapeCount - 1 the shapes above. False for any other number or
+// when the cursor cannot be made; the cursor stays as it was then.
+bool SetCursorShape(int shape);
+int GetCursorShape();
+
 // ---- Clipboard -------------------------------------------------------------------------
 
 // 8-bit text in the Windows-1252 code page; characters it lacks become '?'.
 bool GetClipboardText(std::string& out);
 bool SetClipboardText(const std::string& text);
+
+// ---- Desktop programs -------------------------------------------------------------------
+
+// The full path of a program found on PATH, or empty.
+std::string FindProgram(const std::string& name);
+// Starts a program with the argument vector (argv[0] names it; looked up on
+// PATH) without a shell and without waiting for it. False when it cannot start.
+bool StartDetached(const std::vector<std::string>& argv);
+// Runs a program the same way and waits for it, collecting its standard
+// output. Its exit status (0 to 255), or -1 when it could not run.
+int RunAndCapture(const std::vector<std::string>& argv, std::string& output);
+// Whether the back end may put something before the user that waits for an
+// answer; the headless back end never does.
+bool CanAskUser();
 
 }  // namespace platform

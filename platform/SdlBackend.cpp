@@ -122,6 +122,7 @@ class SdlBackend final : public Backend {
  public:
   ~SdlBackend() override {
     DestroyWindow();
+    if (cursor_) SDL_FreeCursor(cursor_);
     if (videoUp_) SDL_Quit();
   }
 
@@ -231,6 +232,31 @@ class SdlBackend final : public Backend {
     int borderTop = 0, borderLeft = 0;
     SDL_GetWindowBordersSize(window_, &borderTop, &borderLeft, nullptr, nullptr);
     SDL_SetWindowPosition(window_, left + borderLeft, top + borderTop);
+  }
+  bool ResizeWindow(int w, int h) override {
+    if (!window_ || w <= 0 || h <= 0) return false;
+    if (renderer_) {
+      // Scaled full screen: a texture of the new size, black until presented.
+      SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!made) return false;
+      std::vector<uint8_t> black(static_cast<size_t>(w) * 3 * h, 0);
+      SDL_UpdateTexture(made, nullptr, black.data(), w * 3);
+      SDL_DestroyTexture(texture_);
+      texture_ = made;
+      SDL_RenderSetLogicalSize(renderer_, w, h);
+    }
+    width_ = w;
+    height_ = h;
+    // Windowed, the window's surface follows its size (taken afresh at the next present).
+    if (!fullScreen_) SDL_SetWindowSize(window_, w, h);
+    return true;
+  }
+  int ScreenBitsPerPixel() override {
+    SDL_DisplayMode mode{};
+    if (!VideoUp() || SDL_GetDesktopDisplayMode(window_ ? SDL_GetWindowDisplayIndex(window_) : 0, &mode) != 0)
+      return 0;
+    // Bytes, not bits: a 32-bit desktop reports 24 colour bits in 4 bytes.
+    return static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8;
   }
   bool SetFullScreen(bool on) override {
     if (!window_) return false;
@@ -393,6 +419,27 @@ class SdlBackend final : public Backend {
   }
   void ConfineCursor(bool on) override {
     if (window_) SDL_SetWindowMouseGrab(window_, on ? SDL_TRUE : SDL_FALSE);
+  }
+  bool SetCursorShape(int shape) override {
+    if (!VideoUp()) return false;
+    // The program's cursor numbers, in the order of platform::CursorShape.
+    static constexpr SDL_SystemCursor kShapes[kCursorShapeCount] = {
+        SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_WAIT,   SDL_SYSTEM_CURSOR_CROSSHAIR,
+        SDL_SYSTEM_CURSOR_WAITARROW, SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZEWE,
+        SDL_SYSTEM_CURSOR_SIZENS,   SDL_SYSTEM_CURSOR_SIZEALL,  SDL_SYSTEM_CURSOR_NO,     SDL_SYSTEM_CURSOR_HAND,
+    };
+    if (shape < 0) {
+      SDL_SetCursor(SDL_GetDefaultCursor());
+      if (cursor_) SDL_FreeCursor(cursor_);
+      cursor_ = nullptr;
+      return true;
+    }
+    SDL_Cursor* made = SDL_CreateSystemCursor(kShapes[shape]);
+    if (!made) return false;
+    SDL_SetCursor(made);
+    if (cursor_) SDL_FreeCursor(cursor_);
+    cursor_ = made;
+    return true;
   }
 
   bool GetClipboardText(std::string& out) override {
@@ -562,6 +609,7 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;
   int width_ = 0, height_ = 0;
   bool fullScreen_ = false;
+  SDL_Cursor* cursor_ = nullptr;
   std::deque<Event> pending_;
   bool waitFoundNothing_ = false;
   // The window's X connection, when SDL runs over X11.

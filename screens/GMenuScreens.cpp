@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/KeyCodes.h"
 #include "app/WDictionary.h"
 #include "controls/GListBox.h"
 #include "controls/GTextColumn.h"
@@ -12,13 +13,11 @@
 #include "gui/GBaseControl.h"
 #include "gui/GDialog.h"
 #include "gui/GGlobalBase.h"
+#include "screens/GGameAnimators.h"
 #include "screens/GOptions.h"
 
 namespace {
 
-// Key ids of TranslateKeyCode.
-constexpr int kKeyEnter = 10;
-constexpr int kKeyEscape = 11;
 constexpr int kMaxProfiles = 10;
 constexpr int kNameLength = 15;
 
@@ -98,6 +97,8 @@ int GMainMenuWndNormalState::OnBeginState() {
     welcome->SetNormal();
   }
   if (GBaseControl* profile = Find(context_, "btnProfile")) profile->SetNormal();
+  // The jewels flash by the application's own random source.
+  random_ = g ? g->GetRandom() : nullptr;
   jewels_.clear();
   flashing_ = -1;
   for (int i = 0;; ++i) {
@@ -112,12 +113,12 @@ int GMainMenuWndNormalState::OnBeginState() {
 
 int GMainMenuWndNormalState::OnUpdate() {
   if (flashing_ >= 0) {
-    GBaseControl* jewel = jewels_[static_cast<size_t>(flashing_)];
-    // The flash look reports the end of its flash by having no frames left.
-    if (!jewel->GetAnimator() || jewel->GetAnimator()->GetFramesLeft() == 0) flashing_ = -1;
-  } else if (!jewels_.empty()) {
-    flashing_ = random_.Next() % static_cast<int>(jewels_.size());
-    jewels_[static_cast<size_t>(flashing_)]->Appear();
+    auto* look = dynamic_cast<GFlashStaticLabelAnimator*>(jewels_[static_cast<size_t>(flashing_)]->GetAnimator());
+    if (!look || !look->IsFlashing()) flashing_ = -1;
+  } else if (!jewels_.empty() && random_) {
+    flashing_ = random_->Next() % static_cast<int>(jewels_.size());
+    if (auto* look = dynamic_cast<GFlashStaticLabelAnimator*>(jewels_[static_cast<size_t>(flashing_)]->GetAnimator()))
+      look->SetFlash(true);
   }
   return GDialogNormalState::OnUpdate();
 }
@@ -135,13 +136,14 @@ int GNewUserWndNormalState::OnBeginState() {
 }
 
 int GNewUserWndNormalState::OnKeyDown(int vk) {
-  if (vk == kKeyEnter) {
+  const int key = TranslateKeyCode(static_cast<uint32_t>(vk));
+  if (key == keyid::Enter) {
     GBaseControl* ok = Find(context_, "btnOk");
     if (ok && !ok->IsDisabled()) {
       OfferToListeners(owner_, ok);
       return 1;
     }
-  } else if (vk == kKeyEscape) {
+  } else if (key == keyid::Escape) {
     GBaseControl* cancel = Find(context_, "btnCancel");
     GGlobalBase* g = owner_ ? owner_->GetGlobals() : nullptr;
     if (cancel && !cancel->IsDisabled()) {
@@ -218,7 +220,8 @@ int GSelectPlayerWndNormalState::OnBeginState() {
 }
 
 int GSelectPlayerWndNormalState::OnKeyDown(int vk) {
-  if (vk == kKeyEnter || vk == kKeyEscape) {
+  const int key = TranslateKeyCode(static_cast<uint32_t>(vk));
+  if (key == keyid::Enter || key == keyid::Escape) {
     OfferToListeners(owner_, Find(context_, "btnBack"));
     return 1;
   }

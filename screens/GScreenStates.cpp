@@ -10,6 +10,7 @@
 #include "gui/GDialog.h"
 #include "audio/GSoundManager.h"
 #include "gui/GGlobalBase.h"
+#include "screens/GGameAnimators.h"
 #include "screens/GGlobal.h"
 
 namespace {
@@ -197,9 +198,10 @@ void GWaitAnimationBase::PlaySoundEvent(int event) {
   if (GSoundManager* sound = g ? g->GetSoundManager() : nullptr) sound->PlaySound(static_cast<uint32_t>(event));
 }
 
-void GWaitAnimationBase::StartEffects(bool /*start*/) {
-  // The particle-effect look starts and stops its own effect from its state;
-  // nothing to hand over while no such look is registered.
+void GWaitAnimationBase::StartEffects(bool start) {
+  ForEachControl(context_, [&](GBaseControl* c) {
+    if (auto* fx = c ? dynamic_cast<GSt_P_FX_Animator*>(c->GetAnimator()) : nullptr) fx->SetEffectActive(start);
+  });
 }
 
 bool GWaitAnimationBase::StepControls(int first) {
@@ -230,7 +232,9 @@ int GWaitAnimationAppearState::OnBeginState() {
 
 int GWaitAnimationAppearState::OnUpdate() {
   alpha_ = static_cast<int16_t>(alpha_ + kAlphaStep > 255 ? 255 : alpha_ + kAlphaStep);
-  if (StepControls(1)) {
+  // The screen is up once the figures have arrived and the other controls are
+  // fully shown; a screen without figures would otherwise stop at the first step.
+  if (StepControls(1) && alpha_ >= 255) {
     StartEffects(true);
     FinishState();
   }
@@ -331,7 +335,8 @@ int GWaitAnimationWaitState::OnUpdate() {
     alpha_ = static_cast<int16_t>(alpha_ - kAlphaStep < 0 ? 0 : alpha_ - kAlphaStep);
   else
     alpha_ = static_cast<int16_t>(alpha_ + kAlphaStep > 255 ? 255 : alpha_ + kAlphaStep);
-  if (StepControls(1)) {
+  // Coming back in ends with the controls fully shown, as the appear does.
+  if (StepControls(1) && (mode_ == kGoOut || alpha_ >= 255)) {
     FinishState();
     mode_ = kCovered;
     return 0;

@@ -1,9 +1,12 @@
 #include "screens/GWindow.h"
 
+#include "engine/EngineLinks.h"
+
 #include <memory>
 #include <new>
 
 #include "app/AppMain.h"
+#include "engine/EngineLinks.h"
 #include "engine/OClip.h"
 #include "engine/OClipArray.h"
 #include "engine/OGraphicsResources.h"
@@ -26,7 +29,11 @@ constexpr const char* kFirstDialog = "../logo.cfg";
 
 }  // namespace
 
-OWindow* CreateMainWindow() { return new (std::nothrow) GWindow; }
+OWindow* CreateMainWindow() {
+  // The window builds its font and tells the engine its size through these.
+  InstallEngineWindowLinks();
+  return new (std::nothrow) GWindow;
+}
 
 GWindow::GWindow() = default;
 
@@ -50,8 +57,13 @@ int GWindow::Init() {
   SetContext(global_);
   global_->SetResourcePath(GGlobal::kInterfaceFolder);
   if (!global_->StartUp(this)) return 0;
-  // The player's options are read before any screen shows.
-  if (GOptions* options = global_->GetOptions()) options->Load(global_->GetProfilesFolder());
+  // The player's options are read before any screen shows; the command queues
+  // "cmOptionsChanged", which applies them (full screen, sound, music) in the
+  // first frame.
+  if (GStandartCommandFactory* factory = global_->GetCommandFactory()) {
+    std::unique_ptr<GCommand> load(factory->CreateCommand("cmLoadOptions", nullptr));
+    if (load) load->Execute();
+  }
   SetFrameMeter(0);
 
   backdrop_ = std::make_unique<OClip>();
@@ -78,8 +90,9 @@ void GWindow::SetCursorPictures() {
   OGraphicsResources* store = global_->GetGraphicsResources();
   const int cursor = FindPictureQuietly(store, "CURSOR");
   const int shadow = FindPictureQuietly(store, "CURSOR_SHADOW");
-  if (cursor >= 0) cursor_->frame = cursor * 256;
-  if (shadow >= 0) cursorShadow_->frame = shadow * 256;
+  // A missing picture leaves its clip without one, and so never shown.
+  cursor_->frame = cursor >= 0 ? cursor * 256 : kNoFrame;
+  cursorShadow_->frame = shadow >= 0 ? shadow * 256 : kNoFrame;
 }
 
 // The backdrop comes from a resource pack into a run-time slot, in whichever
@@ -160,10 +173,16 @@ void GWindow::FollowMouse() {
   const bool inside = y >= 0;
   if (inside && GetCursorShown()) SetCursorState(0, 0);
   if (!inside && !GetCursorShown()) SetCursorState(1, 0);
-  for (OClip* c : {cursorShadow_.get(), cursor_.get()}) {
-    c->visible = inside ? 1 : 0;
-    c->x = x * 256;
-    c->y = y * 256;
+  // The pointer's tip sits 7 pixels into the picture; the shadow falls
+  // 5 pixels left and 5 down of the cursor.
+  const struct {
+    OClip* clip;
+    int dx, dy;
+  } placed[] = {{cursorShadow_.get(), -12, -2}, {cursor_.get(), -7, -7}};
+  for (const auto& p : placed) {
+    p.clip->visible = inside && p.clip->frame >= 0 ? 1 : 0;
+    p.clip->x = (x + p.dx) * 256;
+    p.clip->y = (y + p.dy) * 256;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "app/OLogFile.h"
 #include "app/SystemInfo.h"
+#include "platform/Headless.h"
 
 namespace {
 class LogFiles : public testing::Test {
@@ -98,6 +99,46 @@ TEST(SystemInfo, MemoryInMillionsOfBytes) {
   };
   EXPECT_EQ(expected, DescribeMemory(mem));
   EXPECT_TRUE(DescribeMemory(ParseMemInfo("")).empty());
+}
+
+TEST(SystemInfo, VirtualMemoryIsWhatTheProcessMayStillMap) {
+  auto mem = ParseMemInfo("MemTotal:  500000 kB\nMemAvailable: 250000 kB\n");
+  const uint64_t used = ParseVmSize("Name:\tx\nVmPeak:\t 9 kB\nVmSize:\t  1000000 kB\nVmRSS: 5 kB\n");
+  EXPECT_EQ(used, 1024000000u);
+  struct Case {
+    uint64_t limit;
+    const char* line;
+  };
+  const Case cases[] = {
+      {4000000000u, "   free virtual memory:  2976 of 4000 Mb"},
+      {1000000000u, "   free virtual memory:  0 of 1000 Mb"},  // more mapped than the limit
+      {uint64_t{1} << 47, "   free virtual memory:  140736464 of 140737488 Mb"},
+  };
+  for (const Case& c : cases) {
+    AddVirtualMemory(mem, c.limit, used);
+    const auto lines = DescribeMemory(mem);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3], c.line);
+  }
+  EXPECT_EQ(ParseVmSize("VmRSS: 5 kB\n"), 0u);
+}
+
+TEST(SystemInfo, ScreenSection) {
+  EXPECT_EQ(DescribeScreen(1024, 768, 32),
+            (std::vector<std::string>{"   Screen resolution = (1024,768)", "   Screen 32 bits per pixel "}));
+}
+
+TEST_F(LogFiles, DescriptionHasTheScreenAndVirtualMemory) {
+  platform::headless::Reset();
+  platform::headless::SetScreenSize(1280, 720);
+  { OLogFile log((dir / "log.html").c_str()); }
+  const std::string text = dir.Read("log.html");
+  const size_t screen = text.find("   1234> Screen resolution" + std::string(33, '*') + "\n");
+  ASSERT_NE(screen, std::string::npos);
+  EXPECT_NE(text.find("   1234>    Screen resolution = (1280,720)\n   1234>    Screen 32 bits per pixel \n", screen),
+            std::string::npos);
+  EXPECT_LT(screen, text.find("Memory status"));
+  EXPECT_NE(text.find("   1234>    free virtual memory:  "), std::string::npos);
 }
 
 TEST(OSingleLogFile, OneInstance) {

@@ -68,6 +68,25 @@ TEST(ClipStorage, AddsInOrderAndRemovesInReverse) {
   EXPECT_EQ(dirty[2].left, 0);
 }
 
+TEST(ClipStorage, ANewSetMadeOnTheScreenReplacesTheOldOneInTheEngine) {
+  OClipArray clips(100);
+  ORectArray dirty(100);
+  OEngine engine;
+  engine.Init(nullptr, nullptr, &clips, &dirty);
+  GClipStorageAnimator animator;
+  animator.CreateClips(3, kClipStoragePlain);
+  animator.AddClips(&engine);
+  animator.CreateClips(2, kClipStoragePlain);
+  // The engine holds the new clips only; drawing touches no deleted one.
+  ASSERT_EQ(clips.Count(), 2);
+  for (int16_t i = 0; i < 2; ++i) EXPECT_EQ(clips[i], animator.GetClipAt(i));
+  ORect r;
+  engine.DrawDirty(r, 0, 0);
+  animator.DeleteClips();
+  EXPECT_EQ(clips.Count(), 0);
+  engine.DrawDirty(r, 0, 0);
+}
+
 class ClipStorageCfg : public GuiWorld {};
 
 TEST_F(ClipStorageCfg, RegistryBuildsTheStorageWithItsClips) {

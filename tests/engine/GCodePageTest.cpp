@@ -2,7 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/CfgNode.h"
 #include "app/OXmlDataset.h"
 #include "engine/GCodePage.h"
 
@@ -83,6 +86,56 @@ TEST(GCodePage, OutOfRangeIndexesAndShortSymbolsAreSkipped) {
   EXPECT_EQ(page->GetEntry(3), u'c');
   EXPECT_EQ(page->GetEntry(1), 0);  // its symbol is missing
   EXPECT_EQ(page->IndexOf(u'a'), 3);  // not in the table: the base symbol's glyph
+}
+
+}  // namespace
+
+namespace {
+
+// An empty table answers from the default one, also for the base symbol: a
+// missing character then shows '?' (glyph 30 of the default table), not '!'.
+TEST(GCodePage, EmptyTableTakesTheBaseSymbolFromTheDefaultTable) {
+  struct Case {
+    const char* base;
+    int16_t glyphOfMissing;
+  };
+  const Case cases[] = {{"?", 30}, {"A", 32}, {"", 0}, {"\x01", 0}};
+  for (const Case& c : cases) {
+    std::unique_ptr<GCodePage> page(CreateCodePage(nullptr, 0, WString(), WString(c.base)));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->IndexOf(0x4E00), c.glyphOfMissing) << c.base;
+    EXPECT_EQ(page->IndexOf(u'!'), 0) << c.base;
+  }
+}
+
+std::unique_ptr<GCodePage> FromCfg(std::string text) {
+  CfgNode node;
+  if (!node.ParseBuffer(text.data(), text.size())) return nullptr;
+  return std::unique_ptr<GCodePage>(GCodePage::LoadCfg(&node));
+}
+
+TEST(GCodePage, CfgFormReadsTheSameKeys) {
+  struct Case {
+    const char* cfg;
+    int16_t count;
+    std::vector<std::pair<char16_t, int16_t>> lookups;
+  };
+  const Case cases[] = {
+      {"Symbols = \"ABC\"", 3, {{u'A', 0}, {u'B', 1}, {u'C', 2}, {u'Z', 0}}},
+      {"Symbols = \"AB\" Indexes = [5, 2]", 6, {{u'A', 5}, {u'B', 2}}},
+      {"Symbols = \"abcdefg?\" BaseSymbol = \"?\"", 8, {{u'x', 7}}},
+      // More symbols than indexes: the extra symbol shows on no glyph.
+      {"Symbols = \"xyz\" Indexes = [1, 0]", 2, {{u'x', 1}, {u'y', 0}, {u'z', 0}}},
+      // No symbols: the default table, with the base symbol found there.
+      {"BaseSymbol = \"?\"", 95, {{u'A', 32}, {0x4E00, 30}}},
+  };
+  for (const Case& c : cases) {
+    auto page = FromCfg(c.cfg);
+    ASSERT_TRUE(page) << c.cfg;
+    for (const auto& [ch, glyph] : c.lookups) EXPECT_EQ(page->IndexOf(ch), glyph) << c.cfg << " " << int(ch);
+    EXPECT_EQ(page->GetCount(), c.count) << c.cfg;
+  }
+  EXPECT_EQ(GCodePage::LoadCfg(nullptr), nullptr);
 }
 
 }  // namespace

@@ -136,4 +136,47 @@ TEST_F(FontManagerTest, RemovingAndClearingFreeTheGlyphs) {
   EXPECT_EQ(manager->GetCurrentFont(), nullptr);
 }
 
+// The cfg form: the same fonts from a scrambled cfg file, the pack folder
+// given whole by "FontDir".
+TEST_F(FontManagerTest, CfgFormLoadsTheSameFonts) {
+  const std::string dir = (temp / "FONTS").string() + "/";
+  fontpack::WriteScrambled((temp / "fonts.cfg").string(),
+                           "FontManager {\n FontDir = \"" + dir +
+                               "\"\n CurrentFontName = \"Big\"\n CurrentFontSize = 12\n"
+                               " Font { FontName = \"Small\" FontIndex = 1 CodePage { Symbols = \"xyz\" } }\n"
+                               " Font { FontName = \"Big\" FontIndex = 2 }\n"
+                               " Font { FontName = \"Lost\" FontIndex = 9 }\n}\n");
+  ASSERT_TRUE(manager->LoadCfgConfig(WString("fonts.cfg"), WString((temp.string() + "/").c_str())));
+  EXPECT_EQ(manager->GetFontFolder().ToUTF8(), dir);
+  ASSERT_EQ(manager->GetFontCount(), 2);
+  EXPECT_EQ(manager->GetConfiguredCount(), 3);
+  EXPECT_EQ(Name(manager->GetCurrentFont()), "Big");
+  GBmpFont* small = manager->GetFont(WString("Small"));
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->GetCharSize(u'z').width, 5);
+  EXPECT_EQ(manager->GetCurrentFont()->GetCodePage()->IndexOf(u'"'), 1);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0], "Cannot find bitmap Lost");
+}
+
+TEST_F(FontManagerTest, CfgFormFailuresAreReported) {
+  struct Case {
+    std::string file;
+    std::string alert;
+  };
+  const Case cases[] = {
+      {"", "Failed to load fonts config"},
+      {"FontManager { Font { FontName = \"A\" ", "Failed to load fonts config"},
+      {"Fonts { }", "Failed to get \"FontManager\" Node in config"},
+  };
+  for (const Case& c : cases) {
+    alerts.clear();
+    std::filesystem::remove(temp / "fonts.cfg");
+    if (!c.file.empty()) fontpack::WriteScrambled((temp / "fonts.cfg").string(), c.file);
+    EXPECT_FALSE(manager->LoadCfgConfig(WString("fonts.cfg"), WString((temp.string() + "/").c_str()))) << c.file;
+    ASSERT_EQ(alerts.size(), 1u) << c.file;
+    EXPECT_EQ(alerts[0], c.alert);
+  }
+}
+
 }  // namespace

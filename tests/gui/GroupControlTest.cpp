@@ -12,6 +12,7 @@
 #include "gui/GUserControlListener.h"
 #include "tests/gui/DialogTestSupport.h"
 #include "tests/gui/FakeControls.h"
+#include "tests/Numbered.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(GroupControlTest, ChildrenStopAtTheFirstGapInTheNumbering) {
 
 TEST_F(GroupControlTest, AtMostAHundredChildren) {
   std::string text;
-  for (int n = 0; n <= 120; ++n) text += Button(n, "b" + std::to_string(n), n);
+  for (int n = 0; n <= 120; ++n) text += Button(n, ld_test::Numbered("b", n), n);
   auto g = Load(text);
   EXPECT_EQ(g->GetChildCount(), 100);
   EXPECT_EQ(seen.made.back(), "b99");
@@ -356,7 +357,8 @@ TEST_F(GroupControlTest, TheXmlFormReadsTheSameDescription) {
   OXmlDataset doc;
   ASSERT_TRUE(doc.Parse(WString(
       "<Group Name='grp' Cycled='1'><Animator Class='GBaseGroupControlAnimator'/>"
-      "<Control Type='GROUP TEST XML BUTTON' Name='a'/><Other/><Control Type='GROUP TEST XML BUTTON' Name='b'/>"
+      "<Control Type='GROUP TEST XML BUTTON' Name='a'/><!-- b next --><Control Type='GROUP TEST XML BUTTON' Name='b'/>"
+      "<Other/><Control Type='GROUP TEST XML BUTTON' Name='after the walk ended'/>"
       "<Listeners><Listener Class='A'/><Listener Class='B'/></Listeners></Group>")));
   OBaseDataset* node = doc.GetFirstChild("Group");
   ASSERT_NE(node, nullptr);

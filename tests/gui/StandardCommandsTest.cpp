@@ -87,6 +87,35 @@ TEST_F(StandardCommandsTest, ShowingTheSampleFirstScreenPushesItNormalWithoutLoc
   EXPECT_FALSE(Invoker().HasPriorityThreshold());
 }
 
+// A derived command that takes the second show form: it is handed the pushed
+// dialog and its context, and nothing when the dialog cannot be built.
+class HandOverShow : public GShowDialogCommand {
+ public:
+  int Execute() override { return ExecuteAndHandOver(); }
+  void OnDialogShown(GDialog* dialog, GDialogContext* context) override {
+    shown = dialog;
+    shownContext = context;
+  }
+  GDialog* shown = nullptr;
+  GDialogContext* shownContext = nullptr;
+};
+
+TEST_F(StandardCommandsTest, SecondShowFormHandsOverThePushedDialogAndItsContext) {
+  struct Case {
+    const char* path;
+    int result;
+  };
+  for (const Case& c : {Case{"../backdrop.cfg", 1}, Case{"../no_such.cfg", 0}}) {
+    HandOverShow show;
+    ASSERT_EQ(show.Init(globals, c.path), 1);
+    const int before = manager->GetCount();
+    EXPECT_EQ(show.Execute(), c.result) << c.path;
+    EXPECT_EQ(manager->GetCount(), before + c.result) << c.path;
+    EXPECT_EQ(show.shown, c.result ? manager->GetTop() : nullptr) << c.path;
+    EXPECT_EQ(show.shownContext, c.result ? manager->GetTop()->GetContext() : nullptr) << c.path;
+  }
+}
+
 TEST_F(StandardCommandsTest, DisappearOnADisappearingDialogDoesNothingAndTakesNoLock) {
   std::vector<std::string> log;
   GDialog* d = Push("slow");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../gui/DialogTestSupport.h"
+#include "app/KeyCodes.h"
 #include "controls/GTextEdit.h"
 #include "gui/GCommandInvoker.h"
 #include "gui/GStandartCommandFactory.h"
@@ -13,6 +14,7 @@
 #include "screens/GOptions.h"
 #include "screens/GProfileCommands.h"
 #include "screens/GScreenStates.h"
+#include "tests/Numbered.h"
 
 namespace {
 
@@ -139,6 +141,8 @@ class MenuScreensTest : public GuiWorld {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) manager->Update(30);
   }
+  // A key as the window delivers it: the virtual-key code through the window's event path.
+  void Press(uint32_t key) { manager->DispatchEvent(platform::headless::KeyEvent(platform::EventType::KeyDown, key)); }
 
   GOptions options;
   std::string folder;
@@ -157,7 +161,7 @@ TEST_F(MenuScreensTest, FirstStartDisablesCancelAndANameEnablesOk) {
   Type(d, "");
   EXPECT_TRUE(c->FindControl("btnOk")->IsDisabled());
   // Escape cannot leave while cancel is disabled.
-  d->OnKeyDown(11);
+  Press(vk::Escape);
   EXPECT_TRUE(Queued().empty());
 }
 
@@ -176,6 +180,14 @@ TEST_F(MenuScreensTest, OkCreatesTheProfileAndKeepsTheCurrentPlayersSettings) {
   EXPECT_EQ(options.GetActiveProfile()->state.musicVolume, 1234);
   EXPECT_EQ(options.GetActiveProfile()->state.fullScreen, 1);
   EXPECT_EQ(Queued(), (std::vector<std::string>{"cmOptionsChanged", "cmDisappearDialog"}));
+}
+
+TEST_F(MenuScreensTest, EscapeCancelsOnlyWhileAPlayerExists) {
+  AddProfiles(1);
+  GDialog* d = MakeNewUser();
+  manager->PushDialog(d);
+  Press(vk::Escape);
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"cmDisappearDialog"}));
 }
 
 TEST_F(MenuScreensTest, ExistingNameOpensTheWarningAndOnlyExactCaseCounts) {
@@ -215,7 +227,7 @@ TEST_F(MenuScreensTest, MainMenuThenNewUserThenBackToTheMainMenu) {
   EXPECT_EQ(manager->GetTop(), newUser);
   EXPECT_TRUE(menu->IsWaiting());
   Type(newUser, "Cid");
-  newUser->OnKeyDown(10);  // Enter offers the ok button
+  Press(vk::Return);  // Enter offers the ok button
   Frames(3);
   EXPECT_EQ(manager->GetTop(), menu);
   EXPECT_EQ(manager->GetCount(), 1);
@@ -245,7 +257,7 @@ TEST_F(MenuScreensTest, SelectPlayerFillsTheListAndTakesTheSelectedProfile) {
   d->GetListener(0)->OnControlEvent2(d, d->GetContext(), list, 0);
   EXPECT_EQ(options.GetActiveProfileIndex(), 0);
   list->selected = 1;
-  d->OnKeyDown(11);  // Escape acts as the back button
+  Press(vk::Escape);  // Escape acts as the back button
   EXPECT_EQ(options.GetActiveProfileIndex(), 1);
   EXPECT_EQ(Queued(), (std::vector<std::string>{"cmDisappearDialog"}));
 }
@@ -261,7 +273,7 @@ TEST_F(MenuScreensTest, SelectPlayerWithoutSelectionStaysAndButtonsFollowTheCoun
   manager->PushDialog(d);
   EXPECT_TRUE(d->GetContext()->FindControl("btnDelete")->IsDisabled());
   EXPECT_FALSE(d->GetContext()->FindControl("btnNew")->IsDisabled());
-  d->OnKeyDown(10);
+  Press(vk::Return);
   EXPECT_TRUE(Queued().empty());
 }
 
@@ -271,7 +283,7 @@ TEST_F(MenuScreensTest, DeleteProfileSelectsTheNextOrThePrevious) {
   };
   for (const Case& k : {Case{3, 1, 2, 1}, Case{3, 2, 2, 1}, Case{1, 0, 0, -1}}) {
     GOptions o;
-    for (int i = 0; i < k.count; ++i) o.AddProfile(WString(("Q" + std::to_string(i)).c_str()));
+    for (int i = 0; i < k.count; ++i) o.AddProfile(WString(ld_test::Numbered("Q", i).c_str()));
     o.SelectProfile(k.current);
     GScreenServices s{globals, &o, folder.c_str(), nullptr, nullptr, nullptr};
     std::unique_ptr<GCommand> c(CreateScreenCommand(factory, "cmDeleteProfile", s));
@@ -343,7 +355,7 @@ TEST_F(MenuScreensTest, FiguresComeInOnlyOnScreensThatAreSettled) {
   std::unique_ptr<GCommand> out(CreateScreenCommand(factory, "cmGodsComeOut", s));
   EXPECT_EQ(out->Execute(), 0);  // still appearing
   look->framesLeft = 0;
-  d->GetState()->OnUpdate();
+  for (int i = 0; i < 11 && d->IsAppearing(); ++i) d->GetState()->OnUpdate();
   ASSERT_TRUE(d->IsNormal());
   look->framesLeft = 1;
   EXPECT_EQ(out->Execute(), 1);

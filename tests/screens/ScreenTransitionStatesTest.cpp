@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../gui/DialogTestSupport.h"
 #include "screens/GScreenStates.h"
@@ -123,16 +124,20 @@ TEST_F(ScreenStatesTest, AlphaFadesInSixFramesAndLeavesDisabledControlsHalfTrans
   EXPECT_EQ(seen, (std::vector<int>{205, 155, 105, 55, 5, 0}));
 }
 
-TEST_F(ScreenStatesTest, WaitAnimationAppearWithoutFiguresFinishesInItsFirstUpdate) {
+TEST_F(ScreenStatesTest, WaitAnimationAppearWithoutFiguresEndsWithTheControlsFullyShown) {
   GDialog* d = MakeScreen(new GWaitAnimationAppearState, new GWaitAnimationDisappearState);
   TestControl* bg = AddControl(d, "Background", 0, 600);
   TestControl* button = AddControl(d, "btnOk", 10, 10);
   d->SetAppearState();
   EXPECT_EQ(Look(button)->alpha, 0);
   EXPECT_EQ(Look(bg)->alpha, -1);  // the background is never faded
-  d->GetState()->OnUpdate();
+  std::vector<int> seen;
+  while (d->IsAppearing() && seen.size() < 20) {
+    d->GetState()->OnUpdate();
+    seen.push_back(Look(button)->alpha);
+  }
   EXPECT_TRUE(d->IsNormal());
-  EXPECT_EQ(Look(button)->alpha, 25);
+  EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 100, 125, 150, 175, 200, 225, 250, 255}));
 }
 
 TEST_F(ScreenStatesTest, WaitAnimationWaitsForTheFiguresAndFadesOnlyOtherControls) {
@@ -148,7 +153,10 @@ TEST_F(ScreenStatesTest, WaitAnimationWaitsForTheFiguresAndFadesOnlyOtherControl
   EXPECT_EQ(Look(god)->alpha, -1);
   Look(god)->framesLeft = 0;
   d->GetState()->OnUpdate();
+  EXPECT_TRUE(d->IsAppearing());  // the figures are in, the others still fading in
+  for (int i = 0; i < 7; ++i) d->GetState()->OnUpdate();
   EXPECT_TRUE(d->IsNormal());
+  EXPECT_EQ(Look(button)->alpha, 255);
 
   d->SetDisappearState();
   EXPECT_EQ(god->disappears, 1);
@@ -180,6 +188,25 @@ TEST_F(ScreenStatesTest, WaitStateRunsTheFiguresOutByModeAndReturnsToCovered) {
   d->GetState()->OnUpdate();
   EXPECT_TRUE(d->IsNormal());
   EXPECT_EQ(wait->GetWaitMode(), GWaitAnimationWaitState::kCovered);
+}
+
+TEST_F(ScreenStatesTest, FiguresComingBackEndWithTheControlsFullyShown) {
+  auto* wait = new GWaitAnimationWaitState;
+  GDialog* d = MakeScreen(new GWaitAnimationAppearState, new GWaitAnimationDisappearState, wait);
+  AddControl(d, "Background", 0, 600);
+  TestControl* button = AddControl(d, "btnOk", 10, 10);
+  d->SetNormalState();
+  wait->SetWaitMode(GWaitAnimationWaitState::kComeIn);
+  d->SetWaitState();
+  EXPECT_EQ(Look(button)->alpha, 0);
+  int frames = 0;
+  while (d->IsWaiting() && frames < 20) {
+    d->GetState()->OnUpdate();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 11);
+  EXPECT_TRUE(d->IsNormal());
+  EXPECT_EQ(Look(button)->alpha, 255);
 }
 
 TEST_F(ScreenStatesTest, CoveredScreenCallsTheFiguresBackWhenItIsNormalAgain) {

@@ -1,0 +1,419 @@
+#include "app/ORegKey.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+enum class ValueType { Text, Dword, Bytes };
+
+struct Value {
+  std::string name;
+  ValueType type = ValueType::Text;
+  std::string bytes;  // the text, 4 little-endian bytes, or the bytes
+};
+
+struct Key {
+  std::string path;  // "<ROOT>\<path>"
+  std::vector<Value> values;
+};
+
+const char* RootName(uint32_t root) {
+  switch (root) {
+    case kRegClassesRoot: return "HKEY_CLASSES_ROOT";
+    case kRegCurrentUser: return "HKEY_CURRENT_USER";
+    case kRegLocalMachine: return "HKEY_LOCAL_MACHINE";
+    case kRegUsers: return "HKEY_USERS";
+    case kRegCurrentConfig: return "HKEY_CURRENT_CONFIG";
+    default: return nullptr;
+  }
+}
+
+// Key and value names compare without regard to ASCII case, as the registry's do.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+std::string Escaped(const std::string& s) {
+  std::string out;
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\' || c == '"' || c == ']' || c < 0x20 || c == 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads an escaped text up to the stop character; false when it is malformed.
+bool Unescape(const std::string& line, size_t& i, char stop, std::string& out) {
+  out.clear();
+  while (i < line.size() && line[i] != stop) {
+    if (line[i] == '\\') {
+      if (i + 3 >= line.size() || line[i + 1] != 'x') return false;
+      const int hi = HexDigit(line[i + 2]), lo = HexDigit(line[i + 3]);
+      if (hi < 0 || lo < 0) return false;
+      out += static_cast<char>(hi * 16 + lo);
+      i += 4;
+    } else {
+      out += line[i++];
+    }
+  }
+  if (i >= line.size()) return false;
+  ++i;  // the stop character
+  return true;
+}
+
+std::string HexBytes(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%s%02x", i ? "," : "", static_cast<unsigned char>(bytes[i]));
+    out += hex;
+  }
+  return out;
+}
+
+bool ParseHexBytes(const std::string& text, std::string& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < text.size()) {
+    if (i + 1 >= text.size()) return false;
+    const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+    if (i < text.size() && text[i++] != ',') return false;
+  }
+  return true;
+}
+
+// Lines:  [<escaped key path>]
+//         "<escaped name>"=text:"<escaped text>" | dword:<8 hex digits> | hex:<bytes>
+// Lines that do not read are skipped, so a damaged line costs only itself.
+std::vector<Key> Parse(const std::string& text) {
+  std::vector<Key> keys;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t i = 1;
+    if (!line.empty() && line[0] == '[') {
+      Key key;
+      if (Unescape(line, i, ']', key.path) && i == line.size()) keys.push_back(std::move(key));
+      continue;
+    }
+    if (keys.empty() || line.empty() || line[0] != '"') continue;
+    Value v;
+    if (!Unescape(line, i, '"', v.name) || line.compare(i, 1, "=") != 0) continue;
+    ++i;
+    const std::string rest = line.substr(i);
+    if (rest.rfind("text:\"", 0) == 0) {
+      size_t j = 6;
+      if (!Unescape(rest, j, '"', v.bytes) || j != rest.size()) continue;
+      v.type = ValueType::Text;
+    } else if (rest.rfind("dword:", 0) == 0 && rest.size() == 14) {
+      uint32_t n = 0;
+      bool ok = true;
+      for (size_t j = 6; j < 14; ++j) {
+        const int d = HexDigit(rest[j]);
+        ok = ok && d >= 0;
+        n = n * 16 + static_cast<uint32_t>(d < 0 ? 0 : d);
+      }
+      if (!ok) continue;
+      v.type = ValueType::Dword;
+      v.bytes = {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16), static_cast<char>(n >> 24)};
+    } else if (rest.rfind("hex:", 0) == 0) {
+      if (!ParseHexBytes(rest.substr(4), v.bytes)) continue;
+      v.type = ValueType::Bytes;
+    } else {
+      continue;
+    }
+    keys.back().values.push_back(std::move(v));
+  }
+  return keys;
+}
+
+std::string Print(const std::vector<Key>& keys) {
+  std::string out;
+  for (const Key& k : keys) {
+    out += "[" + Escaped(k.path) + "]\n";
+    for (const Value& v : k.values) {
+      out += "\"" + Escaped(v.name) + "\"=";
+      switch (v.type) {
+        case ValueType::Text: out += "text:\"" + Escaped(v.bytes) + "\""; break;
+        case ValueType::Dword: {
+          uint32_t n = 0;
+          for (int b = 3; b >= 0; --b) n = (n << 8) | static_cast<unsigned char>(v.bytes[static_cast<size_t>(b)]);
+          char hex[16];
+          std::snprintf(hex, sizeof hex, "dword:%08x", n);
+          out += hex;
+          break;
+        }
+        case ValueType::Bytes: out += "hex:" + HexBytes(v.bytes); break;
+      }
+      out += "\n";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+std::vector<Key> Load() {
+  std::ifstream in(ORegKey::StorePath(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str());
+}
+
+bool MakeFolders(const std::string& file) {
+  for (size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+    const std::string folder = file.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+// Written beside the store and renamed over it.
+bool Save(const std::vector<Key>& keys) {
+  const std::string path = ORegKey::StorePath();
+  if (!MakeFolders(path)) return false;
+  const std::string temp = path + ".tmp";
+  const std::string text = Print(keys);
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(::fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+Key* FindKey(std::vector<Key>& keys, const std::string& path) {
+  for (Key& k : keys)
+    if (SameName(k.path, path)) return &k;
+  return nullptr;
+}
+
+Value* FindValue(Key& key, const char* name) {
+  const std::string n = name ? name : "";
+  for (Value& v : key.values)
+    if (SameName(v.name, n)) return &v;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ORegKey::StorePath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (config && *config == '/') {
+    base = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home ? home : "") + "/.config";
+  }
+  return base + "/Tarnwhistle/LanternDusk/registry.txt";
+}
+
+int ORegKey::Fail() {
+  error_ = 1;
+  return 0;
+}
+
+int ORegKey::Open(uint32_t root, const char* path, int create, int readOnly) {
+  Close();
+  const char* rootName = RootName(root);
+  if (rootName == nullptr || path == nullptr) return Fail();
+  while (*path == '\\' || *path == '/') ++path;
+  std::string full = std::string(rootName) + "\\" + path;
+  while (!full.empty() && full.back() == '\\') full.pop_back();
+  std::vector<Key> keys = Load();
+  if (FindKey(keys, full) == nullptr) {
+    if (!create) return Fail();
+    // Parents come into being with the key, as in the registry.
+    for (size_t at = full.find('\\'); at != std::string::npos; at = full.find('\\', at + 1))
+      if (FindKey(keys, full.substr(0, at)) == nullptr) keys.push_back({full.substr(0, at), {}});
+    keys.push_back({full, {}});
+    if (!Save(keys)) return Fail();
+  }
+  root_ = root;
+  path_ = full;
+  open_ = true;
+  readOnly_ = readOnly != 0;
+  enumIndex_ = 0;
+  error_ = 0;
+  return 1;
+}
+
+void ORegKey::Close() {
+  open_ = false;
+  readOnly_ = false;
+  root_ = 0;
+  path_.clear();
+  enumIndex_ = 0;
+}
+
+uint32_t ORegKey::ReadString(const char* name, char* buffer, uint32_t size) {
+  if (buffer && size > 0) buffer[0] = 0;
+  if (!open_) return static_cast<uint32_t>(Fail());
+  std::vector<Key> keys = Load();
+  Key* key = FindKey(keys, path_);
+  Value* v = key ? FindValue(*key, name) : nullptr;
+  if (v == nullptr || v->type != ValueType::Text) return static_cast<uint32_t>(Fail());
+  error_ = 0;
+  if (buffer && size > 0) {
+    const size_t n = std::min<size_t>(v->bytes.size(), size - 1);
+    std::memcpy(buffer, v->bytes.data(), n);
+    buffer[n] = 0;
+  }
+  return static_cast<uint32_t>(v->bytes.size());
+}
+
+uint32_t ORegKey::ReadDword(const char* name, uint32_t& value) {
+  if (!open_) {
+    Fail();
+    return value;
+  }
+  std::vector<Key> keys = Load();
+  Key* key = FindKey(keys, path_);
+  Value* v = key ? FindValue(*key, name) : nullptr;
+  if (v == nullptr || v->type != ValueType::Dword || v->bytes.size() != 4) {
+    Fail();
+    return value;
+  }
+  uint32_t n = 0;
+  for (int b = 3; b >= 0; --b) n = (n << 8) | static_cast<unsigned char>(v->bytes[static_cast<size_t>(b)]);
+  value = n;
+  error_ = 0;
+  return value;
+}
+
+uint32_t ORegKey::ReadBinary(const char* name, void* buffer, uint32_t size) {
+  if (!open_) return static_cast<uint32_t>(Fail());
+  std::vector<Key> keys = Load();
+  Key* key = FindKey(keys, path_);
+  Value* v = key ? FindValue(*key, name) : nullptr;
+  if (v == nullptr || v->type != ValueType::Bytes || v->bytes.size() > size || (buffer == nullptr && size > 0))
+    return static_cast<uint32_t>(Fail());
+  if (!v->bytes.empty()) std::memcpy(buffer, v->bytes.data(), v->bytes.size());
+  error_ = 0;
+  return static_cast<uint32_t>(v->bytes.size());
+}
+
+template <typename Change>
+int ORegKey::ChangeStore(Change change) {
+  if (!open_ || readOnly_) return Fail();
+  std::vector<Key> keys = Load();
+  Key* key = FindKey(keys, path_);
+  if (key == nullptr || !change(keys, *key) || !Save(keys)) return Fail();
+  error_ = 0;
+  return 1;
+}
+
+namespace {
+
+bool Put(Key& key, const char* name, ValueType type, std::string bytes) {
+  Value* v = FindValue(key, name);
+  if (v == nullptr) {
+    key.values.push_back({name ? name : "", type, {}});
+    v = &key.values.back();
+  }
+  v->type = type;
+  v->bytes = std::move(bytes);
+  return true;
+}
+
+}  // namespace
+
+int ORegKey::WriteString(const char* name, const char* text) {
+  if (text == nullptr) return Fail();
+  return ChangeStore([&](std::vector<Key>&, Key& key) { return Put(key, name, ValueType::Text, text); });
+}
+
+int ORegKey::WriteDword(const char* name, uint32_t value) {
+  const std::string bytes = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                             static_cast<char>(value >> 24)};
+  return ChangeStore([&](std::vector<Key>&, Key& key) { return Put(key, name, ValueType::Dword, bytes); });
+}
+
+int ORegKey::WriteBinary(const char* name, const void* data, uint32_t size) {
+  if (data == nullptr && size > 0) return Fail();
+  const std::string bytes = size ? std::string(static_cast<const char*>(data), size) : std::string();
+  return ChangeStore([&](std::vector<Key>&, Key& key) { return Put(key, name, ValueType::Bytes, bytes); });
+}
+
+int ORegKey::DeleteValue(const char* name) {
+  return ChangeStore([&](std::vector<Key>&, Key& key) {
+    Value* v = FindValue(key, name);
+    if (v == nullptr) return false;
+    key.values.erase(key.values.begin() + (v - key.values.data()));
+    return true;
+  });
+}
+
+int ORegKey::DeleteKey() {
+  const std::string path = path_;
+  const int done = ChangeStore([&](std::vector<Key>& keys, Key& key) {
+    for (const Key& k : keys)
+      if (k.path.size() > path.size() && SameName(k.path.substr(0, path.size() + 1), path + "\\")) return false;
+    keys.erase(keys.begin() + (&key - keys.data()));
+    return true;
+  });
+  if (done) Close();
+  return done;
+}
+
+int ORegKey::EnumValue(char* name, uint32_t size) {
+  if (name && size > 0) name[0] = 0;
+  if (!open_) return Fail();
+  std::vector<Key> keys = Load();
+  Key* key = FindKey(keys, path_);
+  if (key == nullptr) return Fail();
+  error_ = 0;
+  if (enumIndex_ >= key->values.size()) return 0;  // the end: no error
+  if (name && size > 0) {
+    const std::string& n = key->values[enumIndex_].name;
+    const size_t count = std::min<size_t>(n.size(), size - 1);
+    std::memcpy(name, n.data(), count);
+    name[count] = 0;
+  }
+  return 1;
+}
+
+int ORegKey::EnumFirstValue(char* name, uint32_t size) {
+  enumIndex_ = 0;
+  return EnumValue(name, size);
+}
+
+int ORegKey::EnumNextValue(char* name, uint32_t size) {
+  ++enumIndex_;
+  return EnumValue(name, size);
+}

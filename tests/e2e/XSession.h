@@ -1,0 +1,307 @@
+#pragma once
+// What the end-to-end tests share: a virtual X server (Xvfb), the real program
+// started on it with a profile folder of its own, its window found by caption,
+// screenshots of it and the pointer moved over it.
+// gtest before Xlib: Xlib's macros (None, Bool...) would break gtest's names.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#ifdef LD_HAVE_XFIXES
+#include <X11/extensions/Xfixes.h>
+#endif
+// clang-format on
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "screens/GOptions.h"
+
+namespace e2e {
+
+using Clock = std::chrono::steady_clock;
+
+inline bool OnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = dirs.find(':', start);
+    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Waits for a child to end within the time; -1 when it did not.
+// Polls until the check holds: a loaded machine (sanitizers, parallel tests)
+// may take a while to draw the next frames.
+template <typename Check>
+bool Eventually(Check check, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (check()) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+inline int WaitFor(pid_t pid, std::chrono::seconds limit) {
+  const auto until = Clock::now() + limit;
+  while (Clock::now() < until) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return status;
+    if (r < 0) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+inline void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  if (WaitFor(pid, std::chrono::seconds(5)) == -1) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+class VirtualDisplay {
+ public:
+  // Starts Xvfb on a free display number; false when it cannot start.
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      const int devnull = open("/dev/null", O_WRONLY);
+      if (devnull >= 0) {
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+      }
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+      close(fds[0]);
+      return false;
+    }
+    // Xvfb writes the display number once it accepts clients.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < until) {
+      if (poll(&p, 1, 100) > 0) {
+        char c;
+        const ssize_t n = read(fds[0], &c, 1);
+        if (n <= 0) break;
+        if (c == '\n') break;
+        number += c;
+      }
+    }
+    close(fds[0]);
+    if (number.empty()) return false;
+    name_ = ":" + number;
+    return true;
+  }
+  ~VirtualDisplay() { Stop(pid_); }
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+inline Window FindWindowNamed(Display* d, Window w, const char* name) {
+  char* title = nullptr;
+  if (XFetchName(d, w, &title) && title) {
+    const bool match = std::strcmp(title, name) == 0;
+    XFree(title);
+    if (match) return w;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) found = FindWindowNamed(d, children[i], name);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+
+// The sample background: an 800x600 24-bit TGA with rows top-down, blue, green, red.
+inline std::vector<uint8_t> ReadBackground() {
+  std::ifstream in(std::string(LD_DATA_DIR) + "/800x600/Data0.dat", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr size_t kHeader = 18;
+  if (bytes.size() < kHeader + 800u * 600u * 3u) return {};
+  return std::vector<uint8_t>(bytes.begin() + kHeader, bytes.begin() + kHeader + 800 * 600 * 3);
+}
+
+// A picture of the window's client area.
+class Screenshot {
+ public:
+  Screenshot(Display* d, Window w) : image_(XGetImage(d, w, 0, 0, 800, 600, AllPlanes, ZPixmap)) {}
+  ~Screenshot() {
+    if (image_) XDestroyImage(image_);
+  }
+  Screenshot(const Screenshot&) = delete;
+  Screenshot& operator=(const Screenshot&) = delete;
+  bool Ok() const { return image_ != nullptr; }
+  // 1 when the pixel equals the background's.
+  int Matches(const std::vector<uint8_t>& bg, int px, int py) const {
+    const unsigned long p = XGetPixel(image_, px, py);
+    const uint8_t* b = &bg[(static_cast<size_t>(py) * 800 + static_cast<size_t>(px)) * 3];
+    return ((p >> 16) & 255) == b[2] && ((p >> 8) & 255) == b[1] && (p & 255) == b[0] ? 1 : 0;
+  }
+  // The block's pixels, row by row.
+  std::vector<unsigned long> Pixels(int left, int top, int w, int h) const {
+    std::vector<unsigned long> out;
+    for (int py = top; py < top + h; ++py)
+      for (int px = left; px < left + w; ++px) out.push_back(XGetPixel(image_, px, py));
+    return out;
+  }
+  // Pixels of the block that differ from the background.
+  int Differing(const std::vector<uint8_t>& bg, int left, int top, int w, int h) const {
+    int n = 0;
+    for (int py = top; py < top + h; ++py)
+      for (int px = left; px < left + w; ++px) n += 1 - Matches(bg, px, py);
+    return n;
+  }
+
+ private:
+  XImage* image_;
+};
+
+// 1 when the system cursor shows no pixel, 0 when it does, -1 when unknown.
+inline int SystemCursorHidden(Display* d) {
+#ifdef LD_HAVE_XFIXES
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(d, &event, &error)) return -1;
+  XFixesCursorImage* cursor = XFixesGetCursorImage(d);
+  if (!cursor) return -1;
+  int hidden = 1;
+  for (int i = 0; i < cursor->width * cursor->height; ++i)
+    if ((cursor->pixels[i] >> 24) & 255) hidden = 0;
+  XFree(cursor);
+  return hidden;
+#else
+  (void)d;
+  return -1;
+#endif
+}
+
+// Moves the pointer to a point of the window with xdotool, or through Xlib
+// when xdotool is not installed.
+inline bool MovePointer(const std::string& display, Display* d, Window w, int px, int py) {
+  if (OnPath("xdotool")) {
+    const std::string cmd = "DISPLAY=" + display + " xdotool mousemove --window " + std::to_string(w) + " " +
+                            std::to_string(px) + " " + std::to_string(py);
+    return std::system(cmd.c_str()) == 0;
+  }
+  XWarpPointer(d, 0, w, 0, 0, 0, 0, px, py);
+  XFlush(d);
+  return true;
+}
+
+// A profile folder of the program's own under a fresh data home, with the
+// options of an earlier run that chose a window rather than full screen (the
+// screenshots are taken of an 800x600 window). Removed with its content.
+class DataHome {
+ public:
+  DataHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ld-e2e-home-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+    std::filesystem::create_directories(ProfileFolder());
+    GOptions options;
+    options.GetOptionsState()->fullScreen = 0;
+    ok_ = !path_.empty() && options.Save(ProfileFolder().c_str());
+  }
+  ~DataHome() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  DataHome(const DataHome&) = delete;
+  DataHome& operator=(const DataHome&) = delete;
+  bool Ok() const { return ok_; }
+  const std::string& Path() const { return path_; }
+  std::string ProfileFolder() const { return path_ + "/Tarnwhistle/LanternDusk"; }
+
+ private:
+  std::string path_;
+  bool ok_ = false;
+};
+
+// Starts the real program on the display with its data folder as the current
+// folder and the data home as its XDG_DATA_HOME; the child's pid.
+inline pid_t StartGame(const std::string& display, const DataHome& home) {
+  mkdir(LD_DATA_DIR, 0755);
+  const pid_t game = fork();
+  if (game == 0) {
+    if (chdir(LD_DATA_DIR) != 0) _exit(126);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    unsetenv("LD_HEADLESS");
+    // The X, GL and D-Bus client libraries keep a few allocations to the
+    // end; leaks of our own code are the unit tests' business.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    execl(LD_GAME_PATH, LD_GAME_PATH, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return game;
+}
+
+// The program's viewable window captioned LanternDusk, or 0 when none came
+// within a minute or the program ended first.
+inline Window WaitForGameWindow(Display* x, pid_t game, XWindowAttributes& attrs) {
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < until) {
+    Window w = FindWindowNamed(x, DefaultRootWindow(x), "LanternDusk");
+    if (w && XGetWindowAttributes(x, w, &attrs) && attrs.map_state == IsViewable) return w;
+    if (WaitFor(game, std::chrono::seconds(0)) != -1) return 0;  // ended early
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return 0;
+}
+
+// The close request a window manager sends for the close button; then waits
+// for the program to end: its wait status, or -1 when it did not end.
+inline int CloseGame(Display* x, Window w, pid_t game) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, w, False, NoEventMask, &ev);
+  XFlush(x);
+  const int status = WaitFor(game, std::chrono::seconds(60));
+  if (status == -1) Stop(game);
+  return status;
+}
+
+}  // namespace e2e

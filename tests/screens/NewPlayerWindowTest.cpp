@@ -1,0 +1,214 @@
+// The first start as a player meets it, driven through the window's own event
+// path on the headless back end: the new-user screen fades fully in, takes the
+// typed name (keys, characters, paste, clicks), Enter creates the player and
+// the main menu follows; saved options take effect at start-up.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/KeyCodes.h"
+#include "audio/GMusicManager.h"
+#include "audio/GSoundManager.h"
+#include "audio/OAudioPlayer.h"
+#include "controls/GStBmpFontButtonAnimator.h"
+#include "controls/GTextEdit.h"
+#include "engine/GString.h"
+#include "gui/GDialog.h"
+#include "platform/Headless.h"
+#include "screens/GGlobal.h"
+#include "screens/GOptions.h"
+#include "screens/GWindow.h"
+
+namespace hl = platform::headless;
+namespace fs = std::filesystem;
+using platform::EventType;
+
+namespace {
+
+class NewPlayerWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("ld_newplayer_" + std::to_string(getpid()));
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    setenv("XDG_DATA_HOME", home_.c_str(), 1);
+    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
+    hl::Reset();
+  }
+  void TearDown() override {
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(home_);
+  }
+  fs::path ProfileFolder() const { return home_ / "Tarnwhistle" / "LanternDusk"; }
+
+  // Options saved by an earlier run, with no player yet.
+  void SaveOptions(int fullScreen, int musicVolume, int soundVolume) {
+    GOptions saved;
+    fs::create_directories(ProfileFolder());
+    GPlayerState* s = saved.GetOptionsState();
+    s->fullScreen = fullScreen;
+    s->musicVolume = musicVolume;
+    s->soundVolume = soundVolume;
+    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+  }
+
+  void Start() {
+    ASSERT_EQ(window_.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+    window_.Show();
+  }
+  // Runs the window's own loop for the given virtual time.
+  void RunFor(uint32_t ms) {
+    hl::PushEventAt(hl::SimpleEvent(EventType::Quit), hl::NowMs() + ms);
+    window_.Run();
+  }
+  // Runs until the new-user screen has come up and taken input.
+  GDialog* NewUserScreen() {
+    RunFor(5000);
+    GDialog* top = window_.GetTop();
+    if (!top || top->GetName() != WString("NewUser") || !top->IsNormal()) return nullptr;
+    return top;
+  }
+  GTextEdit* NameEdit() {
+    GDialog* d = window_.FindDialog("NewUser");
+    return d ? dynamic_cast<GTextEdit*>(d->GetContext()->FindControl("edName")) : nullptr;
+  }
+  GBaseControl* Control(const char* name) {
+    GDialog* d = window_.FindDialog("NewUser");
+    return d ? d->GetContext()->FindControl(name) : nullptr;
+  }
+
+  // A key as the SDL back end delivers it: the key down, the character it
+  // types (control characters included, as Windows sends them), the key up.
+  void Key(uint32_t key, char16_t typed = 0) {
+    hl::PushEvent(hl::KeyEvent(EventType::KeyDown, key));
+    if (typed) hl::PushEvent(hl::CharEvent(typed));
+    hl::PushEvent(hl::KeyEvent(EventType::KeyUp, key));
+  }
+  void Type(const char* text) {
+    for (const char* p = text; *p; ++p) {
+      const char c = *p;
+      const uint32_t key = c >= 'a' && c <= 'z' ? static_cast<uint32_t>(c - 'a' + 'A') : static_cast<uint32_t>(c);
+      Key(key, static_cast<char16_t>(c));
+    }
+  }
+  void Click(int x, int y) {
+    hl::PushEvent(hl::MouseEvent(EventType::MouseMove, x, y));
+    hl::PushEvent(hl::MouseEvent(EventType::MouseDown, x, y));
+    hl::PushEvent(hl::MouseEvent(EventType::MouseUp, x, y));
+  }
+
+  fs::path home_;
+  GWindow window_;
+};
+
+TEST_F(NewPlayerWindow, FirstStartFadesTheScreenFullyInTakesTheTypedNameAndEnterCreatesThePlayer) {
+  Start();
+  ASSERT_NE(NewUserScreen(), nullptr);
+  GTextEdit* edit = NameEdit();
+  ASSERT_NE(edit, nullptr);
+  auto* look = dynamic_cast<GStBMPTextEditAnimator*>(edit->GetAnimator());
+  ASSERT_NE(look, nullptr);
+  ASSERT_NE(look->GetCaption(), nullptr);
+  // No animated figures on this screen: the controls still end fully shown.
+  EXPECT_EQ(look->GetCaption()->GetOpacity(), 255);
+  EXPECT_EQ(look->GetMarker().opacity, 255);
+  // The first player must be made: Escape and an empty Enter change nothing.
+  EXPECT_TRUE(Control("btnOk")->IsDisabled());
+  EXPECT_TRUE(Control("btnCancel")->IsDisabled());
+  Key(vk::Escape, 0x1B);
+  Key(vk::Return, 0x0D);
+  RunFor(300);
+  EXPECT_EQ(window_.GetTop()->GetName(), WString("NewUser"));
+
+  // Typing goes to the name field at once; Backspace and the arrows edit it.
+  Type("Anx");
+  Key(vk::Back, 0x08);
+  Key(vk::Left);
+  Type("i");
+  Key(vk::Right);
+  Type("a");
+  RunFor(200);
+  EXPECT_EQ(edit->GetText(), WString("Aina"));
+  EXPECT_FALSE(Control("btnOk")->IsDisabled());
+  auto* okLook = dynamic_cast<GStBmpFontButtonAnimator*>(Control("btnOk")->GetAnimator());
+  ASSERT_NE(okLook, nullptr);
+  ASSERT_NE(okLook->GetCaption(), nullptr);
+  EXPECT_EQ(okLook->GetCaption()->GetOpacity(), 255);
+
+  Key(vk::Return, 0x0D);
+  RunFor(2000);
+  ASSERT_NE(window_.GetTop(), nullptr);
+  EXPECT_EQ(window_.GetTop()->GetName(), WString("MainMenu"));
+  EXPECT_EQ(window_.FindDialog("NewUser"), nullptr);
+  GOptions* options = window_.GetGlobal()->GetOptions();
+  ASSERT_EQ(options->GetProfileCount(), 1);
+  EXPECT_EQ(options->GetActiveProfile()->GetName(), WString("Aina"));
+
+  // The shut-down keeps the new player.
+  hl::PushEvent(hl::SimpleEvent(EventType::CloseRequest));
+  EXPECT_EQ(window_.Run(), 0);
+  GOptions saved;
+  ASSERT_TRUE(saved.Load(ProfileFolder().c_str()));
+  ASSERT_EQ(saved.GetProfileCount(), 1);
+  EXPECT_EQ(saved.GetProfile(0)->GetName(), WString("Aina"));
+}
+
+TEST_F(NewPlayerWindow, AClickAwayDoesNotLoseTheKeyboardAndPasteReachesTheFieldWhereverThePointerIs) {
+  Start();
+  ASSERT_NE(NewUserScreen(), nullptr);
+  GTextEdit* edit = NameEdit();
+  ASSERT_NE(edit, nullptr);
+  // A click on empty space lets the field go; typing brings it back.
+  Click(20, 580);
+  Type("Bo");
+  RunFor(200);
+  EXPECT_EQ(edit->GetText(), WString("Bo"));
+  // A click into the field, right of the text, puts the caret at its end.
+  const GAnimatorPos pos = edit->GetAnimator()->GetPos();
+  Click(pos.x + 250, pos.y + 10);
+  Type("b");
+  RunFor(200);
+  EXPECT_EQ(edit->GetText(), WString("Bob"));
+  // Ctrl+V with the pointer far from the field.
+  hl::SetClipboard("by");
+  hl::PushEvent(hl::MouseEvent(EventType::MouseMove, 780, 20));
+  hl::PushEvent(hl::KeyEvent(EventType::KeyDown, vk::Control));
+  Key('V', 0x16);
+  hl::PushEvent(hl::KeyEvent(EventType::KeyUp, vk::Control));
+  RunFor(200);
+  EXPECT_EQ(edit->GetText(), WString("Bobby"));
+  EXPECT_FALSE(Control("btnOk")->IsDisabled());
+}
+
+TEST_F(NewPlayerWindow, SavedOptionsTakeEffectAtStartUp) {
+  struct Case {
+    int fullScreen, musicVolume, soundVolume;
+  };
+  for (const Case& c : {Case{1, 3000, 5000}, Case{0, 0, 0}, Case{0, 4500, 0}}) {
+    SCOPED_TRACE(testing::Message() << "full screen " << c.fullScreen << ", music " << c.musicVolume << ", sound "
+                                    << c.soundVolume);
+    hl::Reset();
+    SaveOptions(c.fullScreen, c.musicVolume, c.soundVolume);
+    {
+      GWindow window;
+      ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+      window.Show();
+      hl::PushEventAt(hl::SimpleEvent(EventType::Quit), hl::NowMs() + 300);
+      window.Run();
+      GGlobal* g = window.GetGlobal();
+      EXPECT_EQ(window.IsFullScreen(), c.fullScreen != 0);
+      EXPECT_EQ(g->GetSoundManager()->IsEnabled() != 0, c.soundVolume != 0);
+      GMusicManager* music = g->GetMusicManager();
+      EXPECT_EQ(music->IsEnabled() != 0, c.musicVolume != 0);
+      // With music on, the menu's track plays from the start.
+      EXPECT_EQ(g->GetMusicPlayer()->IsPlaying() != 0, c.musicVolume != 0);
+      EXPECT_EQ(music->GetCurrentTrack(), GWindow::kTrackMenu);
+    }
+    fs::remove_all(ProfileFolder());
+  }
+}
+
+}  // namespace
