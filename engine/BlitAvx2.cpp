@@ -222,14 +222,14 @@ struct Vec<Indexed<Inner>> : Vec<Inner> {
 struct DirectTables {
   // Tripled plane values: run register k takes a 16-byte broadcast of the plane
   // at offset kForward[k] (or kBackward[k] for a mirrored walk).
-  alignas(32) int8_t triple[2][3][32];
+  alignas(32) int8_t triple[2][3][32] = {};
   // Mirrored colours: output 16 bytes i come from two 16-byte loads of the run.
-  alignas(32) int8_t rev[3][2][32];  // [run register][load][byte]
-  int revOffset[6][2];
+  alignas(32) int8_t rev[3][2][32] = {};  // [run register][load][byte]
+  int revOffset[6][2] = {};
   static constexpr int kForward[3] = {0, 8, 16};
   static constexpr int kBackward[3] = {16, 8, 0};
 
-  DirectTables() {
+  constexpr DirectTables() {
     for (int k = 0; k < 3; ++k) {
       for (int b = 0; b < 32; ++b) {
         const int p = (32 * k + b) / 3;  // walked pixel of this byte
@@ -238,7 +238,7 @@ struct DirectTables {
       }
     }
     for (int i = 0; i < 6; ++i) {
-      int lo = 96, hi = 0, from[16];
+      int lo = 96, hi = 0, from[16] = {};
       for (int b = 0; b < 16; ++b) {
         const int ob = 16 * i + b;
         from[b] = 3 * (31 - ob / 3) + ob % 3;
@@ -257,10 +257,8 @@ struct DirectTables {
   }
 };
 
-const DirectTables& Tables() {
-  static const DirectTables tables;
-  return tables;
-}
+// Made by the compiler: the load offsets become constants of the code.
+constexpr DirectTables kTables;
 
 struct EvenOdd {
   __m256i e, o;
@@ -354,16 +352,15 @@ struct DirectOp<LightBlend> {
 
 // The 96 bytes of walked pixels j to j + 31 below p (a mirrored walk), in walk
 // order: each 16 output bytes are picked from two 16-byte loads of the run.
-LD_AVX2 inline void MirroredRun(const DirectTables& tb, const uint8_t* p, int j, __m256i out[3]) {
+LD_AVX2 inline void MirroredRun(const __m256i rev[3][2], const uint8_t* p, int j, __m256i out[3]) {
   const uint8_t* base = p - 3 * (j + 31);
   for (int k = 0; k < 3; ++k) {
     const int lo = 2 * k, hi = 2 * k + 1;
-    const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + tb.revOffset[hi][0]),
-                                          reinterpret_cast<const __m128i*>(base + tb.revOffset[lo][0]));
-    const __m256i b = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + tb.revOffset[hi][1]),
-                                          reinterpret_cast<const __m128i*>(base + tb.revOffset[lo][1]));
-    out[k] = _mm256_or_si256(_mm256_shuffle_epi8(a, _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.rev[k][0]))),
-                             _mm256_shuffle_epi8(b, _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.rev[k][1]))));
+    const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][0]),
+                                          reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][0]));
+    const __m256i b = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][1]),
+                                          reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][1]));
+    out[k] = _mm256_or_si256(_mm256_shuffle_epi8(a, rev[k][0]), _mm256_shuffle_epi8(b, rev[k][1]));
   }
 }
 
@@ -377,10 +374,13 @@ inline void Prefetch(const uint8_t* p, ptrdiff_t offset) {
 // Blends whole runs of 32 pixels; returns how many pixels it did.
 template <class B, int kDc, bool kMirroredRows>
 LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
-  const DirectTables& tb = Tables();
   constexpr int kDir = kDc == 1 ? 0 : 1;
-  __m256i triple[3];
-  for (int k = 0; k < 3; ++k) triple[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.triple[kDir][k]));
+  // The shuffle controls stay in registers for the whole row.
+  __m256i triple[3], rev[3][2];
+  for (int k = 0; k < 3; ++k) {
+    triple[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTables.triple[kDir][k]));
+    for (int l = 0; l < 2; ++l) rev[k][l] = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTables.rev[k][l]));
+  }
   int j = 0;
   for (; j + 32 <= w; j += 32) {
     // The same run of the next walked row, one row ahead: a mirrored walk
@@ -400,7 +400,7 @@ LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, 
       if constexpr (kDc == 1) {
         for (int k = 0; k < 3; ++k) s[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src.s + 3 * j + 32 * k));
       } else {
-        MirroredRun(tb, src.s, j, s);
+        MirroredRun(rev, src.s, j, s);
       }
     }
     if constexpr (B::kMask) {
