@@ -371,6 +371,28 @@ inline void Prefetch(const uint8_t* p, ptrdiff_t offset) {
                _MM_HINT_T0);
 }
 
+// Hints for the source of a run of 32 pixels starting at walked pixel j. A
+// mirrored walk reads against the order of the rows or of the bytes in memory,
+// which the hardware's own fetching ahead follows poorly: the same run of the
+// next walked row is fetched a row ahead, and a right-to-left row 256 bytes
+// ahead as well.
+template <class B, int kDc, bool kMirroredRows>
+inline void PrefetchAhead(const RowSource& src, int j) {
+  if constexpr (kDc == -1 || kMirroredRows) {
+    if constexpr (B::kSource != Source::None) {
+      constexpr int kItem = B::kSource == Source::Colour ? 3 : 1;
+      const ptrdiff_t at = kDc == 1 ? kItem * j : -kItem * (j + 31);
+      Prefetch(src.s, src.sNext + at);
+      if constexpr (kItem == 3) Prefetch(src.s, src.sNext + at + 64);
+      if constexpr (kDc == -1) Prefetch(src.s, at - 256);
+    }
+    if constexpr (B::kMask) {
+      const ptrdiff_t at = kDc == 1 ? j : -(j + 31);
+      Prefetch(src.m, src.mNext + at);
+    }
+  }
+}
+
 // Blends whole runs of 32 pixels; returns how many pixels it did.
 template <class B, int kDc, bool kMirroredRows>
 LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
@@ -383,17 +405,7 @@ LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, 
   }
   int j = 0;
   for (; j + 32 <= w; j += 32) {
-    // The same run of the next walked row, one row ahead: a mirrored walk
-    // reads against the rows' order in memory, which defeats the hardware's
-    // own fetching ahead at every row.
-    if constexpr (kDc == -1 || kMirroredRows) {
-      if constexpr (B::kSource == Source::Colour) {
-        const ptrdiff_t at = src.sNext + (kDc == 1 ? 3 * j : -3 * (j + 31));
-        Prefetch(src.s, at);
-        Prefetch(src.s, at + 64);
-      }
-      if constexpr (B::kMask) Prefetch(src.m, src.mNext + (kDc == 1 ? j : -(j + 31)));
-    }
+    PrefetchAhead<B, kDc, kMirroredRows>(src, j);
     __m256i s[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
     __m256i m[3] = {s[0], s[0], s[0]};
     if constexpr (B::kSource == Source::Colour) {
@@ -467,6 +479,7 @@ struct Avx2Row {
     int j = 0;
     if constexpr (DirectOp<B>::kHas) j = DirectRuns<B, kDc, FY>(DirectOp<B>(blend), d, src, w);
     for (; j + 8 <= w; j += 8) {
+      if ((j & 31) == 0) PrefetchAhead<B, kDc, FY>(src, j);
       __m256i s = _mm256_setzero_si256(), m = s, match = s;
       if constexpr (B::kSource == Source::Colour) {
         s = WalkedPixels<kDc>(src.s, j);
