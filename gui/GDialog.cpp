@@ -328,7 +328,7 @@ void GDialog::Repaint(int full) {
     DrawDirty(rect, 0, 0);
     window->Paint(&rect);
   } else if (DrawDirty(rect, 0, context_.drawOption)) {
-    window->Paint(&rect);
+    PresentDrawn();
   }
 }
 
