@@ -293,14 +293,7 @@ int GStBmpTextLabelAnimator::Save(OBaseDataset* node) {
   node->SetI("Translate", translate_);
   node->SetI("MaxTextLength", string_ ? string_->GetGlyphCapacity() : 0);
   const GTextLayoutParams layout = string_ ? string_->GetLayout() : DefaultTextLayout();
-  node->SetI("Align", layout.align);
-  node->SetI("Distance", layout.distance);
-  node->SetI("FixedFont", layout.fixedFont);
-  node->SetI("HChar", static_cast<int16_t>(layout.charHeight));
-  node->SetI("SpaceSize", layout.spaceSize);
-  node->SetI("UnderLineDistance", layout.lineDistance);
-  node->SetI("Vertical", layout.vertical);
-  node->SetI("WChar", static_cast<int16_t>(layout.charWidth));
+  WriteTextLayoutXml(node, layout);
   return 1;
 }
 
