@@ -64,19 +64,11 @@ int32_t GProgressBar::GetMaximum() const {
 }
 
 GBaseControl* GProgressBar::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) {
-  auto* bar = new GProgressBar;
-  if (!object) return bar;
-  bar->SetAnimatorClassA(object->Get("animator.class", ""));
-  bar->SetNameA(object->Get("Name", ""));
-  return bar;
+  return MakeNamedControl<GProgressBar>(object, false);
 }
 
 GBaseControl* GProgressBar::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
-  auto* bar = new GProgressBar;
-  if (!node) return bar;
-  ReadXmlAnimatorClass(bar, node);
-  bar->SetName(node->GetS("Name", ""));
-  return bar;
+  return MakeNamedControl<GProgressBar>(node, false);
 }
 
 // ---- looks ----

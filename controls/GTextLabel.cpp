@@ -44,19 +44,11 @@ WString GTextLabel::GetText() const {
 }
 
 GBaseControl* GTextLabel::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) {
-  auto* label = new GTextLabel;
-  if (!object) return label;
-  label->SetAnimatorClassA(object->Get("animator.class", ""));
-  label->SetNameA(object->Get("Name", ""));
-  return label;
+  return MakeNamedControl<GTextLabel>(object, false);
 }
 
 GBaseControl* GTextLabel::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
-  auto* label = new GTextLabel;
-  if (!node) return label;
-  ReadXmlAnimatorClass(label, node);
-  label->SetName(node->GetS("Name", ""));
-  return label;
+  return MakeNamedControl<GTextLabel>(node, false);
 }
 
 // ---- base look ----
