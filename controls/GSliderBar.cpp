@@ -320,9 +320,7 @@ WString GSliderBar::GetClassId() const { return WString("GSliderBar"); }
 GBaseSliderBarAnimator* GSliderBar::Slider() const { return dynamic_cast<GBaseSliderBarAnimator*>(animator_); }
 
 void GSliderBar::ReadKeys(const GControlKeys& keys) {
-  keys.ReadAnimatorClass(this);
-  SetName(keys.GetS("Name", ""));
-  SetGroupIndex(static_cast<int16_t>(keys.GetI("Group", 0)));
+  ReadNameKeys(this, keys, true);
   SetRange(keys.GetI("Min", 0), keys.GetI("Max", 100));
   SetSteps(keys.GetI("Step", 1), keys.GetI("BigStep", 10));
   SetTrackBarStyle(keys.GetI("TrackBarStyle", 0));
