@@ -80,6 +80,8 @@ const char kNewUser[] =
     "      pos_y = 320\r\n"
     "      Fontname = Normal16\r\n"
     "      Caption = OK\r\n"
+    "      text_x = 48\r\n"
+    "      text_y = 11\r\n"
     "    }\r\n"
     "  }\r\n"
     "  control5 {\r\n"
@@ -93,6 +95,8 @@ const char kNewUser[] =
     "      pos_y = 320\r\n"
     "      Fontname = Normal16\r\n"
     "      Caption = CANCEL\r\n"
+    "      text_x = 22\r\n"
+    "      text_y = 11\r\n"
     "    }\r\n"
     "  }\r\n"
     "}\r\n";
