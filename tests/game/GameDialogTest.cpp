@@ -10,6 +10,7 @@
 
 #include "app/Alert.h"
 #include "engine/OGraphicsResources.h"
+#include "game/GBoardTwins.h"
 #include "game/GCell.h"
 #include "game/GGame.h"
 #include "game/GGameResources.h"
@@ -36,7 +37,9 @@ struct FakeHost : GGameHost {
   GSoundManager* GetSoundManager() const override { return nullptr; }
   GMusicManager* GetMusicManager() const override { return nullptr; }
   void PlayMusicTrack(int) override {}
+  uint32_t* GetCellRandomState() override { return &cellRandom; }
 
+  uint32_t cellRandom = 12345;
   int32_t progress[GStatistics::kWords] = {};
   int32_t mode = 0;
   int32_t budget = -1;
@@ -209,6 +212,24 @@ TEST_F(GameDialogTest, DeveloperKeysWorkOnlyWhenTheLevelEnablesThem) {
   EXPECT_EQ(game->GetLevelIndex(), 1);
   EXPECT_EQ(game->GetStatus(), kStatusPlaying);
   EXPECT_EQ(game->GetLogicalSpace()->GetState(), kGameLevelStart);
+}
+
+// The target cells share the host's random state: an empty one flashes now
+// and then while the level waits for a shot.
+TEST_F(GameDialogTest, EmptyTargetCellsFlash) {
+  ASSERT_EQ(game->StartLevel(0), 1);
+  ASSERT_TRUE(Settle());
+  GGrid* grid = game->GetLogicalSpace()->GetGrid();
+  bool flashed = false;
+  for (int frame = 0; frame < 1000 && !flashed; ++frame) {
+    platform::headless::AdvanceClockMs(30);
+    game->UpdateChildren();
+    for (int i = 0; i < grid->GetSlotCount(); ++i) {
+      GCell* cell = grid->CellAt(i);
+      if (cell && cell->GetKind() == kCellTarget && cell->GetTwin() && cell->GetTwin()->GetGlow() == 3) flashed = true;
+    }
+  }
+  EXPECT_TRUE(flashed);
 }
 
 }  // namespace
