@@ -38,7 +38,11 @@ struct FakeHost : GGameHost {
   GMusicManager* GetMusicManager() const override { return nullptr; }
   void PlayMusicTrack(int) override {}
   uint32_t* GetCellRandomState() override { return &cellRandom; }
+  void ReloadSoundTable() override { ++soundReloads; }
+  bool ReloadStartUpOptions() override { return startUpOptionsLoad; }
 
+  int soundReloads = 0;
+  bool startUpOptionsLoad = true;
   uint32_t cellRandom = 12345;
   int32_t progress[GStatistics::kWords] = {};
   int32_t mode = 0;
@@ -230,6 +234,46 @@ TEST_F(GameDialogTest, EmptyTargetCellsFlash) {
     }
   }
   EXPECT_TRUE(flashed);
+}
+
+// F2 plays the level again as if chosen by its name, F3 reads the sounds and
+// the level options again, F7 the start-up options; a failed F7 reload ends
+// the program as the start-up does.
+TEST_F(GameDialogTest, DeveloperReloadKeys) {
+  std::vector<int> exits;
+  SetExitHook([&](int code) { exits.push_back(code); });
+  ASSERT_EQ(game->StartLevel(2), 1);
+  ASSERT_TRUE(Settle());
+  GLevelRecord& record = game->GetLevelRecord();
+  record.DebugKeys = 1;
+
+  game->OnKeyDown(0x71);
+  EXPECT_EQ(game->GetLevelIndex(), 2);
+  EXPECT_EQ(game->GetLevelRecord().byName, 0);
+  EXPECT_EQ(game->GetLevelRecord().mapFile, "level03.map");
+  EXPECT_EQ(game->GetStatus(), kStatusPlaying);
+  EXPECT_EQ(game->GetLogicalSpace()->GetState(), kGameLevelStart);
+  ASSERT_TRUE(Settle());
+
+  record.DebugKeys = 1;
+  record.CubeMoveSpeed = 99;
+  record.GiveTimeForOneRune = 0;
+  game->OnKeyDown(0x72);
+  EXPECT_EQ(host.soundReloads, 1);
+  EXPECT_EQ(record.CubeMoveSpeed, 10);
+  EXPECT_EQ(record.GiveTimeForOneRune, 5);
+  EXPECT_EQ(game->GetVisualSpace()->GetCubeMoveSpeed(), 10);
+
+  EXPECT_EQ(record.DebugKeys, 0);  // as the sample options say
+  record.DebugKeys = 1;
+  game->OnKeyDown(0x76);
+  EXPECT_TRUE(exits.empty());
+  host.startUpOptionsLoad = false;
+  game->OnKeyDown(0x76);
+  EXPECT_EQ(exits, std::vector<int>{1});
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.back(), "Start up options loading error!");
+  SetExitHook(nullptr);
 }
 
 }  // namespace

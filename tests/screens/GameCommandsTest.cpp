@@ -13,6 +13,7 @@
 
 #include "audio/GMusicManager.h"
 #include "game/GGame.h"
+#include "game/GGameResources.h"
 #include "gui/GCommand.h"
 #include "gui/GCommandInvoker.h"
 #include "gui/GStandartCommandFactory.h"
@@ -348,6 +349,22 @@ TEST_F(GameCommands, FactoryReportsWhatItCannotMake) {
   ASSERT_NE(play, nullptr);
   EXPECT_STREQ(dynamic_cast<GInterfaceCommand*>(play.get())->GetCommandText(), "cmPlay");
   EXPECT_STREQ(factory->GetErrorText(), "");
+}
+
+// The start-up gives the game resources the picture store and the sound
+// table; a running game gives them its level loader, and takes it back when
+// it goes.
+TEST_F(GameCommands, GameResourcesFollowTheStartUpAndTheRunningGame) {
+  GGameResources* resources = GGameResources::Instance();
+  EXPECT_EQ(resources->GetLibrary(), g->GetGraphicsResources());
+  EXPECT_EQ(resources->GetSoundManager(), static_cast<void*>(g->GetSoundManager()));
+  EXPECT_EQ(resources->GetLevelLoader(), nullptr);
+  GGame* game = PlayAt(0);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(resources->GetLevelLoader(), game->GetLevelLoader());
+  EXPECT_EQ(Run("cmCloseDialog"), 1);
+  EXPECT_EQ(g->GetGame(), nullptr);
+  EXPECT_EQ(resources->GetLevelLoader(), nullptr);
 }
 
 }  // namespace
