@@ -23,6 +23,7 @@
 #include "screens/GCommandFactory.h"
 #include "screens/GControlListenerFactory.h"
 #include "screens/GDialogStateFactory.h"
+#include "screens/GGameAnimators.h"
 #include "screens/GGlobalGameHost.h"
 #include "game/GGame.h"
 #include "game/GGameResources.h"
@@ -141,6 +142,7 @@ int GGlobal::StartUp(GWndManager* window) {
   RegisterControlClasses();
   RegisterControlClassesK();
   RegisterControlClassesL();
+  RegisterGameAnimatorClasses();
   SetResourcePath(kInterfaceFolder);
   // The game's resources know the picture store from the start; the running
   // game gives them its level loader later.

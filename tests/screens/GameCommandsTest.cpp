@@ -71,7 +71,9 @@ class GameCommands : public ::testing::Test {
   }
   // A running game at the profile's level.
   GGame* PlayAt(int level) {
-    EXPECT_EQ(Run("cmLoadResources", nullptr, "GAME"), 1);  // as the logo screen does
+    // The picture groups, as the logo screen loads them.
+    EXPECT_EQ(Run("cmLoadResources", nullptr, "GAME"), 1);
+    EXPECT_EQ(Run("cmLoadResources", nullptr, "INTERFACE"), 1);
     GProfile* p = options->GetActiveProfile() ? options->GetActiveProfile() : AddPlayer("Ann");
     p->currentLevel[p->gameMode] = level;
     EXPECT_EQ(Run("cmPlay"), 1);

@@ -123,6 +123,13 @@ bool WriteScrambled(const std::string& path, const std::string& text) {
   return WriteScrambledFile(path, text, kDataKey);
 }
 
+// The screens around the game bring their own texts.
+std::string WithScreenTexts(const std::string& dictionary) {
+  std::string out = dictionary;
+  out.insert(out.rfind("</Dictionary>"), GameScreenDictionaryRows());
+  return out;
+}
+
 }  // namespace
 
 bool BuildLanguage(const std::string& dataFolder) {
@@ -132,6 +139,6 @@ bool BuildLanguage(const std::string& dataFolder) {
   std::filesystem::create_directories(dataFolder + "/800x600/INTERFACE/ENGLISH", ec);
   if (ec) return false;
   return WriteScrambled(dataFolder + "/start_up_options.xml", kStartUpOptions) &&
-         WriteScrambled(language + "/dictionary.xml", kDictionary) &&
+         WriteScrambled(language + "/dictionary.xml", WithScreenTexts(kDictionary)) &&
          WriteScrambled(dataFolder + "/800x600/INTERFACE/ENGLISH/main_menu.cfg", kMainMenu);
 }

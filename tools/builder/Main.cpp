@@ -30,5 +30,6 @@ int main(int argc, char** argv) {
   if (!BuildLanguage(folder)) return 1;
   if (!BuildMenuScreens(folder)) return 1;
   if (!BuildGameForm(folder)) return 1;
+  if (!BuildGameScreens(folder)) return 1;
   return 0;
 }
