@@ -40,6 +40,12 @@ class GameCommands : public ::testing::Test {
     ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
     g = window_->GetGlobal();
     options = g->GetOptions();
+    // The picture groups, as the logo screen loads them.
+    for (const char* group : {"GAME", "INTERFACE"}) {
+      std::unique_ptr<GCommand> load(g->GetCommandFactory()->CreateCommand("cmLoadResources", group));
+      ASSERT_NE(load, nullptr);
+      load->Execute();
+    }
   }
   void TearDown() override {
     window_.reset();
@@ -71,9 +77,6 @@ class GameCommands : public ::testing::Test {
   }
   // A running game at the profile's level.
   GGame* PlayAt(int level) {
-    // The picture groups, as the logo screen loads them.
-    EXPECT_EQ(Run("cmLoadResources", nullptr, "GAME"), 1);
-    EXPECT_EQ(Run("cmLoadResources", nullptr, "INTERFACE"), 1);
     GProfile* p = options->GetActiveProfile() ? options->GetActiveProfile() : AddPlayer("Ann");
     p->currentLevel[p->gameMode] = level;
     EXPECT_EQ(Run("cmPlay"), 1);
