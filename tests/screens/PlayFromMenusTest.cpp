@@ -1,8 +1,8 @@
 // A new player's whole road through the real main window on the sample data,
 // with only key and mouse events into the window: the name typed on the
 // new-user screen, the main menu's play button, the first level won with one
-// shot, the second level lost against its clock until the game is over, and
-// back to the main menu. The saved profile and top-score files tell the rest.
+// shot, the second level lost against its clock until the game is over, the
+// map, the game-over page and the top scores, and back to the main menu. The saved profile and top-score files tell the rest.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -111,11 +111,11 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
   GOptions* options = globals->GetOptions();
   const std::string folder = globals->GetProfilesFolder();
 
-  enum Step { kName, kMenu, kFirstShot, kLevelDone, kSecondLevel, kGameOver, kBack, kDone };
+  enum Step { kName, kMenu, kFirstShot, kLevelDone, kSecondLevel, kGameOver, kTopScores, kDone };
   Step step = kName;
   int wait = 0;
-  int livesSeen = -1;
-  std::vector<int> livesAtReplays;
+  bool starting = false;
+  std::vector<int> livesAtStarts;
   int levelAfterWin = -1, reachedAfterWin = -2;
   bool savedAfterWin = false;
   window_->player = [&] {
@@ -155,29 +155,26 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
       }
       case kSecondLevel: {
         // Nothing is shot: the short clock runs out, a life goes and the level
-        // is offered again, until no life is left.
+        // starts again, until no life is left.
         GGame* game = Game();
         if (!game) return;
-        const int lives = options->GetCurrentPlayerState()->progress[GPlayerState::kProgressLives];
-        // Every life paid, whether the losing animations show it before or
-        // after the level ends.
-        if (lives != livesSeen) {
-          if (livesSeen >= 0) livesAtReplays.push_back(lives);
-          livesSeen = lives;
-        }
-        if (game->GetResult() == kResultGameOver) step = kGameOver;
-        break;
+        const bool start = game->GetStatus() == kStatusPlaying && game->GetLogicalSpace()->GetState() == kGameLevelStart;
+        if (start && !starting)
+          livesAtStarts.push_back(options->GetCurrentPlayerState()->progress[GPlayerState::kProgressLives]);
+        starting = start;
+        if (game->GetStatus() == kStatusGameOver) step = kGameOver;
+        return;
       }
       case kGameOver:
-        if (!Game() || Game()->GetStatus() != kStatusGameOver) return;
-        // Back through the game's menu button and the in-game menu.
-        if (!TopIs("MainForm")) return;
-        Click(70, 540);
-        step = kBack;
+        // The map comes, then the game-over page; a click moves on.
+        if (!TopIs("GameOver")) return;
+        Click(400, 300);
+        step = kTopScores;
         break;
-      case kBack:
-        if (!TopIs("LocalMenu")) return;
-        Click(400, 390);
+      case kTopScores:
+        // The top scores of the game just ended; back leads to the main menu.
+        if (!TopIs("TopOver")) return;
+        Click(370, 450);
         step = kDone;
         break;
       case kDone:
@@ -195,8 +192,8 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
   EXPECT_EQ(levelAfterWin, 1);
   EXPECT_EQ(reachedAfterWin, 0);
   EXPECT_TRUE(savedAfterWin);
-  // Three lives: two replays of the second level, then the game is over.
-  EXPECT_EQ(livesAtReplays, (std::vector<int>{2, 1, 0}));
+  // Three lives: the second level is played three times, then the game is over.
+  EXPECT_EQ(livesAtStarts, (std::vector<int>{3, 2, 1}));
 
   GOptions saved;
   ASSERT_TRUE(saved.Load(folder.c_str()));
