@@ -169,6 +169,10 @@ int GGlobal::StartUp(GWndManager* window) {
   // game gives them its level loader later.
   GGameResources::Instance()->Init(GetRandom(), GetGraphicsResources(), game_ ? game_->GetLevelLoader() : nullptr,
                                    soundManager_, options_);
+  GGameResources::Instance()->SetPresentedQuery([](GOptions* options, int index) {
+    GPlayerState* state = options->GetCurrentPlayerState();
+    return state ? state->GetPresentedFlag(index) : -2;
+  });
   gameParticles_.Init(GetGraphicsResources());
   interfaceParticles_.Init(GetGraphicsResources());
   if (!LoadStartUpOptions()) {
