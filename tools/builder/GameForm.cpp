@@ -224,9 +224,10 @@ std::string MainForm() {
   return s;
 }
 
-std::string SmallScreen(const char* name, const char* title, const std::string& buttons) {
+std::string SmallScreen(const char* name, const char* title, const std::string& buttons,
+                        const char* normalState = "GDialogNormalState") {
   return std::string("# ") + title + "\r\nDialog {\r\n  Name = " + name +
-         "\r\n  AutoHide = 0\r\n  StateAppear = GDialogStandardAppear\r\n  StateNormal = GDialogNormalState\r\n" +
+         "\r\n  AutoHide = 0\r\n  StateAppear = GDialogStandardAppear\r\n  StateNormal = " + normalState + "\r\n" +
          Label("  ", 0, "lblTitle", "Normal16", title, 300, 200) + buttons + "}\r\n";
 }
 
@@ -248,19 +249,17 @@ bool BuildGameForm(const std::string& dataFolder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return false;
-  const std::string levelDone =
-      SmallScreen("LevelCompleted", "Level complete!", Button(1, "btnNext", "cmCloseDialog;cmGotoNextLevel", "BTN_NEXT", 400, 300));
   const std::string localMenu = SmallScreen(
       "LocalMenu", "Paused",
       Button(1, "btnResume", "cmCloseDialog", "BTN_RESUME", 400, 270) +
           Button(2, "btnRestart", "cmCloseDialog;cmSafeRestart", "BTN_RESTART", 400, 330) +
-          Button(3, "btnMainMenu", "cmCloseDialog;cmCloseDialog", "BTN_MAINMENU", 400, 390));
+          Button(3, "btnMainMenu", "cmCloseDialog;cmCloseDialog", "BTN_MAINMENU", 400, 390),
+      "GLocalMenuWndNormalState");
   const std::string confirmRestart = SmallScreen(
       "ConfirmRestart", "Restart for a life?",
       Button(1, "btnOk", "cmCloseDialog;cmCostRestart", "BTN_YES", 330, 300) +
           Button(2, "btnCancel", "cmCloseDialog", "BTN_NO", 470, 300));
   return WriteScrambledFile(folder + "/main_form.cfg", MainForm(), kScreenKey) &&
-         WriteScrambledFile(folder + "/level_completed.cfg", levelDone, kScreenKey) &&
          WriteScrambledFile(folder + "/local_menu.cfg", localMenu, kScreenKey) &&
          WriteScrambledFile(folder + "/confirm_restart.cfg", confirmRestart, kScreenKey);
 }

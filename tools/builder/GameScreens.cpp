@@ -45,7 +45,7 @@ Control Label(const std::string& name, const std::string& caption, int x, int y,
               int width = 0) {
   std::string a = Key("pos_x", N(x)) + Key("pos_y", N(y)) + Key("Fontname", font) + Key("MaxTextLength", "300");
   if (width) a += Key("width", N(width)) + Key("height", "300");
-  if (!caption.empty()) a += Key("Caption", caption);
+  if (!caption.empty()) a += Key("Caption", Quoted(caption));
   return {"TEXT LABEL", name, "", "GStBmpTextLabelAnimator", a};
 }
 
@@ -54,7 +54,7 @@ Control Button(const std::string& name, const std::string& command, const std::s
                const char* picture = "SCR_BTN") {
   return {"BUTTON", name, command.empty() ? "" : Own("OnClick", Quoted(command)), "GStBmpFontButtonAnimator",
           Key("ID", picture) + Key("pos_x", N(x)) + Key("pos_y", N(y)) + Key("Fontname", "Normal16") +
-              Key("text_x", "16") + Key("text_y", "11") + Key("Caption", caption) + Key("MaxTextLength", "24")};
+              Key("text_x", "16") + Key("text_y", "11") + Key("Caption", Quoted(caption)) + Key("MaxTextLength", "24")};
 }
 
 Control Check(const std::string& name, int x, int y) {
@@ -158,7 +158,7 @@ std::vector<Screen> Screens() {
                  "  EscCommand = cmDisappearDialog\r\n"});
   // Statistics after a level: counted up, then "next".
   {
-    Screen s{"statistics.cfg", "Statistics", States("GStatWaitAnimationAppearState", "GStatWndNormalState", kFade[1], kFade[2]),
+    Screen s{"level_completed.cfg", "LevelCompleted", States("GStatWaitAnimationAppearState", "GStatWndNormalState", kFade[1], kFade[2]),
              "", "", {Panel(140, 90), Label("lblTitle", "STAT_TITLE", 300, 120, "Title24")}, ""};
     const char* rows[4][2] = {{"lblLevelScore", "STAT_LEVEL_SCORE"}, {"lblTime", "STAT_TIME"}, {"lblSign", "STAT_SIGNS"},
                               {"lblScore", "STAT_SCORE"}};
@@ -217,7 +217,7 @@ std::vector<Screen> Screens() {
                    ""});
   }
   // The micro-help forms: the level-start hint has the "don't show" box.
-  for (const char* file : {"hint_object_level.cfg", "help_object.cfg"}) {
+  for (const char* file : {"hint_object_level.cfg", "hint_object.cfg"}) {
     const bool level = std::string(file) == "hint_object_level.cfg";
     Screen s{file, "Hint", States("GDialogStandardAppear", "GMicroHelpWnd", "GDialogStandardDisappear"), "", "",
              {Panel(140, 90), Picture("lblHintImage", "CUBE_BLUE", 180, 130), Label("lblHintCaption", "", 260, 130, "Title24"),
@@ -256,7 +256,7 @@ std::vector<Screen> Screens() {
 
 std::string GameScreenDictionaryRows() {
   static const char* const kRows[][2] = {
-      {"OPTIONS_TITLE", "Options"}, {"OPT_MUSIC", "Music"}, {"OPT_SOUND", "Sound"}, {"OPT_FULLSCREEN", "Full screen"},
+      {"lblWelcome", "Welcome, "}, {"lbl!", "!"}, {"OPTIONS_TITLE", "Options"}, {"OPT_MUSIC", "Music"}, {"OPT_SOUND", "Sound"}, {"OPT_FULLSCREEN", "Full screen"},
       {"BACK", "Back"}, {"OK", "OK"}, {"CANCEL", "Cancel"}, {"NEXT", "Next"}, {"PLAY", "Play"}, {"MENU", "Menu"},
       {"CONTINUE", "Continue"}, {"NEW_GAME", "New game"}, {"SELECT_GAME_TITLE", "Choose your game"},
       {"btnNormalMode", "Normal"}, {"btnRelaxMode", "Relaxed"}, {"btnTimedMode", "Against the clock"},
