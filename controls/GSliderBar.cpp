@@ -122,16 +122,17 @@ void GStSliderBarAnimator::MoveThumbTo(int x, int y, int flag) {
 }
 
 void GStSliderBarAnimator::SetPos(int x, int y) {
+  // The track first: the thumb rests at the start of the moved track.
   if (IsVertical()) {
-    thumb_.y = trackStart_ * 256;
-    thumb_.x = (halfThickness_ + x) * 256;
     trackStart_ = static_cast<int16_t>(y + deltaStart_);
     trackEnd_ = static_cast<int16_t>(y + backgroundLength_ - deltaEnd_);
+    thumb_.y = trackStart_ * 256;
+    thumb_.x = (halfThickness_ + x) * 256;
   } else {
-    thumb_.x = trackStart_ * 256;
-    thumb_.y = (halfThickness_ + y) * 256;
     trackStart_ = static_cast<int16_t>(x + deltaStart_);
     trackEnd_ = static_cast<int16_t>(x + backgroundLength_ - deltaEnd_);
+    thumb_.x = trackStart_ * 256;
+    thumb_.y = (halfThickness_ + y) * 256;
   }
   for (OClip* c : {&background_, second_}) {
     if (!c) continue;

@@ -131,6 +131,7 @@ const ButtonPicture kButtons[] = {
     {"BTN_SCORES", "Top scores", 220, 44}, {"BTN_QUIT", "Quit", 220, 44},      {"BTN_MENU", "Menu", 110, 34},
     {"BTN_NEXT", "Next level", 200, 40},   {"BTN_RESUME", "Continue", 200, 40}, {"BTN_RESTART", "Restart", 200, 40},
     {"BTN_MAINMENU", "Main menu", 200, 40}, {"BTN_YES", "Yes", 120, 40},        {"BTN_NO", "No", 120, 40},
+    {"BTN_HINT", "?", 44, 34},
 };
 
 // A button of the screens below: Type BUTTON with the look named by id.
@@ -215,6 +216,18 @@ std::string MainForm() {
       "          ID = BTN_MENU\r\n"
       "          cpos_x = 70\r\n"
       "          cpos_y = 540\r\n"
+      "        }\r\n"
+      "      }\r\n"
+      // Hint mode: the next click on the board explains the object under it.
+      "      control1 {\r\n"
+      "        Type = BUTTON\r\n"
+      "        Name = btnHint\r\n"
+      "        OnClick = cmHintMode\r\n"
+      "        animator {\r\n"
+      "          class = GStButtonAnimator\r\n"
+      "          ID = BTN_HINT\r\n"
+      "          cpos_x = 70\r\n"
+      "          cpos_y = 495\r\n"
       "        }\r\n"
       "      }\r\n"
       "    }\r\n"
