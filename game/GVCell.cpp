@@ -100,7 +100,8 @@ int GVCell::Init(const GCellRecord& record, GParticleDepot* depot, GCell* cell, 
   animator_.Tick();
   animator_.Reset(1);
   animator_.SetListener(this);
-  if (record.kind == kCellTarget && space_) {
+  // A target cell is empty until the board activates it: it needs its glow from the start.
+  if ((record.kind == kCellTarget || record.baseKind == kCellTarget) && space_) {
     glowClip_ = space_->TakeClip(kGlowLayer);
     if (glowClip_) {
       Load(glowAnimator_, glowName_, "target_cell_glow.xml", Res().GetColorCellHighlight(record.colour & 0xFF),

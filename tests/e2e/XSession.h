@@ -305,4 +305,23 @@ inline int CloseGame(Display* x, Window w, pid_t game) {
   return status;
 }
 
+// A block of the window's picture.
+struct Block {
+  int left, top, width, height;
+};
+
+// Runs xdotool with the arguments on the display; true when it succeeded.
+inline bool Xdotool(const std::string& display, const std::string& args) {
+  const std::string cmd = "DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// Differing pixels of two blocks of the same size.
+inline int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+  if (a.size() != b.size()) return static_cast<int>(a.size() + b.size());
+  int n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+  return n;
+}
+
 }  // namespace e2e
