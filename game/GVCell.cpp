@@ -306,9 +306,15 @@ void GVCell::BurnStep() {
       {
         float x = 0, y = 0;
         GetCenter(x, y);
-        burnEffect_ = StartEffect(kEffectRuneFlight, static_cast<int>(x), static_cast<int>(y), kForever);
+        // The track is laid before the start, which takes its step from it:
+        // the flight ends when the emitter reaches the display.
+        burnEffect_ = depot_ ? depot_->CreatePerformer(kEffectRuneFlight) : nullptr;
+        if (burnEffect_) {
+          burnEffect_->SetPos(static_cast<int16_t>(x), static_cast<int16_t>(y));
+          burnEffect_->SetCurvedTrack(0, 0, kRuneAimX - static_cast<int>(x), kRuneAimY - static_cast<int>(y));
+          burnEffect_->Start(1, kForever);
+        }
         runeShape_ = burnEffect_ ? Res().Find("FX_ColShape_1") : -1;
-        if (burnEffect_) burnEffect_->SetCurvedTrack(0, 0, kRuneAimX - static_cast<int>(x), kRuneAimY - static_cast<int>(y));
       }
       burnPhase_ = 2;
       return;
