@@ -39,12 +39,7 @@ bool HasLabel(const GAnimator& animator, const char* label) {
 }
 
 GParticlesPerformer* Launch(GParticleDepot* depot, int number, int x, int y, int delay, int duration) {
-  if (!depot) return nullptr;
-  GParticlesPerformer* p = depot->CreatePerformer(number);
-  if (!p) return nullptr;
-  p->SetPos(static_cast<int16_t>(x), static_cast<int16_t>(y));
-  p->Start(delay, duration);
-  return p;
+  return GVisualSpace::StartEffect(depot, number, x, y, delay, duration);
 }
 
 constexpr int kPlainCellLayer = 0;
