@@ -473,4 +473,14 @@ TEST_F(GameDialogTest, DeveloperReloadKeys) {
   SetExitHook(nullptr);
 }
 
+// An empty cell's colour picks one of ten plain tiles; none of them may be a
+// target's rune, which follow them in the store.
+TEST_F(GameDialogTest, EveryEmptyCellVariantHasItsOwnTile) {
+  const int first = store->FindBitmap("CELL_GRAY", 0, -1);
+  ASSERT_GE(first, 0);
+  for (int variant = 1; variant < 10; ++variant)
+    EXPECT_EQ(store->FindBitmap(("CELL_GRAY_" + std::to_string(variant)).c_str(), 0, -1), first + variant) << variant;
+  EXPECT_GT(store->FindBitmap("CELL_COLOR", 0, -1), first + 9);
+}
+
 }  // namespace

@@ -297,9 +297,11 @@ void AddGameVisualPictures(StoreWriter& store) {
     cairo_fill(p.cr());
     p.Store(store, "CELL_HOLE");
   }
-  for (int c = 0; c < 6; ++c) {
+  // An empty cell's colour is its picture variant, 0 to 9: ten plain tiles,
+  // or the later variants would show the target runes that follow them.
+  for (int c = 0; c < 10; ++c) {
     Picture p;
-    Tile(p, ToRgb(kColours[c]), 0.12);
+    Tile(p, ToRgb(kColours[c % 6]), c < 6 ? 0.12 : 0.06);
     p.Store(store, Numbered("CELL_GRAY", c));
   }
   for (int c = 0; c < 6; ++c) {
