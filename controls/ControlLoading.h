@@ -68,6 +68,29 @@ class GXmlControlKeys : public GControlKeys {
   OBaseDataset* node_;
 };
 
+// The keys most controls begin with: the look's class, "Name" and, for the
+// controls that belong to a group, "Group".
+inline void ReadNameKeys(GBaseControl* control, const GControlKeys& keys, bool withGroup) {
+  keys.ReadAnimatorClass(control);
+  control->SetName(keys.GetS("Name", ""));
+  if (withGroup) control->SetGroupIndex(static_cast<int16_t>(keys.GetI("Group", 0)));
+}
+
+// A new control of the class with its name keys read from a cfg object or a
+// data set (without one, the class's defaults).
+template <typename Control>
+GBaseControl* MakeNamedControl(CfgNode* object, bool withGroup) {
+  auto* control = new Control;
+  if (object) ReadNameKeys(control, GCfgControlKeys(object), withGroup);
+  return control;
+}
+template <typename Control>
+GBaseControl* MakeNamedControl(OBaseDataset* node, bool withGroup) {
+  auto* control = new Control;
+  if (node) ReadNameKeys(control, GXmlControlKeys(node), withGroup);
+  return control;
+}
+
 // A look's rectangle from "Reg_x1", "Reg_y1", "Reg_x2", "Reg_y2".
 inline ORect ReadXmlRegion(OBaseDataset* node) {
   return ORect(node->GetI("Reg_x1", 0), node->GetI("Reg_y1", 0), node->GetI("Reg_x2", 0), node->GetI("Reg_y2", 0));
@@ -76,6 +99,17 @@ inline ORect ReadXmlRegion(OBaseDataset* node) {
 // Whether a region read from either form names a rectangle at all (the cfg
 // form's rule: a zero right or bottom edge means "none").
 inline bool HasRegion(const ORect& r) { return r.right != 0 && r.bottom != 0; }
+
+// Places a look at "Pos_x", "Pos_y": its centre there when "Align" is set,
+// else its corner.
+inline void PlaceXmlLook(GCAnimator* look, OBaseDataset* node) {
+  const int x = node->GetI("Pos_x", 0), y = node->GetI("Pos_y", 0);
+  if (node->GetI("Align", 0)) {
+    look->SetCenterPos(x, y);
+  } else {
+    look->SetPos(x, y);
+  }
+}
 
 // "Pos_x", "Pos_y" and the rectangle as "Reg_x1" .. "Reg_y2".
 inline void WriteXmlPlacement(OBaseDataset* node, const GAnimatorPos& pos, const ORect& rect) {

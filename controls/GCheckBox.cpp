@@ -193,9 +193,7 @@ void GCheckBox::Fire() {
 }
 
 void GCheckBox::ReadKeys(const GControlKeys& keys) {
-  keys.ReadAnimatorClass(this);
-  SetName(keys.GetS("Name", ""));
-  SetGroupIndex(static_cast<int16_t>(keys.GetI("Group", 0)));
+  ReadNameKeys(this, keys, true);
   const WString command = keys.GetS("OnClick", "");
   if (!command.IsEmpty()) SetCommandA(command.GetChars());
 }
@@ -324,12 +322,7 @@ GCAnimator* GStCheckBoxAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* 
   animator->BindPictures(globals, node->GetS("ID", "").GetChars());
   const ORect region = ReadXmlRegion(node);
   if (HasRegion(region)) animator->SetRect(region);
-  const int x = node->GetI("Pos_x", 0), y = node->GetI("Pos_y", 0);
-  if (node->GetI("Align", 0)) {
-    animator->SetCenterPos(x, y);
-  } else {
-    animator->SetPos(x, y);
-  }
+  PlaceXmlLook(animator, node);
   return animator;
 }
 

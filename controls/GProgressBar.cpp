@@ -64,19 +64,11 @@ int32_t GProgressBar::GetMaximum() const {
 }
 
 GBaseControl* GProgressBar::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) {
-  auto* bar = new GProgressBar;
-  if (!object) return bar;
-  bar->SetAnimatorClassA(object->Get("animator.class", ""));
-  bar->SetNameA(object->Get("Name", ""));
-  return bar;
+  return MakeNamedControl<GProgressBar>(object, false);
 }
 
 GBaseControl* GProgressBar::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
-  auto* bar = new GProgressBar;
-  if (!node) return bar;
-  ReadXmlAnimatorClass(bar, node);
-  bar->SetName(node->GetS("Name", ""));
-  return bar;
+  return MakeNamedControl<GProgressBar>(node, false);
 }
 
 // ---- looks ----
@@ -277,7 +269,7 @@ GCAnimator* GStProgressBarAnimator::Make(GGlobalBase* globals, const Keys& k) {
 }
 
 int GStProgressBarAnimator::LoadCfgKeys(CfgNode* object, GGlobalBase* globals) {
-  return object ? Apply(globals, ReadCfg(object)) : 0;
+  return object ? Apply(globals, ReadKeys(GCfgControlKeys(object))) : 0;
 }
 
 int GStProgressBarAnimator::Apply(GGlobalBase* globals, const Keys& k) {
@@ -302,41 +294,28 @@ int GStProgressBarAnimator::Apply(GGlobalBase* globals, const Keys& k) {
   return Init(store, k.x, k.y, k.start, k.second, pictures);
 }
 
-GStProgressBarAnimator::Keys GStProgressBarAnimator::ReadCfg(CfgNode* object) {
+GStProgressBarAnimator::Keys GStProgressBarAnimator::ReadKeys(const GControlKeys& keys) {
   Keys k;
-  k.ids = WString(object->Get("ID", ""));
-  k.start = {static_cast<int16_t>(object->GetI("region_x1", 0)), static_cast<int16_t>(object->GetI("region_y1", 0))};
-  k.second = {static_cast<int16_t>(object->GetI("region_x2", 0)), static_cast<int16_t>(object->GetI("region_y2", 0))};
-  k.x = object->GetI("pos_x", 0);
-  k.y = object->GetI("pos_y", 0);
-  k.minimum = object->GetI("mix", 0);
-  k.maximum = object->GetI("max", 0);
-  k.progress = object->GetI("progress", 0);
-  k.passedAlpha = object->GetI("passed_alpha", 255);
-  k.vertical = object->GetI("vertical", 0);
-  k.flip = object->GetI("flip", 0);
+  k.ids = keys.GetS("ID", "");
+  k.start = {static_cast<int16_t>(keys.GetI(keys.Spelled("region_x1", "Reg_x1"), 0)),
+             static_cast<int16_t>(keys.GetI(keys.Spelled("region_y1", "Reg_y1"), 0))};
+  k.second = {static_cast<int16_t>(keys.GetI(keys.Spelled("region_x2", "Reg_x2"), 0)),
+              static_cast<int16_t>(keys.GetI(keys.Spelled("region_y2", "Reg_y2"), 0))};
+  k.x = keys.GetI(keys.Spelled("pos_x", "Pos_x"), 0);
+  k.y = keys.GetI(keys.Spelled("pos_y", "Pos_y"), 0);
+  k.minimum = keys.GetI("mix", 0);
+  k.maximum = keys.GetI("max", 0);
+  k.progress = keys.GetI("progress", 0);
+  k.passedAlpha = keys.GetI("passed_alpha", 255);
+  k.vertical = keys.GetI("vertical", 0);
+  k.flip = keys.GetI("flip", 0);
   return k;
 }
 
 GCAnimator* GStProgressBarAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
-  if (!object) return nullptr;
-  return Make(globals, ReadCfg(object));
+  return object ? Make(globals, ReadKeys(GCfgControlKeys(object))) : nullptr;
 }
 
 GCAnimator* GStProgressBarAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* /*control*/) {
-  if (!node) return nullptr;
-  Keys k;
-  k.ids = node->GetS("ID", "");
-  const ORect region = ReadXmlRegion(node);
-  k.start = {static_cast<int16_t>(region.left), static_cast<int16_t>(region.top)};
-  k.second = {static_cast<int16_t>(region.right), static_cast<int16_t>(region.bottom)};
-  k.x = node->GetI("Pos_x", 0);
-  k.y = node->GetI("Pos_y", 0);
-  k.minimum = node->GetI("mix", 0);
-  k.maximum = node->GetI("max", 0);
-  k.progress = node->GetI("progress", 0);
-  k.passedAlpha = node->GetI("passed_alpha", 255);
-  k.vertical = node->GetI("vertical", 0);
-  k.flip = node->GetI("flip", 0);
-  return Make(globals, k);
+  return node ? Make(globals, ReadKeys(GXmlControlKeys(node))) : nullptr;
 }

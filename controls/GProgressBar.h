@@ -64,6 +64,8 @@ class GProgressBar : public GBaseControl {
   int LookIs(int16_t look) const;
 };
 
+class GControlKeys;
+
 class GBaseProgressBarAnimator : public GCAnimator {
  public:
   WString GetClassId() const override;
@@ -155,7 +157,7 @@ class GStProgressBarAnimator : public GBaseProgressBarAnimator {
     int x = 0, y = 0, minimum = 0, maximum = 0, progress = 0, passedAlpha = 255, vertical = 0, flip = 0;
   };
   static GCAnimator* Make(GGlobalBase* globals, const Keys& keys);
-  static Keys ReadCfg(CfgNode* object);
+  static Keys ReadKeys(const GControlKeys& keys);
   int Apply(GGlobalBase* globals, const Keys& keys);
 
   int16_t pictures_[kProgressBarParts] = {-1, -1, -1, -1, -1};

@@ -90,7 +90,11 @@ void WriteTextBlockXml(OBaseDataset* node, const GTextBlock& block, const GTextB
     node->SetI("Text_x", block.textX);
     node->SetI("Text_y", block.textY);
   }
-  const GTextLayoutParams& l = block.layout;
+  WriteTextLayoutXml(node, block.layout);
+}
+
+void WriteTextLayoutXml(OBaseDataset* node, const GTextLayoutParams& l) {
+  if (!node) return;
   node->SetI("Align", l.align);
   node->SetI("Distance", l.distance);
   node->SetI("FixedFont", l.fixedFont);

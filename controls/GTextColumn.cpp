@@ -50,8 +50,7 @@ GStBmpTextColumnAnimator* GStBmpTextColumn::Look() const {
 }
 
 void GStBmpTextColumn::ReadKeys(const GControlKeys& keys) {
-  keys.ReadAnimatorClass(this);
-  SetName(keys.GetS("Name", ""));
+  ReadNameKeys(this, keys, false);
   SetItemIndex(static_cast<int16_t>(keys.GetI("ItemIndex", 0)));
   SetSelection(keys.GetI("Selection", 1));
   const WString text = keys.GetS("Text", "");

@@ -469,6 +469,28 @@ TEST_F(MidiPlayerTest, AutoNextGoesOnWithAnotherFileAndBadFilesAlert) {
   EXPECT_EQ(alerts_.size(), 1u);
 }
 
+TEST_F(MidiPlayerTest, ASingleFileWithAutoNextRepeatsForever) {
+  WriteBytes(File("0.mid"), MakeMidi());
+  OMidiPlayer single(device_.get(), nullptr, 1, folder_.c_str());
+  player_.reset();
+  ASSERT_EQ(single.Init(), 1);
+  ASSERT_EQ(single.Start(false), 1);
+  single.SetAutoNext(1);
+  ASSERT_EQ(single.Play(-1), 1);  // the only file
+  EXPECT_EQ(single.GetCurrent(), 0);
+  for (int second = 0; second < 6; ++second) {
+    std::vector<int16_t> heard;
+    for (int i = 0; i < 44100 / 2048 + 1; ++i) {
+      const std::vector<int16_t> part = Mix(*device_, 2048);
+      heard.insert(heard.end(), part.begin(), part.end());
+      ASSERT_EQ(single.HandleNotification(), 1);
+    }
+    EXPECT_GT(Peak(heard), 500) << second;  // the note comes again every second
+  }
+  EXPECT_EQ(single.IsPlaying(), 1);
+  EXPECT_TRUE(alerts_.empty());
+}
+
 TEST_F(MidiPlayerTest, AMissingSoundFontIsAnAlert) {
   EXPECT_EQ(player_->Init(File("none.sf2")), 0);
   ASSERT_EQ(alerts_.size(), 1u);

@@ -28,6 +28,8 @@
 #include "engine/OBitmap.h"
 #include "gui/GBmpFontManager.h"
 #include "gui/GClassRegistry.h"
+#include "gui/GDialog.h"
+#include "gui/GDialogBuilder.h"
 
 namespace {
 
@@ -448,6 +450,46 @@ TEST_F(DataSetFamily, EachFormKeepsItsOwnCreatorUnderOneClassId) {
   ASSERT_NE(original, nullptr);
   EXPECT_EQ(original->GetClassId(), WString("GCheckBox"));
   EXPECT_NE(LookOf<GStCheckBoxAnimator>(original.get()), nullptr);  // the default look, by its XML creator
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataSetFamily, TheXmlDialogBuilderMakesEverySavedControl) {
+  OXmlDataset file;
+  const std::string empty = "<Dialog Name=\"saved\"/>";
+  ASSERT_TRUE(file.LoadFromMemory(empty.data(), empty.size(), 0));
+  auto* root = static_cast<OXmlDataset*>(file.GetFirstChild("Dialog"));
+  std::vector<std::unique_ptr<GBaseControl>> made;
+  for (const RoundTripCase& c : kCases) {
+    CfgNode cfg;
+    std::string text = c.cfg;
+    ASSERT_TRUE(cfg.ParseBuffer(text.data(), text.size())) << c.what;
+    made.emplace_back(GClassRegistry::Instance().CreateControlFromCfg(&cfg, nullptr));
+    ASSERT_NE(made.back(), nullptr) << c.what;
+    SaveTree(made.back().get(), root);
+  }
+  std::unique_ptr<GDialog> dialog(MakeDialog("built"));
+  GDialogBuilderNewDataset builder;
+  builder.Init(dialog.get(), globals->GetDialogStateFactory(), nullptr, globals->GetLog());
+  ASSERT_EQ(builder.BuildFromDataset(file), 1);
+  EXPECT_EQ(dialog->GetName(), WString("saved"));
+  const std::vector<GBaseControl*>& built = dialog->GetContext()->controls;
+  ASSERT_EQ(built.size(), made.size());
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(built[i]->GetClassId(), made[i]->GetClassId()) << kCases[i].what;
+    ASSERT_NE(built[i]->GetAnimator(), nullptr) << kCases[i].what;
+    EXPECT_EQ(built[i]->GetAnimator()->GetClassId(), made[i]->GetAnimator()->GetClassId()) << kCases[i].what;
+  }
+  // The built check box answers a click inside its rectangle.
+  GBaseControl* box = built[0];
+  box->SetNormal();
+  const ORect r = box->GetAnimator()->GetRect();
+  EXPECT_EQ(box->IsChecked(), 0);
+  box->OnLButtonDown(r.left + 1, r.top + 1);
+  box->OnLButtonUp(r.left + 1, r.top + 1);
+  EXPECT_EQ(box->IsChecked(), 1);
 }
 
 }  // namespace

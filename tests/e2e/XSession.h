@@ -257,7 +257,8 @@ class DataHome {
 
 // Starts the real program on the display with its data folder as the current
 // folder and the data home as its XDG_DATA_HOME; the child's pid.
-inline pid_t StartGame(const std::string& display, const DataHome& home) {
+inline pid_t StartGame(const std::string& display, const DataHome& home, const char* arg1 = nullptr,
+                       const char* arg2 = nullptr) {
   mkdir(LD_DATA_DIR, 0755);
   const pid_t game = fork();
   if (game == 0) {
@@ -268,7 +269,7 @@ inline pid_t StartGame(const std::string& display, const DataHome& home) {
     // The X, GL and D-Bus client libraries keep a few allocations to the
     // end; leaks of our own code are the unit tests' business.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    execl(LD_GAME_PATH, LD_GAME_PATH, static_cast<char*>(nullptr));
+    execl(LD_GAME_PATH, LD_GAME_PATH, arg1, arg2, static_cast<char*>(nullptr));
     _exit(127);
   }
   return game;

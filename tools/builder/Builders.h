@@ -52,7 +52,7 @@ class StoreWriter;
 // the interface store "800x600/INTERFACE".
 void AddMenuButtonPictures(StoreWriter& store);
 // The game form "main_form.cfg" with its nested head-up display, and the
-// small game screens "level_completed.cfg", "local_menu.cfg" and
+// small game screens "local_menu.cfg" and
 // "confirm_restart.cfg", in "800x600/INTERFACE/ENGLISH".
 bool BuildGameForm(const std::string& dataFolder);
 // The screens' pictures (plain buttons, check boxes, sliders, list frames,

@@ -149,6 +149,7 @@ const ButtonPicture kButtons[] = {
     {"BTN_NEXT", "Next level", 200, 40},   {"BTN_RESUME", "Continue", 200, 40}, {"BTN_RESTART", "Restart", 200, 40},
     {"BTN_MAINMENU", "Main menu", 200, 40}, {"BTN_YES", "Yes", 120, 40},        {"BTN_NO", "No", 120, 40},
     {"BTN_BLANK", "", 120, 40},  // the bitmap-font buttons write their own caption
+    {"BTN_HINT", "?", 44, 34},
 };
 
 // A button of the screens below: Type BUTTON with the look named by id.
@@ -235,6 +236,18 @@ std::string MainForm() {
       "          cpos_y = 540\r\n"
       "        }\r\n"
       "      }\r\n"
+      // Hint mode: the next click on the board explains the object under it.
+      "      control1 {\r\n"
+      "        Type = BUTTON\r\n"
+      "        Name = btnHint\r\n"
+      "        OnClick = cmHintMode\r\n"
+      "        animator {\r\n"
+      "          class = GStButtonAnimator\r\n"
+      "          ID = BTN_HINT\r\n"
+      "          cpos_x = 70\r\n"
+      "          cpos_y = 495\r\n"
+      "        }\r\n"
+      "      }\r\n"
       "    }\r\n"
       "  }\r\n" +
       Label("  ", 2, "lblMessageText", "Normal16", "", 670, 280) + Label("  ", 3, "lblDebugInfo", "Normal16", "", 670, 560) +
@@ -242,9 +255,10 @@ std::string MainForm() {
   return s;
 }
 
-std::string SmallScreen(const char* name, const char* title, const std::string& buttons) {
+std::string SmallScreen(const char* name, const char* title, const std::string& buttons,
+                        const char* normalState = "GDialogNormalState") {
   return std::string("# ") + title + "\r\nDialog {\r\n  Name = " + name +
-         "\r\n  AutoHide = 0\r\n  StateAppear = GDialogStandardAppear\r\n  StateNormal = GDialogNormalState\r\n" +
+         "\r\n  AutoHide = 0\r\n  StateAppear = GDialogStandardAppear\r\n  StateNormal = " + normalState + "\r\n" +
          "  control0 {\r\n    Type = 'STATIC LABEL'\r\n    Name = Panel\r\n    animator {\r\n"
          "      class = GStStaticLabelAnimator\r\n      ID = PANEL\r\n      cpos_x = 400\r\n      cpos_y = 300\r\n"
          "    }\r\n  }\r\n" +
@@ -274,19 +288,17 @@ bool BuildGameForm(const std::string& dataFolder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return false;
-  const std::string levelDone =
-      SmallScreen("LevelCompleted", "Level complete!", Button(2, "btnNext", "cmCloseDialog;cmGotoNextLevel", "BTN_NEXT", 400, 300));
   const std::string localMenu = SmallScreen(
       "LocalMenu", "Paused",
       Button(2, "btnResume", "cmCloseDialog", "BTN_RESUME", 400, 270) +
           Button(3, "btnRestart", "cmCloseDialog;cmSafeRestart", "BTN_RESTART", 400, 330) +
-          Button(4, "btnMainMenu", "cmCloseDialog;cmCloseDialog", "BTN_MAINMENU", 400, 390));
+          Button(4, "btnMainMenu", "cmCloseDialog;cmCloseDialog", "BTN_MAINMENU", 400, 390),
+      "GLocalMenuWndNormalState");
   const std::string confirmRestart = SmallScreen(
       "ConfirmRestart", "Restart for a life?",
       Button(2, "btnOk", "cmCloseDialog;cmCostRestart", "BTN_YES", 330, 300) +
           Button(3, "btnCancel", "cmCloseDialog", "BTN_NO", 470, 300));
   return WriteScrambledFile(folder + "/main_form.cfg", MainForm(), kScreenKey) &&
-         WriteScrambledFile(folder + "/level_completed.cfg", levelDone, kScreenKey) &&
          WriteScrambledFile(folder + "/local_menu.cfg", localMenu, kScreenKey) &&
          WriteScrambledFile(folder + "/confirm_restart.cfg", confirmRestart, kScreenKey);
 }
