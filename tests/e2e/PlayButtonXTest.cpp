@@ -1,19 +1,17 @@
 // From the main menu into a game under a real X server: after the name is
 // typed with real X keys, the pointer over the main menu's play button lights
-// it, and a click brings up the game form with its head-up display.
+// it, and a click leads on from the menu to the choice of game.
 #include "XSession.h"
 
 namespace {
 
 using namespace e2e;
 
-// Blocks of the sample screens: the main menu's play button, and the game
-// form's head-up display at the left (where the menu shows only the dusk).
+// The main menu's play button in the sample screens.
 constexpr Block kPlay{300, 232, 200, 32};
-constexpr Block kHud{10, 60, 120, 220};
 constexpr int kRestX = 700, kRestY = 560;
 
-TEST(EndToEnd, ThePlayButtonLightsUnderThePointerAndStartsTheGame) {
+TEST(EndToEnd, ThePlayButtonLightsUnderThePointerAndLeadsOn) {
   if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   VirtualDisplay display;
@@ -67,22 +65,21 @@ TEST(EndToEnd, ThePlayButtonLightsUnderThePointerAndStartsTheGame) {
   // The main menu's play button at rest, then lit under the pointer.
   std::vector<unsigned long> resting, lit;
   ASSERT_TRUE(settled(kPlay, resting)) << "the main menu's play button did not come up";
-  const std::vector<unsigned long> menuHud = pixels(kHud);
   ASSERT_TRUE(MovePointer(display.Name(), x, w, 400, 250));
   EXPECT_TRUE(Eventually([&] {
     lit = pixels(kPlay);
     return !lit.empty() && Changed(lit, resting) > 200;
   })) << "the play button did not light under the pointer";
 
-  // A click starts the game: the head-up display fills the left column.
+  // A click leads on: the next screen covers the menu's play button.
   ASSERT_TRUE(Xdotool(display.Name(), "click 1"));
   EXPECT_TRUE(Eventually(
       [&] {
-        const std::vector<unsigned long> now = pixels(kHud);
-        return !now.empty() && Changed(now, menuHud) > 500;
+        const std::vector<unsigned long> now = pixels(kPlay);
+        return !now.empty() && Changed(now, lit) > 200 && Changed(now, resting) > 200;
       },
       std::chrono::seconds(60)))
-      << "the play button did not start the game";
+      << "the play button did not lead on from the menu";
 
   const int status = CloseGame(x, w, game);
   XCloseDisplay(x);
