@@ -29,7 +29,8 @@ endfunction()
 
 # ld_fuzz_target(<name> <source> LIBS...)
 # With LD_LIBFUZZER (clang) a real libFuzzer binary; otherwise a replay
-# driver. Either way CTest replays fuzz/corpus/<name>/.
+# driver. Either way CTest replays fuzz/corpus/<name>/. Every target joins
+# the fuzz_targets target and the list scripts/fuzz reads (fuzz-targets.txt).
 function(ld_fuzz_target name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARGN})
@@ -40,6 +41,11 @@ function(ld_fuzz_target name source)
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
   endif()
+  if(NOT TARGET fuzz_targets)
+    add_custom_target(fuzz_targets)
+  endif()
+  add_dependencies(fuzz_targets ${name})
+  set_property(GLOBAL APPEND PROPERTY LD_FUZZ_TARGETS ${name})
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   if(EXISTS ${corpus})
     if(LD_LIBFUZZER)
@@ -47,5 +53,9 @@ function(ld_fuzz_target name source)
     else()
       add_test(NAME fuzz_replay_${name} COMMAND ${name} ${corpus})
     endif()
+    # Leaks inside outside libraries that our code cannot mend are named,
+    # frame by frame, in fuzz/lsan.supp.
+    set_tests_properties(fuzz_replay_${name} PROPERTIES
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/fuzz/lsan.supp:print_suppressions=0")
   endif()
 endfunction()

@@ -261,6 +261,18 @@ int GStProgressBarAnimator::Save(OBaseDataset* node) {
 
 GCAnimator* GStProgressBarAnimator::Make(GGlobalBase* globals, const Keys& k) {
   auto* animator = new GStProgressBarAnimator;
+  if (!animator->Apply(globals, k)) {
+    delete animator;
+    return nullptr;
+  }
+  return animator;
+}
+
+int GStProgressBarAnimator::LoadCfgKeys(CfgNode* object, GGlobalBase* globals) {
+  return object ? Apply(globals, ReadCfg(object)) : 0;
+}
+
+int GStProgressBarAnimator::Apply(GGlobalBase* globals, const Keys& k) {
   OGraphicsResources* store = globals ? globals->GetGraphicsResources() : nullptr;
   int16_t pictures[kProgressBarParts] = {-1, -1, -1, -1, -1};
   const std::string ids = k.ids.GetChars();
@@ -273,20 +285,16 @@ GCAnimator* GStProgressBarAnimator::Make(GGlobalBase* globals, const Keys& k) {
     // The first and fifth names both give the front part; the back part is never named.
     pictures[i == 0 ? 4 : i] = static_cast<int16_t>(n);
   }
-  animator->SetName(k.ids);
-  animator->SetRange(k.minimum, k.maximum);
-  animator->SetProgress(k.progress);
-  animator->SetPassedAlpha(static_cast<uint8_t>(k.passedAlpha));
-  animator->SetVertical(k.vertical);
-  animator->SetFlip(k.flip);
-  if (!animator->Init(store, k.x, k.y, k.start, k.second, pictures)) {
-    delete animator;
-    return nullptr;
-  }
-  return animator;
+  SetName(k.ids);
+  SetRange(k.minimum, k.maximum);
+  SetProgress(k.progress);
+  SetPassedAlpha(static_cast<uint8_t>(k.passedAlpha));
+  SetVertical(k.vertical);
+  SetFlip(k.flip);
+  return Init(store, k.x, k.y, k.start, k.second, pictures);
 }
 
-GCAnimator* GStProgressBarAnimator::Read(GGlobalBase* globals, const GControlKeys& keys) {
+GStProgressBarAnimator::Keys GStProgressBarAnimator::ReadKeys(const GControlKeys& keys) {
   Keys k;
   k.ids = keys.GetS("ID", "");
   k.start = {static_cast<int16_t>(keys.GetI(keys.Spelled("region_x1", "Reg_x1"), 0)),
@@ -301,13 +309,19 @@ GCAnimator* GStProgressBarAnimator::Read(GGlobalBase* globals, const GControlKey
   k.passedAlpha = keys.GetI("passed_alpha", 255);
   k.vertical = keys.GetI("vertical", 0);
   k.flip = keys.GetI("flip", 0);
-  return Make(globals, k);
+  return k;
+}
+
+GStProgressBarAnimator::Keys GStProgressBarAnimator::ReadCfg(CfgNode* object) {
+  return ReadKeys(GCfgControlKeys(object));
 }
 
 GCAnimator* GStProgressBarAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
-  return object ? Read(globals, GCfgControlKeys(object)) : nullptr;
+  if (!object) return nullptr;
+  return Make(globals, ReadCfg(object));
 }
 
 GCAnimator* GStProgressBarAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* /*control*/) {
-  return node ? Read(globals, GXmlControlKeys(node)) : nullptr;
+  if (!node) return nullptr;
+  return Make(globals, ReadKeys(GXmlControlKeys(node)));
 }

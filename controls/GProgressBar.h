@@ -144,6 +144,10 @@ class GStProgressBarAnimator : public GBaseProgressBarAnimator {
   int32_t GetVertical() const { return vertical_; }
   int32_t GetFlip() const { return flip_; }
 
+ protected:
+  // The cfg keys of the standard bar, then Init; derived bars read theirs after.
+  int LoadCfgKeys(CfgNode* object, GGlobalBase* globals);
+
  private:
   // What both forms read, the picture names kept as the look's name; null
   // when the base picture is missing.
@@ -153,7 +157,10 @@ class GStProgressBarAnimator : public GBaseProgressBarAnimator {
     int x = 0, y = 0, minimum = 0, maximum = 0, progress = 0, passedAlpha = 255, vertical = 0, flip = 0;
   };
   static GCAnimator* Make(GGlobalBase* globals, const Keys& keys);
-  static GCAnimator* Read(GGlobalBase* globals, const GControlKeys& keys);
+  // Both forms' keys; the data set spells the placement "Pos_x", "Reg_x1"...
+  static Keys ReadKeys(const GControlKeys& keys);
+  static Keys ReadCfg(CfgNode* object);
+  int Apply(GGlobalBase* globals, const Keys& keys);
 
   int16_t pictures_[kProgressBarParts] = {-1, -1, -1, -1, -1};
   OClip parts_[kProgressBarParts];

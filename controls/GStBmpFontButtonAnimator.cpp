@@ -107,6 +107,12 @@ void GStBmpFontButtonAnimator::SetAlpha(int alpha) {
   if (caption_) caption_->SetOpacity(static_cast<uint8_t>(alpha));
 }
 
+void GStBmpFontButtonAnimator::SetCaptionText(const WString& text) {
+  if (!caption_) return;
+  caption_->Layout(text);
+  PlaceCaption();
+}
+
 WString GStBmpFontButtonAnimator::GetCaptionText() const { return caption_ ? caption_->GetText() : WString(); }
 
 void GStBmpFontButtonAnimator::Build(GGlobalBase* globals, const WString& id, int capacity, const WString& caption,
@@ -138,6 +144,12 @@ void GStBmpFontButtonAnimator::Build(GGlobalBase* globals, const WString& id, in
 
 GCAnimator* GStBmpFontButtonAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
   auto* look = new GStBmpFontButtonAnimator;
+  look->LoadFontCfgKeys(object, globals);
+  return look;
+}
+
+void GStBmpFontButtonAnimator::LoadFontCfgKeys(CfgNode* object, GGlobalBase* globals) {
+  GStBmpFontButtonAnimator* look = this;
   CfgNode empty;
   CfgNode* node = object ? object : &empty;
   // Each look starts from what the look read before it.
@@ -157,7 +169,6 @@ GCAnimator* GStBmpFontButtonAnimator::CreateFromCfg(CfgNode* object, GGlobalBase
   look->Build(globals, WString(node->Get("ID", "")), node->GetI("MaxTextLength", 10), WString(node->Get("Caption", "")),
               node->GetI("Translate", 1), region, centre, node->GetI(centre ? "cpos_x" : "pos_x", 0),
               node->GetI(centre ? "cpos_y" : "pos_y", 0));
-  return look;
 }
 
 GCAnimator* GStBmpFontButtonAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* /*control*/) {

@@ -37,6 +37,8 @@ class GStBmpFontButtonAnimator : public GStButtonAnimator {
   void SetBlock(int index, const GTextBlock& block) { blocks_[index] = block; }
   // Takes ownership of the caption string.
   void SetCaption(GString* caption);
+  // Lays out new caption text in the current look.
+  void SetCaptionText(const WString& text);
 
   // Registry creator: the pictures, the three text looks, the caption and the placement.
   static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
@@ -45,6 +47,10 @@ class GStBmpFontButtonAnimator : public GStButtonAnimator {
 
   int GetTranslate() const { return translate_; }
   const WString& GetCaptionSource() const { return captionSource_; }
+
+ protected:
+  // The pictures, the three text looks, the caption and the placement.
+  void LoadFontCfgKeys(CfgNode* object, GGlobalBase* globals);
 
  private:
   // What both forms share once the keys are read: the caption string, the

@@ -159,6 +159,8 @@ int OEngine::DrawDirty(ORect& rect, int add, int start) {
   if (start < 0) start = 0;
   for (int i = start; i < count; ++i) {
     OClip& c = *(*clips_)[i];
+    // A self-drawing clip works its rectangle out before the change test.
+    if (c.kind == kDrawSelf) c.Draw();
     if (!c.visible && !c.shownAtLastDraw) {
       c.changeState = kClipUnchanged;
     } else if (c.subPixel) {

@@ -9,8 +9,11 @@
 #include "game/GVGun.h"
 #include "gui/GBaseControl.h"
 #include "gui/GGlobalBase.h"
+#include "app/Alert.h"
 #include "controls/GProgressBar.h"
+#include "controls/GStaticLabel.h"
 #include "controls/GTextLabel.h"
+#include "gui/GBaseGroupControl.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ constexpr int kKeyWin = 0x44;     // D
 constexpr int kKeyScore = 0x45;   // E
 constexpr int kKeyLose = 0x53;    // S
 constexpr int kKeyByName = 0x71;  // F2
+constexpr int kKeyReloadOptions = 0x72;  // F3
+constexpr int kKeyReloadStartUp = 0x76;  // F7
 constexpr int32_t kDeveloperScore = 10000000;
 
 }  // namespace
@@ -30,12 +35,15 @@ GGame::~GGame() {
   controller_.Init(nullptr, nullptr, nullptr);
   ResetLevel();
   visual_.RemoveClips();
+  if (host_) host_->OnGameDestroyed(this);
 }
 
 int GGame::Init(GGlobalBase* globals, GGameHost* host) {
   host_ = host;
   const int dialog = GDialog::Init(globals);
   const int levels = loader_.Init(globals);
+  loader_.SetObjectTypeResolver(&GGameResources::GetHelpIndex);
+  if (host_) host_->PrepareLevelLoader(&loader_);
   controller_.Init(&engine_, &visual_, host_);
   panel_ = FindFormControl("cntPanel");
   GGameResources* resources = GGameResources::Instance();
@@ -43,8 +51,14 @@ int GGame::Init(GGlobalBase* globals, GGameHost* host) {
   if (!store && globals) store = globals->GetGraphicsResources();
   resources->Init(resources->GetFramework(), store, &loader_, host_ ? host_->GetSoundManager() : nullptr,
                   resources->GetOptions());
+  // The board's visuals: the face and head, the particle depots, the score
+  // labels' font and the display a landed rune refreshes.
   const int visuals = visual_.Init(store);
   if (!visuals) return visuals;
+  visual_.SetParticleDepots(host_ ? host_->GetGameParticles() : nullptr,
+                            host_ ? host_->GetInterfaceParticles() : nullptr);
+  visual_.SetFontManager(globals ? globals->GetBmpFontManager() : nullptr);
+  visual_.SetIndicators(&indicators_);
   visual_.AttachClips(this);
   return dialog && levels ? 1 : 0;
 }
@@ -62,21 +76,47 @@ int GGame::StartLevel(int16_t index, const char* name) {
   if (!loader_.LoadLevel(index, record_, name)) return 0;
   record_.online = online_;
   if (!engine_.BuildBoard(this, &record_, this)) return 0;
+  ShowLevelBackground();
   if (!visual_.Build(engine_.GetGrid())) return 0;
   BindIndicators();
+  // The menu opens during play; the face closes it while it shows.
+  GBaseControl* menu = FindFormControl("btnMenu");
+  visual_.SetMenuButton(menu);
+  if (menu) menu->SetEnabled(1);
   engine_.SetState(kGameLevelStart);
   result_ = kResultNone;
   SetLevelStatus(kStatusPlaying);
   return 1;
 }
 
-GBaseControl* GGame::FindFormControl(const char* name) {
-  GDialogContext* context = GetContext();
-  if (GBaseControl* control = context->FindControl(name)) return control;
-  for (GBaseControl* control : context->controls)
-    if (control)
-      if (GBaseControl* child = control->FindChild(name)) return child;
+namespace {
+
+// The head-up display nests its controls in containers inside containers.
+GBaseControl* FindAtAnyDepth(GBaseControl* control, const WString& name, int depth) {
+  if (!control) return nullptr;
+  if (control->GetName() == name) return control;
+  auto* group = dynamic_cast<GBaseGroupControl*>(control);
+  if (!group || depth > 32) return nullptr;
+  for (uint16_t i = 0; i < group->GetChildCount(); ++i)
+    if (GBaseControl* found = FindAtAnyDepth(group->GetChildAt(static_cast<int16_t>(i)), name, depth + 1))
+      return found;
   return nullptr;
+}
+
+}  // namespace
+
+GBaseControl* GGame::FindFormControl(const char* name) {
+  if (!name) return nullptr;
+  const WString wanted(name);
+  for (GBaseControl* control : GetContext()->controls)
+    if (GBaseControl* found = FindAtAnyDepth(control, wanted, 0)) return found;
+  return nullptr;
+}
+
+void GGame::ShowLevelBackground() {
+  GBaseControl* background = FindFormControl("Background");
+  auto* look = background ? dynamic_cast<GBaseBackgroundAnimator*>(background->GetAnimator()) : nullptr;
+  if (look) look->SetImage(record_.Background, "LEVELS");
 }
 
 void GGame::BindIndicators() {
@@ -151,10 +191,8 @@ void GGame::CheckLevelEnd() {
       SetLevelStatus(kStatusGameOver);
     }
   } else if (status_ == kStatusReplay) {
-    if (!StartLevel(record_.levelIndex)) return;
-    engine_.SetState(kGameWaitShot);
-    engine_.GetGrid()->SetState(kGridWaitShot);
-    SetLevelStatus(kStatusPlaying);
+    // A replay is a fresh start of the level: targets, ready step and clock.
+    StartLevel(record_.levelIndex);
   }
 }
 
@@ -196,18 +234,38 @@ int GGame::OnKeyDown(int vk) {
       case kKeyByName: {
         const int16_t index = record_.levelIndex;
         const int16_t byName = record_.byName;
+        // The loader resets the record, so the level is asked for by its map
+        // name: that sets the by-name flag for the start itself.
+        const std::string map = record_.mapFile;
         engine_.SetState(kGameEnded);
-        record_.byName = 1;
-        StartLevel(index);
+        StartLevel(index, map.empty() ? nullptr : map.c_str());
         record_.levelIndex = index;
         record_.byName = byName;
         break;
       }
+      case kKeyReloadOptions:
+        ReloadLevelOptions();
+        break;
+      case kKeyReloadStartUp:
+        if (host_ && !host_->ReloadStartUpOptions()) {
+          ShowAlert("Start up options loading error!");
+          AppExit(1);
+        }
+        break;
       default:
         break;
     }
   }
   return GDialog::OnKeyDown(vk);
+}
+
+void GGame::ReloadLevelOptions() {
+  if (host_) host_->ReloadSoundTable();
+  if (!loader_.ReloadOptions() || !loader_.LoadOptions(record_)) return;
+  engine_.GetGrid()->SetDelays(record_.DelayRepaintBefore, record_.DelayRepaintAfter,
+                               record_.DelayBeforeSphericalMove);
+  engine_.SetBurnDelays(record_.DelayGroupRemove, record_.DelayRunenRemove, record_.DelayBeforeExplode);
+  visual_.SetCubeMoveSpeed(record_.CubeMoveSpeed);
 }
 
 int GGame::OnLButtonDown(int x, int y) {
@@ -246,9 +304,22 @@ void GGame::RemoveClips(OEngine* engine) {
   GDialog::RemoveClips(engine);
 }
 
+void GGame::PrepareFactory(GObjectFactory& factory) {
+  visual_.PrepareFactory(factory);
+  factory.SetVisualSpace(&visual_);
+}
+
+void GGame::ShowScorePopup(int32_t points, float x, float, float riseFrom, float riseTo, int frames) {
+  visual_.LaunchScore(static_cast<int>(x), static_cast<int>(riseFrom), static_cast<int>(x), static_cast<int>(riseTo),
+                      frames, points);
+}
+
 GGunVisual* GGame::MakeGunVisual() {
   auto* gun = new GVGun();
-  gun->Setup(&visual_, nullptr, nullptr, [this](GCube* cube) { engine_.BroadcastCubeArrived(cube); });
+  OClip* hint = nullptr;
+  OClip* marker = nullptr;
+  visual_.TakeGunClips(hint, marker);
+  gun->Setup(&visual_, hint, marker, [this](GCube* cube) { engine_.BroadcastCubeArrived(cube); });
   gun->MoveTo(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
   visual_.SetGunVisual(gun);
   return gun;

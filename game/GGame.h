@@ -19,6 +19,8 @@
 
 class GBaseControl;
 class GMusicManager;
+class GGame;
+class GParticleDepot;
 class GSoundManager;
 class GSoundPlayer;
 
@@ -43,6 +45,18 @@ class GGameHost : public GGameControllerHost, public GStatisticsOptions {
   virtual GSoundManager* GetSoundManager() const = 0;
   virtual GMusicManager* GetMusicManager() const = 0;
   virtual void PlayMusicTrack(int track) = 0;
+  // The level file named on the command line and the object types of the
+  // help objects go into the game's level loader.
+  virtual void PrepareLevelLoader(GLevelLoader* /*loader*/) {}
+  // The particle depots of the board and of the interface; none: no effects.
+  virtual GParticleDepot* GetGameParticles() const { return nullptr; }
+  virtual GParticleDepot* GetInterfaceParticles() const { return nullptr; }
+  // Developer reloads: the sound table, and the start-up options with the
+  // language's text-effect pictures (false when the options cannot be read).
+  virtual void ReloadSoundTable() {}
+  virtual bool ReloadStartUpOptions() { return true; }
+  // The game form is going away.
+  virtual void OnGameDestroyed(GGame* /*game*/) {}
 };
 
 // Level-flow statuses.
@@ -73,8 +87,15 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   GGame(const GGame&) = delete;
   GGame& operator=(const GGame&) = delete;
 
+  // The dialog's own Init stays reachable beside the game's.
+  using GDialog::Init;
   // Nonzero when the form, the level list and the level options loaded.
   virtual int Init(GGlobalBase* globals, GGameHost* host);
+  // The dialog's own initialisation (GDialog::Create) with the host given
+  // before through SetHost.
+  int Init(GGlobalBase* globals) override { return Init(globals, host_); }
+  void SetHost(GGameHost* host) { host_ = host; }
+  GGameHost* GetHost() const { return host_; }
   // 1 on success; 0 keeps the status and result. With a name the level is
   // looked up by its name.
   int StartLevel(int16_t index, const char* name = nullptr);
@@ -107,24 +128,21 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   void RemoveClips(OEngine* engine) override;
 
   // The scene.
-  void PrepareFactory(GObjectFactory& factory) override {
-    visual_.PrepareFactory(factory);
-    factory.SetVisualSpace(&visual_);
-  }
+  void PrepareFactory(GObjectFactory& factory) override;
   void SetCubeMoveSpeed(int32_t speed) override { visual_.SetCubeMoveSpeed(speed); }
   GGunVisual* MakeGunVisual() override;
   bool IsGunOverBoard() const override;
-  void PlayEffect(int, GCell*) override {}
-  void ShowScorePopup(int32_t, float, float, float, float, int) override {}
-  void SetFaceMood(int mood) override { faceMood_ = mood; }
-  int GetFaceMood() const override { return faceMood_; }
-  void ShowPharaohFace(int mood) override { faceMood_ = mood; }
-  void HidePharaohFace() override {}
-  void FinishPharaohFace() override {}
-  void StopFaceEffect() override {}
-  bool IsFaceEffectEmpty() const override { return true; }
-  bool IsFaceEffectDone() const override { return true; }
-  bool IsFaceAtEnd() const override { return true; }
+  void PlayEffect(int effect, GCell* cell) override { visual_.StartCellEffect(cell, effect); }
+  void ShowScorePopup(int32_t points, float x, float y, float riseFrom, float riseTo, int frames) override;
+  void SetFaceMood(int mood) override { visual_.SetFaceMood(mood); }
+  int GetFaceMood() const override { return visual_.GetFaceMood(); }
+  void ShowPharaohFace(int mood) override { visual_.ShowPharaohFace(mood); }
+  void HidePharaohFace() override { visual_.HidePharaohFace(0); }
+  void FinishPharaohFace() override { visual_.FinishPharaohFace(); }
+  void StopFaceEffect() override { visual_.StopFaceEffect(); }
+  bool IsFaceEffectEmpty() const override { return visual_.IsFaceEffectEmpty(); }
+  bool IsFaceEffectDone() const override { return visual_.IsFaceEffectDone(); }
+  bool IsFaceAtEnd() const override { return visual_.IsFaceAtEnd(); }
   bool IsGameContinuing() const override { return true; }
   void WarnTime(int flag) override { indicators_.WarnTime(flag); }
   void BlinkBudget(int flag) override { indicators_.BlinkBudget(flag); }
@@ -155,6 +173,9 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   void ResetLevel();
   void BindIndicators();
   GBaseControl* FindFormControl(const char* name);
+  void ShowLevelBackground();
+  // F3: the sound table and the level options read again and handed on.
+  void ReloadLevelOptions();
   int32_t CurrentScore() const;
   // Ends the playing level and starts another; the playing one again when
   // that fails.
@@ -172,7 +193,6 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   GBaseControl* panel_ = nullptr;
   int32_t result_ = kResultNone;
   int32_t hoverThreshold_ = 40;
-  int faceMood_ = 0;
   int pointerX_ = 0;
   int pointerY_ = 0;
   GSoundPlayer* soundPlayer_ = nullptr;

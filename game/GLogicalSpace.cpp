@@ -10,6 +10,7 @@
 #include "game/GGameListener.h"
 #include "game/GLevelRecord.h"
 #include "game/GRandomState.h"
+#include "game/GVisualSpace.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -447,11 +448,10 @@ void GLogicalSpace::CollectBonusInformation() {
       }
     }
   }
-  if (cellsForBonus >= 1 && static_cast<int64_t>(burntTargets.size()) >= cellsForBonus) {
+  if (!burntTargets.empty() && static_cast<int64_t>(burntTargets.size()) >= cellsForBonus) {
     for (GCell* cell : burntTargets) AddPending(cell);
   }
-  // A negative threshold switches the group bonus off, as it does the other two.
-  if (groupsForBonus >= 0 && static_cast<int64_t>(nulls.size()) > groupsForBonus) {
+  if (static_cast<int64_t>(nulls.size()) > groupsForBonus) {
     for (size_t k = 0; k < nulls.size(); ++k) {
       const size_t index = k == 0 ? 1 : nulls[k - 1] + 2;
       if (index >= burn.size() || !burn[index]) continue;
@@ -651,9 +651,11 @@ void GLogicalSpace::OnBonusCell(GCell* cell) {
   GCube* cube = factory_.CreateCube(descriptor);
   if (cube) {
     if (cube->GetTwin() && cell->GetTwin()) {
+      // A cube's position is its top-left corner: the cell's centre less half a cell.
       float x = 0, y = 0;
       cell->GetTwin()->GetCenter(x, y);
-      cube->GetTwin()->SetPos(x, y);
+      constexpr float kHalfCell = GVisualSpace::kCellSize / 2.0f;
+      cube->GetTwin()->SetPos(x - kHalfCell, y - kHalfCell);
     }
     if (gun_) {
       gun_->AddFlyingCube(cube);

@@ -81,6 +81,12 @@ void GStatistics::OnLevelStart(int16_t level, int16_t) {
   counters_[kTargetsBurnedInLevel] = 0;
   counters_[kLevel] = level;
   counters_[kLevelTimeMs] = 0;
+  // The targets of this level, not those left over from the last one: the
+  // first burnt target must give its time.
+  int32_t targets = 0;
+  for (const GCellRecord& cell : Record().cells)
+    if (cell.kind == kCellTarget || cell.baseKind == kCellTarget) ++targets;
+  counters_[kTargetsLeft] = targets;
   ResetRemaining();
   if (display_) {
     const int32_t seconds = Clamp32((static_cast<int64_t>(counters_[kRemainingMs]) - 1000) / 1000);

@@ -6,6 +6,7 @@
 #include "app/CfgNode.h"
 #include "app/OBaseDataset.h"
 #include "gui/GClassRegistry.h"
+#include "gui/GDialog.h"
 #include "gui/GGlobalBase.h"
 #include "gui/GStControlListenerFactory.h"
 #include "gui/GUserControlListener.h"
@@ -457,23 +458,38 @@ int GBaseGroupControl::LoadXml(OBaseDataset* node, GGlobalBase* globals) {
 
 // ---- events from the children -----------------------------------------------
 
+// The dialog that holds the group, through the chain of owning groups; null
+// for a group outside a dialog.
+GDialog* GBaseGroupControl::GetOwnerDialog() const {
+  GControlListener* owner = ownerListener_;
+  for (int depth = 0; owner && depth < 100; ++depth) {
+    if (auto* dialog = dynamic_cast<GDialog*>(owner)) return dialog;
+    auto* group = dynamic_cast<GBaseGroupControl*>(owner);
+    owner = group ? group->GetOwnerListener() : nullptr;
+  }
+  return nullptr;
+}
+
 int GBaseGroupControl::OnControlEvent(GBaseControl* child) {
   if (child && globals_) {
     const WString command = child->GetCommand();
     if (!command.IsEmpty()) globals_->PostCommands(command);
   }
+  GDialog* dialog = GetOwnerDialog();
   for (int16_t i = 0; i < GetUserListenerCount(); ++i) {
     GUserControlListener* l = GetUserListener(i);
-    if (l && l->OnControlEvent(nullptr, nullptr, child, 0)) break;
+    // The child fired; its owner listener is this group.
+    if (l && l->OnControlEvent(dialog, dialog ? dialog->GetContext() : nullptr, child, 0)) break;
   }
   if (ownerListener_) ownerListener_->OnControlEvent(this);
   return 1;
 }
 
 int GBaseGroupControl::OnControlEvent2(GBaseControl* child) {
+  GDialog* dialog = GetOwnerDialog();
   for (int16_t i = 0; i < GetUserListenerCount(); ++i) {
     GUserControlListener* l = GetUserListener(i);
-    if (l && l->OnControlEvent2(nullptr, nullptr, child, 0)) break;
+    if (l && l->OnControlEvent2(dialog, dialog ? dialog->GetContext() : nullptr, child, 0)) break;
   }
   if (ownerListener_) ownerListener_->OnControlEvent2(this);
   return 1;

@@ -12,6 +12,7 @@
 #include "gui/GPtrArray.h"
 
 class CfgNode;
+class GDialog;
 class GGlobalBase;
 class GStControlListenerFactory;
 class GUserControlListener;
@@ -130,6 +131,8 @@ class GBaseGroupControl : public GBaseControl,
 
   // A child fired: its command is posted, the group's listeners are offered
   // the event, then the owner hears of the group itself.
+  // The dialog holding the group (through its owning groups), or null.
+  GDialog* GetOwnerDialog() const;
   int OnControlEvent(GBaseControl* child) override;
   int OnControlEvent2(GBaseControl* child) override;
 

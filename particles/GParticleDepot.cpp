@@ -360,6 +360,8 @@ void GParticleDepot::RemoveClips(OEngine* engine) {
   }
 }
 
+int32_t GParticleDepot::NextRandom() { return RandomStep(random_); }
+
 int32_t GParticleDepot::RandomInRange(int32_t lo, int32_t hi) {
   return lo + RandomStep(random_) % (hi - lo + 1);
 }

@@ -55,6 +55,8 @@ std::vector<ShownBox> ShownBoxes();
 struct Presented {
   int left, top, right, bottom;  // inclusive, after clipping
 };
+// Minimising queues a Minimize event now and a Restore event this much later.
+constexpr uint32_t kRestoreAfterMs = 1000;
 bool WindowExists();
 bool WindowShown();
 bool WindowMinimized();

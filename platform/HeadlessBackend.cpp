@@ -102,8 +102,13 @@ class HeadlessBackend final : public Backend {
       minimized = false;
     }
   }
+  // As a window manager does: the minimise is announced, and some time later
+  // the player brings the window back, so a scripted run never stalls paused.
   void MinimizeWindow() override {
-    if (window) minimized = true;
+    if (!window || minimized) return;
+    minimized = true;
+    Schedule(headless::SimpleEvent(EventType::Minimize), nowUs);
+    Schedule(headless::SimpleEvent(EventType::Restore), nowUs + headless::kRestoreAfterMs * 1000ull);
   }
   void RestoreWindow() override {
     if (window) minimized = false;
@@ -157,6 +162,7 @@ class HeadlessBackend final : public Backend {
     if (events.empty() || events.front().dueUs > nowUs) return false;
     out = events.front().event;
     events.erase(events.begin());
+    if (out.type == EventType::Restore) minimized = false;
     return true;
   }
   void WaitEvent(int timeoutMs) override {

@@ -6,6 +6,7 @@
 
 #include "engine/OClip.h"
 #include "engine/OGraphicsResources.h"
+#include "screens/GGameCommands.h"
 #include "screens/GGlobal.h"
 #include "screens/GScreenHookups.h"
 #include "screens/GWindow.h"
@@ -40,7 +41,11 @@ int CmdLoadResource::Execute() {
 GCommand* GCommandFactory::CreateCommand(const char* name, const char* params) {
   if (GCommand* c = GStandartCommandFactory::CreateCommand(name, params)) return c;
   if (IsScreenCommand(name)) return CreateScreenCommand(this, name, ScreenServicesOf(globals_));
-  if (!name || std::strcmp(name, "cmLoadResources") != 0) return nullptr;
+  if (IsGameFlowCommand(name)) return CreateGameFlowCommand(this, name, dynamic_cast<GGlobal*>(globals_));
+  if (!name || std::strcmp(name, "cmLoadResources") != 0) {
+    SetError("Class not declared");
+    return nullptr;
+  }
   ClearError();
   auto* command = new (std::nothrow) CmdLoadResource;
   if (!command) {

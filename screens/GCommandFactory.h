@@ -1,6 +1,6 @@
 #pragma once
 // The game's command factory: the framework's commands first, then the game's
-// own. So far it knows the resource-group loading of the start-up.
+// own: resource loading, the menu screens' commands and the game's flow.
 #include "gui/GCommand.h"
 #include "gui/GStandartCommandFactory.h"
 

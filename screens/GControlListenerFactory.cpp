@@ -56,8 +56,9 @@ int GConfirmDeleteWndControlListener::OnControlEvent(GDialog*, GDialogContext*, 
   if (control && control->GetName() == "btnOk" && globals_) {
     auto* g = dynamic_cast<GGlobal*>(globals_);
     GOptions* options = g ? g->GetOptions() : nullptr;
-    // The count before the deletion: the last profile leaves the player without one.
-    if (options && options->GetProfileCount() < 1)
+    // Counted before the deletion: deleting the last profile leaves the player
+    // without one, so a new one is asked for.
+    if (options && options->GetProfileCount() < 2)
       globals_->PostCommands("cmDeleteProfile;cmGodsComeOut;cmShowDialog(new_user.cfg);cmCloseDialog(ConfirmDelete)");
     else
       globals_->PostCommands("cmDeleteProfile;cmDisappearDialog");

@@ -23,6 +23,10 @@
 #include "screens/GCommandFactory.h"
 #include "screens/GControlListenerFactory.h"
 #include "screens/GDialogStateFactory.h"
+#include "screens/GGameAnimators.h"
+#include "screens/GGlobalGameHost.h"
+#include "game/GGame.h"
+#include "game/GGameResources.h"
 #include "screens/GOptions.h"
 #include "screens/GSoundListener.h"
 
@@ -72,6 +76,8 @@ GGlobal::GGlobal() = default;
 GGlobal::~GGlobal() {
   delete options_;
   options_ = nullptr;
+  // The game resources live as long as the globals.
+  GGameResources::Destroy();
   delete soundManager_;
   soundManager_ = nullptr;
   delete musicManager_;
@@ -83,6 +89,11 @@ GGlobal::~GGlobal() {
   }
   musicPlayer_ = nullptr;
   soundBank_ = nullptr;
+}
+
+GGameHost* GGlobal::GetGameHost() {
+  if (!gameHost_) gameHost_ = std::make_unique<GGlobalGameHost>(this);
+  return gameHost_.get();
 }
 
 GGlobal* GGlobal::Create(GWndManager* window) {
@@ -131,7 +142,12 @@ int GGlobal::StartUp(GWndManager* window) {
   RegisterControlClasses();
   RegisterControlClassesK();
   RegisterControlClassesL();
+  RegisterGameAnimatorClasses();
   SetResourcePath(kInterfaceFolder);
+  // The game's resources know the picture store from the start; the running
+  // game gives them its level loader later.
+  GGameResources::Instance()->Init(GetRandom(), GetGraphicsResources(), game_ ? game_->GetLevelLoader() : nullptr,
+                                   soundManager_, options_);
   gameParticles_.Init(GetGraphicsResources());
   interfaceParticles_.Init(GetGraphicsResources());
   if (!LoadStartUpOptions()) {

@@ -5,6 +5,7 @@
 // window makes one in two steps (Create, then StartUp) and the window manager
 // deletes it after every dialog.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/OXmlDataset.h"
@@ -17,6 +18,7 @@
 
 class GDialog;
 class GGame;
+class GGameHost;
 class GMusicManager;
 class GOptions;
 class GSoundManager;
@@ -92,6 +94,8 @@ class GGlobal : public GGlobalBase {
     gameDialog_ = game ? dialog : nullptr;
   }
   GDialog* GetGameDialog() const { return gameDialog_; }
+  // What the running game asks of the application; made once, owned here.
+  GGameHost* GetGameHost();
   OXmlDataset* GetStartUpOptions() { return &startUpOptions_; }
   const WString& GetLanguageSourcePath() const { return languageSourcePath_; }
   const char* GetLanguageFolder() const { return languageFolder_; }
@@ -118,6 +122,7 @@ class GGlobal : public GGlobalBase {
   GLevelList levelList_;
   GGame* game_ = nullptr;
   GDialog* gameDialog_ = nullptr;
+  std::unique_ptr<GGameHost> gameHost_;
   GTopScores topScores_;
   OXmlDataset startUpOptions_;
   WString languageSourcePath_;

@@ -13,6 +13,7 @@
 #include "gui/GBaseControl.h"
 #include "gui/GDialog.h"
 #include "gui/GGlobalBase.h"
+#include "screens/GGameAnimators.h"
 #include "screens/GOptions.h"
 
 namespace {
@@ -96,6 +97,8 @@ int GMainMenuWndNormalState::OnBeginState() {
     welcome->SetNormal();
   }
   if (GBaseControl* profile = Find(context_, "btnProfile")) profile->SetNormal();
+  // The jewels flash by the application's own random source.
+  random_ = g ? g->GetRandom() : nullptr;
   jewels_.clear();
   flashing_ = -1;
   for (int i = 0;; ++i) {
@@ -110,12 +113,12 @@ int GMainMenuWndNormalState::OnBeginState() {
 
 int GMainMenuWndNormalState::OnUpdate() {
   if (flashing_ >= 0) {
-    GBaseControl* jewel = jewels_[static_cast<size_t>(flashing_)];
-    // The flash look reports the end of its flash by having no frames left.
-    if (!jewel->GetAnimator() || jewel->GetAnimator()->GetFramesLeft() == 0) flashing_ = -1;
-  } else if (!jewels_.empty()) {
-    flashing_ = random_.Next() % static_cast<int>(jewels_.size());
-    jewels_[static_cast<size_t>(flashing_)]->Appear();
+    auto* look = dynamic_cast<GFlashStaticLabelAnimator*>(jewels_[static_cast<size_t>(flashing_)]->GetAnimator());
+    if (!look || !look->IsFlashing()) flashing_ = -1;
+  } else if (!jewels_.empty() && random_) {
+    flashing_ = random_->Next() % static_cast<int>(jewels_.size());
+    if (auto* look = dynamic_cast<GFlashStaticLabelAnimator*>(jewels_[static_cast<size_t>(flashing_)]->GetAnimator()))
+      look->SetFlash(true);
   }
   return GDialogNormalState::OnUpdate();
 }

@@ -32,7 +32,7 @@ class GMainMenuWndNormalState : public GDialogNormalState {
  private:
   GOptions* options_ = nullptr;
   std::vector<GBaseControl*> jewels_;
-  GRandom random_;
+  GRandom* random_ = nullptr;
   int flashing_ = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "gui/GUserControlListener.h"
 #include "gui/GWndManager.h"
+#include "screens/GGameScreens.h"
 #include "screens/GGlobal.h"
 #include "screens/GMenuScreens.h"
 #include "screens/GScreenStates.h"
@@ -21,11 +22,13 @@ GScreenServices ScreenServicesOf(GGlobalBase* globals) {
 
 GDialogState* CreateGameScreenState(const char* className, GGlobalBase* globals) {
   if (GDialogState* s = CreateScreenState(className)) return s;
+  if (GDialogState* s = CreateGameScreenStateByName(className)) return s;
   return CreateMenuState(className, ScreenServicesOf(globals).options);
 }
 
 GUserControlListener* CreateGameScreenListener(const char* className, GGlobalBase* globals) {
   GUserControlListener* l = CreateMenuListener(className, ScreenServicesOf(globals).options);
+  if (!l) l = CreateGameScreenListenerByName(className);
   if (l) l->SetData(globals);
   return l;
 }

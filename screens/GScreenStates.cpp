@@ -10,6 +10,7 @@
 #include "gui/GDialog.h"
 #include "audio/GSoundManager.h"
 #include "gui/GGlobalBase.h"
+#include "screens/GGameAnimators.h"
 #include "screens/GGlobal.h"
 
 namespace {
@@ -197,9 +198,10 @@ void GWaitAnimationBase::PlaySoundEvent(int event) {
   if (GSoundManager* sound = g ? g->GetSoundManager() : nullptr) sound->PlaySound(static_cast<uint32_t>(event));
 }
 
-void GWaitAnimationBase::StartEffects(bool /*start*/) {
-  // The particle-effect look starts and stops its own effect from its state;
-  // nothing to hand over while no such look is registered.
+void GWaitAnimationBase::StartEffects(bool start) {
+  ForEachControl(context_, [&](GBaseControl* c) {
+    if (auto* fx = c ? dynamic_cast<GSt_P_FX_Animator*>(c->GetAnimator()) : nullptr) fx->SetEffectActive(start);
+  });
 }
 
 bool GWaitAnimationBase::StepControls(int first) {

@@ -90,8 +90,9 @@ void GWindow::SetCursorPictures() {
   OGraphicsResources* store = global_->GetGraphicsResources();
   const int cursor = FindPictureQuietly(store, "CURSOR");
   const int shadow = FindPictureQuietly(store, "CURSOR_SHADOW");
-  if (cursor >= 0) cursor_->frame = cursor * 256;
-  if (shadow >= 0) cursorShadow_->frame = shadow * 256;
+  // A missing picture leaves its clip without one, and so never shown.
+  cursor_->frame = cursor >= 0 ? cursor * 256 : kNoFrame;
+  cursorShadow_->frame = shadow >= 0 ? shadow * 256 : kNoFrame;
 }
 
 // The backdrop comes from a resource pack into a run-time slot, in whichever
@@ -172,10 +173,16 @@ void GWindow::FollowMouse() {
   const bool inside = y >= 0;
   if (inside && GetCursorShown()) SetCursorState(0, 0);
   if (!inside && !GetCursorShown()) SetCursorState(1, 0);
-  for (OClip* c : {cursorShadow_.get(), cursor_.get()}) {
-    c->visible = inside ? 1 : 0;
-    c->x = x * 256;
-    c->y = y * 256;
+  // The pointer's tip sits 7 pixels into the picture; the shadow falls
+  // 5 pixels left and 5 down of the cursor.
+  const struct {
+    OClip* clip;
+    int dx, dy;
+  } placed[] = {{cursorShadow_.get(), -12, -2}, {cursor_.get(), -7, -7}};
+  for (const auto& p : placed) {
+    p.clip->visible = inside && p.clip->frame >= 0 ? 1 : 0;
+    p.clip->x = (x + p.dx) * 256;
+    p.clip->y = (y + p.dy) * 256;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "app/AppMain.h"
 #include "app/OWindow.h"
 #include "platform/Headless.h"
+#include "tests/ParamNames.h"
 
 namespace hl = platform::headless;
 
@@ -97,7 +98,8 @@ TEST_P(AppMainCreateFails, GivesOneWithTheWindowsOwnMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, AppMainCreateFails,
                          ::testing::Values(CreateFailure{platform::CreateResult::NoVideo, "Cannot register window class"},
-                                           CreateFailure{platform::CreateResult::NoWindow, "Cannot create window"}));
+                                           CreateFailure{platform::CreateResult::NoWindow, "Cannot create window"}),
+                         ld_test::NameBy<&CreateFailure::box>());
 
 TEST_F(AppMainTest, NoWindowObjectGivesTwo) {
   SetMainWindowFactory(MakeNothing);

@@ -2,6 +2,7 @@
 
 #include "app/CfgNode.h"
 #include "tests/app/CfgTestUtil.h"
+#include "tests/ParamNames.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Values, CfgGetI,
                          ::testing::Values(IntCase{"0x1F", 31, 0}, IntCase{"0X1F", 0, 0},
                                            IntCase{"-12abc", -12, 0}, IntCase{"on", 0, 0},
                                            IntCase{"abc", 77, 10}, IntCase{"0xFFFFFFFF", -1, 0},
-                                           IntCase{"+5", 5, 0}, IntCase{"", 77, 10}));
+                                           IntCase{"+5", 5, 0}, IntCase{"", 77, 10}),
+                         ld_test::NameBy<&IntCase::value>());
 
 TEST(CfgNode, GetIOfAMissingNameGivesTheDefaultWithConversionCode) {
   CfgNode node;

@@ -6,6 +6,7 @@
 
 #include "app/CfgNode.h"
 #include "tests/app/CfgTestUtil.h"
+#include "tests/ParamNames.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ const ParseCase kParseCases[] = {
     {"\"\" = v", 0, "=[v]"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, CfgParseTable, ::testing::ValuesIn(kParseCases));
+INSTANTIATE_TEST_SUITE_P(Texts, CfgParseTable, ::testing::ValuesIn(kParseCases),
+                         ld_test::NameBy<&ParseCase::text>());
 
 TEST(CfgParser, EmptyBufferFailsAndKeepsTheCode) {
   CfgNode node;

@@ -7,6 +7,7 @@
 
 #include "app/CfgNode.h"
 #include "tests/app/CfgTestUtil.h"
+#include "tests/ParamNames.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Values, CfgWriterQuoting,
                                            QuoteCase{"//c", "\"//c\""}, QuoteCase{"/*c", "\"/*c\""},
                                            QuoteCase{"a//c", "a//c"}, QuoteCase{"", "[\"\"]"},
                                            QuoteCase{"\"\"x", "['\"\"x']"}, QuoteCase{"{}", "\"{}\""},
-                                           QuoteCase{"\"both'", nullptr}));
+                                           QuoteCase{"\"both'", nullptr}),
+                         ld_test::NameBy<&QuoteCase::value>());
 
 TEST(CfgWriter, ParameterWithoutValuesIsLeftOut) {
   CfgNode node;

@@ -11,6 +11,7 @@
 #include "controls/GTabControl.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GCommandInvoker.h"
+#include "tests/Numbered.h"
 
 namespace {
 
@@ -28,8 +29,11 @@ std::string Child(int n, const char* type, const char* name, int x, const std::s
 }
 
 std::string Radio(int n, int x) {
-  return Child(n, "RADIO BUTTON", ("r" + std::to_string(n)).c_str(), x,
-               " OnClick = 'cmShowDialog(r" + std::to_string(n) + ".cfg)'\n");
+  const std::string name = ld_test::Numbered("r", n);
+  std::string click = " OnClick = 'cmShowDialog(";
+  click += name;
+  click += ".cfg)'\n";
+  return Child(n, "RADIO BUTTON", name.c_str(), x, click);
 }
 
 class RadioTabWorld : public ControlWorld {

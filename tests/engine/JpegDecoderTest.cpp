@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -130,14 +132,19 @@ TEST(JpegDecoder, ColourTablesClampRed) {
   EXPECT_EQ(own.pixels[2], 200);  // blue
 }
 
+// The stream behind count filler bytes. Made at its full size first: growing
+// it by insert makes GCC 12 at -O3 report a false out-of-bounds move.
+static std::vector<uint8_t> AfterFiller(size_t count, const std::vector<uint8_t>& jpeg) {
+  std::vector<uint8_t> out(count + jpeg.size(), 0x11);
+  std::copy(jpeg.begin(), jpeg.end(), out.begin() + static_cast<std::ptrdiff_t>(count));
+  return out;
+}
+
 TEST(JpegDecoder, FindsSoiAfterLeadingBytes) {
   EncodeOptions o;
   const std::vector<uint8_t> jpeg = Encode(o);
-  std::vector<uint8_t> fifty(50, 0x11);
-  fifty.insert(fifty.end(), jpeg.begin(), jpeg.end());
-  EXPECT_EQ(OwnDecode(fifty, nullptr), 0);
-  std::vector<uint8_t> six(600, 0x11);
-  six.insert(six.end(), jpeg.begin(), jpeg.end());
+  EXPECT_EQ(OwnDecode(AfterFiller(50, jpeg), nullptr), 0);
+  const std::vector<uint8_t> six = AfterFiller(600, jpeg);
   int error = 0;
   EXPECT_EQ(OwnDecode(six, nullptr, &error), -1);
   EXPECT_EQ(error, kJpegNotJpeg);

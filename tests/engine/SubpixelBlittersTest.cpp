@@ -77,7 +77,7 @@ void Reference(SubKind kind, Target& t, const Source& s, int x, int y, int fx, i
         return Shr(w00 * v00 + w10 * v10 + w01 * v01 + w11 * v11, 16);
       };
       const int m = filter(s.M(c, r), s.M(c1, r), s.M(c, r1), s.M(c1, r1));
-      int p00[3], p10[3], p01[3], p11[3];
+      int p00[3] = {}, p10[3] = {}, p01[3] = {}, p11[3] = {};
       s.Colour(c, r, p00);
       s.Colour(c1, r, p10);
       s.Colour(c, r1, p01);

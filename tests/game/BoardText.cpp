@@ -68,7 +68,10 @@ RecordingListener::~RecordingListener() {
 
 static std::string Name(const GCube* cube) {
   if (!cube) return "-";
-  return std::string(1, KindChar(cube->GetKind())) + std::to_string(cube->GetColour());
+  // Appended, not added: GCC 12 at -O3 misreads the sum as an overlapping copy.
+  std::string name(1, KindChar(cube->GetKind()));
+  name += std::to_string(cube->GetColour());
+  return name;
 }
 
 void RecordingListener::OnCubeBlocked(GCube* moving, GCube* blocking) {

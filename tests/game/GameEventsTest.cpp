@@ -287,4 +287,84 @@ TEST(GameEventsTest, EveryEventReachesTheSoundPlayerThenTheStatistics) {
   engine.Reset();
 }
 
+// One shot on a one-row board: an arrow, two free cells, a target and two
+// cubes of its colour; the log of what the listeners heard.
+Log PlayOneBurningShot(int32_t cellsForBonus, int32_t groupsForBonus) {
+  platform::headless::Reset();
+  Log log;
+  ProgressOptions options;
+  GLevelRecord record;
+  record.MaxCubesInChain = 1;
+  record.ColorCount = 1;
+  record.DelayAfterComplete = 0;
+  record.CubesDestroyedForBonus = 99;
+  record.CellsDestroyedForBonus = cellsForBonus;
+  record.CubeGroupsDestroyedForBonus = groupsForBonus;
+  record.completeRules.push_back({1, 0, 0});
+  std::istringstream in("> . . a . .");
+  std::string token;
+  while (in >> token) record.cells.push_back(boardtext::ParseCell(token[0]));
+  record.width = static_cast<uint16_t>(record.cells.size());
+  record.height = 1;
+  for (int c : {4, 5}) {
+    GCubeDescriptor d;
+    d.kind = kCubeGeneric;
+    d.column = static_cast<int16_t>(c);
+    record.cubes.push_back(d);
+  }
+  QuietScene scene;
+  ListeningSession session(&log, &options, &record);
+  GLogicalSpace engine;
+  if (!engine.BuildBoard(&scene, &record, &session)) return log;
+  engine.SetState(kGameLevelStart);
+  auto frame = [&] {
+    GGrid* grid = engine.GetGrid();
+    for (int i = 0; i < grid->GetSlotCount(); ++i) {
+      GCell* cell = grid->CellAt(i);
+      if (cell && (cell->GetState() == kCellAppearing || cell->GetState() == kCellDisappearing))
+        cell->OnAnimationFinished();
+      if (GCube* cube = grid->CubeAt(i)) {
+        const int32_t s = cube->GetState();
+        if (s == kCubeAppearing || s == kCubeMoving || s == kCubeRepainting || s == kCubeBurning ||
+            s == kCubeDisappearing)
+          cube->OnAnimationFinished();
+      }
+    }
+    engine.Update();
+  };
+  for (int i = 0; i < 100 && !(engine.GetState() == kGameWaitShot && engine.GetGrid()->GetState() == kGridWaitShot);
+       ++i)
+    frame();
+  engine.ShootToCell(engine.GetGrid()->CellAt(0, 0));
+  for (int i = 0; i < 300 && engine.GetState() != kGameCompleted; ++i) {
+    frame();
+    if (engine.GetState() == kGameWon) engine.Hurry();
+  }
+  engine.Reset();
+  return log;
+}
+
+// A negative threshold is below any count: one burnt target is enough for
+// the target bonus, one group for the group bonus.
+TEST(GameEventsTest, BonusThresholdsCountAsWritten) {
+  struct Case {
+    int32_t cells, groups;
+    long bonuses;
+  };
+  const Case cases[] = {
+      {99, 99, 0},  // neither reached
+      {-1, 99, 1},  // the burnt target lights
+      {1, 99, 1},
+      {0, 99, 1},   // at least one target must burn
+      {99, -1, 1},  // one group: its second cube's cell lights
+      {99, 0, 1},
+      {99, 5, 0},   // a few groups do not exceed 5
+  };
+  for (const Case& c : cases) {
+    const Log log = PlayOneBurningShot(c.cells, c.groups);
+    ASSERT_NE(std::find(log.begin(), log.end(), "stats burned"), log.end()) << c.cells << " " << c.groups;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sound 24"), c.bonuses) << c.cells << " " << c.groups;
+  }
+}
+
 }  // namespace

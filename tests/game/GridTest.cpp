@@ -7,6 +7,7 @@
 
 #include "BoardText.h"
 #include "app/Alert.h"
+#include "tests/ParamNames.h"
 
 using boardtext::TestBoard;
 using Rows = std::vector<std::string>;
@@ -119,7 +120,7 @@ const ShotCase kShots[] = {
      {"> . . . . . G3"}, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Shots, ShotTest, ::testing::ValuesIn(kShots));
+INSTANTIATE_TEST_SUITE_P(Shots, ShotTest, ::testing::ValuesIn(kShots), ld_test::NameBy<&ShotCase::name>());
 
 TEST(GridShot, PushRefusedWhenTheChainIsTooLong) {
   TestBoard b;
@@ -237,7 +238,8 @@ TEST_P(GroupSizeTest, GroupOfExactlyTheMinimumBurns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GroupSizeTest,
-                         ::testing::Values(GroupCase{2, true}, GroupCase{3, true}, GroupCase{4, false}));
+                         ::testing::Values(GroupCase{2, true}, GroupCase{3, true}, GroupCase{4, false}),
+                         [](const auto& info) { return "AtLeast" + std::to_string(info.param.minCubes); });
 
 TEST(GridExplode, CoversTheEightNeighboursOrFewerAtTheEdge) {
   TestBoard b;

@@ -390,9 +390,10 @@ TEST(LevelLoaderSample, EveryCampaignLevelLoads) {
       targets += cell.baseKind == kCellTarget;
       ways += cell.kind == kCellWay;
     }
-    EXPECT_GE(targets, 3) << level;
+    // The first level is the one-target lesson of the shot.
+    EXPECT_GE(targets, level == 0 ? 1 : 3) << level;
     EXPECT_GE(ways, 36) << level;
-    EXPECT_GE(record.cubes.size(), 4u) << level;
+    EXPECT_GE(record.cubes.size(), level == 0 ? 3u : 4u) << level;
     bool bomb = false;
     for (const GCubeDescriptor& cube : record.cubes) bomb |= cube.kind == kCubeBomb;
     EXPECT_EQ(level >= 1, bomb) << level;

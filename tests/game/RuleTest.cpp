@@ -5,6 +5,7 @@
 
 #include "BoardText.h"
 #include "game/GRule.h"
+#include "tests/ParamNames.h"
 
 using boardtext::NewCube;
 using boardtext::ParseCell;
@@ -78,7 +79,7 @@ const EnterCase kEnter[] = {
     {"into a black cell", 'G', kCubeIdle, '.', '#', ' ', 0, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, CanEnterTest, ::testing::ValuesIn(kEnter));
+INSTANTIATE_TEST_SUITE_P(Rules, CanEnterTest, ::testing::ValuesIn(kEnter), ld_test::NameBy<&EnterCase::name>());
 
 TEST(Rule, MissingCellsAreNeverEntered) {
   GRule rule;

@@ -199,7 +199,11 @@ TEST_F(StatisticsTest, BurnedCellsScoreAndGiveTimeUpToTheLevelTime) {
   record.GiveTimeForOneRune = 5;
   record.ScoresPerTargetCell = 250;
   record.LevelTime = 360;
-  options.progress[GStatistics::kTargetsLeft] = 2;  // no grid: 0 left now
+  // The level has two targets; the word left over from an earlier level
+  // must not count.
+  record.cells.assign(2, GCellRecord{});
+  for (GCellRecord& cell : record.cells) cell.baseKind = kCellTarget;
+  options.progress[GStatistics::kTargetsLeft] = 0;  // no grid: 0 left now
   Start();
   stats.OnTick(1);
   Run(30000);
@@ -212,7 +216,8 @@ TEST_F(StatisticsTest, BurnedCellsScoreAndGiveTimeUpToTheLevelTime) {
   EXPECT_EQ(1, c[GStatistics::kTargetsBurnedInLevel]);
   EXPECT_EQ(0, c[GStatistics::kTargetsLeft]);
   // Never beyond the level time.
-  options.progress[GStatistics::kTargetsLeft] = 50;
+  record.cells.assign(50, GCellRecord{});
+  for (GCellRecord& cell : record.cells) cell.kind = kCellTarget;
   Start();
   stats.OnCellBurned(nullptr, nullptr, 1, 3);
   EXPECT_EQ(360000, stats.GetRemainingMs());

@@ -117,8 +117,10 @@ TEST_F(VisualFixture, CachedPicturesFollowTheirBaseAtTheirStride) {
   res.Init(nullptr, store.get(), nullptr, nullptr, nullptr);
   EXPECT_EQ(res.GetCached(GGameResources::kGeneric), -1);
   alerts.clear();
-  EXPECT_LT(res.GetPharaohHead(0), 0);
-  EXPECT_EQ(alerts, std::vector<std::string>{"Cannot find bitmap PHARAO_HEAD"});
+  EXPECT_EQ(res.GetPharaohHead(2), Find("PHARAO_HEAD") + 2);
+  EXPECT_EQ(res.GetPharaohFace(), Find("PHARAO_HEAD") + 3);
+  EXPECT_LT(res.Find("NO_SUCH_PICTURE"), 0);
+  EXPECT_EQ(alerts, std::vector<std::string>{"Cannot find bitmap NO_SUCH_PICTURE"});
 }
 
 TEST(GameResourcesTest, HelpKeyMaps) {
@@ -374,7 +376,8 @@ TEST_F(VisualFixture, BoardDrawsOnAHeadlessEngine) {
   engine.Init(nullptr, store.get(), &clips, &dirty);
   space->AttachClips(&engine);
   space->AttachClips(&engine);  // once only
-  EXPECT_EQ(clips.Count(), GVisualSpace::kPlainSlots + GVisualSpace::kRotatingSlots);
+  // The pools, the face and the head.
+  EXPECT_EQ(clips.Count(), GVisualSpace::kPlainSlots + GVisualSpace::kRotatingSlots + 2);
   FillBoard();
   AddCube(30, kCubeBomb, 0);
   space->Build(grid.get());

@@ -6,6 +6,7 @@
 #include "app/Alert.h"
 #include "engine/OClip.h"
 #include "gui/GAnimationCommander.h"
+#include "tests/Numbered.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ GAnimator* MakeAnimator(OClip* clip) {
   auto* a = new GAnimator;
   for (int i = 0; i < 10; ++i) a->AddFrame(static_cast<uint16_t>(i), 0, 0, 255, -1);
   for (int k = 0; k < 4; ++k) {
-    const int index = a->AddKeyFrame(("k" + std::to_string(k)).c_str(), kActionNone, 0, 0, 255);
+    const int index = a->AddKeyFrame(ld_test::Numbered("k", k).c_str(), kActionNone, 0, 0, 255);
     a->GetKeyFrame(index)->frame = k * 3;
     a->GetFrame(k * 3)->keyFrame = static_cast<int16_t>(index);
   }

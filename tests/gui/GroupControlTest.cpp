@@ -12,6 +12,7 @@
 #include "gui/GUserControlListener.h"
 #include "tests/gui/DialogTestSupport.h"
 #include "tests/gui/FakeControls.h"
+#include "tests/Numbered.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(GroupControlTest, ChildrenStopAtTheFirstGapInTheNumbering) {
 
 TEST_F(GroupControlTest, AtMostAHundredChildren) {
   std::string text;
-  for (int n = 0; n <= 120; ++n) text += Button(n, "b" + std::to_string(n), n);
+  for (int n = 0; n <= 120; ++n) text += Button(n, ld_test::Numbered("b", n), n);
   auto g = Load(text);
   EXPECT_EQ(g->GetChildCount(), 100);
   EXPECT_EQ(seen.made.back(), "b99");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Headless.h"
+#include "tests/ParamNames.h"
 
 namespace hl = platform::headless;
 using platform::Event;
@@ -46,6 +47,20 @@ TEST_F(Headless, EventsComeOutWhenDueAndWaitingMovesTheClock) {
   platform::WaitEvent(100);
   EXPECT_EQ(hl::NowMs(), 10u);
   EXPECT_EQ(Drain(), std::vector<EventType>{EventType::Deactivate});
+}
+
+TEST_F(Headless, AMinimisedWindowIsRestoredLaterAsAWindowManagerDoes) {
+  ASSERT_EQ(platform::CreateWindow("w", 8, 8), platform::CreateResult::Ok);
+  platform::ShowWindow();
+  platform::MinimizeWindow();
+  EXPECT_TRUE(hl::WindowMinimized());
+  EXPECT_EQ(Drain(), std::vector<EventType>{EventType::Minimize});
+  hl::AdvanceClockMs(hl::kRestoreAfterMs - 1);
+  EXPECT_TRUE(Drain().empty());
+  EXPECT_TRUE(hl::WindowMinimized());
+  hl::AdvanceClockMs(1);
+  EXPECT_EQ(Drain(), std::vector<EventType>{EventType::Restore});
+  EXPECT_FALSE(hl::WindowMinimized());
 }
 
 TEST_F(Headless, QuitComesAfterTheEventsAlreadyWaiting) {
@@ -163,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ClipboardCodePage,
                                            ClipCase{"\xED\xA0\x80", "?"},         // a lone surrogate
                                            ClipCase{"a\xC3", "a?"},               // cut short
                                            ClipCase{"\x80x", "?x"},               // stray continuation
-                                           ClipCase{"\xE2\x82x", "??x"}));
+                                           ClipCase{"\xE2\x82x", "??x"}),
+                         ld_test::NameBy<&ClipCase::utf8>());
 
 TEST(ClipboardCodePageWrite, Windows1252BecomesUtf8) {
   hl::Reset();

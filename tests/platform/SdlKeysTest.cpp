@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Backend.h"
+#include "tests/ParamNames.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Space", "Space", false, 0x20},
                       KeyCase{"Escape", "Escape", false, 0x1B},
                       KeyCase{";", ";", false, 0xBA},
-                      KeyCase{"F24", "F24", false, 0}));
+                      KeyCase{"F24", "F24", false, 0}),
+    ld_test::NameBy<&KeyCase::scancode>());
 
 }  // namespace

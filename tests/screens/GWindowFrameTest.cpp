@@ -56,17 +56,22 @@ TEST_F(FrameFixture, BackgroundAndCursorFollowTheMouse) {
   std::vector<uint8_t> screen = platform::headless::Screen();
   ASSERT_EQ(screen.size(), background.size());
   EXPECT_EQ(Differing(screen, background, 300, 0, 500, 600), 0);
-  EXPECT_GT(Differing(screen, background, 100, 120, 32, 32), 20);
+  EXPECT_GT(Differing(screen, background, 100 - 7, 120 - 7, 32, 32), 20);
   EXPECT_EQ(window.GetCursorShown(), 0);
   ASSERT_NE(window.GetCursorClip(), nullptr);
   EXPECT_EQ(window.GetCursorClip()->visible, 1);
+  // The pointer's tip is 7 pixels into the picture; the shadow lies 5 left, 5 down.
+  EXPECT_EQ(window.GetCursorClip()->x, (100 - 7) * 256);
+  EXPECT_EQ(window.GetCursorClip()->y, (120 - 7) * 256);
+  EXPECT_EQ(window.GetCursorShadowClip()->x, (100 - 12) * 256);
+  EXPECT_EQ(window.GetCursorShadowClip()->y, (120 - 2) * 256);
 
   platform::headless::ClearPresented();
   platform::headless::SetMousePosition(400, 300);
   window.OnFrame(30);
   screen = platform::headless::Screen();
-  EXPECT_EQ(Differing(screen, background, 90, 110, 50, 50), 0);
-  EXPECT_GT(Differing(screen, background, 400, 300, 32, 32), 20);
+  EXPECT_EQ(Differing(screen, background, 80, 100, 50, 50), 0);
+  EXPECT_GT(Differing(screen, background, 400 - 7, 300 - 7, 32, 32), 20);
   // Only what changed is presented.
   const auto presented = platform::headless::PresentedRects();
   ASSERT_FALSE(presented.empty());

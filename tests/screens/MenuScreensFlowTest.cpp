@@ -14,6 +14,7 @@
 #include "screens/GOptions.h"
 #include "screens/GProfileCommands.h"
 #include "screens/GScreenStates.h"
+#include "tests/Numbered.h"
 
 namespace {
 
@@ -282,7 +283,7 @@ TEST_F(MenuScreensTest, DeleteProfileSelectsTheNextOrThePrevious) {
   };
   for (const Case& k : {Case{3, 1, 2, 1}, Case{3, 2, 2, 1}, Case{1, 0, 0, -1}}) {
     GOptions o;
-    for (int i = 0; i < k.count; ++i) o.AddProfile(WString(("Q" + std::to_string(i)).c_str()));
+    for (int i = 0; i < k.count; ++i) o.AddProfile(WString(ld_test::Numbered("Q", i).c_str()));
     o.SelectProfile(k.current);
     GScreenServices s{globals, &o, folder.c_str(), nullptr, nullptr, nullptr};
     std::unique_ptr<GCommand> c(CreateScreenCommand(factory, "cmDeleteProfile", s));

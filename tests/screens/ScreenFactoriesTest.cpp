@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <cstring>
+#include <typeinfo>
 
 #include "engine/OBitmap.h"
 #include "gui/GDialog.h"
@@ -34,6 +36,40 @@ TEST(ScreenStateFactory, FrameworkStatesFirstThenTheGameTable) {
   for (const char* name : {"glogodialog", "GLogoDialog ", "", "GNoSuchState"})
     EXPECT_EQ(factory.CreateState(name, &dialog, context), nullptr) << name;
   EXPECT_EQ(factory.CreateState(nullptr, &dialog, context), nullptr);
+}
+
+// Every name of both tables makes an object of the class it names.
+TEST(ScreenStateFactory, EveryNameMakesItsOwnClass) {
+  GDialogStateFactory factory;
+  GDialog dialog;
+  for (int i = 0; i < GDialogStateFactory::kStateNameCount; ++i) {
+    const char* name = GDialogStateFactory::kStateNames[i];
+    std::unique_ptr<GDialogState> state(factory.CreateState(name, &dialog, dialog.GetContext()));
+    ASSERT_NE(state, nullptr) << name;
+    // The mangled type name holds the class name with its length in front.
+    const std::string mangled = std::to_string(std::strlen(name)) + name;
+    EXPECT_EQ(std::string(typeid(*state).name()), mangled) << name;
+    EXPECT_EQ(state->GetOwner(), &dialog) << name;
+  }
+}
+
+TEST(ScreenListenerFactory, EveryNameMakesItsListenerWithTheGlobals) {
+  GGlobal globals;
+  GControlListenerFactory factory;
+  factory.SetGlobal(&globals);
+  const char* classes[] = {"GGameControlListener",          "GSelectPlayerWndControlListener",
+                           "GOptionsWndControlListener",    "GNewUserWndControlListener",
+                           "GSelectGameWndControlListener", "GTopWndControlListener",
+                           "GConfirmNewGameWndControlListener", "GConfirmDeleteWndControlListener"};
+  ASSERT_EQ(GControlListenerFactory::kListenerNameCount, 8);
+  for (int i = 0; i < GControlListenerFactory::kListenerNameCount; ++i) {
+    const char* name = GControlListenerFactory::kListenerNames[i];
+    std::unique_ptr<GUserControlListener> listener(factory.CreateListener(name, nullptr));
+    ASSERT_NE(listener, nullptr) << name;
+    const std::string mangled = std::to_string(std::strlen(classes[i])) + classes[i];
+    EXPECT_EQ(std::string(typeid(*listener).name()), mangled) << name;
+    EXPECT_EQ(listener->GetGlobals(), &globals) << name;
+  }
 }
 
 TEST(ScreenListenerFactory, ShortNameMakesTheConfirmDeleteListener) {

@@ -118,7 +118,7 @@ std::string QueuedNames(GCommandInvoker* invoker) {
   return names;
 }
 
-TEST_F(StartUp, ConfirmDeleteAsksForANewPlayerOnlyWhenNoProfileWasLeft) {
+TEST_F(StartUp, ConfirmDeleteAsksForANewPlayerWhenNoProfileIsLeft) {
   GWindow window;
   ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
   GGlobal* g = window.GetGlobal();
@@ -136,12 +136,17 @@ TEST_F(StartUp, ConfirmDeleteAsksForANewPlayerOnlyWhenNoProfileWasLeft) {
   ASSERT_EQ(g->GetOptions()->GetProfileCount(), 0);
   EXPECT_EQ(confirm->OnControlEvent(nullptr, nullptr, &ok, 0), 1);
   EXPECT_EQ(QueuedNames(invoker), before + ";cmDeleteProfile;cmGodsComeOut;cmShowDialog;cmCloseDialog");
-  // With exactly one profile the deletion leaves none, yet only the question closes.
+  // With exactly one profile the deletion leaves none: a new player is asked for.
+  const std::string askNew = ";cmDeleteProfile;cmGodsComeOut;cmShowDialog;cmCloseDialog";
   g->GetOptions()->AddProfile(WString("Ann"));
   ASSERT_EQ(g->GetOptions()->GetProfileCount(), 1);
   EXPECT_EQ(confirm->OnControlEvent(nullptr, nullptr, &ok, 0), 1);
-  EXPECT_EQ(QueuedNames(invoker),
-            before + ";cmDeleteProfile;cmGodsComeOut;cmShowDialog;cmCloseDialog;cmDeleteProfile;cmDisappearDialog");
+  EXPECT_EQ(QueuedNames(invoker), before + askNew + askNew);
+  // With two, one is left and only the question closes.
+  g->GetOptions()->AddProfile(WString("Bo"));
+  ASSERT_EQ(g->GetOptions()->GetProfileCount(), 2);
+  EXPECT_EQ(confirm->OnControlEvent(nullptr, nullptr, &ok, 0), 1);
+  EXPECT_EQ(QueuedNames(invoker), before + askNew + askNew + ";cmDeleteProfile;cmDisappearDialog");
 }
 
 // Writes a start-up options file (scrambled as the game stores it) into the

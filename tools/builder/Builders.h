@@ -44,3 +44,25 @@ bool BuildGameVisuals(const std::string& dataFolder);
 
 // The new-user and select-player screens in "800x600/INTERFACE/ENGLISH".
 bool BuildMenuScreens(const std::string& dataFolder);
+
+class StoreWriter;
+// The menu buttons' pictures, three looks each ("BTN_PLAY", "BTN_PLAY_HOVER",
+// "BTN_PLAY_DOWN", ...), the time bar "BAR_TIME" and its frame
+// "BAR_TIME_FRAME", into the interface store.
+void AddMenuButtonPictures(StoreWriter& store);
+// The game form "main_form.cfg" with its nested head-up display, and the
+// small game screens "level_completed.cfg", "local_menu.cfg" and
+// "confirm_restart.cfg", in "800x600/INTERFACE/ENGLISH".
+bool BuildGameForm(const std::string& dataFolder);
+// The screens' pictures (plain buttons, check boxes, sliders, list frames,
+// panels, the map's staffs and stage buttons, the tutorial's figures, jewels)
+// into a store; BuildGameScreens writes them as the interface store
+// "800x600/INTERFACE/bmst.bin".
+void AddGameScreenPictures(StoreWriter& store);
+// The backgrounds of the map ("Data6.dat") and the story pages ("Data7.dat").
+bool BuildScreenPacks(const std::string& folder);
+// The English texts of the screens around the game, as dictionary rows.
+std::string GameScreenDictionaryRows();
+// The screens around the game in "800x600/INTERFACE/ENGLISH", the interface
+// picture store and the packs.
+bool BuildGameScreens(const std::string& dataFolder);

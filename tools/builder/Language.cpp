@@ -27,10 +27,13 @@ const char kDictionary[] =
     "  <Row Key=\"MENU_QUIT\" Value=\"Quit\" />\n"
     "  <Row Key=\"LOADING\" Value=\"Loading...\" />\n"
     "  <Row Key=\"NEW_PLAYER\" Value=\"Enter your name\" />\n"
+    "  <BonusPresentation />\n"
+    "  <BonusHint />\n"
     "</Dictionary>\n";
 
 // The main menu, in the language's screen folder: the dusk backdrop, the logo
-// picture as its title and a star button that closes the game, as Escape does.
+// picture as its title, and the buttons to play, set the options, choose the
+// player, see the top scores and quit (as Escape does).
 const char kMainMenu[] =
     "# The main menu.\r\n"
     "Dialog {\r\n"
@@ -61,19 +64,70 @@ const char kMainMenu[] =
     "  }\r\n"
     "  control2 {\r\n"
     "    Type = BUTTON\r\n"
+    "    Name = btnPlay\r\n"
+    "    OnClick = cmPlay\r\n"
+    "    animator {\r\n"
+    "      class = GStButtonAnimator\r\n"
+    "      ID = BTN_PLAY\r\n"
+    "      cpos_x = 400\r\n"
+    "      cpos_y = 250\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control3 {\r\n"
+    "    Type = BUTTON\r\n"
+    "    Name = btnOptions\r\n"
+    "    OnClick = \"cmShowDialog(options.cfg)\"\r\n"
+    "    animator {\r\n"
+    "      class = GStButtonAnimator\r\n"
+    "      ID = BTN_OPTIONS\r\n"
+    "      cpos_x = 400\r\n"
+    "      cpos_y = 305\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control4 {\r\n"
+    "    Type = BUTTON\r\n"
+    "    Name = btnProfile\r\n"
+    "    OnClick = \"cmShowDialog(select_player.cfg)\"\r\n"
+    "    animator {\r\n"
+    "      class = GStButtonAnimator\r\n"
+    "      ID = BTN_PLAYER\r\n"
+    "      cpos_x = 400\r\n"
+    "      cpos_y = 360\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control5 {\r\n"
+    "    Type = BUTTON\r\n"
+    "    Name = btnTopScores\r\n"
+    "    OnClick = \"cmShowDialog(top_scores.cfg)\"\r\n"
+    "    animator {\r\n"
+    "      class = GStButtonAnimator\r\n"
+    "      ID = BTN_SCORES\r\n"
+    "      cpos_x = 400\r\n"
+    "      cpos_y = 415\r\n"
+    "    }\r\n"
+    "  }\r\n"
+    "  control6 {\r\n"
+    "    Type = BUTTON\r\n"
     "    Name = btnQuit\r\n"
     "    OnClick = cmClose\r\n"
     "    animator {\r\n"
     "      class = GStButtonAnimator\r\n"
-    "      ID = STAR_KEYED\r\n"
+    "      ID = BTN_QUIT\r\n"
     "      cpos_x = 400\r\n"
-    "      cpos_y = 420\r\n"
+    "      cpos_y = 470\r\n"
     "    }\r\n"
     "  }\r\n"
     "}\r\n";
 
 bool WriteScrambled(const std::string& path, const std::string& text) {
   return WriteScrambledFile(path, text, kDataKey);
+}
+
+// The screens around the game bring their own texts.
+std::string WithScreenTexts(const std::string& dictionary) {
+  std::string out = dictionary;
+  out.insert(out.rfind("</Dictionary>"), GameScreenDictionaryRows());
+  return out;
 }
 
 }  // namespace
@@ -85,6 +139,6 @@ bool BuildLanguage(const std::string& dataFolder) {
   std::filesystem::create_directories(dataFolder + "/800x600/INTERFACE/ENGLISH", ec);
   if (ec) return false;
   return WriteScrambled(dataFolder + "/start_up_options.xml", kStartUpOptions) &&
-         WriteScrambled(language + "/dictionary.xml", kDictionary) &&
+         WriteScrambled(language + "/dictionary.xml", WithScreenTexts(kDictionary)) &&
          WriteScrambled(dataFolder + "/800x600/INTERFACE/ENGLISH/main_menu.cfg", kMainMenu);
 }

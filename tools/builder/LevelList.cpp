@@ -78,9 +78,30 @@ constexpr uint32_t kBonusCell = 1, kGenericCube = 2, kStickyCube = 8, kTargetCel
 // File colours in the order the format counts them: blue, green, orange, pink, red, yellow.
 constexpr uint32_t kBlue = 0, kGreen = 1, kOrange = 2, kRed = 4, kYellow = 5;
 
+// The first level teaches the shot: one blue target with two blue cubes
+// beside it and a steel block below; a cube shot down its column stops on
+// the target and the three burn it.
+std::vector<MapObject> FirstLevel() {
+  std::vector<MapObject> objects;
+  for (uint32_t i = 2; i <= 10; ++i) {
+    objects.push_back({kWayDown, i, 0});
+    objects.push_back({kWayUp, i, 12});
+    objects.push_back({kWayRight, 0, i});
+    objects.push_back({kWayLeft, 12, i});
+  }
+  objects.push_back({kTargetCell + kBlue, 3, 3});
+  for (uint32_t r = 1; r <= 11; ++r)
+    for (uint32_t c = 1; c <= 11; ++c)
+      if (c != 3 || r != 3) objects.push_back({kEmptyCell, c, r});
+  objects.push_back({kGenericCube + kBlue, 4, 3});
+  objects.push_back({kGenericCube + kBlue, 5, 3});
+  objects.push_back({kSteelWall, 3, 4});
+  return objects;
+}
+
 // A 13 x 13 board: launcher arrows on the four edges pointing in, an open
 // field of 11 x 11 cells, target cells and a few cubes that grow with the level.
-std::string LevelMap(int level) {
+std::vector<MapObject> CampaignLevel(int level) {
   std::vector<MapObject> objects;
   const int stage = level / 4;
   const uint32_t colours[5] = {kBlue, kGreen, kRed, kYellow, kOrange};
@@ -129,6 +150,11 @@ std::string LevelMap(int level) {
   if (level >= 5) objects.push_back({kWoody, 5, 9});
   if (level >= 9) objects.push_back({kGlassUp, 8, 4});
 
+  return objects;
+}
+
+std::string LevelMap(int level) {
+  const std::vector<MapObject> objects = level == 0 ? FirstLevel() : CampaignLevel(level);
   std::string bytes;
   PutU32(bytes, 0);
   PutU32(bytes, 0);
@@ -148,13 +174,17 @@ std::string LevelMap(int level) {
 
 bool BuildLevelList(const std::string& dataFolder) {
   constexpr int kLevels = 12, kPerStage = 4;
+  // The first level plays with one colour only; the second is a race
+  // against a short clock.
+  constexpr int kSprintSeconds = 60;
   std::string text =
       "LevelName;LevelTime;Background;Options;ColorCount;GenericCube;StickyCube;RepainterCube;BallCube;"
       "AreStageLevel\r\n";
   for (int i = 0; i < kLevels; ++i) {
     char row[160];
-    std::snprintf(row, sizeof row, "level%02d.map;%d;%d;Default;%d;0.0;0.0;0.0;0.0;%d\r\n", i + 1, 360 - 10 * i,
-                  i % 3, 3 + i / kPerStage, i % kPerStage == 0 ? 1 : 0);
+    std::snprintf(row, sizeof row, "level%02d.map;%d;%d;Default;%d;0.0;0.0;0.0;0.0;%d\r\n", i + 1,
+                  i == 1 ? kSprintSeconds : 360 - 10 * i,
+                  i % 3, i == 0 ? 1 : 3 + i / kPerStage, i % kPerStage == 0 ? 1 : 0);
     text += row;
   }
   ScrambleBytes(text.data(), nullptr, static_cast<uint32_t>(text.size()), 0xC5);

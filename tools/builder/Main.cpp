@@ -29,5 +29,7 @@ int main(int argc, char** argv) {
   if (!BuildLevelList(folder)) return 1;
   if (!BuildLanguage(folder)) return 1;
   if (!BuildMenuScreens(folder)) return 1;
+  if (!BuildGameForm(folder)) return 1;
+  if (!BuildGameScreens(folder)) return 1;
   return 0;
 }

@@ -1,0 +1,169 @@
+#pragma once
+// The animated tutorial: five short scenes played in a loop (1, 2, 3, 5, 4)
+// with a shaded cross-fade between them. Each scene is a step machine whose
+// waits come from the screen's user data; its figures are drawn with clips
+// handed out by the screen's clip storages.
+#include <cstdint>
+
+#include "gui/GDialogStates.h"
+
+class GBaseControl;
+class GClipStorageAnimator;
+class GHowToPlayWnd;
+class GHowToPlayUserData;
+class GParticleDepot;
+class OClip;
+class OGraphicsResources;
+
+// A figure whose clip moves, explodes or recharges on a short timeline. The
+// states are those of the tutorial's cubes: 0 hidden, 1 moving, 2 move ended,
+// 3 hidden, 4 normal, 5 exploding, 6 explosion ended, 7 and 9 recharging,
+// 8 and 10 recharge ended.
+class GHCube {
+ public:
+  static constexpr int kMoveFrames = 15;
+  static constexpr int kExplodeFrames = 12;
+  static constexpr int kRechargeFrames = 12;
+  void Bind(OClip* clip, OClip* shadow, GParticleDepot* depot);
+  void SetPath(int x0, int y0, int x1, int y1);
+  void SetState(int state);
+  int GetState() const { return state_; }
+  void Tick();
+  OClip* GetClip() const { return clip_; }
+
+ private:
+  void Place(int x, int y);
+  OClip* clip_ = nullptr;
+  OClip* shadow_ = nullptr;
+  GParticleDepot* depot_ = nullptr;
+  int state_ = 0;
+  int frame_ = 0;
+  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
+};
+
+// The mouse picture with its button glow: 0 hidden, 1 shown, 2 and 3 glowing
+// (back to 1 when the glow has run).
+class GSwapMouse {
+ public:
+  static constexpr int kGlowFrames = 20;
+  void Bind(OClip* glow, OClip* mouse, int glowPicture, int mousePicture, int x, int y);
+  void SetState(int state);
+  int GetState() const { return state_; }
+  void Tick();
+
+ private:
+  OClip* glow_ = nullptr;
+  OClip* mouse_ = nullptr;
+  int state_ = 0;
+  int frame_ = 0;
+};
+
+class GHSimpleObject {
+ public:
+  virtual ~GHSimpleObject() = default;
+  virtual void Place(int x, int y, bool shot = false, int tx = 0, int ty = 0) = 0;
+  virtual void SetUp() = 0;
+  virtual void Show(bool on) = 0;
+};
+
+// The launcher and its second figure, each with a shadow.
+class GHGun : public GHSimpleObject {
+ public:
+  void Bind(OClip* gun, OClip* gunShadow, OClip* second, OClip* secondShadow);
+  void Place(int x, int y, bool shot = false, int tx = 0, int ty = 0) override;
+  void SetUp() override;
+  void Show(bool on) override;
+  OClip* GetGun() const { return clips_[0]; }
+  OClip* GetSecond() const { return clips_[2]; }
+
+ private:
+  OClip* clips_[4] = {};
+};
+
+// An obstacle with an optional shadow.
+class GHUnmovableObj : public GHSimpleObject {
+ public:
+  void Bind(OClip* object, OClip* shadow);
+  void Place(int x, int y, bool shot = false, int tx = 0, int ty = 0) override;
+  void SetUp() override;
+  void Show(bool on) override;
+  // 0 shows it at full opacity, 1 starts its fade.
+  void SetFade(int kind);
+  void Tick();
+
+ private:
+  OClip* object_ = nullptr;
+  OClip* shadow_ = nullptr;
+  int fading_ = 0;
+};
+
+class GBaseScene {
+ public:
+  virtual ~GBaseScene() = default;
+  virtual void Tick();
+  virtual void SetStep(int step);
+  virtual void Init(GHowToPlayWnd* window, GParticleDepot* depot);
+  virtual void OnStepEnd(int step);
+  virtual void Stop() {}
+  virtual void Start();
+
+  int GetNumber() const { return number_; }
+  int GetStep() const { return step_; }
+  int GetWait() const { return wait_; }
+  void SetNumber(int n) { number_ = n; }
+
+ protected:
+  // The wait of the step entered, from the user data; -1 for a step that ends by event.
+  virtual int WaitOf(int step) const = 0;
+  virtual int LastStep() const = 0;
+  // Objects move on; true when an event ends the current step.
+  virtual bool UpdateObjects() { return false; }
+  int Timing(const char* key) const;
+  OClip* TakeClip(const char* storage, const char* picture);
+  int Picture(const char* name) const;
+
+  GHowToPlayWnd* window_ = nullptr;
+  GParticleDepot* depot_ = nullptr;
+  int number_ = 0;
+  int16_t step_ = 0;
+  int32_t wait_ = 0;
+};
+
+class GHowToPlayWnd : public GDialogNormalState {
+ public:
+  static constexpr int kScenes = 5;
+  GHowToPlayWnd();
+  ~GHowToPlayWnd() override;
+  int OnBeginState() override;
+  int OnEndState(int nextKind) override;
+  int OnUpdate() override;
+
+  // The finished scene asks for the next one: 1, 2, 3, 5, 4, then 1 again.
+  void SwitchScene(int finished);
+  // The next clip of the named storage not handed out yet, or null.
+  OClip* TakeClip(const char* storage);
+  const GHowToPlayUserData* GetTimings() const;
+  OGraphicsResources* GetStore() const;
+  GBaseControl* GetControl(const char* name) const;
+  int GetCurrentScene() const { return current_; }
+  int GetPhase() const { return phase_; }
+  GBaseScene* GetScene(int n) const { return n >= 1 && n <= kScenes ? scenes_[n - 1] : nullptr; }
+  static int NextScene(int finished);
+
+ private:
+  void SetPhase(int phase);
+  GBaseScene* scenes_[kScenes] = {};
+  struct Storage {
+    const char* name;
+    GClipStorageAnimator* look = nullptr;
+    int handed = 0;
+  };
+  Storage storages_[5] = {{"objClips"}, {"objGunClips"}, {"objShdGunClips"}, {"objShdClips"}, {"objTopClips"}};
+  bool built_ = false;
+  int current_ = 1;
+  GBaseControl* shades_[kScenes] = {};
+  int16_t phase_ = 0;
+  int16_t reveal_ = -1;
+  int16_t cover_ = -1;
+  int16_t shadeAlpha_ = 0;
+};

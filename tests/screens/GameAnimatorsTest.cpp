@@ -1,0 +1,178 @@
+// The game's own looks and user data, made by class id from cfg text over the
+// pictures the running game has loaded: flashes, map buttons, particle looks,
+// the jewels of the main menu, and the map's and tutorial's timings.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CfgNode.h"
+#include "controls/GButton.h"
+#include "gui/GClassRegistry.h"
+#include "particles/GParticleDepot.h"
+#include "screens/GGameAnimators.h"
+#include "GameWindowFixture.h"
+
+namespace {
+
+std::unique_ptr<GCAnimator> Make(const char* classId, std::string text) {
+  CfgNode node;
+  if (!node.ParseBuffer(text.data(), text.size())) return nullptr;
+  return std::unique_ptr<GCAnimator>(GClassRegistry::Instance().CreateAnimatorFromCfg(classId, &node, nullptr));
+}
+
+std::unique_ptr<GBaseUserDataStorage> MakeData(std::string text) {
+  CfgNode node;
+  if (!node.ParseBuffer(text.data(), text.size())) return nullptr;
+  return std::unique_ptr<GBaseUserDataStorage>(GClassRegistry::Instance().CreateUserDataStorageFromCfg(&node));
+}
+
+class GameAnimators : public GameWindowTest {
+ protected:
+  void SetUp() override {
+    GameWindowTest::SetUp();
+    SavePlayer();
+    StartToMainMenu();
+  }
+};
+
+TEST(FlashPulse, RisesToTheMaximumThenFallsToZeroOnce) {
+  GFlashPulse pulse;
+  pulse.maximum = 255;
+  pulse.step = 50;
+  pulse.Start(true);
+  std::vector<int> seen;
+  while (pulse.flashing) seen.push_back(pulse.Step());
+  EXPECT_EQ(seen, (std::vector<int>{50, 100, 150, 200, 250, 255, 205, 155, 105, 55, 5, 0}));
+  EXPECT_EQ(pulse.Step(), 0);  // one flash per start
+}
+
+TEST_F(GameAnimators, EverySevenLooksAndBothStoragesAreMadeByClassId) {
+  const struct {
+    const char* id;
+    const char* cfg;
+  } looks[] = {
+      {"G_PRT_ButtonAnimator", "ID = SCR_BTN\npFX_ID = 3\nFontname = Normal16\nCaption = BACK\n"},
+      {"GSt_P_FX_Animator", "pFX_ID = 0\npos_x = 100\npos_y = 120\n"},
+      {"GFlashProgressBarAnimator",
+       "ID = \"HTP_BAR_FRAME,HTP_BAR\"\nID_FLASH = HTP_BAR_FLASH\nregion_x1 = 10\nregion_y1 = 10\nregion_x2 = 309\nregion_y2 = 10\n"
+       "max = 100\nprogress = 40\n"},
+      {"GFlashStaticLabelAnimator", "ID = JEWEL_0\nID_FLASH = JEWEL_LIT_0\npos_x = 5\npos_y = 6\n"},
+      {"GBrasquelClipStorageAnimator", "ClipCount = 2\nFoneId = \"1,2\"\nObjAnimID = \"0,3\"\nparticle_Fx = \"-1,0\"\n"},
+      {"GMapButtonAnimator", "ID = MAP_STAGE_1\npos_x = 80\npos_y = 130\n"},
+      {"GMapButtonAnimator1", "ID = MAP_STAGE_2\npos_x = 230\npos_y = 130\n"},
+  };
+  for (const auto& l : looks) {
+    std::unique_ptr<GCAnimator> a = Make(l.id, l.cfg);
+    ASSERT_NE(a, nullptr) << l.id;
+    EXPECT_EQ(a->GetClassId(), WString(l.id));
+  }
+  std::unique_ptr<GBaseUserDataStorage> map = MakeData("class = GMapUserData\n");
+  ASSERT_NE(dynamic_cast<GMapUserData*>(map.get()), nullptr);
+  std::unique_ptr<GBaseUserDataStorage> help = MakeData("class = GHowToPlayUserData\n");
+  ASSERT_NE(dynamic_cast<GHowToPlayUserData*>(help.get()), nullptr);
+}
+
+TEST_F(GameAnimators, AFlashedLabelLightsUpOnceAndReportsItsEnd) {
+  std::unique_ptr<GCAnimator> a = Make("GFlashStaticLabelAnimator", "ID = JEWEL_0\nID_FLASH = JEWEL_LIT_0\nmax_alpha = 200\n");
+  auto* label = dynamic_cast<GFlashStaticLabelAnimator*>(a.get());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetFramesLeft(), 0);
+  label->SetFlash(true);
+  EXPECT_EQ(label->GetFlashClip()->visible, 1);
+  std::vector<int> seen;
+  for (int i = 0; i < 20 && label->IsFlashing(); ++i) {
+    label->Refresh();
+    seen.push_back(label->GetFlashClip()->opacity);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{50, 100, 150, 200, 150, 100, 50, 0}));
+  EXPECT_EQ(label->GetFlashClip()->visible, 0);
+  EXPECT_EQ(label->GetFramesLeft(), 0);
+}
+
+TEST_F(GameAnimators, AMarkedMapButtonShowsItsActiveLookAndIsHitOnlyOnItsPicture) {
+  std::unique_ptr<GCAnimator> a = Make("GMapButtonAnimator", "ID = MAP_STAGE_1\npos_x = 80\npos_y = 130\n");
+  auto* button = dynamic_cast<GMapButtonAnimator*>(a.get());
+  ASSERT_NE(button, nullptr);
+  button->SetState(kButtonLookShow);
+  button->SetState(kButtonLookNormal);
+  EXPECT_EQ(button->GetHighlight().visible, 0);
+  button->SetCurrent(true);
+  button->SetState(kButtonLookNormal);
+  EXPECT_EQ(button->GetHighlight().visible, 1);
+  EXPECT_EQ(button->GetHighlight().frame, button->GetHoverFrame() * 256);
+  // The seal is round: its middle is hit, its corner is not.
+  EXPECT_EQ(button->IsInRect(80 + 24, 130 + 24), 1);
+  EXPECT_EQ(button->IsInRect(80 + 1, 130 + 1), 0);
+  EXPECT_EQ(button->IsInRect(80 + 100, 130 + 24), 0);
+}
+
+TEST_F(GameAnimators, APulsingMapButtonRisesAndFallsByTwentyWhileMarked) {
+  std::unique_ptr<GCAnimator> a = Make("GMapButtonAnimator1", "ID = MAP_STAGE_2\n");
+  auto* button = dynamic_cast<GMapButtonAnimator1*>(a.get());
+  ASSERT_NE(button, nullptr);
+  button->SetCurrent(true);
+  button->SetState(kButtonLookShow);
+  std::vector<int> seen;
+  for (int i = 0; i < 15; ++i) {
+    button->Refresh();
+    seen.push_back(button->GetPulseAlpha());
+  }
+  EXPECT_EQ(seen[0], 20);
+  EXPECT_EQ(seen[12], 255);
+  EXPECT_EQ(seen[13], 235);
+}
+
+TEST_F(GameAnimators, TheParticleLookStartsAndEndsItsEffect) {
+  std::unique_ptr<GCAnimator> a = Make("GSt_P_FX_Animator", "pFX_ID = 0\npos_x = 100\npos_y = 120\n");
+  auto* fx = dynamic_cast<GSt_P_FX_Animator*>(a.get());
+  ASSERT_NE(fx, nullptr);
+  fx->SetEffectActive(true);
+  ASSERT_NE(fx->GetPerformer(), nullptr);
+  EXPECT_TRUE(fx->IsEffectRunning());
+  EXPECT_EQ(fx->GetPerformer()->GetEmitX(), 100);
+  fx->SetEffectActive(false);
+  EXPECT_FALSE(fx->IsEffectRunning());
+}
+
+TEST(MapUserData, StagePolygonsDefaultTo291And103AndReadTheirKeys) {
+  CfgNode node;
+  std::string text =
+      "Stage3 {\n x2 = 40\n y2 = 50\n}\nStaff14 {\n x5 = 7\n}\nStaffGlow0 {\n y1 = 9\n}\nGameOverDelay = 33\n";
+  ASSERT_TRUE(node.ParseBuffer(text.data(), text.size()));
+  std::unique_ptr<GBaseUserDataStorage> data(GMapUserData::CreateFromCfg(&node));
+  auto* map = dynamic_cast<GMapUserData*>(data.get());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->Stage(0)[0].x, 291);
+  EXPECT_EQ(map->Stage(0)[0].y, 103);
+  EXPECT_EQ(map->Stage(3)[1].x, 40);
+  EXPECT_EQ(map->Stage(3)[1].y, 50);
+  EXPECT_EQ(map->Staff(14)[4].x, 7);
+  EXPECT_EQ(map->Staff(2)[0].x, 0);
+  EXPECT_EQ(map->StaffGlow(0)[0].y, 9);
+  EXPECT_EQ(map->GetGameOverDelay(), 33);
+  EXPECT_EQ(map->Stage(15), nullptr);
+}
+
+TEST(HowToPlayUserData, AnEmptyNodeGivesEveryDefaultAndKeysOverrideThem) {
+  CfgNode empty;
+  std::unique_ptr<GBaseUserDataStorage> data(GHowToPlayUserData::CreateFromCfg(&empty));
+  auto* timings = dynamic_cast<GHowToPlayUserData*>(data.get());
+  ASSERT_NE(timings, nullptr);
+  const struct {
+    const char* key;
+    int value;
+  } defaults[] = {{"Scene1.BeginEnd", 10},      {"Scene1.GunMoveEnd", 50},     {"Scene2.Explode", 80},
+                  {"Scene3.BeginEnd", 80},      {"Scene3.ExplodeCellEnd", 100}, {"Scene4.Move2", 45},
+                  {"Scene5.BeforeFail", 30},    {"Scene5.Failed", 100},        {"Scene5.BeforeGame", 20}};
+  for (const auto& d : defaults) EXPECT_EQ(timings->Get(d.key), d.value) << d.key;
+  EXPECT_EQ(timings->Get("Scene6.Nothing"), -1);
+  CfgNode node;
+  std::string text = "Scene4 {\n Move2 = 7\n}\n";
+  ASSERT_TRUE(node.ParseBuffer(text.data(), text.size()));
+  std::unique_ptr<GBaseUserDataStorage> read(GHowToPlayUserData::CreateFromCfg(&node));
+  EXPECT_EQ(static_cast<GHowToPlayUserData*>(read.get())->Get("Scene4.Move2"), 7);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#pragma once
+// The game's window on the headless back end over the sample data, started
+// by a returning player (a profile saved by an earlier run) and driven by the
+// events a player sends: clicks at screen points and keys.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/KeyCodes.h"
+#include "gui/GBaseControl.h"
+#include "gui/GCAnimator.h"
+#include "gui/GDialog.h"
+#include "platform/Headless.h"
+#include "screens/GGlobal.h"
+#include "screens/GOptions.h"
+#include "screens/GWindow.h"
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::temp_directory_path() /
+            ("ld_screens_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(home_);
+    std::filesystem::create_directories(home_);
+    setenv("XDG_DATA_HOME", home_.c_str(), 1);
+    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
+    platform::headless::Reset();
+  }
+  void TearDown() override {
+    window_.reset();
+    unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(home_);
+  }
+  std::filesystem::path ProfileFolder() const { return home_ / "Tarnwhistle" / "LanternDusk"; }
+
+  // A player "Ann" saved by an earlier run, with her settings.
+  void SavePlayer(int musicVolume = 8000, int soundVolume = 6000) {
+    GOptions saved;
+    std::filesystem::create_directories(ProfileFolder());
+    ASSERT_TRUE(saved.AddProfile(WString("Ann")));
+    ASSERT_TRUE(saved.SelectProfile(0));
+    GPlayerState* s = saved.GetCurrentPlayerState();
+    s->musicOn = 1;
+    s->soundOn = 1;
+    s->musicVolume = musicVolume;
+    s->soundVolume = soundVolume;
+    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+  }
+
+  // Starts the program and runs until the main menu takes input.
+  void StartToMainMenu() {
+    window_ = std::make_unique<GWindow>();
+    ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+    window_->Show();
+    ASSERT_TRUE(RunUntilTop("MainMenu")) << TopName();
+  }
+  // Ends the program as the player does: the window closes and saves.
+  void Quit() {
+    platform::headless::PushEvent(platform::headless::SimpleEvent(platform::EventType::CloseRequest));
+    window_->Run();
+    window_.reset();
+  }
+
+  // Runs the window's own loop for the given virtual time.
+  void RunFor(uint32_t ms) {
+    platform::headless::PushEventAt(platform::headless::SimpleEvent(platform::EventType::Quit),
+                                    platform::headless::NowMs() + ms);
+    window_->Run();
+  }
+  // Runs until the named dialog is the top and takes input (normal state).
+  bool RunUntilTop(const char* name, uint32_t limitMs = 8000) {
+    for (uint32_t t = 0; t < limitMs; t += 100) {
+      RunFor(100);
+      GDialog* top = window_->GetTop();
+      if (top && top->GetName() == WString(name) && top->IsNormal()) return true;
+    }
+    return false;
+  }
+  std::string TopName() const {
+    GDialog* top = window_ ? window_->GetTop() : nullptr;
+    return top ? top->GetName().ToUTF8() : std::string("(none)");
+  }
+  GBaseControl* Control(const char* name) const {
+    GDialog* top = window_->GetTop();
+    return top ? top->GetContext()->FindControl(name) : nullptr;
+  }
+  GGlobal* Globals() const { return window_->GetGlobal(); }
+
+  void Click(int x, int y) {
+    namespace hl = platform::headless;
+    hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, x, y));
+    hl::PushEvent(hl::MouseEvent(platform::EventType::MouseDown, x, y));
+    hl::PushEvent(hl::MouseEvent(platform::EventType::MouseUp, x, y));
+  }
+  // Clicks the middle of the top dialog's control, as a player aims at it.
+  bool ClickControl(const char* name) {
+    GBaseControl* c = Control(name);
+    if (!c || !c->GetAnimator()) return false;
+    const ORect r = c->GetAnimator()->GetRect();
+    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+  }
+  void Key(uint32_t key, char16_t typed = 0) {
+    namespace hl = platform::headless;
+    hl::PushEvent(hl::KeyEvent(platform::EventType::KeyDown, key));
+    if (typed) hl::PushEvent(hl::CharEvent(typed));
+    hl::PushEvent(hl::KeyEvent(platform::EventType::KeyUp, key));
+  }
+
+  std::filesystem::path home_;
+  std::unique_ptr<GWindow> window_;
+};

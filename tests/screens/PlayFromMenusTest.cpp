@@ -1,0 +1,241 @@
+// A new player's whole road through the real main window on the sample data,
+// with only key and mouse events into the window: the name typed on the
+// new-user screen, the main menu's play button, the first level won with one
+// shot, the second level lost against its clock until the game is over, and
+// back to the main menu. The saved profile and top-score files tell the rest.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppMain.h"
+#include "game/GGame.h"
+#include "game/GGrid.h"
+#include "gui/GDialog.h"
+#include "platform/Headless.h"
+#include "screens/GGlobal.h"
+#include "screens/GOptions.h"
+#include "screens/GTopScores.h"
+#include "screens/GWindow.h"
+
+namespace hl = platform::headless;
+namespace fs = std::filesystem;
+using platform::EventType;
+
+namespace {
+
+// The main window with a player at the keyboard: after every frame the
+// player looks at the screen and may act.
+class PlayedWindow : public GWindow {
+ public:
+  void OnFrame(uint32_t elapsedMs) override {
+    GWindow::OnFrame(elapsedMs);
+    ++frames;
+    if (player) player();
+  }
+  std::function<void()> player;
+  int frames = 0;
+};
+
+void Click(int x, int y) {
+  hl::PushEvent(hl::MouseEvent(EventType::MouseMove, x, y));
+  hl::PushEvent(hl::MouseEvent(EventType::MouseDown, x, y));
+  hl::PushEvent(hl::MouseEvent(EventType::MouseUp, x, y));
+}
+
+void TypeText(const char* text) {
+  for (const char* c = text; *c; ++c) {
+    const uint32_t vk = static_cast<uint32_t>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+    hl::PushEvent(hl::KeyEvent(EventType::KeyDown, vk));
+    hl::PushEvent(hl::CharEvent(static_cast<char16_t>(*c)));
+    hl::PushEvent(hl::KeyEvent(EventType::KeyUp, vk));
+  }
+}
+
+void PressKey(uint32_t vk) {
+  hl::PushEvent(hl::KeyEvent(EventType::KeyDown, vk));
+  hl::PushEvent(hl::KeyEvent(EventType::KeyUp, vk));
+}
+
+class PlayFromMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("ld_play_" + std::to_string(getpid()));
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    setenv("XDG_DATA_HOME", home_.c_str(), 1);
+    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
+    hl::Reset();
+  }
+  void TearDown() override {
+    SetProgramArguments(0, nullptr);
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(home_);
+  }
+
+  GDialog* Top() { return window_->GetTop(); }
+  bool TopIs(const char* name) {
+    GDialog* top = Top();
+    return top && top->GetName() == name && top->IsNormal();
+  }
+  GGame* Game() { return window_->GetGlobal()->GetGame(); }
+  // The board waits for the player's shot.
+  bool BoardReady() {
+    GGame* game = Game();
+    if (!game || Top() != game || game->GetStatus() != kStatusPlaying) return false;
+    GLogicalSpace* rules = game->GetLogicalSpace();
+    return rules->GetState() == kGameWaitShot && rules->GetGrid()->GetState() == kGridWaitShot;
+  }
+  // The centre of a board cell on the screen.
+  void CellCentre(int column, int row, int& x, int& y) {
+    int ox = 0, oy = 0;
+    Game()->GetVisualSpace()->GetOrigin(ox, oy);
+    x = ox + 40 * column + 20;
+    y = oy + 40 * row + 20;
+  }
+
+  fs::path home_;
+  std::unique_ptr<PlayedWindow> window_;
+};
+
+TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMenu) {
+  window_ = std::make_unique<PlayedWindow>();
+  ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+  window_->Show();
+  GGlobal* globals = window_->GetGlobal();
+  GOptions* options = globals->GetOptions();
+  const std::string folder = globals->GetProfilesFolder();
+
+  enum Step { kName, kMenu, kFirstShot, kLevelDone, kSecondLevel, kGameOver, kBack, kDone };
+  Step step = kName;
+  int wait = 0;
+  int livesSeen = -1;
+  std::vector<int> livesAtReplays;
+  int levelAfterWin = -1, reachedAfterWin = -2;
+  bool savedAfterWin = false;
+  window_->player = [&] {
+    if (++wait < 3) return;  // let each screen settle a moment
+    switch (step) {
+      case kName:
+        if (!TopIs("NewUser")) return;
+        TypeText("Ann");
+        PressKey(0x0D);
+        step = kMenu;
+        break;
+      case kMenu:
+        if (!TopIs("MainMenu") || options->GetProfileCount() != 1) return;
+        Click(400, 250);
+        step = kFirstShot;
+        break;
+      case kFirstShot: {
+        if (!BoardReady()) return;
+        // Down the target's column: the cube stops on it beside its two fellows.
+        int x = 0, y = 0;
+        CellCentre(3, 0, x, y);
+        Click(x, y);
+        step = kLevelDone;
+        break;
+      }
+      case kLevelDone: {
+        if (!TopIs("LevelCompleted")) return;
+        GProfile* p = options->GetActiveProfile();
+        levelAfterWin = p->currentLevel[0];
+        reachedAfterWin = p->highestLevel[0];
+        GOptions saved;
+        savedAfterWin = saved.Load(folder.c_str()) && saved.GetProfileCount() == 1 &&
+                        saved.GetProfile(0)->currentLevel[0] == 1;
+        Click(400, 300);
+        step = kSecondLevel;
+        break;
+      }
+      case kSecondLevel: {
+        // Nothing is shot: the short clock runs out, a life goes and the level
+        // is offered again, until no life is left.
+        GGame* game = Game();
+        if (!game) return;
+        const int lives = options->GetCurrentPlayerState()->progress[GPlayerState::kProgressLives];
+        // Every life paid, whether the losing animations show it before or
+        // after the level ends.
+        if (lives != livesSeen) {
+          if (livesSeen >= 0) livesAtReplays.push_back(lives);
+          livesSeen = lives;
+        }
+        if (game->GetResult() == kResultGameOver) step = kGameOver;
+        break;
+      }
+      case kGameOver:
+        if (!Game() || Game()->GetStatus() != kStatusGameOver) return;
+        // Back through the game's menu button and the in-game menu.
+        if (!TopIs("MainForm")) return;
+        Click(70, 540);
+        step = kBack;
+        break;
+      case kBack:
+        if (!TopIs("LocalMenu")) return;
+        Click(400, 390);
+        step = kDone;
+        break;
+      case kDone:
+        if (!TopIs("MainMenu") || Game()) return;
+        window_->Close();
+        return;
+    }
+    wait = 0;
+  };
+  // A guard against a road that never ends.
+  hl::PushEventAt(hl::SimpleEvent(EventType::CloseRequest), 40 * 60 * 1000);
+  EXPECT_EQ(window_->Run(), 0);
+
+  EXPECT_EQ(step, kDone) << "frames " << window_->frames;
+  EXPECT_EQ(levelAfterWin, 1);
+  EXPECT_EQ(reachedAfterWin, 0);
+  EXPECT_TRUE(savedAfterWin);
+  // Three lives: two replays of the second level, then the game is over.
+  EXPECT_EQ(livesAtReplays, (std::vector<int>{2, 1, 0}));
+
+  GOptions saved;
+  ASSERT_TRUE(saved.Load(folder.c_str()));
+  ASSERT_EQ(saved.GetProfileCount(), 1);
+  EXPECT_EQ(saved.GetProfile(0)->GetName(), WString("Ann"));
+  EXPECT_EQ(saved.GetProfile(0)->highestLevel[0], 0);
+  GTopScores scores;
+  ASSERT_TRUE(scores.Load(folder.c_str()));
+  const GTopScoreEntry* best = scores.GetEntry(0, 0);
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(best->GetName(), WString("Ann"));
+  EXPECT_GE(best->GetScore(), 250u);  // the first level's target
+}
+
+// "-level FILE" skips the menus: the named map is played as the first level,
+// with no player made.
+TEST_F(PlayFromMenus, LevelFileOnTheCommandLineStartsAtOnce) {
+  const char* argv[] = {"LanternDusk", "-level", "level03.map"};
+  SetProgramArguments(3, const_cast<char**>(argv));
+  window_ = std::make_unique<PlayedWindow>();
+  ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+  window_->Show();
+  bool ready = false;
+  window_->player = [&] {
+    if (!BoardReady()) return;
+    ready = true;
+    window_->Close();
+  };
+  hl::PushEventAt(hl::SimpleEvent(EventType::CloseRequest), 10 * 60 * 1000);
+  EXPECT_EQ(window_->Run(), 0);
+  ASSERT_TRUE(ready);
+  GGame* game = Game();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->GetLevelIndex(), 0);
+  EXPECT_EQ(game->GetLevelRecord().mapFile, "level03.map");
+  // The third map's four targets, not the first level's one.
+  EXPECT_EQ(game->GetLogicalSpace()->GetGrid()->CountTargets(), 4);
+  EXPECT_EQ(window_->GetGlobal()->GetOptions()->GetProfileCount(), 0);
+  EXPECT_TRUE(hl::ShownBoxes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// A long run of the real main window over the sample data, headless, fed with
+// seeded random input: mouse moves, clicks, drags and wheel turns, keys with
+// and without modifiers, typed characters, losing and regaining focus,
+// minimising and restoring, and close requests that are refused until the
+// last frame. At the end the top dialog must still be whole, the saved
+// profile file must read back, and memory must have stopped growing.
+//
+// LD_SOAK_FRAMES sets the number of frames (default 20000), LD_SOAK_SEED the
+// seed (default 1). Any sanitizer report ends the process, failing the run.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "gui/GDialog.h"
+#include "platform/Headless.h"
+#include "screens/GGlobal.h"
+#include "screens/GOptions.h"
+#include "screens/GWindow.h"
+
+namespace hl = platform::headless;
+namespace fs = std::filesystem;
+using platform::EventType;
+using platform::MouseButton;
+
+// A soak keeps freed blocks out of reuse only briefly, or the sanitizer's
+// quarantine alone would look like growth.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+namespace {
+
+uint64_t EnvNumber(const char* name, uint64_t fallback) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  return std::strtoull(text, nullptr, 10);
+}
+
+// Resident memory of this process, in bytes.
+uint64_t ResidentBytes() {
+  unsigned long size = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%lu %lu", &size, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<uint64_t>(resident) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+class SoakWindow : public GWindow {
+ public:
+  SoakWindow(uint64_t frames, uint64_t seed) : frames_(frames), rng_(seed) {}
+
+  // Closing is refused until the last frame, whoever asks.
+  int OnClose() override { return closing_ ? GWindow::OnClose() : 0; }
+
+  void OnFrame(uint32_t elapsedMs) override {
+    GWindow::OnFrame(elapsedMs);
+    ++done_;
+    if (done_ == frames_ / 10) residentAtTenth_ = ResidentBytes();
+    if (done_ >= frames_) {
+      if (!closing_) Finish();
+      return;
+    }
+    if (Chance(50)) PushRandomInput();
+  }
+
+  uint64_t done_ = 0;
+  uint64_t residentAtTenth_ = 0;
+  uint64_t residentAtEnd_ = 0;
+  bool topWasValid_ = false;
+  std::string topName_;
+
+ private:
+  void Finish() {
+    residentAtEnd_ = ResidentBytes();
+    GDialog* top = GetTop();
+    topWasValid_ = top != nullptr && GetCount() > 0 && GetDialogAt(static_cast<int16_t>(GetCount() - 1)) == top;
+    if (top) topName_ = top->GetName().ToUTF8();
+    closing_ = true;
+    hl::PushEvent(hl::SimpleEvent(EventType::CloseRequest));
+  }
+
+  bool Chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(rng_) < percent; }
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+  void At(const platform::Event& e, uint32_t delayMs) { hl::PushEventAt(e, hl::NowMs() + delayMs); }
+
+  void Mouse(EventType type, int x, int y, MouseButton button, uint32_t delayMs) {
+    At(hl::MouseEvent(type, x, y, button), delayMs);
+  }
+
+  void Key(uint32_t vk, uint32_t delayMs) {
+    At(hl::KeyEvent(EventType::KeyDown, vk), delayMs);
+    At(hl::KeyEvent(EventType::KeyUp, vk), delayMs + 20);
+  }
+
+  uint32_t RandomKey() {
+    static constexpr uint32_t kKeys[] = {0x08, 0x09, 0x0D, 0x13, 0x1B, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26,
+                                         0x27, 0x28, 0x2D, 0x2E, 0x60, 0x65, 0x69, 0x6B, 0x6D, 0x70, 0x71, 0x72,
+                                         0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x7B, 0x90, 0xBA, 0xC0};
+    if (Chance(50)) return static_cast<uint32_t>(Chance(70) ? Pick('A', 'Z') : Pick('0', '9'));
+    return kKeys[Pick(0, static_cast<int>(std::size(kKeys)) - 1)];
+  }
+
+  void PushRandomInput() {
+    const int x = Pick(-20, 819), y = Pick(-20, 619);
+    const int roll = Pick(0, 99);
+    if (roll < 35) {
+      hl::SetMousePosition(x, y);
+      Mouse(EventType::MouseMove, x, y, MouseButton::Left, 0);
+    } else if (roll < 55) {  // a click, now and then a double click
+      Mouse(EventType::MouseDown, x, y, MouseButton::Left, 0);
+      Mouse(EventType::MouseUp, x, y, MouseButton::Left, static_cast<uint32_t>(Pick(5, 150)));
+      if (Chance(15)) {
+        Mouse(EventType::MouseDown, x, y, MouseButton::Left, 200);
+        Mouse(EventType::MouseUp, x, y, MouseButton::Left, 230);
+      }
+    } else if (roll < 60) {  // a drag
+      Mouse(EventType::MouseDown, x, y, MouseButton::Left, 0);
+      const int x2 = Pick(0, 799), y2 = Pick(0, 599);
+      for (int step = 1; step <= 4; ++step)
+        Mouse(EventType::MouseMove, x + (x2 - x) * step / 4, y + (y2 - y) * step / 4, MouseButton::Left,
+              static_cast<uint32_t>(step * 35));
+      Mouse(EventType::MouseUp, x2, y2, MouseButton::Left, 180);
+    } else if (roll < 64) {
+      const MouseButton button = Chance(70) ? MouseButton::Right : MouseButton::Middle;
+      Mouse(EventType::MouseDown, x, y, button, 0);
+      Mouse(EventType::MouseUp, x, y, button, 60);
+    } else if (roll < 66) {
+      platform::Event wheel = hl::MouseEvent(EventType::MouseWheel, x, y);
+      wheel.wheel = Chance(50) ? 120 : -120;
+      At(wheel, 0);
+    } else if (roll < 80) {  // a key, sometimes with Ctrl, Shift or Alt held
+      const uint32_t modifiers[] = {0x11, 0x10, 0x12};
+      const bool held = Chance(15);
+      const uint32_t modifier = modifiers[Pick(0, 2)];
+      if (held) At(hl::KeyEvent(EventType::KeyDown, modifier), 0);
+      Key(RandomKey(), 5);
+      if (held) At(hl::KeyEvent(EventType::KeyUp, modifier), 40);
+    } else if (roll < 93) {  // typed characters, mostly printable
+      const char16_t c = Chance(85) ? static_cast<char16_t>(Pick(0x20, 0x7E)) : static_cast<char16_t>(Pick(1, 0xFFFF));
+      At(hl::CharEvent(c), 0);
+    } else if (roll < 96) {  // the player leaves for another program and comes back
+      At(hl::SimpleEvent(EventType::Deactivate), 0);
+      At(hl::SimpleEvent(EventType::Activate), static_cast<uint32_t>(Pick(50, 1500)));
+    } else if (roll < 98) {  // minimised from the task bar and brought back
+      At(hl::SimpleEvent(EventType::Minimize), 0);
+      At(hl::SimpleEvent(EventType::Restore), static_cast<uint32_t>(Pick(50, 1500)));
+    } else {
+      At(hl::SimpleEvent(EventType::CloseRequest), 0);
+    }
+  }
+
+  uint64_t frames_;
+  std::mt19937_64 rng_;
+  bool closing_ = false;
+};
+
+TEST(Soak, TheMainWindowSurvivesRandomInput) {
+  const uint64_t frames = EnvNumber("LD_SOAK_FRAMES", 20000);
+  const uint64_t seed = EnvNumber("LD_SOAK_SEED", 1);
+  ASSERT_GE(frames, 10u);
+  ASSERT_EQ(::chdir(LD_BINARY_DIR "/data"), 0);
+  hl::Reset();
+
+  SoakWindow window(frames, seed);
+  ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+  const std::string profiles = window.GetGlobal()->GetProfilesFolder();
+  window.Show();
+  EXPECT_EQ(window.Run(), 0);
+
+  EXPECT_EQ(window.done_, frames);
+  EXPECT_TRUE(window.topWasValid_) << "top dialog at the end: " << window.topName_;
+  const fs::path file = fs::path(profiles) / "00000000.bin";
+  ASSERT_TRUE(fs::exists(file)) << file;
+  EXPECT_EQ(fs::file_size(file), GOptions::kFileSize);
+  GOptions readBack;
+  EXPECT_TRUE(readBack.Load(profiles.c_str()));
+  const int64_t growth = static_cast<int64_t>(window.residentAtEnd_) - static_cast<int64_t>(window.residentAtTenth_);
+  std::printf("soak: %llu frames, seed %llu, top \"%s\", resident %.1f MB at 10%%, growth %+lld bytes after\n",
+              static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seed), window.topName_.c_str(),
+              window.residentAtTenth_ / 1048576.0, static_cast<long long>(growth));
+  EXPECT_LT(growth, 1 << 20);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The road into a game: the menu buttons with their three looks each, the
+// game form "main_form.cfg" with its nested head-up display, the screen after
+// a won level, the in-game menu and the restart question.
+#include <cairo.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/builder/Builders.h"
+#include "tools/builder/StoreWriter.h"
+
+namespace {
+
+constexpr int kScreenKey = 0xC5;
+constexpr uint32_t kKey = 0xFF00FF;
+constexpr double kPi = 3.14159265358979323846;
+
+// A cairo picture turned into the store's blue, green, red rows.
+class Surface {
+ public:
+  Surface(int w, int h) : w_(w), h_(h) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cr_ = cairo_create(surface_);
+  }
+  ~Surface() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  cairo_t* cr() const { return cr_; }
+  std::vector<uint8_t> Bgr() const {
+    cairo_surface_flush(surface_);
+    const uint8_t* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(w_) * h_ * 3);
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        const uint8_t* p = data + y * stride + x * 4;
+        out.insert(out.end(), {p[0], p[1], p[2]});
+      }
+    return out;
+  }
+
+ private:
+  int w_, h_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+void Rgb(cairo_t* cr, int rgb) {
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+}
+
+void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+}
+
+// One look of a menu button: 0 resting, 1 under the pointer (lit), 2 pressed
+// (darker and sunk by two pixels).
+std::vector<uint8_t> DrawButton(int w, int h, const char* caption, int look) {
+  Surface s(w, h);
+  cairo_t* cr = s.cr();
+  Rgb(cr, 0xFF00FF);
+  cairo_paint(cr);
+  const double sink = look == 2 ? 2 : 0;
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);  // clean edges against the colour key
+  RoundedBox(cr, 1, 1 + sink, w - 2, h - 4, 9);
+  const int body[] = {0x6A4A24, 0xC89030, 0x3E2A14};
+  const int rim[] = {0xD8B060, 0xFFF0B0, 0x9A7840};
+  Rgb(cr, body[look]);
+  cairo_fill_preserve(cr);
+  Rgb(cr, rim[look]);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, h * 0.42);
+  cairo_text_extents_t t;
+  cairo_text_extents(cr, caption, &t);
+  const int ink[] = {0xFFE8B0, 0x2A1A08, 0xC8B080};
+  Rgb(cr, ink[look]);
+  cairo_move_to(cr, (w - t.width) / 2 - t.x_bearing, (h - 2) / 2.0 - t.y_bearing - t.height / 2 + sink);
+  cairo_show_text(cr, caption);
+  return s.Bgr();
+}
+
+// The time bar's front part: a glowing amber strip.
+std::vector<uint8_t> DrawTimeBar(int w, int h) {
+  Surface s(w, h);
+  cairo_t* cr = s.cr();
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.85, 0.4);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.75, 0.38, 0.08);
+  cairo_set_source(cr, p);
+  cairo_paint(cr);
+  cairo_pattern_destroy(p);
+  return s.Bgr();
+}
+
+// The time bar's frame, drawn over the bar: a rim around a keyed middle.
+std::vector<uint8_t> DrawTimeBarFrame(int w, int h) {
+  Surface s(w, h);
+  cairo_t* cr = s.cr();
+  Rgb(cr, 0xFF00FF);
+  cairo_paint(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+  Rgb(cr, 0xF0D8A0);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  return s.Bgr();
+}
+
+struct ButtonPicture {
+  const char* name;
+  const char* caption;
+  int width;
+  int height;
+};
+const ButtonPicture kButtons[] = {
+    {"BTN_PLAY", "Play", 220, 44},        {"BTN_OPTIONS", "Options", 220, 44}, {"BTN_PLAYER", "Player", 220, 44},
+    {"BTN_SCORES", "Top scores", 220, 44}, {"BTN_QUIT", "Quit", 220, 44},      {"BTN_MENU", "Menu", 110, 34},
+    {"BTN_NEXT", "Next level", 200, 40},   {"BTN_RESUME", "Continue", 200, 40}, {"BTN_RESTART", "Restart", 200, 40},
+    {"BTN_MAINMENU", "Main menu", 200, 40}, {"BTN_YES", "Yes", 120, 40},        {"BTN_NO", "No", 120, 40},
+};
+
+// A button of the screens below: Type BUTTON with the look named by id.
+std::string Button(int n, const char* name, const char* command, const char* id, int cx, int cy) {
+  return "  control" + std::to_string(n) + " {\r\n    Type = BUTTON\r\n    Name = " + name +
+         "\r\n    OnClick = \"" + command + "\"\r\n    animator {\r\n      class = GStButtonAnimator\r\n      ID = " + id +
+         "\r\n      cpos_x = " + std::to_string(cx) + "\r\n      cpos_y = " + std::to_string(cy) + "\r\n    }\r\n  }\r\n";
+}
+
+std::string Label(const std::string& indent, int n, const char* name, const char* font, const char* caption, int x,
+                  int y) {
+  return indent + "control" + std::to_string(n) + " {\r\n" + indent + "  Type = \"TEXT LABEL\"\r\n" + indent +
+         "  Name = " + name + "\r\n" + indent + "  animator {\r\n" + indent +
+         "    class = GStBmpTextLabelAnimator\r\n" + indent + "    pos_x = " + std::to_string(x) + "\r\n" + indent +
+         "    pos_y = " + std::to_string(y) + "\r\n" + indent + "    Fontname = " + font + "\r\n" + indent +
+         "    Caption = \"" + caption + "\"\r\n" + indent + "  }\r\n" + indent + "}\r\n";
+}
+
+// A container holding a caption and the number label the game writes into.
+std::string Counter(int n, const char* container, const char* caption, const char* label, int x, int y) {
+  return "    control" + std::to_string(n) + " {\r\n      Type = CONTAINER\r\n      Name = " + container + "\r\n" +
+         Label("      ", 0, "lblCaption", "Normal16", caption, x, y) +
+         Label("      ", 1, label, "Normal16", "0", x, y + 22) + "    }\r\n";
+}
+
+// The board takes the middle (140..660 x 60..580); the head-up display sits
+// in the left column, nested as the game looks its controls up.
+std::string MainForm() {
+  std::string s =
+      "# The game form: the board in the middle, the head-up display at the left.\r\n"
+      "Dialog {\r\n"
+      "  Name = MainForm\r\n"
+      "  AutoHide = 0\r\n"
+      "  StateAppear = GDialogStandardAppear\r\n"
+      "  StateNormal = GDialogNormalState\r\n"
+      "  control0 {\r\n"
+      "    Type = BACKGROUND\r\n"
+      "    Name = Background\r\n"
+      "    animator {\r\n"
+      "      class = GStBackgroundAnimator\r\n"
+      "      pos_x = 0\r\n"
+      "      pos_y = 0\r\n"
+      "    }\r\n"
+      "  }\r\n"
+      "  control1 {\r\n"
+      "    Type = CONTAINER\r\n"
+      "    Name = cntPanel\r\n"
+      "    control0 {\r\n"
+      "      Type = CONTAINER\r\n"
+      "      Name = cntTime\r\n" +
+      Label("      ", 0, "lblTimeCaption", "Normal16", "Time", 12, 60) +
+      "      control1 {\r\n"
+      "        Type = \"PROGRESS BAR\"\r\n"
+      "        Name = pbTime\r\n"
+      "        animator {\r\n"
+      "          class = GStProgressBarAnimator\r\n"
+      "          ID = \"BAR_TIME_FRAME,BAR_TIME\"\r\n"
+      "          pos_x = 12\r\n"
+      "          pos_y = 84\r\n"
+      "          region_x1 = 0\r\n"
+      "          region_y1 = 0\r\n"
+      "          region_x2 = 116\r\n"
+      "          region_y2 = 14\r\n"
+      "          max = 100\r\n"
+      "          progress = 100\r\n"
+      "        }\r\n"
+      "      }\r\n"
+      "    }\r\n" +
+      Counter(1, "cntTargets", "Targets", "lblTargetsText", 12, 120) +
+      Counter(2, "cntScores", "Score", "lblScoresText", 12, 180) +
+      Counter(3, "cntLife", "Lives", "lblLifeText", 12, 240) +
+      Counter(4, "cntAllTime", "Time left", "lblAllTimeText", 12, 300) +
+      "    control5 {\r\n"
+      "      Type = CONTAINER\r\n"
+      "      Name = cntButtons\r\n"
+      "      control0 {\r\n"
+      "        Type = BUTTON\r\n"
+      "        Name = btnMenu\r\n"
+      "        OnClick = \"cmShowDialog(local_menu.cfg)\"\r\n"
+      "        animator {\r\n"
+      "          class = GStButtonAnimator\r\n"
+      "          ID = BTN_MENU\r\n"
+      "          cpos_x = 70\r\n"
+      "          cpos_y = 540\r\n"
+      "        }\r\n"
+      "      }\r\n"
+      "    }\r\n"
+      "  }\r\n" +
+      Label("  ", 2, "lblMessageText", "Normal16", "", 670, 280) + Label("  ", 3, "lblDebugInfo", "Normal16", "", 670, 560) +
+      "}\r\n";
+  return s;
+}
+
+std::string SmallScreen(const char* name, const char* title, const std::string& buttons) {
+  return std::string("# ") + title + "\r\nDialog {\r\n  Name = " + name +
+         "\r\n  AutoHide = 0\r\n  StateAppear = GDialogStandardAppear\r\n  StateNormal = GDialogNormalState\r\n" +
+         Label("  ", 0, "lblTitle", "Normal16", title, 300, 200) + buttons + "}\r\n";
+}
+
+}  // namespace
+
+void AddMenuButtonPictures(StoreWriter& store) {
+  for (const ButtonPicture& b : kButtons)
+    for (int look = 0; look < 3; ++look) {
+      static const char* const kSuffix[] = {"", "_HOVER", "_DOWN"};
+      store.AddRaw(1, b.width, b.height, kKey, std::string(b.name) + kSuffix[look],
+                   DrawButton(b.width, b.height, b.caption, look));
+    }
+  store.AddRaw(0, 116, 14, 0, "BAR_TIME", DrawTimeBar(116, 14));
+  store.AddRaw(1, 116, 14, kKey, "BAR_TIME_FRAME", DrawTimeBarFrame(116, 14));
+}
+
+bool BuildGameForm(const std::string& dataFolder) {
+  const std::string folder = dataFolder + "/800x600/INTERFACE/ENGLISH";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return false;
+  const std::string levelDone =
+      SmallScreen("LevelCompleted", "Level complete!", Button(1, "btnNext", "cmCloseDialog;cmGotoNextLevel", "BTN_NEXT", 400, 300));
+  const std::string localMenu = SmallScreen(
+      "LocalMenu", "Paused",
+      Button(1, "btnResume", "cmCloseDialog", "BTN_RESUME", 400, 270) +
+          Button(2, "btnRestart", "cmCloseDialog;cmSafeRestart", "BTN_RESTART", 400, 330) +
+          Button(3, "btnMainMenu", "cmCloseDialog;cmCloseDialog", "BTN_MAINMENU", 400, 390));
+  const std::string confirmRestart = SmallScreen(
+      "ConfirmRestart", "Restart for a life?",
+      Button(1, "btnOk", "cmCloseDialog;cmCostRestart", "BTN_YES", 330, 300) +
+          Button(2, "btnCancel", "cmCloseDialog", "BTN_NO", 470, 300));
+  return WriteScrambledFile(folder + "/main_form.cfg", MainForm(), kScreenKey) &&
+         WriteScrambledFile(folder + "/level_completed.cfg", levelDone, kScreenKey) &&
+         WriteScrambledFile(folder + "/local_menu.cfg", localMenu, kScreenKey) &&
+         WriteScrambledFile(folder + "/confirm_restart.cfg", confirmRestart, kScreenKey);
+}

@@ -1,0 +1,299 @@
+// The sample screens around the game, in the language's screen folder:
+// options, select game, confirm new game, statistics, top scores (also after
+// a game over), the map, the story pages, the outro, game over, game won, the
+// two micro-help forms and how to play; and the English texts they show.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/builder/Builders.h"
+#include "tools/builder/StoreWriter.h"
+
+namespace {
+
+constexpr int kScreenKey = 0xC5;
+
+std::string N(int v) { return std::to_string(v); }
+
+// One cfg object "controlN" of a type, its own keys and its animator's.
+struct Control {
+  std::string type, name, extra, animatorClass, animator;
+};
+
+std::string Write(int n, const Control& c) {
+  std::string s = "  control" + N(n) + " {\r\n    Type = \"" + c.type + "\"\r\n    Name = " + c.name + "\r\n" + c.extra;
+  s += "    animator {\r\n      class = " + c.animatorClass + "\r\n" + c.animator + "    }\r\n  }\r\n";
+  return s;
+}
+
+std::string Key(const char* k, const std::string& v) { return std::string("      ") + k + " = " + v + "\r\n"; }
+std::string Own(const char* k, const std::string& v) { return std::string("    ") + k + " = " + v + "\r\n"; }
+std::string Quoted(const std::string& v) { return "\"" + v + "\""; }
+
+Control Panel(int x, int y) {
+  return {"STATIC LABEL", "Background", "", "GStStaticLabelAnimator",
+          Key("ID", "SCR_PANEL") + Key("pos_x", N(x)) + Key("pos_y", N(y))};
+}
+
+Control Backdrop(int pack) {
+  return {"BACKGROUND", "Background", "", "GStBackgroundAnimator",
+          Key("ID", N(pack)) + Key("pos_x", "0") + Key("pos_y", "0")};
+}
+
+// A text label in one of the bitmap fonts; the caption is a dictionary key.
+Control Label(const std::string& name, const std::string& caption, int x, int y, const char* font = "Normal16",
+              int width = 0) {
+  std::string a = Key("pos_x", N(x)) + Key("pos_y", N(y)) + Key("Fontname", font) + Key("MaxTextLength", "300");
+  if (width) a += Key("width", N(width)) + Key("height", "300");
+  if (!caption.empty()) a += Key("Caption", caption);
+  return {"TEXT LABEL", name, "", "GStBmpTextLabelAnimator", a};
+}
+
+// The plain button: three looks, a caption in the bitmap font.
+Control Button(const std::string& name, const std::string& command, const std::string& caption, int x, int y,
+               const char* picture = "SCR_BTN") {
+  return {"BUTTON", name, command.empty() ? "" : Own("OnClick", Quoted(command)), "GStBmpFontButtonAnimator",
+          Key("ID", picture) + Key("pos_x", N(x)) + Key("pos_y", N(y)) + Key("Fontname", "Normal16") +
+              Key("text_x", "16") + Key("text_y", "11") + Key("Caption", caption) + Key("MaxTextLength", "24")};
+}
+
+Control Check(const std::string& name, int x, int y) {
+  return {"CHECKBOX", name, "", "GStCheckBoxAnimator", Key("ID", "SCR_CHECK") + Key("pos_x", N(x)) + Key("pos_y", N(y))};
+}
+
+Control Slider(const std::string& name, int x, int y) {
+  return {"SLIDER", name, Own("Min", "0") + Own("Max", "100") + Own("Step", "1") + Own("BigStep", "10"),
+          "GStSliderBarAnimator",
+          Key("ID", Quoted("SCR_TRACK,SCR_THUMB,SCR_TRACK_HOVER,SCR_THUMB_HOVER")) + Key("pos_x", N(x)) +
+              Key("pos_y", N(y)) + Key("region_x1", N(x)) + Key("region_y1", N(y)) + Key("region_x2", N(x + 239)) +
+              Key("region_y2", N(y + 27))};
+}
+
+Control Picture(const std::string& name, const std::string& picture, int x, int y, const char* cls = "GStStaticLabelAnimator",
+                const std::string& more = "") {
+  return {"STATIC LABEL", name, "", cls, Key("ID", picture) + Key("pos_x", N(x)) + Key("pos_y", N(y)) + more};
+}
+
+std::string Column(int n, const std::string& name, int x, int y, int width) {
+  return "    control" + N(n) + " {\r\n      Type = \"BMP TEXT COLUMN\"\r\n      Name = " + name +
+         "\r\n      animator {\r\n        class = GStBmpTextColumnAnimator\r\n        pos_x = " + N(x) +
+         "\r\n        pos_y = " + N(y) + "\r\n        width = " + N(width) +
+         "\r\n        height = 260\r\n        ItemWidth = " + N(width) +
+         "\r\n        ItemHeight = 26\r\n        Fontname = Normal16\r\n        FrameSelection = SCR_LIST_FRAME\r\n"
+         "      }\r\n    }\r\n";
+}
+
+Control ScoreList(int x, int y) {
+  return {"LIST BOX", "lstTopScores",
+          Column(0, "colRank", x, y, 60) + Column(1, "colName", x + 60, y, 220) + Column(2, "colScore", x + 280, y, 120),
+          "GBaseGroupControlAnimator", ""};
+}
+
+struct Screen {
+  std::string file, name, states, listeners, userData;
+  std::vector<Control> controls;
+  std::string extra;
+};
+
+std::string Compose(const Screen& s) {
+  std::string t = "# " + s.file + "\r\nDialog {\r\n  Name = " + s.name + "\r\n  AutoHide = 0\r\n" + s.states + s.extra;
+  if (!s.listeners.empty()) t += "  Listeners {\r\n    listener0 = " + s.listeners + "\r\n  }\r\n";
+  if (!s.userData.empty()) t += "  UserData {\r\n" + s.userData + "  }\r\n";
+  for (size_t i = 0; i < s.controls.size(); ++i) t += Write(static_cast<int>(i), s.controls[i]);
+  return t + "}\r\n";
+}
+
+std::string States(const char* appear, const char* normal, const char* disappear, const char* wait = nullptr) {
+  std::string s = std::string("  StateAppear = ") + appear + "\r\n  StateNormal = " + normal + "\r\n  StateDisappear = " +
+                  disappear + "\r\n";
+  if (wait) s += std::string("  StateWait = ") + wait + "\r\n";
+  return s;
+}
+
+const char* const kFade[] = {"GWaitAnimationAppearState", "GWaitAnimationDisappearState", "GWaitAnimationWaitState"};
+
+// The map's three polygons a stage: its land (around the button), the staff
+// and its glow; each stage's points in objects "Stage%d", "Staff%d", "StaffGlow%d".
+std::string MapUserData() {
+  std::string d = "    class = GMapUserData\r\n    GameOverDelay = 40\r\n";
+  for (int st = 0; st < 15; ++st) {
+    const int x = 80 + (st % 5) * 150, y = 130 + (st / 5) * 150;
+    // Clockwise on screen, so a point inside gives a negative cross product on every edge.
+    const int land[5][2] = {{x - 50, y - 45}, {x - 50, y + 65}, {x + 70, y + 65}, {x + 70, y - 45}, {2 * x, 2 * y}};
+    std::string stage, staff;
+    for (int p = 0; p < 5; ++p) {
+      stage += "      x" + N(p + 1) + " = " + N(land[p][0]) + "\r\n      y" + N(p + 1) + " = " + N(land[p][1]) + "\r\n";
+      staff += "      x" + N(p + 1) + " = " + N(x + 60 + (p % 2) * 40) + "\r\n      y" + N(p + 1) + " = " +
+               N(y - 30 + (p / 2) * 50) + "\r\n";
+    }
+    d += "    Stage" + N(st) + " {\r\n" + stage + "    }\r\n";
+    d += "    Staff" + N(st) + " {\r\n" + staff + "    }\r\n";
+    d += "    StaffGlow" + N(st) + " {\r\n" + staff + "    }\r\n";
+  }
+  return d;
+}
+
+std::vector<Screen> Screens() {
+  std::vector<Screen> out;
+  // Options: check boxes and sliders over the player's settings.
+  out.push_back({"options.cfg", "Options", States(kFade[0], "GDialogNormalState", kFade[1], kFade[2]),
+                 "GOptionsWndControlListener", "",
+                 {Panel(140, 90), Label("lblTitle", "OPTIONS_TITLE", 330, 120, "Title24"),
+                  Check("cbMusic", 200, 190), Label("lblMusic", "OPT_MUSIC", 240, 194), Slider("slMusic", 380, 190),
+                  Check("cbSound", 200, 250), Label("lblSound", "OPT_SOUND", 240, 254), Slider("slSound", 380, 250),
+                  Check("cbFullscreen", 200, 310), Label("lblFullscreen", "OPT_FULLSCREEN", 240, 314),
+                  Button("btnBack", "cmSaveOptions;cmDisappearDialog", "BACK", 310, 420)},
+                 "  EscCommand = \"cmSaveOptions;cmDisappearDialog\"\r\n"});
+  // Select game: the three modes.
+  out.push_back({"select_game.cfg", "SelectGame", States("GSelectGameWndAppearState", "GSelectGameWndNormalState", kFade[1], kFade[2]),
+                 "GSelectGameWndControlListener", "",
+                 {Panel(140, 90), Label("lblTitle", "SELECT_GAME_TITLE", 300, 120, "Title24"),
+                  Button("btnNormalMode", "", "btnNormalMode", 310, 200), Button("btnRelaxMode", "", "btnRelaxMode", 310, 260),
+                  Button("btnTimedMode", "", "btnTimedMode", 310, 320), Button("btnBack", "cmDisappearDialog", "BACK", 310, 420)},
+                 "  EscCommand = cmDisappearDialog\r\n"});
+  out.push_back({"confirm_newgame.cfg", "ConfirmNewGame", States(kFade[0], "GConfirmNewGameWndNormalState", kFade[1], kFade[2]),
+                 "GConfirmNewGameWndControlListener", "",
+                 {Panel(140, 90), Label("lblText", "CONFIRM_NEW_GAME", 200, 200, "Normal16", 400),
+                  Button("btnOk", "", "OK", 200, 400), Button("btnCancel", "cmDisappearDialog", "CANCEL", 420, 400)},
+                 "  EscCommand = cmDisappearDialog\r\n"});
+  // Statistics after a level: counted up, then "next".
+  {
+    Screen s{"statistics.cfg", "Statistics", States("GStatWaitAnimationAppearState", "GStatWndNormalState", kFade[1], kFade[2]),
+             "", "", {Panel(140, 90), Label("lblTitle", "STAT_TITLE", 300, 120, "Title24")}, ""};
+    const char* rows[4][2] = {{"lblLevelScore", "STAT_LEVEL_SCORE"}, {"lblTime", "STAT_TIME"}, {"lblSign", "STAT_SIGNS"},
+                              {"lblScore", "STAT_SCORE"}};
+    for (int i = 0; i < 4; ++i) {
+      s.controls.push_back(Label(std::string(rows[i][0]) + "Caption", rows[i][1], 200, 190 + 50 * i));
+      s.controls.push_back(Label(rows[i][0], "~0", 460, 190 + 50 * i, "Score20"));
+      s.controls.push_back(Label(std::string(rows[i][0]) + "Flash", "~0", 460, 190 + 50 * i, "Score20"));
+    }
+    s.controls.push_back(Button("btnNext", "cmDisappearDialog;cmShowDialog(Map.cfg)", "NEXT", 310, 420));
+    out.push_back(s);
+  }
+  // Top scores: the table of a mode, browsed with the arrows.
+  for (const char* file : {"top_scores.cfg", "top_over.cfg"}) {
+    const bool over = std::string(file) == "top_over.cfg";
+    out.push_back({file, over ? "TopOver" : "TopScores",
+                   States("GTopWndAppearState", "GTopWndNormalState", kFade[1], kFade[2]), "GTopWndControlListener", "",
+                   {Panel(140, 60), Label("lblTitle", "TOP_TITLE", 320, 80, "Title24"),
+                    Button("btnPrev", "", "~<", 180, 120, "SCR_ARROW"), Button("btnMode", "", "btnNormalMode", 310, 120),
+                    Button("btnNext", "", "~>", 576, 120, "SCR_ARROW"), ScoreList(200, 180),
+                    Label("lblLastResult", "", 200, 420),
+                    Button("btnBack", over ? "cmDisappearDialog;cmCloseDialog(Map);cmCloseDialog(MainForm)" : "cmDisappearDialog",
+                           "BACK", 310, 430)},
+                   "  EscCommand = cmDisappearDialog\r\n"});
+  }
+  // The map: fifteen stages, their staffs and glows, the stage's name.
+  {
+    Screen s{"Map.cfg", "Map", States("GAppearStateAlpha", "GMapWndNormalState", "GDisappearStateAlpha"), "", MapUserData(),
+             {Backdrop(6), Label("lblLevelName", "", 300, 20, "Title24")}, ""};
+    for (int st = 0; st < 15; ++st) {
+      const int x = 80 + (st % 5) * 150, y = 130 + (st / 5) * 150;
+      s.controls.push_back(Picture("slbStaff" + N(st + 1), "MAP_STAFF_" + N(st + 1), x + 60, y - 30));
+      s.controls.push_back(Picture("slbStaffGlow" + N(st + 1), "MAP_STAFF_GLOW_" + N(st + 1), x + 60, y - 30));
+      s.controls.push_back({"BUTTON", "btnStage" + N(st + 1), "", st % 2 ? "GMapButtonAnimator1" : "GMapButtonAnimator",
+                            Key("ID", "MAP_STAGE_" + N(st + 1)) + Key("pos_x", N(x)) + Key("pos_y", N(y))});
+    }
+    s.controls.push_back(Button("btnContinue", "cmUnlockMusic;cmCloseDialog;cmPlay", "CONTINUE", 600, 548));
+    s.controls.push_back(Button("btnNewGame", "", "NEW_GAME", 400, 548));
+    s.controls.push_back(Button("btnMenu", "cmCloseDialog(MainForm);cmCloseDialog", "MENU", 20, 548));
+    out.push_back(s);
+  }
+  // The story pages and the other click-through pages.
+  const struct {
+    const char* file;
+    const char* name;
+    const char* state;
+    const char* caption;
+  } pages[] = {{"story.cfg", "Story", "GStoryWnd", ""},
+               {"pstory.cfg", "PreStory", "GPreStoryWnd", "PRE_STORY"},
+               {"outro.cfg", "Outro", "GOutroWnd", "OUTRO_TEXT"},
+               {"game_over.cfg", "GameOver", "GGameOverWnd", "GAME_OVER_TEXT"},
+               {"game_win.cfg", "GameWin", "GOutroWnd", "GAME_WIN_TEXT"}};
+  for (const auto& p : pages) {
+    out.push_back({p.file, p.name, States("GAppearStateAlpha", p.state, "GDisappearStateAlpha"), "", "",
+                   {Backdrop(7), Label("lblTitle", std::string(p.name) == "Story" ? "STORY_TITLE" : "PAGE_TITLE", 300, 100, "Title24"),
+                    Label("lblText", p.caption, 140, 170, "Normal16", 520), Label("lblHint", "CLICK_TO_GO_ON", 300, 490)},
+                   ""});
+  }
+  // The micro-help forms: the level-start hint has the "don't show" box.
+  for (const char* file : {"hint_object_level.cfg", "help_object.cfg"}) {
+    const bool level = std::string(file) == "hint_object_level.cfg";
+    Screen s{file, "Hint", States("GDialogStandardAppear", "GMicroHelpWnd", "GDialogStandardDisappear"), "", "",
+             {Panel(140, 90), Picture("lblHintImage", "CUBE_BLUE", 180, 130), Label("lblHintCaption", "", 260, 130, "Title24"),
+              Label("lblHintText", "", 180, 200, "Normal16", 440)},
+             ""};
+    if (level) {
+      s.controls.push_back(Check("cbDontShow", 180, 430));
+      s.controls.push_back(Label("lblDontShow", "DONT_SHOW", 220, 434));
+    }
+    out.push_back(s);
+  }
+  // How to play: the scene area, its shades, the clip storages and the time bar.
+  {
+    Screen s{"how_to_play.cfg", "HowToPlay", States("GAppearStateAlpha", "GHowToPlayWnd", "GDisappearStateAlpha"), "",
+             "    class = GHowToPlayUserData\r\n    Scene1 {\r\n      BeginEnd = 10\r\n    }\r\n"
+             "    Scene5 {\r\n      Failed = 60\r\n    }\r\n",
+             {Panel(140, 60), Label("lblTitle", "HOW_TO_PLAY_TITLE", 300, 80, "Title24")},
+             "  EscCommand = cmDisappearDialog\r\n"};
+    for (const char* storage : {"objClips", "objGunClips", "objShdGunClips", "objShdClips", "objTopClips"})
+      s.controls.push_back({"CLIP STORAGE", storage, "", "GClipStorageAnimator", Key("ClipCount", "12") + Key("TypeClip", "0")});
+    s.controls.push_back(Label("lblTargetsText", "HTP_TARGETS", 180, 130));
+    s.controls.push_back({"PROGRESS BAR", "pbTime", Own("Min", "0") + Own("Max", "100"), "GFlashProgressBarAnimator",
+                          Key("ID", Quoted("HTP_BAR_FRAME,HTP_BAR")) + Key("ID_FLASH", "HTP_BAR_FLASH") + Key("pos_x", "250") +
+                              Key("pos_y", "400") + Key("region_x1", "248") + Key("region_y1", "398") +
+                              Key("region_x2", "549") + Key("region_y2", "398") + Key("max", "100") + Key("progress", "100") +
+                              Key("alpha_step", "50")});
+    for (int k = 1; k <= 5; ++k) s.controls.push_back(Picture("shdScene" + N(k), "HTP_SHADE", 120, 120));
+    s.controls.push_back(Button("btnPlay", "cmDisappearDialog;cmCloseDialog(LogoForm);cmPlayNewGame", "PLAY", 200, 470));
+    s.controls.push_back(Button("btnBack", "cmDisappearDialog", "BACK", 420, 470));
+    out.push_back(s);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string GameScreenDictionaryRows() {
+  static const char* const kRows[][2] = {
+      {"OPTIONS_TITLE", "Options"}, {"OPT_MUSIC", "Music"}, {"OPT_SOUND", "Sound"}, {"OPT_FULLSCREEN", "Full screen"},
+      {"BACK", "Back"}, {"OK", "OK"}, {"CANCEL", "Cancel"}, {"NEXT", "Next"}, {"PLAY", "Play"}, {"MENU", "Menu"},
+      {"CONTINUE", "Continue"}, {"NEW_GAME", "New game"}, {"SELECT_GAME_TITLE", "Choose your game"},
+      {"btnNormalMode", "Normal"}, {"btnRelaxMode", "Relaxed"}, {"btnTimedMode", "Against the clock"},
+      {"CONFIRM_NEW_GAME", "Start a new game from this stage? Your progress on the map will be replaced."},
+      {"STAT_TITLE", "Level complete"}, {"STAT_LEVEL_SCORE", "Level score"}, {"STAT_TIME", "Time"},
+      {"STAT_SIGNS", "Signs burnt"}, {"STAT_SCORE", "Total score"}, {"TOP_TITLE", "Top scores"},
+      {"lblLastResult", "Your last result: "}, {"STORY_TITLE", "The road goes on"}, {"PAGE_TITLE", "Lantern Dusk"},
+      {"PRE_STORY", "Long ago the lanterns of the valley went dark. Light them again, stage by stage."},
+      {"OUTRO_TEXT", "Thank you for playing Lantern Dusk."}, {"GAME_OVER_TEXT", "Your lanterns went out. Game over."},
+      {"GAME_WIN_TEXT", "Every lantern of the valley shines again. You won!"},
+      {"CLICK_TO_GO_ON", "Click to go on"}, {"DONT_SHOW", "Don't show this again"},
+      {"HOW_TO_PLAY_TITLE", "How to play"}, {"HTP_TARGETS", "Burn every sign to win the level"},
+      {"lblHint0", "Hint: group three cubes of a colour to clear them."},
+      {"lblHint1", "Hint: the right button swaps the launcher's cubes."},
+      {"lblHint2", "Hint: burn the signs on the target cells."},
+      {"lblHint3", "Hint: a bomb clears its neighbours."}, {"lblHint4", "Hint: watch the clock in the timed game."},
+  };
+  std::string rows;
+  for (const auto& r : kRows) rows += std::string("  <Row Key=\"") + r[0] + "\" Value=\"" + r[1] + "\" />\n";
+  for (int st = 1; st <= 15; ++st)
+    rows += "  <Row Key=\"lblLevelName" + N(st) + "\" Value=\"Stage " + N(st) + ": the " +
+            (st % 3 == 1 ? "river" : st % 3 == 2 ? "hills" : "old town") + " lanterns\" />\n";
+  for (int st = 0; st <= 14; ++st)
+    rows += "  <Row Key=\"lblStoryText" + N(st) + "\" Value=\"Story " + N(st + 1) +
+            ": the lanterns of stage " + N(st + 1) + " glow again, and the road leads further into the dusk.\" />\n";
+  return rows;
+}
+
+bool BuildGameScreens(const std::string& dataFolder) {
+  const std::string folder = dataFolder + "/800x600/INTERFACE/ENGLISH";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return false;
+  for (const Screen& s : Screens())
+    if (!WriteScrambledFile(folder + "/" + s.file, Compose(s), kScreenKey)) return false;
+  // The interface pictures load after the game's, from 1100 on.
+  StoreWriter store;
+  AddGameScreenPictures(store);
+  return store.Write(dataFolder + "/800x600/INTERFACE") && BuildScreenPacks(dataFolder + "/800x600");
+}

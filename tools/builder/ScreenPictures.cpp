@@ -1,0 +1,448 @@
+// Pictures of the screens around the game: the plain button in three looks,
+// check boxes, sliders, list frames, panels, the map's staffs and stage
+// buttons, the tutorial's figures, and the backgrounds of the map and the
+// story pages as resource packs.
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/builder/Builders.h"
+#include "tools/builder/StoreWriter.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr uint32_t kKey = 0xFF00FF;
+
+// A cairo ARGB picture read back as the store's planes.
+class Sheet {
+ public:
+  Sheet(int w, int h) : w_(w), h_(h) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cr_ = cairo_create(surface_);
+  }
+  ~Sheet() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  Sheet(const Sheet&) = delete;
+  Sheet& operator=(const Sheet&) = delete;
+  cairo_t* cr() const { return cr_; }
+
+  // Blue, green, red; fully transparent pixels become the colour key, or
+  // stay black when there is no key.
+  std::vector<uint8_t> Bgr(bool keyed) const {
+    cairo_surface_flush(surface_);
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(w_) * h_ * 3);
+    const uint8_t* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        const uint8_t* p = data + y * stride + x * 4;
+        const int a = p[3];
+        if (a < 128 && keyed) {
+          out.insert(out.end(), {0xFF, 0x00, 0xFF});
+          continue;
+        }
+        for (int c = 0; c < 3; ++c) out.push_back(static_cast<uint8_t>(a ? (p[c] * 255 + a / 2) / a : 0));
+      }
+    return out;
+  }
+  // The engine's alpha: 0 draws the pixel fully, 255 leaves the target.
+  std::vector<uint8_t> Transparency() const {
+    cairo_surface_flush(surface_);
+    std::vector<uint8_t> out;
+    const uint8_t* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) out.push_back(static_cast<uint8_t>(255 - data[y * stride + x * 4 + 3]));
+    return out;
+  }
+
+ private:
+  int w_, h_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+void Rgb(cairo_t* cr, int rgb, double a = 1.0) {
+  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, a);
+}
+
+void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+}
+
+void Gradient(cairo_t* cr, double y0, double y1, int top, int bottom) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgb(g, 0, ((top >> 16) & 0xFF) / 255.0, ((top >> 8) & 0xFF) / 255.0, (top & 0xFF) / 255.0);
+  cairo_pattern_add_color_stop_rgb(g, 1, ((bottom >> 16) & 0xFF) / 255.0, ((bottom >> 8) & 0xFF) / 255.0,
+                                   (bottom & 0xFF) / 255.0);
+  cairo_set_source(cr, g);
+  cairo_pattern_destroy(g);
+}
+
+// Look 0 normal, 1 mouse over (lighter, golden rim), 2 pressed (darker, sunk).
+std::vector<uint8_t> DrawButton(int w, int h, int look) {
+  Sheet s(w, h);
+  cairo_t* cr = s.cr();
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);  // clean edges against the colour key
+  const int tops[3] = {0x3A5C9A, 0x5C86CC, 0x20365E};
+  const int bottoms[3] = {0x1C2C52, 0x2E4C86, 0x142440};
+  const double sink = look == 2 ? 2 : 0;
+  RoundedBox(cr, 2 + sink, 2 + sink, w - 4 - sink, h - 4 - sink, 9);
+  Gradient(cr, 0, h, tops[look], bottoms[look]);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, look == 1 ? 3 : 2);
+  Rgb(cr, look == 1 ? 0xF2C84B : look == 2 ? 0x8090B0 : 0xC8D4F0);
+  cairo_stroke(cr);
+  return s.Bgr(true);
+}
+
+// Unchecked looks 0-2, checked 3-5: normal, mouse over, pressed.
+void DrawCheck(Sheet& s, bool checked, int look) {
+  cairo_t* cr = s.cr();
+  RoundedBox(cr, 2, 2, 24, 24, 5);
+  Rgb(cr, look == 1 ? 0x40609C : look == 2 ? 0x1A2A48 : 0x2A3E6A);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 2);
+  Rgb(cr, look == 1 ? 0xF2C84B : 0xD8E0F4);
+  cairo_stroke(cr);
+  if (!checked) return;
+  cairo_set_line_width(cr, 4);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  Rgb(cr, 0x7CE07C);
+  cairo_move_to(cr, 7, 14);
+  cairo_line_to(cr, 12, 20);
+  cairo_line_to(cr, 21, 7);
+  cairo_stroke(cr);
+}
+
+void DrawTrack(Sheet& s, int w, bool hover) {
+  cairo_t* cr = s.cr();
+  RoundedBox(cr, 2, 5, w - 4, 10, 5);
+  Rgb(cr, hover ? 0x2C4478 : 0x1C2C52);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 2);
+  Rgb(cr, hover ? 0xF2C84B : 0xA8B8DC);
+  cairo_stroke(cr);
+}
+
+void DrawThumb(Sheet& s, bool hover) {
+  cairo_t* cr = s.cr();
+  RoundedBox(cr, 2, 2, 16, 24, 5);
+  Gradient(cr, 0, 28, hover ? 0xFFE08A : 0xE8C060, hover ? 0xC08A28 : 0x9A6A1C);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.5);
+  Rgb(cr, 0x402A08);
+  cairo_stroke(cr);
+}
+
+std::vector<uint8_t> DrawPanel(int w, int h) {
+  Sheet s(w, h);
+  cairo_t* cr = s.cr();
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  RoundedBox(cr, 3, 3, w - 6, h - 6, 18);
+  Gradient(cr, 0, h, 0x24305A, 0x121A34);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 4);
+  Rgb(cr, 0xC9A24A);
+  cairo_stroke(cr);
+  RoundedBox(cr, 12, 12, w - 24, h - 24, 12);
+  cairo_set_line_width(cr, 1);
+  Rgb(cr, 0x6C7CA8);
+  cairo_stroke(cr);
+  return s.Bgr(true);
+}
+
+std::vector<uint8_t> DrawListFrame(int w, int h) {
+  Sheet s(w, h);
+  cairo_t* cr = s.cr();
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  RoundedBox(cr, 1, 1, w - 2, h - 2, 6);
+  cairo_set_line_width(cr, 2);
+  Rgb(cr, 0xF2C84B);
+  cairo_stroke(cr);
+  return s.Bgr(true);
+}
+
+// A staff of the map: a carved rod with a lantern head, in the stage's hue.
+void DrawStaff(Sheet& s, int hue, bool glow) {
+  cairo_t* cr = s.cr();
+  if (glow) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(20, 50, 2, 20, 50, 40);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.95, 0.6, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1.0, 0.8, 0.2, 0.0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    return;
+  }
+  RoundedBox(cr, 16, 24, 8, 70, 3);
+  Gradient(cr, 24, 94, 0x8A5A2A, 0x4A2C10);
+  cairo_fill(cr);
+  cairo_arc(cr, 20, 16, 11, 0, 2 * kPi);
+  Rgb(cr, hue);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 2);
+  Rgb(cr, 0xFFF0C0);
+  cairo_stroke(cr);
+}
+
+// A stage button: a round seal with the stage's number of dots around it.
+void DrawStage(Sheet& s, int stage, int look, int hue) {
+  cairo_t* cr = s.cr();
+  const double r = look == 2 ? 19 : 21;
+  cairo_arc(cr, 24, 24, r, 0, 2 * kPi);
+  Gradient(cr, 0, 48, look == 1 ? 0xFFFFFF : hue, look == 2 ? 0x202020 : 0x303048);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, look == 1 ? 4 : 2);
+  Rgb(cr, look == 1 ? 0xF2C84B : 0xE0E0F0);
+  cairo_stroke(cr);
+  for (int i = 0; i <= stage % 5; ++i) {
+    const double a = 2 * kPi * i / 5 - kPi / 2;
+    cairo_arc(cr, 24 + 9 * std::cos(a), 24 + 9 * std::sin(a), 3, 0, 2 * kPi);
+    Rgb(cr, 0xFFF4D0);
+    cairo_fill(cr);
+  }
+}
+
+int StageHue(int stage) {
+  static const int kHues[5] = {0x4A8ADF, 0x46B06A, 0xD8A83A, 0xD8603A, 0xA05AD0};
+  return kHues[stage % 5];
+}
+
+// Adds a picture drawn with an alpha mask: its alpha record first, then the
+// masked picture that names it.
+void AddMasked(StoreWriter& store, int w, int h, const std::string& name, const Sheet& s) {
+  const int alpha = store.AddRaw(15, w, h, 0, name + "_MASK", s.Transparency());
+  store.AddRaw(2, w, h, static_cast<uint32_t>(alpha), name, s.Bgr(false));
+}
+
+// Looks that must follow each other in the store: every mask first, then the pictures.
+void AddMaskedLooks(StoreWriter& store, int w, int h, const std::vector<std::string>& names,
+                    const std::vector<const Sheet*>& sheets) {
+  std::vector<int> masks;
+  for (size_t i = 0; i < sheets.size(); ++i)
+    masks.push_back(store.AddRaw(15, w, h, 0, names[i] + "_MASK", sheets[i]->Transparency()));
+  for (size_t i = 0; i < sheets.size(); ++i)
+    store.AddRaw(2, w, h, static_cast<uint32_t>(masks[i]), names[i], sheets[i]->Bgr(false));
+}
+
+void DrawArrow(Sheet& s) {
+  cairo_t* cr = s.cr();
+  cairo_move_to(cr, 4, 4);
+  cairo_line_to(cr, 36, 14);
+  cairo_line_to(cr, 24, 20);
+  cairo_line_to(cr, 36, 34);
+  cairo_line_to(cr, 32, 38);
+  cairo_line_to(cr, 18, 24);
+  cairo_line_to(cr, 12, 36);
+  cairo_close_path(cr);
+  Rgb(cr, 0xFFD84A);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 2);
+  Rgb(cr, 0x6A4A08);
+  cairo_stroke(cr);
+}
+
+void DrawMouse(Sheet& s, int button) {
+  cairo_t* cr = s.cr();
+  RoundedBox(cr, 8, 4, 48, 72, 22);
+  Rgb(cr, 0xE8ECF4);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 2);
+  Rgb(cr, 0x50586A);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 32, 4);
+  cairo_line_to(cr, 32, 34);
+  cairo_move_to(cr, 8, 34);
+  cairo_line_to(cr, 56, 34);
+  cairo_stroke(cr);
+  // The button to press, marked.
+  cairo_rectangle(cr, button == 1 ? 34 : 12, 10, 18, 20);
+  Rgb(cr, 0x5A8ADC, 0.8);
+  cairo_fill(cr);
+}
+
+void DrawSoftGlow(Sheet& s, double cx, double cy, double r, int rgb) {
+  cairo_t* cr = s.cr();
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 1, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(g, 0, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                                    (rgb & 0xFF) / 255.0, 0.9);
+  cairo_pattern_add_color_stop_rgba(g, 1, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                                    (rgb & 0xFF) / 255.0, 0.0);
+  cairo_set_source(cr, g);
+  cairo_paint(cr);
+  cairo_pattern_destroy(g);
+}
+
+void DrawJewel(Sheet& s, int rgb, bool lit) {
+  cairo_t* cr = s.cr();
+  cairo_move_to(cr, 16, 2);
+  cairo_line_to(cr, 30, 16);
+  cairo_line_to(cr, 16, 30);
+  cairo_line_to(cr, 2, 16);
+  cairo_close_path(cr);
+  Rgb(cr, lit ? 0xFFFFFF : rgb, lit ? 0.85 : 1.0);
+  cairo_fill(cr);
+}
+
+std::vector<uint8_t> TgaHeader(int w, int h) {
+  std::vector<uint8_t> out(18, 0);
+  out[2] = 2;
+  out[12] = static_cast<uint8_t>(w & 0xFF);
+  out[13] = static_cast<uint8_t>(w >> 8);
+  out[14] = static_cast<uint8_t>(h & 0xFF);
+  out[15] = static_cast<uint8_t>(h >> 8);
+  out[16] = 24;
+  out[17] = 0x20;  // rows top-down
+  return out;
+}
+
+}  // namespace
+
+void AddGameScreenPictures(StoreWriter& store) {
+  for (int look = 0; look < 3; ++look) {
+    static const char* const kSuffix[] = {"", "_HOVER", "_DOWN"};
+    store.AddRaw(1, 180, 40, kKey, std::string("SCR_BTN") + kSuffix[look], DrawButton(180, 40, look));
+  }
+  for (int look = 0; look < 3; ++look) {
+    static const char* const kSuffix[] = {"", "_HOVER", "_DOWN"};
+    store.AddRaw(1, 44, 40, kKey, std::string("SCR_ARROW") + kSuffix[look], DrawButton(44, 40, look));
+  }
+  {
+    Sheet looks[6] = {Sheet(28, 28), Sheet(28, 28), Sheet(28, 28), Sheet(28, 28), Sheet(28, 28), Sheet(28, 28)};
+    std::vector<const Sheet*> sheets;
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+      DrawCheck(looks[i], i >= 3, i % 3);
+      sheets.push_back(&looks[i]);
+      names.push_back("SCR_CHECK_" + std::to_string(i));
+    }
+    names[0] = "SCR_CHECK";
+    AddMaskedLooks(store, 28, 28, names, sheets);
+  }
+  for (int hover = 0; hover < 2; ++hover) {
+    Sheet track(240, 20);
+    DrawTrack(track, 240, hover != 0);
+    AddMasked(store, 240, 20, hover ? "SCR_TRACK_HOVER" : "SCR_TRACK", track);
+    Sheet thumb(20, 28);
+    DrawThumb(thumb, hover != 0);
+    AddMasked(store, 20, 28, hover ? "SCR_THUMB_HOVER" : "SCR_THUMB", thumb);
+  }
+  store.AddRaw(1, 520, 420, kKey, "SCR_PANEL", DrawPanel(520, 420));
+  store.AddRaw(1, 400, 26, kKey, "SCR_LIST_FRAME", DrawListFrame(400, 26));
+  // The map: a staff and its glow for each stage, and the stage buttons.
+  for (int st = 0; st < 15; ++st) {
+    Sheet staff(40, 100);
+    DrawStaff(staff, StageHue(st), false);
+    AddMasked(store, 40, 100, "MAP_STAFF_" + std::to_string(st + 1), staff);
+    Sheet glow(40, 100);
+    DrawStaff(glow, StageHue(st), true);
+    AddMasked(store, 40, 100, "MAP_STAFF_GLOW_" + std::to_string(st + 1), glow);
+    Sheet looks[3] = {Sheet(48, 48), Sheet(48, 48), Sheet(48, 48)};
+    std::vector<const Sheet*> sheets;
+    for (int l = 0; l < 3; ++l) {
+      DrawStage(looks[l], st, l, StageHue(st));
+      sheets.push_back(&looks[l]);
+    }
+    const std::string base = "MAP_STAGE_" + std::to_string(st + 1);
+    AddMaskedLooks(store, 48, 48, {base, base + "_HOVER", base + "_DOWN"}, sheets);
+  }
+  // The tutorial's figures.
+  Sheet arrow(40, 40);
+  DrawArrow(arrow);
+  AddMasked(store, 40, 40, "HTP_ARR_S1", arrow);
+  Sheet cursor(40, 40);
+  DrawArrow(cursor);
+  AddMasked(store, 40, 40, "HOW_CURSOR", cursor);
+  for (int b = 1; b <= 2; ++b) {
+    Sheet mouse(64, 80);
+    DrawMouse(mouse, b);
+    AddMasked(store, 64, 80, "HELP_MOUSE_BTN" + std::to_string(b), mouse);
+  }
+  Sheet btnGlow(64, 80);
+  DrawSoftGlow(btnGlow, 32, 20, 30, 0xFFE070);
+  AddMasked(store, 64, 80, "HTP_BTN_GLOW", btnGlow);
+  Sheet glow1(90, 90);
+  DrawSoftGlow(glow1, 45, 45, 45, 0xFFD060);
+  AddMasked(store, 90, 90, "HTP_GLOW_CUBES1", glow1);
+  Sheet glow3(150, 60);
+  DrawSoftGlow(glow3, 75, 30, 75, 0x80E0FF);
+  AddMasked(store, 150, 60, "HTP_GLOW_CUBES3", glow3);
+  store.AddRaw(0, 560, 300, 0, "HTP_SHADE", std::vector<uint8_t>(560 * 300 * 3, 0x10));
+  for (int i = 0; i < 2; ++i) {
+    Sheet bar(300, 18);
+    cairo_t* cr = bar.cr();
+    RoundedBox(cr, 1, 1, 298, 16, 7);
+    Gradient(cr, 0, 18, i ? 0xFFFFFF : 0xF2C84B, i ? 0xFFE8A0 : 0xB06A1C);
+    cairo_fill(cr);
+    AddMasked(store, 300, 18, i ? "HTP_BAR_FLASH" : "HTP_BAR", bar);
+  }
+  {
+    Sheet frame(304, 22);
+    cairo_t* cr = frame.cr();
+    RoundedBox(cr, 1, 1, 302, 20, 9);
+    cairo_set_line_width(cr, 2);
+    Rgb(cr, 0xE8E0C8);
+    cairo_stroke(cr);
+    AddMasked(store, 304, 22, "HTP_BAR_FRAME", frame);
+  }
+  static const int kJewels[4] = {0xE04A4A, 0x4AE07A, 0x4A8AE0, 0xE0C04A};
+  for (int j = 0; j < 4; ++j) {
+    Sheet jewel(32, 32), lit(32, 32);
+    DrawJewel(jewel, kJewels[j], false);
+    DrawJewel(lit, kJewels[j], true);
+    AddMasked(store, 32, 32, "JEWEL_" + std::to_string(j), jewel);
+    AddMasked(store, 32, 32, "JEWEL_LIT_" + std::to_string(j), lit);
+  }
+}
+
+bool BuildScreenPacks(const std::string& folder) {
+  // Data6: the map, a land of fifteen stages along a winding road.
+  {
+    Sheet map(800, 600);
+    cairo_t* cr = map.cr();
+    Gradient(cr, 0, 600, 0x2A3A2A, 0x4A3A22);
+    cairo_paint(cr);
+    cairo_set_line_width(cr, 18);
+    Rgb(cr, 0xB89860, 0.7);
+    cairo_move_to(cr, 60, 520);
+    cairo_curve_to(cr, 300, 560, 200, 300, 420, 320);
+    cairo_curve_to(cr, 640, 340, 520, 120, 760, 80);
+    cairo_stroke(cr);
+    for (int st = 0; st < 15; ++st) {
+      // Each stage's land is a soft patch around its button.
+      const double x = 80 + (st % 5) * 150, y = 130 + (st / 5) * 150;
+      RoundedBox(cr, x - 50, y - 45, 120, 110, 30);
+      Rgb(cr, StageHue(st), 0.25);
+      cairo_fill(cr);
+    }
+    std::vector<uint8_t> tga = TgaHeader(800, 600);
+    const std::vector<uint8_t> bgr = map.Bgr(false);
+    tga.insert(tga.end(), bgr.begin(), bgr.end());
+    if (!WriteFile(folder + "/Data6.dat", tga)) return false;
+  }
+  // Data7: the story pages' parchment.
+  Sheet page(800, 600);
+  cairo_t* cr = page.cr();
+  Gradient(cr, 0, 600, 0x3A2A1A, 0x1A120A);
+  cairo_paint(cr);
+  RoundedBox(cr, 90, 70, 620, 460, 24);
+  Gradient(cr, 70, 530, 0xE8D8B0, 0xC8B080);
+  cairo_fill(cr);
+  std::vector<uint8_t> tga = TgaHeader(800, 600);
+  const std::vector<uint8_t> bgr = page.Bgr(false);
+  tga.insert(tga.end(), bgr.begin(), bgr.end());
+  return WriteFile(folder + "/Data7.dat", tga);
+}
