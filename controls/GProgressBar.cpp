@@ -269,7 +269,7 @@ GCAnimator* GStProgressBarAnimator::Make(GGlobalBase* globals, const Keys& k) {
 }
 
 int GStProgressBarAnimator::LoadCfgKeys(CfgNode* object, GGlobalBase* globals) {
-  return object ? Apply(globals, ReadCfg(object)) : 0;
+  return object ? Apply(globals, ReadKeys(GCfgControlKeys(object))) : 0;
 }
 
 int GStProgressBarAnimator::Apply(GGlobalBase* globals, const Keys& k) {
@@ -312,16 +312,10 @@ GStProgressBarAnimator::Keys GStProgressBarAnimator::ReadKeys(const GControlKeys
   return k;
 }
 
-GStProgressBarAnimator::Keys GStProgressBarAnimator::ReadCfg(CfgNode* object) {
-  return ReadKeys(GCfgControlKeys(object));
-}
-
 GCAnimator* GStProgressBarAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
-  if (!object) return nullptr;
-  return Make(globals, ReadCfg(object));
+  return object ? Make(globals, ReadKeys(GCfgControlKeys(object))) : nullptr;
 }
 
 GCAnimator* GStProgressBarAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* /*control*/) {
-  if (!node) return nullptr;
-  return Make(globals, ReadKeys(GXmlControlKeys(node)));
+  return node ? Make(globals, ReadKeys(GXmlControlKeys(node))) : nullptr;
 }

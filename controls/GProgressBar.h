@@ -157,9 +157,7 @@ class GStProgressBarAnimator : public GBaseProgressBarAnimator {
     int x = 0, y = 0, minimum = 0, maximum = 0, progress = 0, passedAlpha = 255, vertical = 0, flip = 0;
   };
   static GCAnimator* Make(GGlobalBase* globals, const Keys& keys);
-  // Both forms' keys; the data set spells the placement "Pos_x", "Reg_x1"...
   static Keys ReadKeys(const GControlKeys& keys);
-  static Keys ReadCfg(CfgNode* object);
   int Apply(GGlobalBase* globals, const Keys& keys);
 
   int16_t pictures_[kProgressBarParts] = {-1, -1, -1, -1, -1};

@@ -123,16 +123,21 @@ void GStSliderBarAnimator::MoveThumbTo(int x, int y, int flag) {
 }
 
 void GStSliderBarAnimator::SetPos(int x, int y) {
+  // The thumb moves with the track, keeping its place along it (placing it at
+  // the track start from before the move would leave it behind).
+  const int16_t oldStart = trackStart_;
   if (IsVertical()) {
-    thumb_.y = trackStart_ * 256;
-    thumb_.x = (halfThickness_ + x) * 256;
     trackStart_ = static_cast<int16_t>(y + deltaStart_);
     trackEnd_ = static_cast<int16_t>(y + backgroundLength_ - deltaEnd_);
+    thumb_.y += (trackStart_ - oldStart) * 256;
+    thumb_.x = (halfThickness_ + x) * 256;
+    if (thumbPoint_.y >= 0) thumbPoint_.y = static_cast<int16_t>(thumbPoint_.y + trackStart_ - oldStart);
   } else {
-    thumb_.x = trackStart_ * 256;
-    thumb_.y = (halfThickness_ + y) * 256;
     trackStart_ = static_cast<int16_t>(x + deltaStart_);
     trackEnd_ = static_cast<int16_t>(x + backgroundLength_ - deltaEnd_);
+    thumb_.x += (trackStart_ - oldStart) * 256;
+    thumb_.y = (halfThickness_ + y) * 256;
+    if (thumbPoint_.x >= 0) thumbPoint_.x = static_cast<int16_t>(thumbPoint_.x + trackStart_ - oldStart);
   }
   for (OClip* c : {&background_, second_}) {
     if (!c) continue;

@@ -75,7 +75,11 @@ int GGame::StartLevel(int16_t index, const char* name) {
   ResetLevel();
   if (!loader_.LoadLevel(index, record_, name)) return 0;
   record_.online = online_;
-  if (!engine_.BuildBoard(this, &record_, this)) return 0;
+  if (!engine_.BuildBoard(this, &record_, this)) {
+    // Nothing half built may stay reachable, the launcher visual least of all.
+    ResetLevel();
+    return 0;
+  }
   ShowLevelBackground();
   if (!visual_.Build(engine_.GetGrid())) return 0;
   BindIndicators();

@@ -39,12 +39,7 @@ bool HasLabel(const GAnimator& animator, const char* label) {
 }
 
 GParticlesPerformer* Launch(GParticleDepot* depot, int number, int x, int y, int delay, int duration) {
-  if (!depot) return nullptr;
-  GParticlesPerformer* p = depot->CreatePerformer(number);
-  if (!p) return nullptr;
-  p->SetPos(static_cast<int16_t>(x), static_cast<int16_t>(y));
-  p->Start(delay, duration);
-  return p;
+  return GVisualSpace::StartEffect(depot, number, x, y, delay, duration);
 }
 
 constexpr int kPlainCellLayer = 0;
@@ -100,7 +95,8 @@ int GVCell::Init(const GCellRecord& record, GParticleDepot* depot, GCell* cell, 
   animator_.Tick();
   animator_.Reset(1);
   animator_.SetListener(this);
-  if (record.kind == kCellTarget && space_) {
+  // A target cell is empty until the board activates it: it needs its glow from the start.
+  if ((record.kind == kCellTarget || record.baseKind == kCellTarget) && space_) {
     glowClip_ = space_->TakeClip(kGlowLayer);
     if (glowClip_) {
       Load(glowAnimator_, glowName_, "target_cell_glow.xml", Res().GetColorCellHighlight(record.colour & 0xFF),
@@ -305,13 +301,24 @@ void GVCell::BurnStep() {
       {
         float x = 0, y = 0;
         GetCenter(x, y);
-        burnEffect_ = StartEffect(kEffectRuneFlight, static_cast<int>(x), static_cast<int>(y), kForever);
-        if (burnEffect_) burnEffect_->SetCurvedTrack(0, 0, kRuneAimX - static_cast<int>(x), kRuneAimY - static_cast<int>(y));
+        // The track is laid before the start, which takes its step from it:
+        // the flight ends when the emitter reaches the display.
+        burnEffect_ = depot_ ? depot_->CreatePerformer(kEffectRuneFlight) : nullptr;
+        if (burnEffect_) {
+          burnEffect_->SetPos(static_cast<int16_t>(x), static_cast<int16_t>(y));
+          burnEffect_->SetCurvedTrack(0, 0, kRuneAimX - static_cast<int>(x), kRuneAimY - static_cast<int>(y));
+          burnEffect_->Start(1, kForever);
+        }
+        runeShape_ = burnEffect_ ? Res().Find("FX_ColShape_1") : -1;
       }
       burnPhase_ = 2;
       return;
     case 2:
     case 4:
+      if (burnEffect_ && cell_ && runeShape_ >= 0) {
+        // The flying rune wears the shape of the target's colour.
+        for (GParticle* p : burnEffect_->GetLive()) p->clip.frame = (runeShape_ + cell_->GetColour()) * 256;
+      }
       if (burnEffect_ && !burnEffect_->IsEmpty()) {
         if (burnPhase_ == 2 && burnEffect_->GetRemaining() < 0.06f) {
           StartEffect(kEffectPanelSalute, kRuneX, kRuneY, 30);
@@ -382,15 +389,15 @@ void GVCube::PlayShot() {
     case kCubeRepainter: number = 18; break;
     default: break;
   }
-  trail_ = Launch(depot_, number, clip_->x / 256 + GVisualSpace::kCellSize / 2,
-                  clip_->y / 256 + GVisualSpace::kCellSize / 2, 1, kForever);
+  trail_ = Launch(depot_, number, static_cast<int>(x_) + GVisualSpace::kCellSize / 2,
+                  static_cast<int>(y_) + GVisualSpace::kCellSize / 2, 1, kForever);
   still_ = 0;
 }
 
 void GVCube::StartEffect() {
   if (effect_ || !clip_) return;
-  effect_ = Launch(depot_, kEffectCube, clip_->x / 256 + GVisualSpace::kCellSize / 2,
-                   clip_->y / 256 + GVisualSpace::kCellSize / 2, 1, kForever);
+  effect_ = Launch(depot_, kEffectCube, static_cast<int>(x_) + GVisualSpace::kCellSize / 2,
+                   static_cast<int>(y_) + GVisualSpace::kCellSize / 2, 1, kForever);
 }
 
 void GVCube::StopEffect() {
@@ -400,8 +407,8 @@ void GVCube::StopEffect() {
 
 void GVCube::FollowEffects() {
   if (!clip_) return;
-  const int16_t x = static_cast<int16_t>(clip_->x / 256 + GVisualSpace::kCellSize / 2);
-  const int16_t y = static_cast<int16_t>(clip_->y / 256 + GVisualSpace::kCellSize / 2);
+  const int16_t x = static_cast<int16_t>(x_ + GVisualSpace::kCellSize / 2);
+  const int16_t y = static_cast<int16_t>(y_ + GVisualSpace::kCellSize / 2);
   if (trail_) trail_->SetPos(x, y);
   if (effect_) effect_->SetPos(x, y);
 }
@@ -609,8 +616,10 @@ void GVCube::GetPos(float& x, float& y) const {
 void GVCube::SetPos(float x, float y) {
   x_ = x;
   y_ = y;
-  const int32_t fx = static_cast<int32_t>(std::lround(x * 256.0f));
-  const int32_t fy = static_cast<int32_t>(std::lround(y * 256.0f));
+  // A rotating clip stands on its centre, a plain one on its top left.
+  const float centre = rotating_ ? GVisualSpace::kCellSize / 2.0f : 0.0f;
+  const int32_t fx = static_cast<int32_t>(std::lround((x + centre) * 256.0f));
+  const int32_t fy = static_cast<int32_t>(std::lround((y + centre) * 256.0f));
   animator_.SetOffset(fx, fy);
   if (clip_) {
     clip_->x = fx;
@@ -708,6 +717,7 @@ void GVCube::UsePlainClips() {
   clip_ = newClip;
   shadow_ = newShadow;
   animator_.SetTarget(clip_);
+  SetPos(x_, y_);
 }
 
 void GVCube::UseRotatingClips() {
@@ -736,4 +746,5 @@ void GVCube::UseRotatingClips() {
   shadow_ = newShadow;
   animator_.SetTarget(clip_);
   space_->SetRotatingLayer(clip_, shadow_, layer_);
+  SetPos(x_, y_);
 }

@@ -88,6 +88,7 @@ class GVCell : public GCellTwin, public GAnimatorListener {
   GParticlesPerformer* idleEffect_ = nullptr;
   GParticlesPerformer* burnEffect_ = nullptr;
   int lastKind_ = -1;
+  int16_t runeShape_ = -1;
   // An ended animation is reported after the animator's step, never inside it.
   bool finished_ = false;
 };
@@ -102,7 +103,7 @@ class GVCube : public GCubeTwin, public GAnimatorListener {
   void SetVisualState(int state) override;
   void Rebuild() override { LoadVisual(0); }
   void MoveTo(GCellTwin* cell) override;
-  // Burns away: the explosion plays and its end ends the burning.
+  // A burning cube explodes; its animation's end tells the model.
   void StartBurn() override { SetVisualState(7); }
   // The trail of a shot cube.
   void PlayShot() override;

@@ -85,11 +85,12 @@ int GVisualSpace::Init(OGraphicsResources* store) {
     p.animator.SetOffset(kFaceX, kFaceY);
     p.animator.Reset(1);
     p.watch.key = -1;
-    p.clip.visible = 1;
+    // Hidden until a mood plays: the animator shows it with its first frame
+    // (frame 0 of the store is no part of the face).
+    p.clip.visible = 0;
     p.clip.frame = 0;
     p.clip.anchor = 3;
     p.clip.flag = 0;
-    // Nothing shows before a mood plays.
     p.clip.opacity = 0;
   }
   return 1;
@@ -345,6 +346,9 @@ bool GVisualSpace::IsFaceAtEnd() const {
 void GVisualSpace::HidePharaohFace(int lock) {
   if (mood_ == kMoodNone) return;
   lock_ = lock;
+  // The face is leaving: the menu opens again, so a finished game always
+  // has a way out.
+  if (menuButton_) menuButton_->SetEnabled(1);
   const char* end = MoodLabel("stSmileEnd", "stHaHaEnd", "stSadEnd");
   const char* leave = MoodLabel("stDisappearSmile", "stDisappearHaHa", "stDisappearSad");
   if (IsAt(faceAnimator_, faceKey_, end)) {
@@ -362,6 +366,7 @@ void GVisualSpace::HidePharaohFace(int lock) {
 
 void GVisualSpace::FinishPharaohFace() {
   if (mood_ == kMoodNone) return;
+  if (menuButton_) menuButton_->SetEnabled(1);
   const char* gone = MoodLabel("stDisappearSmileEnd", "stDisappearHaHaEnd", "stDisappearSadEnd");
   for (GAnimationBuilder* a : {&faceAnimator_, &headAnimator_}) {
     if (mood_ >= kMoodSad) a->Reset(1);

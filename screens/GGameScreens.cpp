@@ -98,7 +98,7 @@ int GStWtAnimAppearStateHintRND::OnBeginState() {
 int GOptionsWndAppearState::OnBeginState() {
   GWaitAnimationAppearState::OnBeginState();
   GGlobal* g = screen::GlobalsOf(owner_);
-  GPlayerState* s = g && g->GetOptions() ? g->GetOptions()->GetCurrentPlayerState() : nullptr;
+  GPlayerState* s = g && g->GetOptions() ? g->GetOptions()->GetOptionsState() : nullptr;
   if (!s) return 0;
   if (auto* music = dynamic_cast<GSliderBar*>(Find(context_, "slMusic"))) music->SetPosition(s->musicVolume / 100);
   if (auto* sound = dynamic_cast<GSliderBar*>(Find(context_, "slSound"))) sound->SetPosition(s->soundVolume / 100);
@@ -184,9 +184,10 @@ int GConfirmNewGameWndControlListener::OnControlEvent(GDialog*, GDialogContext*,
 
 // ---- options ----
 
+// The screen edits the live options, the ones "cmOptionsChanged" applies.
 int GOptionsWndControlListener::OnControlEvent(GDialog*, GDialogContext* context, GBaseControl* control, int) {
   GGlobal* g = screen::GameGlobals(globals_);
-  GPlayerState* s = g && g->GetOptions() ? g->GetOptions()->GetCurrentPlayerState() : nullptr;
+  GPlayerState* s = g && g->GetOptions() ? g->GetOptions()->GetOptionsState() : nullptr;
   if (!control || !s) return 0;
   const WString name = control->GetName();
   if (name == "cbMusic") {
@@ -205,15 +206,17 @@ int GOptionsWndControlListener::OnControlEvent(GDialog*, GDialogContext* context
   return 0;
 }
 
-// A dragged slider reports through the value change.
-int GOptionsWndControlListener::OnControlEvent2(GDialog*, GDialogContext* context, GBaseControl* control, int) {
+// A dragged slider reports through the value change; the values the screen
+// puts in while it appears are not the player's moves.
+int GOptionsWndControlListener::OnControlEvent2(GDialog* dialog, GDialogContext* context, GBaseControl* control, int) {
+  if (dialog && !dialog->IsNormal()) return 0;
   if (control && (control->GetName() == "slMusic" || control->GetName() == "slSound")) SliderMoved(context, control);
   return 0;
 }
 
 void GOptionsWndControlListener::SliderMoved(GDialogContext* context, GBaseControl* control) {
   GGlobal* g = screen::GameGlobals(globals_);
-  GPlayerState* s = g && g->GetOptions() ? g->GetOptions()->GetCurrentPlayerState() : nullptr;
+  GPlayerState* s = g && g->GetOptions() ? g->GetOptions()->GetOptionsState() : nullptr;
   auto* slider = dynamic_cast<GSliderBar*>(control);
   if (!s || !slider) return;
   const int v = static_cast<int16_t>(slider->GetPosition() * 100);

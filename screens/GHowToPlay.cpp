@@ -617,6 +617,7 @@ class GScene5 : public GBaseScene {
   void SetBar(GBaseControl* bar) { bar_ = bar; }
   void Stop() override {
     if (auto* look = Bar()) look->SetFlash(false);
+    if (bar_) bar_->Hide();
   }
 
  protected:
@@ -640,6 +641,7 @@ class GScene5 : public GBaseScene {
   void SetStep(int step) override {
     GBaseScene::SetStep(step);
     if (bar_ && step == 0) bar_->SetNormal();
+    if (bar_ && step == 0) SetProgress(100);
     if (step == 1) SetProgress(100);
     if (step == 2) {
       if (auto* look = Bar()) look->SetFlash(false);
@@ -765,6 +767,12 @@ int GHowToPlayWnd::OnBeginState() {
   current_ = 1;
   reveal_ = 0;
   cover_ = -1;
+  // Only the first scene's shade lies over the stage; it fades away first.
+  for (int i = 1; i < kScenes; ++i)
+    if (shades_[i]) shades_[i]->Hide();
+  // The text and the time bar belong to their own scenes.
+  for (const char* name : {"lblTargetsText", "pbTime"})
+    if (GBaseControl* c = GetControl(name)) c->Hide();
   SetPhase(0);
   return 1;
 }

@@ -95,8 +95,10 @@ int GOptionsChangedCommand::Execute() {
   const GPlayerState* state = s_.options->GetOptionsState();
   // The volume itself: any change from the manager's enabled value starts the
   // remembered track again, so the first call after start-up starts the music.
-  if (s_.music) s_.music->SetEnabled(state->musicVolume);
-  if (s_.sound) s_.sound->SetEnabled(state->soundVolume != 0 ? 1 : 0);
+  // A kind switched off on the options screen stays off after a restart,
+  // whatever its volume.
+  if (s_.music) s_.music->SetEnabled(state->musicOn ? state->musicVolume : 0);
+  if (s_.sound) s_.sound->SetEnabled(state->soundOn && state->soundVolume != 0 ? 1 : 0);
   if (s_.window) s_.window->SetFullScreen(state->IsFullScreen());
   return 1;
 }

@@ -10,6 +10,7 @@
 
 #include "app/Alert.h"
 #include "engine/OGraphicsResources.h"
+#include "game/GBoardTwins.h"
 #include "game/GCell.h"
 #include "game/GCube.h"
 #include "game/GGame.h"
@@ -41,9 +42,13 @@ struct FakeHost : GGameHost {
   void PlayMusicTrack(int) override {}
   GParticleDepot* GetGameParticles() const override { return gameParticles; }
   GParticleDepot* GetInterfaceParticles() const override { return interfaceParticles; }
+  void ReloadSoundTable() override { ++soundReloads; }
+  bool ReloadStartUpOptions() override { return startUpOptionsLoad; }
 
   GParticleDepot* gameParticles = nullptr;
   GParticleDepot* interfaceParticles = nullptr;
+  int soundReloads = 0;
+  bool startUpOptionsLoad = true;
   int32_t progress[GStatistics::kWords] = {};
   int32_t mode = 0;
   int32_t budget = -1;
@@ -408,6 +413,64 @@ TEST_F(GameDialogTest, DeveloperKeysWorkOnlyWhenTheLevelEnablesThem) {
   EXPECT_EQ(game->GetLevelIndex(), 1);
   EXPECT_EQ(game->GetStatus(), kStatusPlaying);
   EXPECT_EQ(game->GetLogicalSpace()->GetState(), kGameLevelStart);
+}
+
+// The target cells share the host's random state: an empty one flashes now
+// and then while the level waits for a shot.
+TEST_F(GameDialogTest, EmptyTargetCellsFlash) {
+  ASSERT_EQ(game->StartLevel(0), 1);
+  ASSERT_TRUE(Settle());
+  GGrid* grid = game->GetLogicalSpace()->GetGrid();
+  bool flashed = false;
+  for (int frame = 0; frame < 1000 && !flashed; ++frame) {
+    platform::headless::AdvanceClockMs(30);
+    game->UpdateChildren();
+    for (int i = 0; i < grid->GetSlotCount(); ++i) {
+      GCell* cell = grid->CellAt(i);
+      if (cell && cell->GetKind() == kCellTarget && cell->GetTwin() && cell->GetTwin()->GetGlow() == 3) flashed = true;
+    }
+  }
+  EXPECT_TRUE(flashed);
+}
+
+// F2 plays the level again as if chosen by its name, F3 reads the sounds and
+// the level options again, F7 the start-up options; a failed F7 reload ends
+// the program as the start-up does.
+TEST_F(GameDialogTest, DeveloperReloadKeys) {
+  std::vector<int> exits;
+  SetExitHook([&](int code) { exits.push_back(code); });
+  ASSERT_EQ(game->StartLevel(2), 1);
+  ASSERT_TRUE(Settle());
+  GLevelRecord& record = game->GetLevelRecord();
+  record.DebugKeys = 1;
+
+  game->OnKeyDown(0x71);
+  EXPECT_EQ(game->GetLevelIndex(), 2);
+  EXPECT_EQ(game->GetLevelRecord().byName, 0);
+  EXPECT_EQ(game->GetLevelRecord().mapFile, "level03.map");
+  EXPECT_EQ(game->GetStatus(), kStatusPlaying);
+  EXPECT_EQ(game->GetLogicalSpace()->GetState(), kGameLevelStart);
+  ASSERT_TRUE(Settle());
+
+  record.DebugKeys = 1;
+  record.CubeMoveSpeed = 99;
+  record.GiveTimeForOneRune = 0;
+  game->OnKeyDown(0x72);
+  EXPECT_EQ(host.soundReloads, 1);
+  EXPECT_EQ(record.CubeMoveSpeed, 10);
+  EXPECT_EQ(record.GiveTimeForOneRune, 5);
+  EXPECT_EQ(game->GetVisualSpace()->GetCubeMoveSpeed(), 10);
+
+  EXPECT_EQ(record.DebugKeys, 0);  // as the sample options say
+  record.DebugKeys = 1;
+  game->OnKeyDown(0x76);
+  EXPECT_TRUE(exits.empty());
+  host.startUpOptionsLoad = false;
+  game->OnKeyDown(0x76);
+  EXPECT_EQ(exits, std::vector<int>{1});
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.back(), "Start up options loading error!");
+  SetExitHook(nullptr);
 }
 
 }  // namespace

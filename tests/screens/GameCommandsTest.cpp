@@ -13,6 +13,7 @@
 
 #include "audio/GMusicManager.h"
 #include "game/GGame.h"
+#include "game/GGameResources.h"
 #include "gui/GCommand.h"
 #include "gui/GCommandInvoker.h"
 #include "gui/GStandartCommandFactory.h"
@@ -39,6 +40,12 @@ class GameCommands : public ::testing::Test {
     ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
     g = window_->GetGlobal();
     options = g->GetOptions();
+    // The picture groups, as the logo screen loads them.
+    for (const char* group : {"GAME", "INTERFACE"}) {
+      std::unique_ptr<GCommand> load(g->GetCommandFactory()->CreateCommand("cmLoadResources", group));
+      ASSERT_NE(load, nullptr);
+      load->Execute();
+    }
   }
   void TearDown() override {
     window_.reset();
@@ -70,7 +77,6 @@ class GameCommands : public ::testing::Test {
   }
   // A running game at the profile's level.
   GGame* PlayAt(int level) {
-    EXPECT_EQ(Run("cmLoadResources", nullptr, "GAME"), 1);  // as the logo screen does
     GProfile* p = options->GetActiveProfile() ? options->GetActiveProfile() : AddPlayer("Ann");
     p->currentLevel[p->gameMode] = level;
     EXPECT_EQ(Run("cmPlay"), 1);
@@ -348,6 +354,22 @@ TEST_F(GameCommands, FactoryReportsWhatItCannotMake) {
   ASSERT_NE(play, nullptr);
   EXPECT_STREQ(dynamic_cast<GInterfaceCommand*>(play.get())->GetCommandText(), "cmPlay");
   EXPECT_STREQ(factory->GetErrorText(), "");
+}
+
+// The start-up gives the game resources the picture store and the sound
+// table; a running game gives them its level loader, and takes it back when
+// it goes.
+TEST_F(GameCommands, GameResourcesFollowTheStartUpAndTheRunningGame) {
+  GGameResources* resources = GGameResources::Instance();
+  EXPECT_EQ(resources->GetLibrary(), g->GetGraphicsResources());
+  EXPECT_EQ(resources->GetSoundManager(), static_cast<void*>(g->GetSoundManager()));
+  EXPECT_EQ(resources->GetLevelLoader(), nullptr);
+  GGame* game = PlayAt(0);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(resources->GetLevelLoader(), game->GetLevelLoader());
+  EXPECT_EQ(Run("cmCloseDialog"), 1);
+  EXPECT_EQ(g->GetGame(), nullptr);
+  EXPECT_EQ(resources->GetLevelLoader(), nullptr);
 }
 
 }  // namespace

@@ -44,11 +44,13 @@ class GameWindowTest : public ::testing::Test {
     std::filesystem::create_directories(ProfileFolder());
     ASSERT_TRUE(saved.AddProfile(WString("Ann")));
     ASSERT_TRUE(saved.SelectProfile(0));
-    GPlayerState* s = saved.GetCurrentPlayerState();
+    // The live options; the screen shows and changes these.
+    GPlayerState* s = saved.GetOptionsState();
     s->musicOn = 1;
     s->soundOn = 1;
     s->musicVolume = musicVolume;
     s->soundVolume = soundVolume;
+    s->fullScreen = 1;
     ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
   }
 

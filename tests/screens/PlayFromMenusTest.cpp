@@ -1,8 +1,10 @@
 // A new player's whole road through the real main window on the sample data,
 // with only key and mouse events into the window: the name typed on the
-// new-user screen, the main menu's play button, the first level won with one
-// shot, the second level lost against its clock until the game is over, and
-// back to the main menu. The saved profile and top-score files tell the rest.
+// new-user screen, the main menu's play button, the choice of the normal game
+// and the tutorial, the first level won with one shot, its results and the map
+// with the story's first page, the second level lost against its clock until
+// the game is over, the game-over page and the top scores, and back to the
+// main menu. The saved profile and top-score files tell the rest.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -16,6 +18,8 @@
 #include "app/AppMain.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
+#include "gui/GBaseControl.h"
+#include "gui/GCAnimator.h"
 #include "gui/GDialog.h"
 #include "platform/Headless.h"
 #include "screens/GGlobal.h"
@@ -111,13 +115,35 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
   GOptions* options = globals->GetOptions();
   const std::string folder = globals->GetProfilesFolder();
 
-  enum Step { kName, kMenu, kFirstShot, kLevelDone, kSecondLevel, kGameOver, kBack, kDone };
+  enum Step {
+    kName,
+    kMenu,
+    kSelectGame,
+    kHowToPlay,
+    kFirstShot,
+    kLevelDone,
+    kCounted,
+    kPreStory,
+    kMap,
+    kSecondLevel,
+    kGameOver,
+    kTopOver,
+    kDone
+  };
   Step step = kName;
   int wait = 0;
-  int livesSeen = -1;
-  std::vector<int> livesAtReplays;
+  bool starting = false;
+  std::vector<int> livesAtStarts;
   int levelAfterWin = -1, reachedAfterWin = -2;
   bool savedAfterWin = false;
+  // The middle of a control of the top screen, where the player aims.
+  auto ClickOn = [&](const char* name) {
+    GBaseControl* c = Top() ? Top()->GetContext()->FindControl(name) : nullptr;
+    if (!c || !c->GetAnimator()) return false;
+    const ORect r = c->GetAnimator()->GetRect();
+    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+  };
   window_->player = [&] {
     if (++wait < 3) return;  // let each screen settle a moment
     switch (step) {
@@ -130,6 +156,15 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
       case kMenu:
         if (!TopIs("MainMenu") || options->GetProfileCount() != 1) return;
         Click(400, 250);
+        step = kSelectGame;
+        break;
+      case kSelectGame:
+        // The normal game, never played: the tutorial comes first.
+        if (!TopIs("SelectGame") || !ClickOn("btnNormalMode")) return;
+        step = kHowToPlay;
+        break;
+      case kHowToPlay:
+        if (!TopIs("HowToPlay") || !ClickOn("btnPlay")) return;
         step = kFirstShot;
         break;
       case kFirstShot: {
@@ -149,35 +184,47 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
         GOptions saved;
         savedAfterWin = saved.Load(folder.c_str()) && saved.GetProfileCount() == 1 &&
                         saved.GetProfile(0)->currentLevel[0] == 1;
-        Click(400, 300);
-        step = kSecondLevel;
+        // A click shows the counted results at once.
+        Click(400, 150);
+        step = kCounted;
         break;
       }
+      case kCounted: {
+        GBaseControl* next = Top() ? Top()->GetContext()->FindControl("btnNext") : nullptr;
+        if (!TopIs("LevelCompleted") || !next || next->IsHidden() || !ClickOn("btnNext")) return;
+        step = kPreStory;
+        break;
+      }
+      case kPreStory:
+        // The first visit of the map opens the story's first page over it.
+        if (!TopIs("PreStory")) return;
+        Click(400, 300);
+        step = kMap;
+        break;
+      case kMap:
+        if (!TopIs("Map") || !ClickOn("btnContinue")) return;
+        step = kSecondLevel;
+        break;
       case kSecondLevel: {
         // Nothing is shot: the short clock runs out, a life goes and the level
         // is offered again, until no life is left.
         GGame* game = Game();
         if (!game) return;
-        const int lives = options->GetCurrentPlayerState()->progress[GPlayerState::kProgressLives];
-        // Every life paid, whether the losing animations show it before or
-        // after the level ends.
-        if (lives != livesSeen) {
-          if (livesSeen >= 0) livesAtReplays.push_back(lives);
-          livesSeen = lives;
-        }
-        if (game->GetResult() == kResultGameOver) step = kGameOver;
-        break;
+        const bool start = game->GetStatus() == kStatusPlaying && game->GetLogicalSpace()->GetState() == kGameLevelStart;
+        if (start && !starting)
+          livesAtStarts.push_back(options->GetCurrentPlayerState()->progress[GPlayerState::kProgressLives]);
+        starting = start;
+        if (game->GetStatus() == kStatusGameOver) step = kGameOver;
+        return;
       }
       case kGameOver:
-        if (!Game() || Game()->GetStatus() != kStatusGameOver) return;
-        // Back through the game's menu button and the in-game menu.
-        if (!TopIs("MainForm")) return;
-        Click(70, 540);
-        step = kBack;
+        // The map takes the lost game to the game-over page.
+        if (!TopIs("GameOver")) return;
+        Click(400, 300);
+        step = kTopOver;
         break;
-      case kBack:
-        if (!TopIs("LocalMenu")) return;
-        Click(400, 390);
+      case kTopOver:
+        if (!TopIs("TopOver") || !ClickOn("btnBack")) return;
         step = kDone;
         break;
       case kDone:
@@ -191,12 +238,12 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
   hl::PushEventAt(hl::SimpleEvent(EventType::CloseRequest), 40 * 60 * 1000);
   EXPECT_EQ(window_->Run(), 0);
 
-  EXPECT_EQ(step, kDone) << "frames " << window_->frames;
+  EXPECT_EQ(step, kDone) << "frames " << window_->frames << " top " << (Top() ? Top()->GetName().ToUTF8() : std::string("-"));
   EXPECT_EQ(levelAfterWin, 1);
   EXPECT_EQ(reachedAfterWin, 0);
   EXPECT_TRUE(savedAfterWin);
-  // Three lives: two replays of the second level, then the game is over.
-  EXPECT_EQ(livesAtReplays, (std::vector<int>{2, 1, 0}));
+  // Three lives: the second level is played three times, then the game is over.
+  EXPECT_EQ(livesAtStarts, (std::vector<int>{3, 2, 1}));
 
   GOptions saved;
   ASSERT_TRUE(saved.Load(folder.c_str()));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CfgNode.h"
 #include "tools/builder/Builders.h"
 #include "tools/builder/StoreWriter.h"
 
@@ -26,7 +27,12 @@ std::string Write(int n, const Control& c) {
   return s;
 }
 
-std::string Key(const char* k, const std::string& v) { return std::string("      ") + k + " = " + v + "\r\n"; }
+// A value the cfg reader cannot take bare ("~<", an empty caption) is quoted.
+std::string Key(const char* k, const std::string& v) {
+  const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+  const std::string value = quoted || CfgIsBareToken(v.c_str()) ? v : "\"" + v + "\"";
+  return std::string("      ") + k + " = " + value + "\r\n";
+}
 std::string Own(const char* k, const std::string& v) { return std::string("    ") + k + " = " + v + "\r\n"; }
 std::string Quoted(const std::string& v) { return "\"" + v + "\""; }
 
@@ -42,19 +48,23 @@ Control Backdrop(int pack) {
 
 // A text label in one of the bitmap fonts; the caption is a dictionary key.
 Control Label(const std::string& name, const std::string& caption, int x, int y, const char* font = "Normal16",
-              int width = 0) {
+              int width = 0, int align = 0) {
   std::string a = Key("pos_x", N(x)) + Key("pos_y", N(y)) + Key("Fontname", font) + Key("MaxTextLength", "300");
+  if (align) a += Key("Align", N(align));
   if (width) a += Key("width", N(width)) + Key("height", "300");
-  if (!caption.empty()) a += Key("Caption", caption);
+  if (!caption.empty()) a += Key("Caption", Quoted(caption));
   return {"TEXT LABEL", name, "", "GStBmpTextLabelAnimator", a};
 }
+
+// A title centred over the screen's middle.
+Control Title(const std::string& caption, int y) { return Label("lblTitle", caption, 400, y + 14, "Title24", 0, 1); }
 
 // The plain button: three looks, a caption in the bitmap font.
 Control Button(const std::string& name, const std::string& command, const std::string& caption, int x, int y,
                const char* picture = "SCR_BTN") {
   return {"BUTTON", name, command.empty() ? "" : Own("OnClick", Quoted(command)), "GStBmpFontButtonAnimator",
           Key("ID", picture) + Key("pos_x", N(x)) + Key("pos_y", N(y)) + Key("Fontname", "Normal16") +
-              Key("text_x", "16") + Key("text_y", "11") + Key("Caption", caption) + Key("MaxTextLength", "24")};
+              Key("text_x", std::string(picture) == "SCR_ARROW" ? "22" : "90") + Key("text_y", "20") + Key("Align", "1") + Key("Caption", Quoted(caption)) + Key("MaxTextLength", "24")};
 }
 
 Control Check(const std::string& name, int x, int y) {
@@ -136,9 +146,9 @@ std::string MapUserData() {
 std::vector<Screen> Screens() {
   std::vector<Screen> out;
   // Options: check boxes and sliders over the player's settings.
-  out.push_back({"options.cfg", "Options", States(kFade[0], "GDialogNormalState", kFade[1], kFade[2]),
+  out.push_back({"options.cfg", "Options", States("GOptionsWndAppearState", "GDialogNormalState", kFade[1], kFade[2]),
                  "GOptionsWndControlListener", "",
-                 {Panel(140, 90), Label("lblTitle", "OPTIONS_TITLE", 330, 120, "Title24"),
+                 {Panel(140, 90), Title("OPTIONS_TITLE", 120),
                   Check("cbMusic", 200, 190), Label("lblMusic", "OPT_MUSIC", 240, 194), Slider("slMusic", 380, 190),
                   Check("cbSound", 200, 250), Label("lblSound", "OPT_SOUND", 240, 254), Slider("slSound", 380, 250),
                   Check("cbFullscreen", 200, 310), Label("lblFullscreen", "OPT_FULLSCREEN", 240, 314),
@@ -147,7 +157,7 @@ std::vector<Screen> Screens() {
   // Select game: the three modes.
   out.push_back({"select_game.cfg", "SelectGame", States("GSelectGameWndAppearState", "GSelectGameWndNormalState", kFade[1], kFade[2]),
                  "GSelectGameWndControlListener", "",
-                 {Panel(140, 90), Label("lblTitle", "SELECT_GAME_TITLE", 300, 120, "Title24"),
+                 {Panel(140, 90), Title("SELECT_GAME_TITLE", 120),
                   Button("btnNormalMode", "", "btnNormalMode", 310, 200), Button("btnRelaxMode", "", "btnRelaxMode", 310, 260),
                   Button("btnTimedMode", "", "btnTimedMode", 310, 320), Button("btnBack", "cmDisappearDialog", "BACK", 310, 420)},
                  "  EscCommand = cmDisappearDialog\r\n"});
@@ -158,8 +168,8 @@ std::vector<Screen> Screens() {
                  "  EscCommand = cmDisappearDialog\r\n"});
   // Statistics after a level: counted up, then "next".
   {
-    Screen s{"statistics.cfg", "Statistics", States("GStatWaitAnimationAppearState", "GStatWndNormalState", kFade[1], kFade[2]),
-             "", "", {Panel(140, 90), Label("lblTitle", "STAT_TITLE", 300, 120, "Title24")}, ""};
+    Screen s{"level_completed.cfg", "LevelCompleted", States("GStatWaitAnimationAppearState", "GStatWndNormalState", kFade[1], kFade[2]),
+             "", "", {Panel(140, 90), Title("STAT_TITLE", 120)}, ""};
     const char* rows[4][2] = {{"lblLevelScore", "STAT_LEVEL_SCORE"}, {"lblTime", "STAT_TIME"}, {"lblSign", "STAT_SIGNS"},
                               {"lblScore", "STAT_SCORE"}};
     for (int i = 0; i < 4; ++i) {
@@ -175,10 +185,10 @@ std::vector<Screen> Screens() {
     const bool over = std::string(file) == "top_over.cfg";
     out.push_back({file, over ? "TopOver" : "TopScores",
                    States("GTopWndAppearState", "GTopWndNormalState", kFade[1], kFade[2]), "GTopWndControlListener", "",
-                   {Panel(140, 60), Label("lblTitle", "TOP_TITLE", 320, 80, "Title24"),
-                    Button("btnPrev", "", "~<", 180, 120, "SCR_ARROW"), Button("btnMode", "", "btnNormalMode", 310, 120),
-                    Button("btnNext", "", "~>", 576, 120, "SCR_ARROW"), ScoreList(200, 180),
-                    Label("lblLastResult", "", 200, 420),
+                   {Panel(140, 60), Title("TOP_TITLE", 80),
+                    Button("btnPrev", "", "<", 180, 120, "SCR_ARROW"), Button("btnMode", "", "btnNormalMode", 310, 120),
+                    Button("btnNext", "", ">", 576, 120, "SCR_ARROW"), ScoreList(200, 180),
+                    Label("lblLastResult", "", 200, 392),
                     Button("btnBack", over ? "cmDisappearDialog;cmCloseDialog(Map);cmCloseDialog(MainForm)" : "cmDisappearDialog",
                            "BACK", 310, 430)},
                    "  EscCommand = cmDisappearDialog\r\n"});
@@ -212,12 +222,12 @@ std::vector<Screen> Screens() {
                {"game_win.cfg", "GameWin", "GOutroWnd", "GAME_WIN_TEXT"}};
   for (const auto& p : pages) {
     out.push_back({p.file, p.name, States("GAppearStateAlpha", p.state, "GDisappearStateAlpha"), "", "",
-                   {Backdrop(7), Label("lblTitle", std::string(p.name) == "Story" ? "STORY_TITLE" : "PAGE_TITLE", 300, 100, "Title24"),
+                   {Backdrop(7), Title(std::string(p.name) == "Story" ? "STORY_TITLE" : "PAGE_TITLE", 100),
                     Label("lblText", p.caption, 140, 170, "Normal16", 520), Label("lblHint", "CLICK_TO_GO_ON", 300, 490)},
                    ""});
   }
   // The micro-help forms: the level-start hint has the "don't show" box.
-  for (const char* file : {"hint_object_level.cfg", "help_object.cfg"}) {
+  for (const char* file : {"hint_object_level.cfg", "hint_object.cfg"}) {
     const bool level = std::string(file) == "hint_object_level.cfg";
     Screen s{file, "Hint", States("GDialogStandardAppear", "GMicroHelpWnd", "GDialogStandardDisappear"), "", "",
              {Panel(140, 90), Picture("lblHintImage", "CUBE_BLUE", 180, 130), Label("lblHintCaption", "", 260, 130, "Title24"),
@@ -234,7 +244,7 @@ std::vector<Screen> Screens() {
     Screen s{"how_to_play.cfg", "HowToPlay", States("GAppearStateAlpha", "GHowToPlayWnd", "GDisappearStateAlpha"), "",
              "    class = GHowToPlayUserData\r\n    Scene1 {\r\n      BeginEnd = 10\r\n    }\r\n"
              "    Scene5 {\r\n      Failed = 60\r\n    }\r\n",
-             {Panel(140, 60), Label("lblTitle", "HOW_TO_PLAY_TITLE", 300, 80, "Title24")},
+             {Panel(140, 60), Title("HOW_TO_PLAY_TITLE", 80)},
              "  EscCommand = cmDisappearDialog\r\n"};
     for (const char* storage : {"objClips", "objGunClips", "objShdGunClips", "objShdClips", "objTopClips"})
       s.controls.push_back({"CLIP STORAGE", storage, "", "GClipStorageAnimator", Key("ClipCount", "12") + Key("TypeClip", "0")});
@@ -256,10 +266,10 @@ std::vector<Screen> Screens() {
 
 std::string GameScreenDictionaryRows() {
   static const char* const kRows[][2] = {
-      {"OPTIONS_TITLE", "Options"}, {"OPT_MUSIC", "Music"}, {"OPT_SOUND", "Sound"}, {"OPT_FULLSCREEN", "Full screen"},
+      {"lblWelcome", "Welcome, "}, {"lbl!", "!"}, {"OPTIONS_TITLE", "Options"}, {"OPT_MUSIC", "Music"}, {"OPT_SOUND", "Sound"}, {"OPT_FULLSCREEN", "Full screen"},
       {"BACK", "Back"}, {"OK", "OK"}, {"CANCEL", "Cancel"}, {"NEXT", "Next"}, {"PLAY", "Play"}, {"MENU", "Menu"},
       {"CONTINUE", "Continue"}, {"NEW_GAME", "New game"}, {"SELECT_GAME_TITLE", "Choose your game"},
-      {"btnNormalMode", "Normal"}, {"btnRelaxMode", "Relaxed"}, {"btnTimedMode", "Against the clock"},
+      {"btnNormalMode", "Normal"}, {"btnRelaxMode", "Relaxed"}, {"btnTimedMode", "Timed"},
       {"CONFIRM_NEW_GAME", "Start a new game from this stage? Your progress on the map will be replaced."},
       {"STAT_TITLE", "Level complete"}, {"STAT_LEVEL_SCORE", "Level score"}, {"STAT_TIME", "Time"},
       {"STAT_SIGNS", "Signs burnt"}, {"STAT_SCORE", "Total score"}, {"TOP_TITLE", "Top scores"},
@@ -295,5 +305,6 @@ bool BuildGameScreens(const std::string& dataFolder) {
   // The interface pictures load after the game's, from 1100 on.
   StoreWriter store;
   AddGameScreenPictures(store);
+  AddMenuButtonPictures(store);
   return store.Write(dataFolder + "/800x600/INTERFACE") && BuildScreenPacks(dataFolder + "/800x600");
 }

@@ -297,10 +297,21 @@ void AddGameVisualPictures(StoreWriter& store) {
     cairo_fill(p.cr());
     p.Store(store, "CELL_HOLE");
   }
-  for (int c = 0; c < 6; ++c) {
+  // Ten variants of the empty floor tile: a level gives each empty cell one
+  // of them at random.
+  for (int v = 0; v < 10; ++v) {
     Picture p;
-    Tile(p, ToRgb(kColours[c]), 0.12);
-    p.Store(store, Numbered("CELL_GRAY", c));
+    Tile(p, ToRgb(kColours[v % 6]), v < 6 ? 0.12 : 0.05);
+    if (v >= 6) {
+      // A crack across the stone.
+      cairo_move_to(p.cr(), 6 + v, 8);
+      cairo_line_to(p.cr(), 18, 16 + v);
+      cairo_line_to(p.cr(), 30 - v, 32);
+      p.Colour({0.3, 0.25, 0.2}, 0.5);
+      cairo_set_line_width(p.cr(), 1);
+      cairo_stroke(p.cr());
+    }
+    p.Store(store, Numbered("CELL_GRAY", v));
   }
   for (int c = 0; c < 6; ++c) {
     Picture p;
