@@ -282,6 +282,10 @@ void RunPixman(benchmark::State& state, int size, int walk, bool subpixel, const
   }
 }
 
+// The C library's memcpy, called as such: inlined, the compiler turns short
+// copies into a slow string instruction that would flatter us.
+void* (*volatile g_memcpy)(void*, const void*, size_t) = std::memcpy;
+
 // Calls memcpy for each clipped row of each block; withTargetAndPlane also reads
 // the target row and the plane row as the masked blends do.
 void RunMemcpy(benchmark::State& state, int size, bool withTargetAndPlane) {
@@ -301,10 +305,10 @@ void RunMemcpy(benchmark::State& state, int size, bool withTargetAndPlane) {
       uint8_t* d = target + static_cast<size_t>(row) * stride + l * 3;
       const size_t at = static_cast<size_t>(row - y) * p.w + (l - x);
       if (withTargetAndPlane) {
-        std::memcpy(scratch, d, bytes);
-        std::memcpy(scratch + bytes, plane + at, static_cast<size_t>(r - l));
+        g_memcpy(scratch, d, bytes);
+        g_memcpy(scratch + bytes, plane + at, static_cast<size_t>(r - l));
       }
-      std::memcpy(d, colours + at * 3, bytes);
+      g_memcpy(d, colours + at * 3, bytes);
     }
   };
   for (auto _ : state) {
