@@ -6,12 +6,14 @@
 #include "app/Alert.h"
 #include "app/CfgNode.h"
 #include "app/FileUtils.h"
+#include "app/OLogFile.h"
 #include "app/Scrambler.h"
 #include "app/OXmlDataset.h"
 #include "engine/GBmpFont.h"
 #include "engine/GCodePage.h"
 #include "engine/OGraphicsResources.h"
 #include "engine/ResourcePacks.h"
+#include "gui/GGlobalBase.h"
 
 namespace {
 
@@ -27,7 +29,8 @@ GBmpFontManager* CreateBmpFontManager(OGraphicsResources* resources) {
 
 GBmpFontManager::~GBmpFontManager() { Clear(); }
 
-bool GBmpFontManager::LoadConfig(const WString& fileName, GGlobalBase* /*globals*/, const WString& folder) {
+bool GBmpFontManager::LoadConfig(const WString& fileName, GGlobalBase* globals, const WString& folder) {
+  log_ = globals ? globals->GetLog() : nullptr;
   const WString path = folder + fileName;
   std::unique_ptr<OXmlDataset> data(new (std::nothrow) OXmlDataset);
   if (!data) {
@@ -123,6 +126,10 @@ void GBmpFontManager::LoadFonts() {
         slot = -1;
         fromPack = DecodePackJpeg(packs_[i], &slot, table, folder) == 1;
       }
+      // The store's picture of the font's name still stands in; the log says which pack failed.
+      if (!fromPack && log_)
+        log_->Error("Cannot load the sheet of the font %s from %s/Data%d.dat", names_[i].GetChars(), folder,
+                    static_cast<int>(packs_[i]));
     }
     OBitmap* sheet = nullptr;
     if (fromPack) {
