@@ -39,12 +39,7 @@ bool HasLabel(const GAnimator& animator, const char* label) {
 }
 
 GParticlesPerformer* Launch(GParticleDepot* depot, int number, int x, int y, int delay, int duration) {
-  if (!depot) return nullptr;
-  GParticlesPerformer* p = depot->CreatePerformer(number);
-  if (!p) return nullptr;
-  p->SetPos(static_cast<int16_t>(x), static_cast<int16_t>(y));
-  p->Start(delay, duration);
-  return p;
+  return GVisualSpace::StartEffect(depot, number, x, y, delay, duration);
 }
 
 constexpr int kPlainCellLayer = 0;
@@ -306,9 +301,15 @@ void GVCell::BurnStep() {
       {
         float x = 0, y = 0;
         GetCenter(x, y);
-        burnEffect_ = StartEffect(kEffectRuneFlight, static_cast<int>(x), static_cast<int>(y), kForever);
+        // The track is laid before the start, which takes its step from it:
+        // the flight ends when the emitter reaches the display.
+        burnEffect_ = depot_ ? depot_->CreatePerformer(kEffectRuneFlight) : nullptr;
+        if (burnEffect_) {
+          burnEffect_->SetPos(static_cast<int16_t>(x), static_cast<int16_t>(y));
+          burnEffect_->SetCurvedTrack(0, 0, kRuneAimX - static_cast<int>(x), kRuneAimY - static_cast<int>(y));
+          burnEffect_->Start(1, kForever);
+        }
         runeShape_ = burnEffect_ ? Res().Find("FX_ColShape_1") : -1;
-        if (burnEffect_) burnEffect_->SetCurvedTrack(0, 0, kRuneAimX - static_cast<int>(x), kRuneAimY - static_cast<int>(y));
       }
       burnPhase_ = 2;
       return;

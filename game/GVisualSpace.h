@@ -106,6 +106,10 @@ class GVisualSpace {
   void PlayRuneLanding();
   // Plays a sound event through the game's sound manager.
   static void PlaySoundEvent(int event);
+  // Effect number of the depot at (x, y), started; none without the depot or
+  // the effect's file.
+  static GParticlesPerformer* StartEffect(GParticleDepot* depot, int number, int x, int y, int delay,
+                                          int duration);
   // Top left of the board on screen.
   void GetOrigin(int& x, int& y) const;
 
@@ -147,7 +151,6 @@ class GVisualSpace {
   void UpdateScore(FlyingScore& score);
   void PlayFace(const char* smile, const char* laugh, const char* sad, bool resetSad);
   const char* MoodLabel(const char* smile, const char* laugh, const char* sad) const;
-  GParticlesPerformer* StartEffect(GParticleDepot* depot, int number, int x, int y, int delay, int duration);
 
   int RotatingSlot(const OClip* clip) const;
 

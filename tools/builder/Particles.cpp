@@ -63,23 +63,33 @@ const char kEmbers[] =
 
 bool WriteEffect(const std::string& folder, int number, const char* text);
 
-// A burst of sparks of one colour thrown out in a ring: the board's flashes,
-// burns, landings and the pharaoh's moods.
-std::string Burst(int count, int radius, int r, int g, int b, bool falls) {
+// Sparks of one colour from the orb picture: how many per burst and how
+// often, their strategies' tunes and whether they fall.
+struct SparkLook {
+  int perBurst;
+  int ticPass;
+  const char* age;
+  const char* alpha;
+  const char* scale;
+  std::string ring;
+  bool falls;
+};
+
+std::string Sparks(const SparkLook& look, int r, int g, int b) {
   char text[1400];
   std::snprintf(text, sizeof text,
                 "ParticleFx {\r\n"
                 "  Total {\r\n"
                 "    iOnesJetNum = %d\r\n"
-                "    iTicPass = 1000\r\n"
+                "    iTicPass = %d\r\n"
                 "    iBlendMode = 1\r\n"
                 "    iLetRndRotation = 1\r\n"
                 "  }\r\n"
                 "  SyntaxUnits {\r\n"
-                "    ipAgeStrtg { name = LINEALAGE\r\n tune = [64, 192, 18, 24, 30, 30] }\r\n"
-                "    ipAlphaStrtg { name = LINEALALPHA\r\n tune = [20, 140, 200, 255, 120, 0] }\r\n"
-                "    ipScaleStrtg { name = LINEALSCALE\r\n tune = [40, 160, 200, 160, 80, 20] }\r\n"
-                "    ipJtShStrtgEnd { name = CIRCLE\r\n tune = [%d, 14, 24, 15, 0, 0] }\r\n"
+                "    ipAgeStrtg { name = LINEALAGE\r\n tune = %s }\r\n"
+                "    ipAlphaStrtg { name = LINEALALPHA\r\n tune = %s }\r\n"
+                "    ipScaleStrtg { name = LINEALSCALE\r\n tune = %s }\r\n"
+                "    ipJtShStrtgEnd { name = CIRCLE\r\n tune = %s }\r\n"
                 "    ipColorStrtg { name = MONOCHROME\r\n tune = [%d, %d, %d, 1, 0, 0] }\r\n"
                 "    ipMainMvmntStrtg { name = LINEMVMNT }\r\n"
                 "%s"
@@ -87,35 +97,25 @@ std::string Burst(int count, int radius, int r, int g, int b, bool falls) {
                 "      tune { LabelRes = ORB_MASKED\r\n NumOfFrames = 1 } }\r\n"
                 "  }\r\n"
                 "}\r\n",
-                count, radius, r, g, b, falls ? "    ipFirstAdditionalMvmntStrtg { name = GRAVITY }\r\n" : "");
+                look.perBurst, look.ticPass, look.age, look.alpha, look.scale, look.ring.c_str(), r, g, b,
+                look.falls ? "    ipFirstAdditionalMvmntStrtg { name = GRAVITY }\r\n" : "");
   return text;
 }
 
-// A steady stream of small sparks around the emitter: trails behind moving
-// cubes and the sparks a repainter carries.
+// A burst thrown out in a ring: the board's flashes, burns, landings and the
+// pharaoh's moods.
+std::string Burst(int count, int radius, int r, int g, int b, bool falls) {
+  return Sparks({count, 1000, "[64, 192, 18, 24, 30, 30]", "[20, 140, 200, 255, 120, 0]", "[40, 160, 200, 160, 80, 20]",
+                 "[" + std::to_string(radius) + ", 14, 24, 15, 0, 0]", falls},
+                r, g, b);
+}
+
+// A steady stream around the emitter: trails behind moving cubes and the
+// sparks a repainter carries.
 std::string Stream(int every, int r, int g, int b) {
-  char text[1400];
-  std::snprintf(text, sizeof text,
-                "ParticleFx {\r\n"
-                "  Total {\r\n"
-                "    iOnesJetNum = 2\r\n"
-                "    iTicPass = %d\r\n"
-                "    iBlendMode = 1\r\n"
-                "    iLetRndRotation = 1\r\n"
-                "  }\r\n"
-                "  SyntaxUnits {\r\n"
-                "    ipAgeStrtg { name = LINEALAGE\r\n tune = [64, 192, 10, 14, 16, 16] }\r\n"
-                "    ipAlphaStrtg { name = LINEALALPHA\r\n tune = [40, 160, 220, 200, 100, 0] }\r\n"
-                "    ipScaleStrtg { name = LINEALSCALE\r\n tune = [60, 180, 120, 90, 50, 20] }\r\n"
-                "    ipJtShStrtgEnd { name = CIRCLE\r\n tune = [14, 4, 8, 0, 0, 0] }\r\n"
-                "    ipColorStrtg { name = MONOCHROME\r\n tune = [%d, %d, %d, 1, 0, 0] }\r\n"
-                "    ipMainMvmntStrtg { name = LINEMVMNT }\r\n"
-                "    ipAnimationStrtg { name = CLASSICANIMATION\r\n"
-                "      tune { LabelRes = ORB_MASKED\r\n NumOfFrames = 1 } }\r\n"
-                "  }\r\n"
-                "}\r\n",
-                every, r, g, b);
-  return text;
+  return Sparks({2, every, "[64, 192, 10, 14, 16, 16]", "[40, 160, 220, 200, 100, 0]", "[60, 180, 120, 90, 50, 20]",
+                 "[14, 4, 8, 0, 0, 0]", false},
+                r, g, b);
 }
 
 // The rune flying from a burnt target to the display: shapes shed along the
