@@ -39,7 +39,9 @@ struct SweptFile {
 };
 
 // What the start-up reads before the main menu takes input, for a first start
-// (no player yet: the new-user screen comes up over the menu).
+// (no player yet: the new-user screen comes up over the menu). The cursor
+// pictures live in the main store; the level options file is read only when a
+// game starts.
 const SweptFile kFiles[] = {
     {"start_up_options.xml", Need::Required},
     {"800x600/LANG/ENGLISH/dictionary.xml", Need::Required},
