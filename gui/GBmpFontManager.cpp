@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 
 #include "app/Alert.h"
 #include "app/CfgNode.h"
@@ -38,12 +39,12 @@ bool GBmpFontManager::LoadConfig(const WString& fileName, GGlobalBase* globals, 
     return false;
   }
   if (!data->Load(path.GetChars(), kFontsKey)) {
-    ShowAlert("Failed to load fonts config");
+    ShowAlert(std::string("Failed to load fonts config ") + path.GetChars());
     return false;
   }
   OBaseDataset* node = data->GetFirstChild("FontManager");
   if (!node) {
-    ShowAlert("Failed to get \"FontManager\" Node in config");
+    ShowAlert(std::string("Failed to get \"FontManager\" Node in config ") + path.GetChars());
     return false;
   }
   return ReadFonts(node, folder);
@@ -79,12 +80,12 @@ bool GBmpFontManager::LoadCfgConfig(const WString& fileName, const WString& fold
   CfgNode tree;
   if (text) UnscrambleBytes(text.get(), nullptr, size, kFontsKey);
   if (!text || !tree.ParseBuffer(text.get(), size)) {
-    ShowAlert("Failed to load fonts config");
+    ShowAlert(std::string("Failed to load fonts config ") + path.GetChars());
     return false;
   }
   const CfgNodeArray* top = tree.GetObjects("FontManager");
   if (!top || top->empty()) {
-    ShowAlert("Failed to get \"FontManager\" Node in config");
+    ShowAlert(std::string("Failed to get \"FontManager\" Node in config ") + path.GetChars());
     return false;
   }
   return ReadFontsCfg((*top)[0]);
