@@ -77,6 +77,12 @@ int GMusicManager::BuildTracks(OCSVDataset& csv, const char* list) {
     t->volume = row->GetF("Vol", 0.0f);
     tracks_.Add(t);
   }
+  // A cut list loses its last tracks without a damaged line to show for it.
+  for (int id = 0; id < 4 && rows > 0; ++id) {
+    bool found = false;
+    for (uint32_t i = 0; i < tracks_.GetCount() && !found; ++i) found = tracks_[i]->trackId == id;
+    if (!found) problems_.push_back(std::string("The music list ") + list + " has no track \"" + kTrackNames[id] + "\"");
+  }
   return rows > 0 ? 1 : 0;
 }
 
