@@ -81,7 +81,8 @@ int GMusicManager::BuildTracks(OCSVDataset& csv, const char* list) {
   for (int id = 0; id < 4 && rows > 0; ++id) {
     bool found = false;
     for (uint32_t i = 0; i < tracks_.GetCount() && !found; ++i) found = tracks_[i]->trackId == id;
-    if (!found) problems_.push_back(std::string("The music list ") + list + " has no track \"" + kTrackNames[id] + "\"");
+    if (!found)
+      problems_.push_back(std::string("The music list ") + list + " has no track \"" + kTrackNames[id] + "\"");
   }
   return rows > 0 ? 1 : 0;
 }

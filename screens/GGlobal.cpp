@@ -192,7 +192,8 @@ int GGlobal::StartUp(GWndManager* window) {
   CreateBackgroundBitmap();
   // The game goes on without these; the log names what is missing.
   if (!levelList_.Load() && log) log->Error("Cannot load the level list %s", GLevelList::kFileName);
-  if (levelList_.IsDamaged() && log) log->Error("The level list %s has lines without a valid stage", GLevelList::kFileName);
+  if (levelList_.IsDamaged() && log)
+    log->Error("The level list %s has lines without a valid stage", GLevelList::kFileName);
   if (!soundTableLoaded_ && log) log->Error("Cannot load the sound table %s", kSoundTableFile);
   if (!musicListLoaded_ && log) log->Error("Cannot load the music list %s", kMusicListFile);
   LogLoadProblems();
@@ -214,8 +215,8 @@ void GGlobal::LogLoadProblems() {
   // The store goes on over a picture it could not decode; the log keeps the last such damage.
   if (OGraphicsResources* store = GetGraphicsResources()) {
     if (store->GetErrorCount() > storeErrorsLogged_) {
-      log->Error("%d damaged picture(s) in the picture store; the last: %s", store->GetErrorCount() - storeErrorsLogged_,
-                 store->GetLastError().c_str());
+      log->Error("%d damaged picture(s) in the picture store; the last: %s",
+                 store->GetErrorCount() - storeErrorsLogged_, store->GetLastError().c_str());
       storeErrorsLogged_ = store->GetErrorCount();
     }
   }
