@@ -32,7 +32,8 @@ class ParticleTest : public ::testing::Test {
     std::filesystem::remove_all(temp);
     std::filesystem::create_directories(temp / "800x600" / "PARTICLES");
     store = std::make_unique<OGraphicsResources>();
-    store->Init((std::string(LD_BINARY_DIR) + "/data/800x600").c_str(), 8, 16);
+    // Room for every record of the sample store (twice the load count).
+    store->Init((std::string(LD_BINARY_DIR) + "/data/800x600").c_str(), 8, 40);
     oldCwd = std::filesystem::current_path();
     std::filesystem::current_path(temp);
   }
