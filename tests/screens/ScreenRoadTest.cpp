@@ -15,6 +15,7 @@
 #include "controls/GListBox.h"
 #include "controls/GStBmpFontButtonAnimator.h"
 #include "controls/GTextColumn.h"
+#include "controls/GStaticLabel.h"
 #include "controls/GTextLabel.h"
 #include "audio/GMusicManager.h"
 #include "game/GGame.h"
@@ -129,7 +130,7 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
   GOptions* options = Globals()->GetOptions();
   std::wstring modeShown;
   bool hintWindowShown = false;
-  bool firstStageShown = false, secondStageHidden = false;
+  bool firstStageShown = false, secondStageHidden = false, mapDrawn = false;
   std::vector<std::string> results;
   std::string topRow;
   int markedRow = -2;
@@ -181,6 +182,8 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
          auto* first = dynamic_cast<GMapButtonAnimator*>(Control("btnStage1")->GetAnimator());
          auto* second = dynamic_cast<GMapButtonAnimator*>(Control("btnStage2")->GetAnimator());
          firstStageShown = first && first->GetClip().visible && first->IsCurrent();
+         auto* land = dynamic_cast<GStBackgroundAnimator*>(Control("Background")->GetAnimator());
+         mapDrawn = land && land->GetLoadKind() != kBackgroundNotLoaded && land->GetClip()->visible;
          secondStageHidden = second && !second->GetClip().visible;
          ClickControl("btnNewGame");
        }},
@@ -205,6 +208,7 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
   EXPECT_TRUE(hintWindowShown);
   // The counted results end on the level's score and the game's.
   EXPECT_EQ(results, (std::vector<std::string>{"280", "280"}));
+  EXPECT_TRUE(mapDrawn);
   EXPECT_TRUE(firstStageShown);
   EXPECT_TRUE(secondStageHidden);
   // The lost game's score is in the table, the player's own row marked.
