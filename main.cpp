@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
   CrashGuard guard(kAppLogName, kAppTitle, kAppVersion);
   guard.SetDumpKind(1);
   guard.SetReportAddress(kReportAddress);
+  // The dump goes beside the log, in the player's profile folder.
+  guard.UseProfileFolder();
   return guard.Run(AppMain);
 }

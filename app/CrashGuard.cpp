@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "app/FileUtils.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -93,6 +94,24 @@ void CrashGuard::SetReportAddress(const char* text) {
   std::memcpy(reportAddress_, text, n + 1);
 }
 
+void CrashGuard::SetReportFolder(const char* folder) {
+  if (!folder || !*folder) {
+    reportFolder_[0] = 0;
+    return;
+  }
+  std::string full = folder;
+  if (full[0] != '/') {
+    char here[1024];
+    if (!getcwd(here, sizeof here)) return;
+    full = std::string(here) + "/" + full;
+  }
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  if (full.size() >= sizeof reportFolder_) return;
+  std::memcpy(reportFolder_, full.c_str(), full.size() + 1);
+}
+
+void CrashGuard::UseProfileFolder() { SetReportFolder(ChooseProfileFolder(nullptr).c_str()); }
+
 int CrashGuard::Run(MainFunction main) {
   if (!main) return -1;
   CrashGuard* const outer = g_active;
@@ -122,8 +141,16 @@ int CrashGuard::Run(MainFunction main) {
 
 void CrashGuard::OnException(const platform::CrashInfo& info) {
   if (!AskUser()) return;
-  const bool written = WriteDump(kDumpFileName, dumpKind_, info);
-  if (!written || !SendReport(kDumpFileName)) {
+  // Beside the log, in a folder we can write to; the current folder may be
+  // the read-only data folder.
+  char dumpPath[sizeof reportFolder_ + 16];
+  size_t n = 0;
+  for (const char* p = reportFolder_; *p; ++p) dumpPath[n++] = *p;
+  if (n > 0) dumpPath[n++] = '/';
+  for (const char* p = kDumpFileName; *p; ++p) dumpPath[n++] = *p;
+  dumpPath[n] = 0;
+  const bool written = WriteDump(dumpPath, dumpKind_, info);
+  if (!written || !SendReport(dumpPath)) {
     platform::ShowMessageBox("Cannot save crash dump file!", "Fatal error!", platform::MessageBoxKind::Ok);
   }
 }
@@ -169,17 +196,16 @@ bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::
   return ok;
 }
 
-bool CrashGuard::SendReport(const char* dumpFileName) {
-  // Name the files where they really are: the dump was written to the
-  // current folder, and the log lives there too.
-  char folder[1024];
-  std::string base;
-  if (getcwd(folder, sizeof folder)) {
-    base = folder;
-    if (base.empty() || base.back() != '/') base += '/';
+bool CrashGuard::SendReport(const char* dumpPath) {
+  // Name the files where they really are: the log is looked for in the
+  // dump's folder, never elsewhere, so a stale log is not named.
+  std::string dump = dumpPath && *dumpPath ? dumpPath : kDumpFileName;
+  if (dump[0] != '/') {
+    char folder[1024];
+    if (getcwd(folder, sizeof folder)) dump = std::string(folder) + "/" + dump;
   }
-  const std::string dumpPath = base + (dumpFileName ? dumpFileName : kDumpFileName);
-  std::string text = "A crash report was saved as:\n" + dumpPath + "\n";
+  const std::string base = dump.substr(0, dump.find_last_of('/') + 1);
+  std::string text = "A crash report was saved as:\n" + dump + "\n";
   bool haveLog = false;
   if (logName_ && *logName_) {
     const std::string logPath = base + logName_;

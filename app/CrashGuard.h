@@ -1,7 +1,8 @@
 #pragma once
 // Runs the real main so that a crash reaches the player: a fatal signal or an
-// uncaught exception asks whether to report it, writes "crash.mdmp" and tells
-// the player where the dump and the log are.
+// uncaught exception asks whether to report it, writes "crash.mdmp" beside the
+// log (in the profile folder once the entry point names it) and tells the
+// player where the dump and the log are.
 //
 // "crash.mdmp" is a text file of our own, one "key: value" per line:
 //   LanternDusk crash dump          (first line, always)
@@ -41,6 +42,14 @@ class CrashGuard {
   void SetReportAddress(const char* text);
   const char* GetReportAddress() const { return reportAddress_; }
 
+  // The folder where the dump is written and the log is looked for; a
+  // relative folder is taken from the current one. Kept only when it fits
+  // 1024 characters; null or empty goes back to the current folder.
+  void SetReportFolder(const char* folder);
+  const char* GetReportFolder() const { return reportFolder_; }
+  // The profile folder, where the game writes its log and which it can write to.
+  void UseProfileFolder();
+
   // The main function's result; -1 with no function.
   int Run(MainFunction main);
 
@@ -48,12 +57,14 @@ class CrashGuard {
   bool AskUser();
   // Creates or truncates the file; false when it cannot be written whole.
   bool WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info);
-  // Tells the player where the dump and the log are and where to send them.
-  bool SendReport(const char* dumpFileName);
+  // Tells the player where the dump and the log (in the dump's folder) are
+  // and where to send them. A name without a folder is in the current folder.
+  bool SendReport(const char* dumpPath);
 
  private:
   uint32_t dumpKind_ = 1;
   char reportAddress_[1024] = {};
+  char reportFolder_[1024] = {};
   const char* logName_;
   const char* label_;
   const char* version_;

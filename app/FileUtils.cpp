@@ -6,6 +6,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +204,87 @@ long FileSize(const std::string& path) {
   return size;
 }
 
+// A temporary name of this process's own beside the target, so that two
+// copies of the game saving at once never write into the same file.
+std::string TempNameFor(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
+
+// A rename is on the disk only once its folder is.
+void SyncFolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writing past the file-size limit raises SIGXFSZ, which would end the game
+// and leave the temporary file behind; while it is ignored the write fails
+// with EFBIG and the save reports it.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    kept_ = ::sigaction(SIGXFSZ, &ignore, &old_) == 0;
+  }
+  ~FileSizeSignalIgnored() {
+    if (kept_) ::sigaction(SIGXFSZ, &old_, nullptr);
+  }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction old_ {};
+  bool kept_ = false;
+};
+
+// Writes the file through a temporary one that only a complete copy renames
+// over the old file. created tells whether the temporary file could be made.
+template <typename Writer>
+bool ReplaceFile(const std::string& path, Writer write, bool& created) {
+  const FileSizeSignalIgnored guard;
+  const std::string temp = TempNameFor(path);
+  // 0666 less the user's umask: the same permissions any new file of the user gets.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  created = fd >= 0;
+  if (!created) return false;
+  bool ok = write(fd);
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolderOf(path);
+  return true;
+}
+
+// A copy of a file that did not read whole, beside it, under a name no other
+// copy has; the copy's path, empty when none could be made.
+std::string KeepBadCopy(const std::string& path) {
+  std::string copy = path + ".bad";
+  for (int i = 2; Exists(copy) && i < 100; ++i) copy = path + ".bad" + std::to_string(i);
+  if (Exists(copy)) return std::string();
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return std::string();
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(in, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  ::close(in);
+  bool created = false;
+  if (!ReplaceFile(copy, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, created))
+    return std::string();
+  return copy;
+}
+
 }  // namespace
 
 std::string BinFileName(int number, const char* subfolder) {
@@ -215,21 +297,13 @@ std::string BinFileName(int number, const char* subfolder) {
 
 bool SaveBinFile(int number, const void* buffer, uint32_t size, const char* subfolder) {
   const std::string path = BinFileName(number, subfolder);
-  const std::string temp = path + ".tmp";
   std::vector<uint8_t> scrambled(size);
   if (size) ScrambleBytes(const_cast<void*>(buffer), scrambled.data(), size, number);
-  // 0666 less the user's umask: the same permissions any new file of the user gets.
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, scrambled.data(), scrambled.size());
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  // Only a complete copy replaces the old file.
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    ShowAlert(Formatted("%s: Error in WriteFile!", path));
-  }
+  bool created = false;
+  const bool ok =
+      ReplaceFile(path, [&](int fd) { return WriteAll(fd, scrambled.data(), scrambled.size()); }, created);
+  // Also a file that cannot even be created is said: the player's data is not saved.
+  if (!ok) ShowAlert(Formatted("%s: Error in WriteFile!", path));
   return ok;
 }
 
@@ -238,8 +312,7 @@ bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder)
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > size)
-    ShowAlert(Formatted("WARNING! Incorrect version file %s!\nFile size is more then buffer's size!", path));
+  const bool longer = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > size;
   auto* bytes = static_cast<uint8_t*>(buffer);
   if (size) std::memset(bytes, 0, size);
   const size_t got = ReadUpTo(fd, bytes, size);
@@ -248,27 +321,36 @@ bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder)
     ShowAlert(Formatted("File %s cannot be read! ReadFile function: 0 bytes read", path));
     return false;
   }
-  if (got < size)
-    ShowAlert(Formatted("WARNING! Incorrect version file %s!\nFile size is less then buffer's size!", path));
+  if (longer || got < size) {
+    // The next save replaces the file with what was understood of it; the
+    // player's file is kept whole beside it, and the player is told once.
+    std::string text = Formatted(longer ? "WARNING! Incorrect version file %s!\nFile size is more then buffer's size!"
+                                        : "WARNING! Incorrect version file %s!\nFile size is less then buffer's size!",
+                                 path);
+    const std::string copy = KeepBadCopy(path);
+    if (!copy.empty()) text += Formatted("\nThe file is kept as %s.", copy);
+    ShowAlert(text);
+  }
   UnscrambleBytes(bytes, nullptr, got, number);
   return true;
 }
 
 bool SaveBinFileC(int number, const void* buffer, uint32_t size, const char* subfolder) {
   const std::string path = BinFileName(number, subfolder);
-  const std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
-  auto key = static_cast<uint8_t>(number);
-  bool ok = true;
-  for (uint32_t i = 0; i < size && ok; ++i, ++key) ok = std::fputc(bytes[i] ^ key, f) != EOF;
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  bool created = false;
+  return ReplaceFile(
+      path,
+      [&](int fd) {
+        FILE* f = ::fdopen(::dup(fd), "wb");
+        if (!f) return false;
+        auto key = static_cast<uint8_t>(number);
+        bool ok = true;
+        for (uint32_t i = 0; i < size && ok; ++i, ++key) ok = std::fputc(bytes[i] ^ key, f) != EOF;
+        ok = std::fflush(f) == 0 && ok;
+        return std::fclose(f) == 0 && ok;
+      },
+      created);
 }
 
 bool LoadBinFileC(int number, void* buffer, uint32_t size, const char* subfolder) {

@@ -38,14 +38,15 @@ int AppendLine(const char* name, const char* text);
 // at the low byte of the number and grows by one per byte. No header: the
 // file's size is the buffer's size.
 std::string BinFileName(int number, const char* subfolder);
-// Writes a temporary file beside the target and renames it over the old one,
-// so a failed save leaves the old file whole. A file that cannot be created
-// fails silently; a failed write shows "<name>: Error in WriteFile!".
+// Writes a temporary file of this process's own beside the target and renames
+// it over the old one (then syncs the folder), so a failed save leaves the old
+// file whole. A file that cannot be created or written, also past the
+// file-size limit, shows "<name>: Error in WriteFile!" and gives false.
 bool SaveBinFile(int number, const void* buffer, uint32_t size, const char* subfolder);
 // Missing file: false, silently. The buffer is zeroed and gets at most its size;
-// a longer or shorter file shows the "WARNING! Incorrect version file" alert and
-// still loads; an empty or unreadable one shows "File <name> cannot be read!..."
-// and gives false.
+// a longer or shorter file is kept as "<name>.bad" beside it, shows the
+// "WARNING! Incorrect version file" alert naming the copy and still loads; an
+// empty or unreadable one shows "File <name> cannot be read!..." and gives false.
 bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder);
 // The same files through buffered streams and without any message. The save
 // also goes through a temporary file; the load is true only when exactly the

@@ -194,39 +194,29 @@ bool OXmlElementAccess::SetFArray(const char* name, const OVArrayEx<float>& valu
   return true;
 }
 
-bool OXmlElementAccess::SetValueS(const WString& value, TiXmlElement* element) const {
+bool OXmlElementAccess::SetText(TiXmlElement* element, const std::string& text) const {
   TiXmlElement* e = Pick(element);
   if (e == nullptr) return false;
-  SetElementText(e, value.ToUTF8());
+  SetElementText(e, text);
   return true;
 }
 
-bool OXmlElementAccess::SetValueI(int value, TiXmlElement* element) const {
-  TiXmlElement* e = Pick(element);
-  if (e == nullptr) return false;
-  SetElementText(e, FormatInt(value));
-  return true;
+bool OXmlElementAccess::SetValueS(const WString& value, TiXmlElement* element) const {
+  return SetText(element, value.ToUTF8());
 }
+
+bool OXmlElementAccess::SetValueI(int value, TiXmlElement* element) const { return SetText(element, FormatInt(value)); }
 
 bool OXmlElementAccess::SetValueF(float value, TiXmlElement* element) const {
-  TiXmlElement* e = Pick(element);
-  if (e == nullptr) return false;
-  SetElementText(e, FormatFixed(value));
-  return true;
+  return SetText(element, FormatFixed(value));
 }
 
 bool OXmlElementAccess::SetValueIArray(const OVArrayEx<int>& values, const char* separator,
                                        TiXmlElement* element) const {
-  TiXmlElement* e = Pick(element);
-  if (e == nullptr) return false;
-  SetElementText(e, Join(values, separator, IntText));
-  return true;
+  return SetText(element, Join(values, separator, IntText));
 }
 
 bool OXmlElementAccess::SetValueFArray(const OVArrayEx<float>& values, const char* separator,
                                        TiXmlElement* element) const {
-  TiXmlElement* e = Pick(element);
-  if (e == nullptr) return false;
-  SetElementText(e, Join(values, separator, FloatText));
-  return true;
+  return SetText(element, Join(values, separator, FloatText));
 }

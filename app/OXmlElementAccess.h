@@ -2,6 +2,8 @@
 // Free-standing getters and setters over one TinyXML element: its attributes
 // and its text, with the XML data set's reading rules. Each call works on the
 // element passed in, or on the accessor's current element when none is.
+#include <string>
+
 #include "app/OVArrayEx.h"
 #include "app/WString.h"
 
@@ -56,6 +58,7 @@ class OXmlElementAccess {
   TiXmlElement* Pick(TiXmlElement* element) const { return element ? element : element_; }
   const char* Attribute(const char* name, TiXmlElement* element) const;
   const char* Text(TiXmlElement* element) const;
+  bool SetText(TiXmlElement* element, const std::string& text) const;
 
   TiXmlElement* element_ = nullptr;
 };

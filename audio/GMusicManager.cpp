@@ -64,6 +64,7 @@ int GMusicManager::BuildTracks(OCSVDataset& csv) {
     std::snprintf(entry, sizeof entry, "%s.skm", row->GetS("FileName", "").GetChars());
     if (player_ && player_->AddTrack(entry, 0)) {
       t->playlistIndex = index;
+      t->inPlaylist = true;
       ++index;
     }
     t->startValue = static_cast<int16_t>(row->GetI("Pos", 0));
@@ -82,11 +83,24 @@ void GMusicManager::PlayTrack(int trackId) {
       break;
     }
   }
-  if (!track) return;
+  if (!track || track->dropped) return;
   player_->SetPlayMode(OAudioPlayer::kModeRepeat);
   player_->SetVolume(volumeReader_ && options_ ? volumeReader_(options_) : 10000);
-  player_->PlayTrack(track->playlistIndex, track->startValue);
+  if (!player_->PlayTrack(track->playlistIndex, track->startValue)) DropEntry(track->playlistIndex);
   currentTrack_ = trackId;
+}
+
+// The player drops an entry whose file does not play, and the entries after it
+// move up by one: the tracks follow, so each keeps playing its own file.
+void GMusicManager::DropEntry(int16_t index) {
+  for (uint32_t i = 0; i < tracks_.GetCount(); ++i) {
+    GMusicTrack* t = tracks_[i];
+    if (t->dropped || !t->inPlaylist) continue;
+    if (t->playlistIndex == index)
+      t->dropped = true;
+    else if (t->playlistIndex > index)
+      --t->playlistIndex;
+  }
 }
 
 void GMusicManager::SetEnabled(int value) {

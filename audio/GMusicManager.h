@@ -16,6 +16,10 @@ struct GMusicTrack {
   int16_t playlistIndex = 0;
   int16_t startValue = 0;
   float volume = 0.0f;
+  // Whether the file went into the player's playlist at loading.
+  bool inPlaylist = false;
+  // Set once the player has dropped the track's entry (its file would not play).
+  bool dropped = false;
 };
 
 class GMusicManager {
@@ -48,6 +52,7 @@ class GMusicManager {
  private:
   void FreeTracks();
   int BuildTracks(OCSVDataset& csv);
+  void DropEntry(int16_t index);
 
   OAudioPlayer* player_ = nullptr;
   GOptions* options_ = nullptr;

@@ -3,7 +3,10 @@
 #include <cstdlib>
 
 #include "audio/OAudioPlayer.h"
+#include "audio/OOggEngine.h"
+#include "audio/OOggPlayer.h"
 #include "audio/OSoundBank.h"
+#include "audio/OWavBank.h"
 #include "platform/Platform.h"
 
 OAudioManager::OAudioManager(OWindow* window) : window_(window) {
@@ -52,8 +55,30 @@ OAudioPlayer* OAudioManager::CreateAudioPlayer(const char* folder) {
   return audioPlayer_.get();
 }
 
+OOggEngine* OAudioManager::CreateOggEngine(int fileCount, const char* folder) {
+  if (!device_) return nullptr;
+  if (!oggEngine_) {
+    auto engine = std::make_unique<OOggEngine>(device_.get(), window_, fileCount, folder);
+    if (!engine->Start()) return nullptr;
+    oggEngine_ = std::move(engine);
+  }
+  return oggEngine_.get();
+}
+
+OWavBank* OAudioManager::CreateWavBank(int count, const char* folder) {
+  if (!device_) return nullptr;
+  if (!wavBank_) {
+    wavBank_ = std::make_unique<OWavBank>(device_.get(), window_, folder);
+    wavBank_->LoadAll(count);
+  }
+  return wavBank_.get();
+}
+
 void OAudioManager::Release() {
+  wavBank_.reset();
   soundBank_.reset();
+  oggEngine_.reset();
+  oggPlayer_.reset();
   audioPlayer_.reset();
   device_.reset();
 }

@@ -7,8 +7,13 @@
 
 namespace {
 
-// The one running player of the process.
+// The one running music player of the process.
 OAudioPlayer* gInstance = nullptr;
+
+std::recursive_mutex& MusicLock() {
+  static std::recursive_mutex m;
+  return m;
+}
 
 bool EndsWith(const std::string& path, const char* ext) {
   const size_t n = std::strlen(ext);
@@ -17,13 +22,18 @@ bool EndsWith(const std::string& path, const char* ext) {
 
 }  // namespace
 
-std::recursive_mutex& OAudioPlayer::Lock() {
-  static std::recursive_mutex m;
-  return m;
-}
-
 OAudioPlayer::OAudioPlayer(platform::AudioDevice* device, OWindow* window, const char* folder)
-    : device_(device), window_(window), folder_(folder ? folder : "") {
+    : OAudioPlayer(device, window, folder, Shape{kBufferSize, kSegmentSize, "Audio Player", &gInstance, &MusicLock()}) {}
+
+OAudioPlayer::OAudioPlayer(platform::AudioDevice* device, OWindow* window, const char* folder, const Shape& shape)
+    : bufferSize_(shape.bufferSize),
+      segmentSize_(shape.segmentSize),
+      errorCaption_(shape.errorCaption),
+      instance_(shape.instance),
+      lock_(shape.lock),
+      device_(device),
+      window_(window),
+      folder_(folder ? folder : "") {
   if (folder_.size() > 1023) folder_.resize(1023);
 }
 
@@ -31,88 +41,47 @@ OAudioPlayer::~OAudioPlayer() { Shutdown(); }
 
 bool OAudioPlayer::IsRunning() const {
   std::lock_guard<std::recursive_mutex> g(Lock());
-  return gInstance == this;
+  return *instance_ == this;
 }
 
 int OAudioPlayer::Start(bool runWorker) {
   std::lock_guard<std::recursive_mutex> g(Lock());
-  if (gInstance != nullptr) return 0;
+  if (*instance_ != nullptr) return 0;
   playlist_.clear();
   playlist_.reserve(kMaxTracks);
   playlistMade_ = true;
-  {
-    std::lock_guard<std::mutex> e(eventMutex_);
-    eventSet_ = false;
-    quit_ = false;
-    hasEvent_ = true;
-  }
-  if (runWorker) {
-    try {
-      worker_ = std::thread([this] { Worker(); });
-    } catch (...) {
-      hasEvent_ = false;
-      return 0;
-    }
-  }
-  gInstance = this;
+  if (runWorker && !worker_.Start([this] { return WorkerStep(); })) return 0;
+  *instance_ = this;
   return 1;
 }
 
-void OAudioPlayer::Signal() {
-  {
-    std::lock_guard<std::mutex> e(eventMutex_);
-    eventSet_ = true;
+bool OAudioPlayer::WorkerStep() {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  if (*instance_ == this && buffer_ && (buffer_->GetStatus() & platform::kAudioStatusPlaying) &&
+      !HandleNotification()) {
+    platform::ShowMessageBox("Error handling DirectSound notifications", errorCaption_, platform::MessageBoxKind::Ok);
+    return false;
   }
-  eventWake_.notify_one();
-}
-
-void OAudioPlayer::Worker() {
-  for (;;) {
-    bool quit;
-    {
-      std::unique_lock<std::mutex> e(eventMutex_);
-      eventWake_.wait(e, [this] { return eventSet_ || quit_; });
-      const bool signalled = eventSet_;
-      eventSet_ = false;  // auto-reset
-      quit = quit_;
-      if (!signalled) break;
-    }
-    {
-      std::lock_guard<std::recursive_mutex> g(Lock());
-      if (gInstance == this && buffer_ && (buffer_->GetStatus() & platform::kAudioStatusPlaying) &&
-          !HandleNotification()) {
-        platform::ShowMessageBox("Error handling DirectSound notifications", "Audio Player",
-                                 platform::MessageBoxKind::Ok);
-        return;
-      }
-    }
-    if (quit) break;
-  }
+  return true;
 }
 
 void OAudioPlayer::Shutdown() {
   bool running;
   {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    running = gInstance == this;
+    running = *instance_ == this;
   }
   if (running) {
     Stop();
-    {
-      std::lock_guard<std::mutex> e(eventMutex_);
-      quit_ = true;
-    }
-    eventWake_.notify_one();
     // Without the lock: the worker may be waiting for it.
-    if (worker_.joinable()) worker_.join();
+    worker_.Stop();
   }
   std::lock_guard<std::recursive_mutex> g(Lock());
-  hasEvent_ = false;
   buffer_.reset();  // no notification runs once this returns
   skaleInput_.reset();
   ownedInput_.reset();
   current_ = nullptr;
-  if (gInstance == this) gInstance = nullptr;
+  if (*instance_ == this) *instance_ = nullptr;
   playlist_.clear();
   playlistMade_ = false;
 }
@@ -197,25 +166,30 @@ int OAudioPlayer::SetNotifications() {
   if (!buffer_) return 0;
   const uint32_t align = streamFormat_.blockAlign ? streamFormat_.blockAlign : 1;
   std::vector<uint32_t> offsets;
-  for (uint32_t k = 1; k <= kSegments; ++k) offsets.push_back((k * kSegmentSize - 1) / align * align);
-  return buffer_->SetNotificationPositions(offsets, [this] { Signal(); }) ? 1 : 0;
+  for (uint32_t k = 1; k <= kSegments; ++k) offsets.push_back((k * segmentSize_ - 1) / align * align);
+  return buffer_->SetNotificationPositions(offsets, [this] { worker_.Signal(); }) ? 1 : 0;
+}
+
+OBaseAudioInput* OAudioPlayer::MakeInput(const std::string& path, bool& tracker) {
+  tracker = false;
+  if (EndsWith(path, "ogg")) {
+    ownedInput_ = std::make_unique<OOggInput>();
+    return ownedInput_.get();
+  }
+  if (EndsWith(path, "skm") || EndsWith(path, ".xm") || EndsWith(path, "mod")) {
+    if (!skaleInput_ && !CreateSkaleInput()) return nullptr;
+    tracker = true;
+    return skaleInput_.get();
+  }
+  return nullptr;
 }
 
 int OAudioPlayer::OpenTrack(const std::string& path, int startValue, bool keepFormat) {
-  if (gInstance != this || path.empty()) return 0;
+  if (*instance_ != this || path.empty()) return 0;
   DropInput();
-  OBaseAudioInput* input = nullptr;
   bool tracker = false;
-  if (EndsWith(path, "ogg")) {
-    ownedInput_ = std::make_unique<OOggInput>();
-    input = ownedInput_.get();
-  } else if (EndsWith(path, "skm") || EndsWith(path, ".xm") || EndsWith(path, "mod")) {
-    if (!skaleInput_ && !CreateSkaleInput()) return 0;
-    input = skaleInput_.get();
-    tracker = true;
-  } else {
-    return 0;
-  }
+  OBaseAudioInput* input = MakeInput(path, tracker);
+  if (!input) return 0;
   if (!input->Open(path.c_str(), startValue)) {
     if (tracker) {
       skaleInput_->Close();
@@ -235,7 +209,7 @@ int OAudioPlayer::OpenTrack(const std::string& path, int startValue, bool keepFo
   streamFormat_ = input->GetFormat();
   buffer_.reset();
   if (device_ == nullptr) return 0;
-  buffer_ = device_->CreateBuffer(streamFormat_.ToDevice(), kBufferSize);
+  buffer_ = device_->CreateBuffer(streamFormat_.ToDevice(), bufferSize_);
   if (!buffer_) return 0;
   buffer_->SetVolume(VolumeToHundredthsDb(volume_));
   return SetNotifications();
@@ -264,7 +238,7 @@ int OAudioPlayer::NextEntry() {
 }
 
 int OAudioPlayer::FillFrom(uint32_t offset, uint32_t size) {
-  if (!buffer_ || offset >= kBufferSize || size > kBufferSize - offset) return 0;
+  if (!buffer_ || offset >= bufferSize_ || size > bufferSize_ - offset) return 0;
   std::vector<uint8_t> block(size);
   uint32_t got = 0;
   if (current_) current_->Read(block.data(), size, &got);
@@ -279,7 +253,7 @@ int OAudioPlayer::FillFrom(uint32_t offset, uint32_t size) {
     if (more == 0) {
       // No next track, or one that gives nothing: the stream ends here
       // (re-reading an empty track would never fill the stretch).
-      endSegment_ = static_cast<int>(((offset + got) / kSegmentSize + 1) % kSegments);
+      endSegment_ = static_cast<int>(((offset + got) / segmentSize_ + 1) % kSegments);
       std::memset(block.data() + got, streamFormat_.bitsPerSample == 8 ? 128 : 0, size - got);
       currentIndex_ = -1;
       break;
@@ -299,10 +273,10 @@ int OAudioPlayer::PlayTrack(int index, int startValue) {
   entry.startValue = startValue;
   Stop();
   int ok = 0;
-  if (gInstance == this) {
+  if (*instance_ == this) {
     playing_ = 0;
     endSegment_ = -1;
-    ok = OpenTrack(currentPath_, startValue, false) && FillFrom(0, kBufferSize);
+    ok = OpenTrack(currentPath_, startValue, false) && FillFrom(0, bufferSize_);
     lastRefilled_ = kSegments - 1;
     if (buffer_) buffer_->SetCurrentPosition(0);
   }
@@ -318,7 +292,7 @@ int OAudioPlayer::PlayTrack(int index, int startValue) {
 
 int OAudioPlayer::Stop() {
   std::lock_guard<std::recursive_mutex> g(Lock());
-  if (gInstance == this && buffer_) {
+  if (*instance_ == this && buffer_) {
     buffer_->Stop();
     paused_ = 0;
   }
@@ -343,7 +317,7 @@ int OAudioPlayer::Resume() {
 
 int OAudioPlayer::SetVolume(int volume) {
   std::lock_guard<std::recursive_mutex> g(Lock());
-  if (gInstance != this || volume > 10000) return 0;
+  if (*instance_ != this || volume > 10000) return 0;
   volume_ = volume;
   if (!buffer_) return 0;
   buffer_->SetVolume(VolumeToHundredthsDb(volume));
@@ -357,13 +331,13 @@ int OAudioPlayer::GetVolume() const {
 
 int OAudioPlayer::IsPlaying() const {
   std::lock_guard<std::recursive_mutex> g(Lock());
-  return gInstance == this && buffer_ && (buffer_->GetStatus() & platform::kAudioStatusPlaying) ? 1 : 0;
+  return *instance_ == this && buffer_ && (buffer_->GetStatus() & platform::kAudioStatusPlaying) ? 1 : 0;
 }
 
 float OAudioPlayer::GetPositionMs() const {
   std::lock_guard<std::recursive_mutex> g(Lock());
   if (!buffer_ || streamFormat_.avgBytesPerSec == 0) return 0.0f;
-  const double bytes = static_cast<double>(streamedTotal_) - static_cast<double>(playing_) * kSegmentSize +
+  const double bytes = static_cast<double>(streamedTotal_) - static_cast<double>(playing_) * segmentSize_ +
                        buffer_->GetCurrentPosition();
   return static_cast<float>(bytes * 1000.0 / streamFormat_.avgBytesPerSec);
 }
@@ -372,7 +346,7 @@ int OAudioPlayer::HandleNotification() {
   std::lock_guard<std::recursive_mutex> g(Lock());
   // A stream whose last track failed to open still runs to its end segment.
   if (!buffer_ || (!current_ && endSegment_ < 0)) return 1;
-  const uint32_t s = buffer_->GetCurrentPosition() / kSegmentSize;
+  const uint32_t s = buffer_->GetCurrentPosition() / segmentSize_;
   if (s == playing_) return 1;
   if (endSegment_ >= 0 && s == static_cast<uint32_t>(endSegment_)) {
     buffer_->Stop();
@@ -380,16 +354,16 @@ int OAudioPlayer::HandleNotification() {
   }
   if (endSegment_ >= 0) {
     if ((s + 1) % kSegments == static_cast<uint32_t>(endSegment_)) {
-      buffer_->FillSilence(static_cast<uint32_t>(endSegment_) * kSegmentSize, kSegmentSize);
+      buffer_->FillSilence(static_cast<uint32_t>(endSegment_) * segmentSize_, segmentSize_);
     }
   } else {
     for (uint32_t seg = (lastRefilled_ + 1) % kSegments; seg != playing_; seg = (seg + 1) % kSegments) {
-      if (!FillFrom(seg * kSegmentSize, kSegmentSize)) return 0;
-      streamedTotal_ += kSegmentSize;
+      if (!FillFrom(seg * segmentSize_, segmentSize_)) return 0;
+      streamedTotal_ += segmentSize_;
     }
-    if (!FillFrom(playing_ * kSegmentSize, kSegmentSize)) return 0;
+    if (!FillFrom(playing_ * segmentSize_, segmentSize_)) return 0;
   }
-  streamedTotal_ += kSegmentSize;
+  streamedTotal_ += segmentSize_;
   lastRefilled_ = playing_;
   playing_ = s;
   return 1;

@@ -4,15 +4,14 @@
 // play cursor passes a segment's end. Tracks come from a playlist of names
 // under a folder; a track that ends goes on with the next one that the play
 // mode gives, or the stream ends in silence.
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "audio/OBaseAudioInput.h"
+#include "audio/OStreamWorker.h"
 #include "platform/AudioDevice.h"
 
 class OWindow;
@@ -28,7 +27,7 @@ class OAudioPlayer {
   enum PlayMode { kModeStop = 0, kModeNext = 1, kModeRepeat = 2 };
 
   OAudioPlayer(platform::AudioDevice* device, OWindow* window, const char* folder);
-  ~OAudioPlayer();
+  virtual ~OAudioPlayer();
   OAudioPlayer(const OAudioPlayer&) = delete;
   OAudioPlayer& operator=(const OAudioPlayer&) = delete;
 
@@ -68,6 +67,29 @@ class OAudioPlayer {
   // Whether the tracker library may be used (it is linked in; tests switch it off).
   void SetTrackerAvailable(bool available) { trackerAvailable_ = available; }
 
+ protected:
+  // What a player streaming in the same way chooses: its buffer and segment
+  // sizes, the caption of its error box, and its own process-wide running
+  // player and lock.
+  struct Shape {
+    uint32_t bufferSize;
+    uint32_t segmentSize;
+    const char* errorCaption;
+    OAudioPlayer** instance;
+    std::recursive_mutex* lock;
+  };
+  OAudioPlayer(platform::AudioDevice* device, OWindow* window, const char* folder, const Shape& shape);
+
+  // The input for a path, or null for a name the player does not play; the
+  // input is owned by the player (ownedInput_) unless it is the tracker input.
+  virtual OBaseAudioInput* MakeInput(const std::string& path, bool& tracker);
+  // The next entry by the play mode; -1 for none. Its path becomes current.
+  int NextEntry();
+  // The lock of the running player.
+  std::recursive_mutex& Lock() const { return *lock_; }
+
+  std::unique_ptr<OBaseAudioInput> ownedInput_;
+
  private:
   struct Entry {
     std::string name;
@@ -77,15 +99,15 @@ class OAudioPlayer {
   int OpenTrack(const std::string& path, int startValue, bool keepFormat);
   int FillFrom(uint32_t offset, uint32_t size);
   int SetNotifications();
-  // The next entry by the play mode; -1 for none. Its path becomes current.
-  int NextEntry();
   void DropInput();
-  void Worker();
-  void Signal();
+  // One wake-up of the worker: the notification's work while the stream plays.
+  bool WorkerStep();
 
-  // The process-wide lock of the running player.
-  static std::recursive_mutex& Lock();
-
+  const uint32_t bufferSize_;
+  const uint32_t segmentSize_;
+  const char* errorCaption_;
+  OAudioPlayer** instance_;
+  std::recursive_mutex* lock_;
   std::vector<Entry> playlist_;
   bool playlistMade_ = false;
   int currentIndex_ = -1;
@@ -101,7 +123,6 @@ class OAudioPlayer {
   uint32_t playing_ = 0;
   int endSegment_ = -1;
   OBaseAudioInput* current_ = nullptr;
-  std::unique_ptr<OBaseAudioInput> ownedInput_;
   std::unique_ptr<OSkaleInput> skaleInput_;
   bool trackerAvailable_ = true;
   std::string currentPath_;
@@ -109,10 +130,5 @@ class OAudioPlayer {
   uint64_t streamedTotal_ = 0;
 
   // The worker and its wake-up: an auto-reset event plus a quit message.
-  std::thread worker_;
-  std::mutex eventMutex_;
-  std::condition_variable eventWake_;
-  bool eventSet_ = false;
-  bool quit_ = false;
-  bool hasEvent_ = false;
+  OStreamWorker worker_;
 };

@@ -32,26 +32,41 @@ int OBankSound::Build(OOggFileReader& reader) {
   uint32_t got = 0;
   reader.Read(data_.data(), size, &got);
   if (got < size) {
-    data_.clear();
-    data_.shrink_to_fit();
+    Drop();
     return 0;
   }
-  format_ = reader.GetFormat();
-  readPos_ = 0;
+  const OWaveFormat format = reader.GetFormat();
   reader.Close();
-  buffer_ = device_->CreateBuffer(af, size);
+  return MakeBuffer(format, data_.data(), size);
+}
+
+int OBankSound::MakeBuffer(const OWaveFormat& format, const uint8_t* pcm, uint32_t size) {
+  format_ = format;
+  pcm_ = pcm;
+  pcmSize_ = size;
+  readPos_ = 0;
+  buffer_ = device_ ? device_->CreateBuffer(format.ToDevice(), size) : nullptr;
   if (!buffer_) {
-    data_.clear();
+    Drop();
     return 0;
   }
   Fill();
   return 1;
 }
 
+void OBankSound::Drop() {
+  buffer_.reset();
+  pcm_ = nullptr;
+  pcmSize_ = 0;
+  readPos_ = 0;
+  data_.clear();
+  data_.shrink_to_fit();
+}
+
 uint32_t OBankSound::CopyData(uint8_t* destination, uint32_t size) {
-  const uint32_t left = static_cast<uint32_t>(data_.size()) - readPos_;
+  const uint32_t left = pcmSize_ - readPos_;
   const uint32_t n = std::min(size, left);
-  if (n > 0) std::memcpy(destination, data_.data() + readPos_, n);
+  if (n > 0) std::memcpy(destination, pcm_ + readPos_, n);
   readPos_ += n;
   if (n < size) std::memset(destination + n, format_.bitsPerSample == 8 ? 128 : 0, size - n);
   return n;

@@ -1,6 +1,7 @@
 #pragma once
-// One sound effect: an Ogg Vorbis file decoded whole into memory and copied
-// into a sound buffer of its own.
+// One sound effect: PCM samples copied into a sound buffer of its own. The
+// samples come from an Ogg Vorbis file decoded whole into memory, or (for a
+// derived sound) from memory the sound holds some other way.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,9 @@ class OOggFileReader;
 class OBankSound {
  public:
   explicit OBankSound(platform::AudioDevice* device);
-  ~OBankSound();
+  virtual ~OBankSound();
+  OBankSound(const OBankSound&) = delete;
+  OBankSound& operator=(const OBankSound&) = delete;
 
   // 1 when the file decoded whole and its buffer was made, else 0.
   int Create(const char* path);
@@ -34,7 +37,7 @@ class OBankSound {
   uint32_t GetFrequency() const;
 
   const OWaveFormat& GetFormat() const { return format_; }
-  uint32_t GetDataSize() const { return static_cast<uint32_t>(data_.size()); }
+  uint32_t GetDataSize() const { return pcmSize_; }
   platform::AudioBuffer* GetBuffer() const { return buffer_.get(); }
 
   // Copies at most the bytes left from the read position and fills the rest
@@ -42,11 +45,20 @@ class OBankSound {
   // taken from the data.
   uint32_t CopyData(uint8_t* destination, uint32_t size);
 
+ protected:
+  // Makes the buffer for samples that stay alive as long as the sound and
+  // fills it; 1 on success.
+  int MakeBuffer(const OWaveFormat& format, const uint8_t* pcm, uint32_t size);
+  // Forgets the samples and the buffer.
+  void Drop();
+
  private:
   int Build(OOggFileReader& reader);
 
   platform::AudioDevice* device_;
-  std::vector<uint8_t> data_;
+  std::vector<uint8_t> data_;  // decoded samples, when the sound owns them
+  const uint8_t* pcm_ = nullptr;
+  uint32_t pcmSize_ = 0;
   OWaveFormat format_;
   uint32_t readPos_ = 0;
   std::unique_ptr<platform::AudioBuffer> buffer_;

@@ -44,6 +44,7 @@ constexpr int kSpriteCount = 400;
 constexpr uint8_t kOpacity = 170;
 constexpr int kFx = 77, kFy = 190;
 constexpr double kMinTime = 0.05;
+constexpr pixman_op_t kOver = PIXMAN_OP_OVER;
 
 const char* const kWalkNames[4] = {"plain", "FlipX", "FlipY", "FlipXY"};
 const char* const kSizeNames[2] = {"frame", "sprites"};
@@ -281,25 +282,33 @@ void RunPixman(benchmark::State& state, int size, int walk, bool subpixel, const
   }
 }
 
+// The C library's memcpy, called as such: inlined, the compiler turns short
+// copies into a slow string instruction that would flatter us.
+void* (*volatile g_memcpy)(void*, const void*, size_t) = std::memcpy;
+
 // Calls memcpy for each clipped row of each block; withTargetAndPlane also reads
 // the target row and the plane row as the masked blends do.
 void RunMemcpy(benchmark::State& state, int size, bool withTargetAndPlane) {
   Scene& s = TheScene();
   const Planes& p = *s.sizes[size];
   uint8_t* scratch = s.scratch.data();
+  uint8_t* const target = s.target->bits;
+  const size_t stride = static_cast<size_t>(s.target->stride);
+  const uint8_t* const colours = p.colour->GetBits();
+  const uint8_t* const plane = p.m.data();
   auto block = [&](int x, int y) {
     const int l = std::max(x, 0), t = std::max(y, 0);
     const int r = std::min(x + p.w, kScreenW), b = std::min(y + p.h, kScreenH);
     if (r <= l) return;
     const size_t bytes = static_cast<size_t>(r - l) * 3;
     for (int row = t; row < b; ++row) {
-      uint8_t* d = s.target->bits + static_cast<size_t>(row) * s.target->stride + l * 3;
+      uint8_t* d = target + static_cast<size_t>(row) * stride + l * 3;
       const size_t at = static_cast<size_t>(row - y) * p.w + (l - x);
       if (withTargetAndPlane) {
-        std::memcpy(scratch, d, bytes);
-        std::memcpy(scratch + bytes, p.m.data() + at, static_cast<size_t>(r - l));
+        g_memcpy(scratch, d, bytes);
+        g_memcpy(scratch + bytes, plane + at, static_cast<size_t>(r - l));
       }
-      std::memcpy(d, p.colour->GetBits() + at * 3, bytes);
+      g_memcpy(d, colours + at * 3, bytes);
     }
   };
   for (auto _ : state) {
@@ -341,30 +350,29 @@ std::vector<Kind> Kinds() {
     };
   };
   auto ramp = [&sc](int size) { return sc.sizes[size]->ramp.data(); };
-  const auto over = PIXMAN_OP_OVER;
   k.push_back({"Copy", Layout::Colour, plain(&BlitTable::Copy),
                [](Planes& p) { return PixmanWork{PIXMAN_OP_SRC, p.pxColour, nullptr}; }});
   k.push_back({"Alpha", Layout::Colour, opacity(&BlitTable::Alpha),
-               [&sc, over](Planes& p) { return PixmanWork{over, p.pxColour, sc.solidOpacity}; }});
+               [&sc](Planes& p) { return PixmanWork{kOver, p.pxColour, sc.solidOpacity}; }});
   k.push_back({"ColorKey", Layout::Colour, plain(&BlitTable::ColorKey),
-               [over](Planes& p) { return PixmanWork{over, p.pxColour, p.pxKeyCover}; }});
+               [](Planes& p) { return PixmanWork{kOver, p.pxColour, p.pxKeyCover}; }});
   k.push_back({"ColorKeyAlpha", Layout::Colour, opacity(&BlitTable::ColorKeyAlpha),
-               [over](Planes& p) { return PixmanWork{over, p.pxColour, p.pxKeyAlphaCover}; }});
+               [](Planes& p) { return PixmanWork{kOver, p.pxColour, p.pxKeyAlphaCover}; }});
   k.push_back({"Masked", Layout::Colour, plain(&BlitTable::Masked),
-               [over](Planes& p) { return PixmanWork{over, p.pxColour, p.pxCover}; }});
+               [](Planes& p) { return PixmanWork{kOver, p.pxColour, p.pxCover}; }});
   k.push_back({"MaskedAlpha", Layout::Colour, opacity(&BlitTable::MaskedAlpha),
-               [over](Planes& p) { return PixmanWork{over, p.pxColour, p.pxCoverAlpha}; }});
+               [](Planes& p) { return PixmanWork{kOver, p.pxColour, p.pxCoverAlpha}; }});
   k.push_back({"Shadow", Layout::PlaneOnly, plain(&BlitTable::Shadow),
-               [&sc, over](Planes& p) { return PixmanWork{over, sc.black, p.pxCover}; }});
+               [&sc](Planes& p) { return PixmanWork{kOver, sc.black, p.pxCover}; }});
   k.push_back({"Light", Layout::PlaneOnly, plain(&BlitTable::Light),
-               [&sc, over](Planes& p) { return PixmanWork{over, sc.white, p.pxPlane}; }});
+               [&sc](Planes& p) { return PixmanWork{kOver, sc.white, p.pxPlane}; }});
   k.push_back({"Ramp", Layout::Grey,
                [ramp](int walk) -> Draw {
                  return [ramp, walk](OBitmap& t, const OBitmap& s, int x, int y) {
                    ActiveTable().Ramp[walk](t, s, int16_t(x), int16_t(y), ramp(s.width == kSprite), nullptr);
                  };
                },
-               [over](Planes& p) { return PixmanWork{over, p.pxGrey, p.pxCover}; }});
+               [](Planes& p) { return PixmanWork{kOver, p.pxGrey, p.pxCover}; }});
   k.push_back({"RampAlpha", Layout::Grey,
                [ramp](int walk) -> Draw {
                  return [ramp, walk](OBitmap& t, const OBitmap& s, int x, int y) {
@@ -372,19 +380,19 @@ std::vector<Kind> Kinds() {
                                                  nullptr);
                  };
                },
-               [over](Planes& p) { return PixmanWork{over, p.pxGrey, p.pxCoverAlpha}; }});
+               [](Planes& p) { return PixmanWork{kOver, p.pxGrey, p.pxCoverAlpha}; }});
   k.push_back({"Indexed", Layout::Index, plain(&BlitTable::Indexed),
                [](Planes& p) { return PixmanWork{PIXMAN_OP_SRC, p.pxIndex, nullptr}; }});
   k.push_back({"IndexedAlpha", Layout::Index, opacity(&BlitTable::IndexedAlpha),
-               [&sc, over](Planes& p) { return PixmanWork{over, p.pxIndex, sc.solidOpacity}; }});
+               [&sc](Planes& p) { return PixmanWork{kOver, p.pxIndex, sc.solidOpacity}; }});
   k.push_back({"IndexedColorKey", Layout::Index, plain(&BlitTable::IndexedColorKey),
-               [over](Planes& p) { return PixmanWork{over, p.pxIndex, p.pxIdxKeyCover}; }});
+               [](Planes& p) { return PixmanWork{kOver, p.pxIndex, p.pxIdxKeyCover}; }});
   k.push_back({"IndexedColorKeyAlpha", Layout::Index, opacity(&BlitTable::IndexedColorKeyAlpha),
-               [over](Planes& p) { return PixmanWork{over, p.pxIndex, p.pxIdxKeyAlphaCover}; }});
+               [](Planes& p) { return PixmanWork{kOver, p.pxIndex, p.pxIdxKeyAlphaCover}; }});
   k.push_back({"IndexedMasked", Layout::Index, plain(&BlitTable::IndexedMasked),
-               [over](Planes& p) { return PixmanWork{over, p.pxIndex, p.pxCover}; }});
+               [](Planes& p) { return PixmanWork{kOver, p.pxIndex, p.pxCover}; }});
   k.push_back({"IndexedMaskedAlpha", Layout::Index, opacity(&BlitTable::IndexedMaskedAlpha),
-               [over](Planes& p) { return PixmanWork{over, p.pxIndex, p.pxCoverAlpha}; }});
+               [](Planes& p) { return PixmanWork{kOver, p.pxIndex, p.pxCoverAlpha}; }});
 
   // Sub-pixel kinds, through their public routines.
   using SubPlain = void (*)(OBitmap&, const OBitmap&, int16_t, int16_t, int16_t, int16_t, const ORect*);
@@ -412,13 +420,13 @@ std::vector<Kind> Kinds() {
     };
   };
   k.push_back({"SubpixelMasked", Layout::Colour, subPlain(subMasked),
-               [over](Planes& p) { return PixmanWork{over, p.pxArgb, nullptr}; }, true});
+               [](Planes& p) { return PixmanWork{kOver, p.pxArgb, nullptr}; }, true});
   k.push_back({"SubpixelMaskedAlpha", Layout::Colour, subOpacity(subMaskedAlpha),
-               [&sc, over](Planes& p) { return PixmanWork{over, p.pxArgb, sc.solidOpacity}; }, true});
+               [&sc](Planes& p) { return PixmanWork{kOver, p.pxArgb, sc.solidOpacity}; }, true});
   k.push_back({"SubpixelShadow", Layout::PlaneOnly, subPlain(subShadow),
-               [&sc, over](Planes& p) { return PixmanWork{over, sc.black, p.pxCover}; }, true});
+               [&sc](Planes& p) { return PixmanWork{kOver, sc.black, p.pxCover}; }, true});
   k.push_back({"SubpixelLightAlpha", Layout::PlaneOnly, subOpacity(subLight),
-               [&sc, over](Planes& p) { return PixmanWork{over, sc.whiteOpacity, p.pxPlane}; }, true});
+               [&sc](Planes& p) { return PixmanWork{kOver, sc.whiteOpacity, p.pxPlane}; }, true});
   return k;
 }
 
@@ -467,10 +475,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.error_occurred) continue;
       const std::string name = r.run_name.function_name;
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[name] = r.GetAdjustedRealTime();
+        times[name] = r.GetAdjustedCPUTime();
         medians_.insert(name);
       } else if (r.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        times[name] = r.GetAdjustedRealTime();
+        times[name] = r.GetAdjustedCPUTime();
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/GRClip.h"
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
 #include "engine/OClipArray.h"
@@ -191,6 +193,89 @@ void BM_PixmanFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
+// The same busy frame with the game's effects running: 500 particle sprites
+// (the particle depot's whole pool) turning, growing and fading as they fly,
+// each a self-drawing rotating clip that prepares itself before the engine
+// composes the frame.
+class BenchParticle : public GRClip {
+ public:
+  explicit BenchParticle(OBitmap* picture) : picture_(picture) {}
+  int32_t vx = 0, vy = 0, spin = 0, age = 0, life = 1;
+
+ protected:
+  OBitmap* GetPicture() const override { return picture_; }
+
+ private:
+  OBitmap* picture_;
+};
+
+struct EffectsScene {
+  EffectsScene() {
+    Lcg rng;
+    spark.reset(CreateBitmap(16, 16, 0, 2));
+    for (int i = 0; i < 16 * 16 * 3; ++i) spark->GetBits()[i] = static_cast<uint8_t>(200 + rng.Next() % 56);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const int dx = 2 * x - 15, dy = 2 * y - 15;
+        spark->GetAlpha()[y * 16 + x] = static_cast<uint8_t>(std::min(255, (dx * dx + dy * dy) * 255 / 225));
+      }
+    for (int i = 0; i < 500; ++i) {
+      auto p = std::make_unique<BenchParticle>(spark.get());
+      p->frame = 0;
+      p->visible = 1;
+      p->opacity = 255;
+      p->additive = i % 2;
+      Respawn(*p, rng);
+      p->age = static_cast<int32_t>(rng.Next() % 30);
+      base.engine.AddClip(p.get());
+      particles.push_back(std::move(p));
+    }
+    ORect r;
+    base.engine.DrawDirty(r, 1, 0);
+  }
+  void Respawn(BenchParticle& p, Lcg& rng) {
+    // Bursts at a few cells of the board, as burns and landings throw them.
+    const int burst = static_cast<int>(rng.Next() % 12);
+    p.x = (160 + (burst % 4) * 150) * 256;
+    p.y = (120 + (burst / 4) * 150) * 256;
+    p.vx = static_cast<int32_t>(rng.Next() % 1024) - 512;
+    p.vy = static_cast<int32_t>(rng.Next() % 1024) - 512;
+    p.spin = static_cast<int32_t>(rng.Next() % 17) - 8;
+    p.angle = static_cast<int32_t>(rng.Next() % 360);
+    p.age = 0;
+    p.life = 20 + static_cast<int32_t>(rng.Next() % 20);
+  }
+  void Step() {
+    base.Move();
+    for (auto& p : particles) {
+      if (++p->age >= p->life) Respawn(*p, rng);
+      p->x += p->vx;
+      p->y += p->vy;
+      p->angle += p->spin;
+      p->scale = std::max(20, 150 - 3 * p->age) * 256 / 100;
+      p->opacity = static_cast<uint8_t>(255 - 255 * p->age / p->life);
+    }
+  }
+  Scene base;
+  Lcg rng;
+  std::unique_ptr<OBitmap> spark;
+  std::vector<std::unique_ptr<BenchParticle>> particles;
+};
+
+// Argument: the live particles, a busy board's burns and trails (150) or the
+// depot's whole pool (500).
+void BM_EngineFrameWithEffects(benchmark::State& state) {
+  static EffectsScene scene;
+  const auto live = static_cast<size_t>(state.range(0));
+  for (size_t i = 0; i < scene.particles.size(); ++i) scene.particles[i]->visible = i < live ? 1 : 0;
+  for (auto _ : state) {
+    scene.Step();
+    ORect r;
+    benchmark::DoNotOptimize(scene.base.engine.DrawDirty(r, 0, 0));
+  }
+}
+BENCHMARK(BM_EngineFrameWithEffects)->Arg(150)->Arg(500)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
 // Keeps each benchmark's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -199,8 +284,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
       const double ms = r.GetAdjustedRealTime() / 1000.0;  // reported in microseconds
-      auto it = msPerFrame.find(r.run_name.function_name);
-      if (it == msPerFrame.end() || ms < it->second) msPerFrame[r.run_name.function_name] = ms;
+      const std::string name =
+          r.run_name.function_name + (r.run_name.args.empty() ? std::string() : "/" + r.run_name.args);
+      auto it = msPerFrame.find(name);
+      if (it == msPerFrame.end() || ms < it->second) msPerFrame[name] = ms;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -218,6 +305,12 @@ int main(int argc, char** argv) {
   if (engine != reporter.msPerFrame.end()) {
     std::printf("engine frame:            %.3f ms (%.4f of the %.0f ms frame interval; goal < 0.05)\n", engine->second,
                 engine->second / kFrameIntervalMs, kFrameIntervalMs);
+  }
+  for (const char* live : {"150", "500"}) {
+    const auto effects = reporter.msPerFrame.find(std::string("BM_EngineFrameWithEffects/") + live);
+    if (effects == reporter.msPerFrame.end()) continue;
+    std::printf("engine frame, %s sparks: %.3f ms (%.4f of the %.0f ms frame interval; goal < 0.05)\n", live,
+                effects->second, effects->second / kFrameIntervalMs, kFrameIntervalMs);
   }
   if (pixman != reporter.msPerFrame.end()) {
     std::printf("pixman whole frame:      %.3f ms (%.4f of the frame interval)\n", pixman->second,

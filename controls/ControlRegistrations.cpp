@@ -20,4 +20,16 @@ void RegisterControlClasses(GClassRegistry& registry) {
   registry.RegisterControl("TEXT LABEL", "GStTextLabelAnimator", GTextLabel::CreateFromCfg);
   registry.RegisterAnimator("GStTextLabelAnimator", GStTextLabelAnimator::CreateFromCfg);
   registry.RegisterAnimator("GStBmpTextLabelAnimator", GStBmpTextLabelAnimator::CreateFromCfg);
+  // The same classes read from XML dialogs.
+  registry.RegisterControlXml("BUTTON", "GStButtonAnimator", GButton::CreateFromXml);
+  registry.RegisterAnimatorXml("GStButtonAnimator", GStButtonAnimator::CreateFromXml);
+  registry.RegisterControlXml("STATIC LABEL", "GStStaticLabelAnimator", GStaticLabel::CreateFromXml);
+  registry.RegisterAnimatorXml("GStStaticLabelAnimator", GStStaticLabelAnimator::CreateFromXml);
+  registry.RegisterControlXml("BACKGROUND", "GStBackgroundAnimator", GBackground::CreateFromXml);
+  registry.RegisterAnimatorXml("GStBackgroundAnimator", GStBackgroundAnimator::CreateFromXml);
+  registry.RegisterControlXml("PROGRESS BAR", "GStProgressBarAnimator", GProgressBar::CreateFromXml);
+  registry.RegisterAnimatorXml("GStProgressBarAnimator", GStProgressBarAnimator::CreateFromXml);
+  registry.RegisterControlXml("TEXT LABEL", "GStTextLabelAnimator", GTextLabel::CreateFromXml);
+  registry.RegisterAnimatorXml("GStTextLabelAnimator", GStTextLabelAnimator::CreateFromXml);
+  registry.RegisterAnimatorXml("GStBmpTextLabelAnimator", GStBmpTextLabelAnimator::CreateFromXml);
 }

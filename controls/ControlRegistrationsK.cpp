@@ -18,4 +18,10 @@ void RegisterControlClassesK(GClassRegistry& registry) {
   registry.RegisterAnimator("GStBmpFontButtonAnimator", &GStBmpFontButtonAnimator::CreateFromCfg);
   registry.RegisterControl("TEXTEDIT", "GStBMPTextEditAnimator", &GTextEdit::CreateFromCfg);
   registry.RegisterAnimator("GStBMPTextEditAnimator", &GStBMPTextEditAnimator::CreateFromCfg);
+  // The same classes read from XML dialogs.
+  registry.RegisterControlXml("CHECKBOX", "GStCheckBoxAnimator", &GCheckBox::CreateFromXml);
+  registry.RegisterAnimatorXml("GStCheckBoxAnimator", &GStCheckBoxAnimator::CreateFromXml);
+  registry.RegisterAnimatorXml("GStBmpFontButtonAnimator", &GStBmpFontButtonAnimator::CreateFromXml);
+  registry.RegisterControlXml("TEXTEDIT", "GStBMPTextEditAnimator", &GTextEdit::CreateFromXml);
+  registry.RegisterAnimatorXml("GStBMPTextEditAnimator", &GStBMPTextEditAnimator::CreateFromXml);
 }

@@ -21,6 +21,15 @@ void RegisterControlClassesL(GClassRegistry& registry) {
   registry.RegisterAnimator("GStBmpTextColumnAnimator", GStBmpTextColumnAnimator::Create);
   registry.RegisterControl("LIST BOX", "GBaseGroupControlAnimator", GListBox::CreateFromCfg);
   registry.RegisterControl("TAB CONTROL", "GBaseGroupControlAnimator", GTabControl::CreateFromCfg);
+  // The same classes read from XML dialogs.
+  registry.RegisterControlXml("SLIDER", "GStSliderBarAnimator", GSliderBar::CreateFromXml);
+  registry.RegisterAnimatorXml("GStSliderBarAnimator", GStSliderBarAnimator::CreateFromXml);
+  registry.RegisterControlXml("RADIO BUTTON", "GStCheckBoxAnimator", GRadioButton::CreateFromXml);
+  registry.RegisterControlXml("RADIO GROUP", "GBaseGroupControlAnimator", GRadioGroup::CreateFromXml);
+  registry.RegisterControlXml("BMP TEXT COLUMN", "GStBmpTextColumnAnimator", GStBmpTextColumn::CreateFromXml);
+  registry.RegisterAnimatorXml("GStBmpTextColumnAnimator", GStBmpTextColumnAnimator::CreateFromXml);
+  registry.RegisterControlXml("LIST BOX", "GBaseGroupControlAnimator", GListBox::CreateFromXml);
+  registry.RegisterControlXml("TAB CONTROL", "GBaseGroupControlAnimator", GTabControl::CreateFromXml);
 }
 
 void RegisterControlClassesL() { RegisterControlClassesL(GClassRegistry::Instance()); }

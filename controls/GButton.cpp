@@ -340,13 +340,8 @@ void GStButtonAnimator::LoadCfgKeys(CfgNode* object, GGlobalBase* globals) {
 
 void GStButtonAnimator::LoadXmlKeys(OBaseDataset* node, GGlobalBase* /*globals*/) {
   if (!node) return;
-  SetRect(ORect(node->GetI("Reg_x1", 0), node->GetI("Reg_y1", 0), node->GetI("Reg_x2", 0), node->GetI("Reg_y2", 0)));
-  const int x = node->GetI("Pos_x", 0), y = node->GetI("Pos_y", 0);
-  if (node->GetI("Align", 0)) {
-    SetCenterPos(x, y);
-  } else {
-    SetPos(x, y);
-  }
+  SetRect(ReadXmlRegion(node));
+  PlaceXmlLook(this, node);
 }
 
 GCAnimator* GStButtonAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {

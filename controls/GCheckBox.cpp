@@ -3,6 +3,7 @@
 #include "app/CfgNode.h"
 #include "app/KeyCodes.h"
 #include "app/OBaseDataset.h"
+#include "controls/ControlLoading.h"
 #include "engine/OBitmap.h"
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
@@ -191,15 +192,21 @@ void GCheckBox::Fire() {
   for (int16_t i = 0; i < GetListenerCount(); ++i) GetListener(i)->OnFire(this);
 }
 
+void GCheckBox::ReadKeys(const GControlKeys& keys) {
+  ReadNameKeys(this, keys, true);
+  const WString command = keys.GetS("OnClick", "");
+  if (!command.IsEmpty()) SetCommandA(command.GetChars());
+}
+
 GBaseControl* GCheckBox::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) {
   auto* box = new GCheckBox;
-  if (object) {
-    box->SetAnimatorClassA(object->Get("animator.class", ""));
-    box->SetNameA(object->Get("Name", ""));
-    box->SetGroupIndex(static_cast<int16_t>(object->GetI("Group", 0)));
-    const char* command = object->Get("OnClick", "");
-    if (command && *command) box->SetCommandA(command);
-  }
+  if (object) box->ReadKeys(GCfgControlKeys(object));
+  return box;
+}
+
+GBaseControl* GCheckBox::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
+  auto* box = new GCheckBox;
+  if (node) box->ReadKeys(GXmlControlKeys(node));
   return box;
 }
 
@@ -295,23 +302,34 @@ void GStCheckBoxAnimator::SetClipFrames(OGraphicsResources* store, int f0, int f
 int GStCheckBoxAnimator::Save(OBaseDataset* node) {
   if (!node) return 0;
   node->SetS("Class", WString("GStCheckBoxAnimator"));
-  node->SetI("Pos_x", pos_.x);
-  node->SetI("Pos_y", pos_.y);
-  node->SetI("Reg_x1", rect_.left);
-  node->SetI("Reg_y1", rect_.top);
-  node->SetI("Reg_x2", rect_.right);
-  node->SetI("Reg_y2", rect_.bottom);
+  // The pictures' name too, so that a saved look can be read back whole.
+  node->SetS("ID", name_);
+  WriteXmlPlacement(node, pos_, rect_);
   return 1;
+}
+
+void GStCheckBoxAnimator::BindPictures(GGlobalBase* globals, const char* id) {
+  OGraphicsResources* store = globals ? globals->GetGraphicsResources() : nullptr;
+  SetNameA(id);
+  const int n = store && id ? store->FindBitmap(id, 0, -1) : -1;
+  // A picture that is not there binds nothing rather than six unknown frames.
+  if (n >= 0) SetClipFrames(store, n, n + 1, n + 2, n + 3, n + 4, n + 5);
+}
+
+GCAnimator* GStCheckBoxAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* /*control*/) {
+  auto* animator = new GStCheckBoxAnimator;
+  if (!node) return animator;
+  animator->BindPictures(globals, node->GetS("ID", "").GetChars());
+  const ORect region = ReadXmlRegion(node);
+  if (HasRegion(region)) animator->SetRect(region);
+  PlaceXmlLook(animator, node);
+  return animator;
 }
 
 GCAnimator* GStCheckBoxAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
   auto* animator = new GStCheckBoxAnimator;
   if (!object) return animator;
-  OGraphicsResources* store = globals ? globals->GetGraphicsResources() : nullptr;
-  const char* id = object->Get("ID", "");
-  const int n = store ? store->FindBitmap(id, 0, -1) : -1;
-  // A picture that is not there binds nothing rather than six unknown frames.
-  if (n >= 0) animator->SetClipFrames(store, n, n + 1, n + 2, n + 3, n + 4, n + 5);
+  animator->BindPictures(globals, object->Get("ID", ""));
   const int x1 = object->GetI("region_x1", 0), y1 = object->GetI("region_y1", 0);
   const int x2 = object->GetI("region_x2", 0), y2 = object->GetI("region_y2", 0);
   if (x2 != 0 && y2 != 0) animator->SetRect(ORect(x1, y1, x2, y2));

@@ -38,6 +38,8 @@ enum : int16_t {
   kCheckVisualUncheckedOffset = 10,
 };
 
+class GControlKeys;
+
 class GCheckBox : public GBaseControl {
  public:
   GCheckBox();
@@ -78,10 +80,14 @@ class GCheckBox : public GBaseControl {
   int IsHover() const { return hover_; }
   int IsPressedInside() const { return pressedInside_; }
 
-  // Registry creator: "animator.class", "Name", "Group", "OnClick".
+  // Registry creators: "animator.class" (data set: "Animator" "Class"),
+  // "Name", "Group", "OnClick".
   static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+  static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 
  protected:
+  // The keys of both forms; radio buttons read the same ones.
+  void ReadKeys(const GControlKeys& keys);
   // The checked look, or the unchecked one offset by ten.
   void SendLook(int16_t checkedLook);
   bool UsableForMouse() const;
@@ -117,11 +123,15 @@ class GStCheckBoxAnimator : public GBaseCheckBoxAnimator {
   OClip& GetClip() { return clip_; }
   const int16_t* GetFrames() const { return frames_; }
 
-  // Registry creator: "ID", the region and the position.
+  // Registry creators: "ID", the region and the position (the data set's
+  // "Align" centres it).
   static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
+  static GCAnimator* CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* control);
 
  private:
   void ShowFrame(int index);
+  // Binds the six pictures from the first one's name, which the look keeps for Save.
+  void BindPictures(GGlobalBase* globals, const char* id);
 
   OClip clip_;
   OGraphicsResources* store_ = nullptr;

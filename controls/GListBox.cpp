@@ -22,6 +22,15 @@ GBaseControl* GListBox::CreateFromCfg(CfgNode* object, GGlobalBase* globals) {
   return list;
 }
 
+GBaseControl* GListBox::CreateFromXml(OBaseDataset* node, GGlobalBase* globals) {
+  auto* list = new GListBox;
+  if (node) {
+    list->LoadXml(node, globals);
+    list->SetScrollType(static_cast<int16_t>(node->GetI("TypeScroll", 0)));
+  }
+  return list;
+}
+
 WString GListBox::GetClassId() const { return WString("GListBox"); }
 
 GBaseTextColumn* GListBox::GetColumn(uint16_t index) const {
@@ -38,6 +47,17 @@ void GListBox::RefreshColumns() {
 
 int GListBox::LoadChildren(CfgNode* node) {
   const int result = GBaseGroupControl::LoadChildren(node);
+  FindColumns();
+  return result;
+}
+
+int GListBox::LoadChildrenXml(OBaseDataset* node) {
+  const int result = GBaseGroupControl::LoadChildrenXml(node);
+  FindColumns();
+  return result;
+}
+
+void GListBox::FindColumns() {
   columns_.clear();
   for (uint16_t i = 0; i < GetChildCount(); ++i) {
     GBaseControl* child = GetChildAt(static_cast<int16_t>(i));
@@ -46,7 +66,6 @@ int GListBox::LoadChildren(CfgNode* node) {
     }
   }
   if (columns_.empty() && globals_ && globals_->GetLog()) globals_->GetLog()->Error("Cannot find main subcontrol in listbox!");
-  return result;
 }
 
 int GListBox::OnControlEvent(GBaseControl* child) {

@@ -15,6 +15,7 @@ class GListBox : public GBaseGroupControl {
  public:
   // Registry creator ("LIST BOX"): the group, then "TypeScroll".
   static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+  static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 
   WString GetClassId() const override;
   // Null past the columns.
@@ -24,6 +25,7 @@ class GListBox : public GBaseGroupControl {
   void RefreshColumns();
   // The children, then the text columns among them.
   int LoadChildren(CfgNode* node) override;
+  int LoadChildrenXml(OBaseDataset* node) override;
   int OnControlEvent(GBaseControl* child) override;
   int OnLButtonDown(int x, int y) override;
   int OnKeyDown(int key) override;
@@ -35,6 +37,8 @@ class GListBox : public GBaseGroupControl {
  private:
   // Every column but `except` takes the selection and top row of `from`.
   void FollowColumn(GBaseTextColumn* from, GBaseTextColumn* except);
+  // Collects the text columns among the children just made.
+  void FindColumns();
 
   std::vector<GBaseTextColumn*> columns_;  // children, not owned
   int16_t scrollType_ = 0;

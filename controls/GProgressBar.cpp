@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/Alert.h"
 #include "app/CfgNode.h"
 #include "app/OBaseDataset.h"
+#include "controls/ControlLoading.h"
 #include "engine/OBitmap.h"
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
@@ -62,11 +64,11 @@ int32_t GProgressBar::GetMaximum() const {
 }
 
 GBaseControl* GProgressBar::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) {
-  auto* bar = new GProgressBar;
-  if (!object) return bar;
-  bar->SetAnimatorClassA(object->Get("animator.class", ""));
-  bar->SetNameA(object->Get("Name", ""));
-  return bar;
+  return MakeNamedControl<GProgressBar>(object, false);
+}
+
+GBaseControl* GProgressBar::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
+  return MakeNamedControl<GProgressBar>(node, false);
 }
 
 // ---- looks ----
@@ -240,12 +242,16 @@ int GStProgressBarAnimator::Init(OGraphicsResources* resources, int barX, int ba
 int GStProgressBarAnimator::Save(OBaseDataset* node) {
   if (!node) return 0;
   node->SetS("Class", GetClassId());
+  // The pictures and the range too, so that a saved bar can be read back whole.
+  node->SetS("ID", name_);
   node->SetI("Pos_x", barPos_.x);
   node->SetI("Pos_y", barPos_.y);
   node->SetI("Reg_x1", start_.x);
   node->SetI("Reg_y1", start_.y);
   node->SetI("Reg_x2", second_.x);
   node->SetI("Reg_y2", second_.y);
+  node->SetI("mix", minimum_);
+  node->SetI("max", maximum_);
   node->SetI("progress", value_);
   node->SetI("passed_alpha", passedAlpha_);
   node->SetI("vertical", vertical_);
@@ -253,10 +259,9 @@ int GStProgressBarAnimator::Save(OBaseDataset* node) {
   return 1;
 }
 
-GCAnimator* GStProgressBarAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
-  if (!object) return nullptr;
+GCAnimator* GStProgressBarAnimator::Make(GGlobalBase* globals, const Keys& k) {
   auto* animator = new GStProgressBarAnimator;
-  if (!animator->LoadCfgKeys(object, globals)) {
+  if (!animator->Apply(globals, k)) {
     delete animator;
     return nullptr;
   }
@@ -264,28 +269,53 @@ GCAnimator* GStProgressBarAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* 
 }
 
 int GStProgressBarAnimator::LoadCfgKeys(CfgNode* object, GGlobalBase* globals) {
-  GStProgressBarAnimator* animator = this;
+  return object ? Apply(globals, ReadKeys(GCfgControlKeys(object))) : 0;
+}
+
+int GStProgressBarAnimator::Apply(GGlobalBase* globals, const Keys& k) {
   OGraphicsResources* store = globals ? globals->GetGraphicsResources() : nullptr;
   int16_t pictures[kProgressBarParts] = {-1, -1, -1, -1, -1};
-  const char* ids = object->Get("ID", "");
+  const std::string ids = k.ids.GetChars();
   TokenList tokens;
-  tokens.Split(ids);
+  tokens.Split(ids.c_str());
   for (int i = 0; i < tokens.GetCount() && i < kProgressBarParts; ++i) {
-    const char* name = tokens.GetToken(i, ids);
+    const char* name = tokens.GetToken(i, ids.c_str());
     if (!name) continue;
     const int n = store ? store->FindBitmap(name, 0, -1) : -1;
     // The first and fifth names both give the front part; the back part is never named.
     pictures[i == 0 ? 4 : i] = static_cast<int16_t>(n);
   }
-  const GBarPoint start{static_cast<int16_t>(object->GetI("region_x1", 0)),
-                        static_cast<int16_t>(object->GetI("region_y1", 0))};
-  const GBarPoint second{static_cast<int16_t>(object->GetI("region_x2", 0)),
-                         static_cast<int16_t>(object->GetI("region_y2", 0))};
-  const int x = object->GetI("pos_x", 0), y = object->GetI("pos_y", 0);
-  animator->SetRange(object->GetI("mix", 0), object->GetI("max", 0));
-  animator->SetProgress(object->GetI("progress", 0));
-  animator->SetPassedAlpha(static_cast<uint8_t>(object->GetI("passed_alpha", 255)));
-  animator->SetVertical(object->GetI("vertical", 0));
-  animator->SetFlip(object->GetI("flip", 0));
-  return animator->Init(store, x, y, start, second, pictures);
+  SetName(k.ids);
+  SetRange(k.minimum, k.maximum);
+  SetProgress(k.progress);
+  SetPassedAlpha(static_cast<uint8_t>(k.passedAlpha));
+  SetVertical(k.vertical);
+  SetFlip(k.flip);
+  return Init(store, k.x, k.y, k.start, k.second, pictures);
+}
+
+GStProgressBarAnimator::Keys GStProgressBarAnimator::ReadKeys(const GControlKeys& keys) {
+  Keys k;
+  k.ids = keys.GetS("ID", "");
+  k.start = {static_cast<int16_t>(keys.GetI(keys.Spelled("region_x1", "Reg_x1"), 0)),
+             static_cast<int16_t>(keys.GetI(keys.Spelled("region_y1", "Reg_y1"), 0))};
+  k.second = {static_cast<int16_t>(keys.GetI(keys.Spelled("region_x2", "Reg_x2"), 0)),
+              static_cast<int16_t>(keys.GetI(keys.Spelled("region_y2", "Reg_y2"), 0))};
+  k.x = keys.GetI(keys.Spelled("pos_x", "Pos_x"), 0);
+  k.y = keys.GetI(keys.Spelled("pos_y", "Pos_y"), 0);
+  k.minimum = keys.GetI("mix", 0);
+  k.maximum = keys.GetI("max", 0);
+  k.progress = keys.GetI("progress", 0);
+  k.passedAlpha = keys.GetI("passed_alpha", 255);
+  k.vertical = keys.GetI("vertical", 0);
+  k.flip = keys.GetI("flip", 0);
+  return k;
+}
+
+GCAnimator* GStProgressBarAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
+  return object ? Make(globals, ReadKeys(GCfgControlKeys(object))) : nullptr;
+}
+
+GCAnimator* GStProgressBarAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* /*control*/) {
+  return node ? Make(globals, ReadKeys(GXmlControlKeys(node))) : nullptr;
 }

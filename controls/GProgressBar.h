@@ -58,10 +58,13 @@ class GProgressBar : public GBaseControl {
   int32_t GetMaximum() const;
 
   static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+  static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 
  private:
   int LookIs(int16_t look) const;
 };
+
+class GControlKeys;
 
 class GBaseProgressBarAnimator : public GCAnimator {
  public:
@@ -131,12 +134,32 @@ class GStProgressBarAnimator : public GBaseProgressBarAnimator {
   GBarPoint GetCap3() const { return cap3_; }
 
   static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
+  // The data-set form: the cfg keys spelled "Pos_x", "Pos_y", "Reg_x1" .. "Reg_y2".
+  static GCAnimator* CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* control);
+
+  GBarPoint GetStart() const { return start_; }
+  GBarPoint GetSecond() const { return second_; }
+  GBarPoint GetBarPos() const { return barPos_; }
+  uint8_t GetPassedAlpha() const { return passedAlpha_; }
+  int32_t GetVertical() const { return vertical_; }
+  int32_t GetFlip() const { return flip_; }
 
  protected:
   // The cfg keys of the standard bar, then Init; derived bars read theirs after.
   int LoadCfgKeys(CfgNode* object, GGlobalBase* globals);
 
  private:
+  // What both forms read, the picture names kept as the look's name; null
+  // when the base picture is missing.
+  struct Keys {
+    WString ids;
+    GBarPoint start, second;
+    int x = 0, y = 0, minimum = 0, maximum = 0, progress = 0, passedAlpha = 255, vertical = 0, flip = 0;
+  };
+  static GCAnimator* Make(GGlobalBase* globals, const Keys& keys);
+  static Keys ReadKeys(const GControlKeys& keys);
+  int Apply(GGlobalBase* globals, const Keys& keys);
+
   int16_t pictures_[kProgressBarParts] = {-1, -1, -1, -1, -1};
   OClip parts_[kProgressBarParts];
   OGraphicsResources* resources_ = nullptr;

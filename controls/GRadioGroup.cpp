@@ -3,6 +3,7 @@
 #include "app/CfgNode.h"
 #include "app/KeyCodes.h"
 #include "app/OBaseDataset.h"
+#include "controls/ControlLoading.h"
 
 namespace {
 
@@ -14,13 +15,13 @@ bool IsRadioButton(GBaseControl* c) { return c && c->GetClassId() == "GRadioButt
 
 GBaseControl* GRadioButton::CreateFromCfg(CfgNode* object, GGlobalBase*) {
   auto* button = new GRadioButton;
-  if (object) {
-    button->SetAnimatorClassA(object->Get("animator.class", ""));
-    button->SetNameA(object->Get("Name", ""));
-    button->SetGroupIndex(static_cast<int16_t>(object->GetI("Group", 0)));
-    const char* command = object->Get("OnClick", "");
-    if (command && *command) button->SetCommandA(command);
-  }
+  if (object) button->ReadKeys(GCfgControlKeys(object));
+  return button;
+}
+
+GBaseControl* GRadioButton::CreateFromXml(OBaseDataset* node, GGlobalBase*) {
+  auto* button = new GRadioButton;
+  if (node) button->ReadKeys(GXmlControlKeys(node));
   return button;
 }
 
@@ -68,6 +69,15 @@ GBaseControl* GRadioGroup::CreateFromCfg(CfgNode* object, GGlobalBase* globals) 
   if (object) {
     group->LoadCfg(object, globals);
     group->SetItemIndex(static_cast<int16_t>(object->GetI("ItemIndex", 0)));
+  }
+  return group;
+}
+
+GBaseControl* GRadioGroup::CreateFromXml(OBaseDataset* node, GGlobalBase* globals) {
+  auto* group = new GRadioGroup;
+  if (node) {
+    group->LoadXml(node, globals);
+    group->SetItemIndex(static_cast<int16_t>(node->GetI("ItemIndex", 0)));
   }
   return group;
 }

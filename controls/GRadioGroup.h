@@ -14,6 +14,7 @@ class GRadioButton : public GCheckBox {
  public:
   // Registry creator ("RADIO BUTTON"): "animator.class", "Name", "Group", "OnClick".
   static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+  static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 
   WString GetClassId() const override;
   // A press released inside checks the button; a checked one stays checked
@@ -25,8 +26,9 @@ class GRadioButton : public GCheckBox {
 
 class GRadioGroup : public GBaseGroupControl {
  public:
-  // Registry creator ("RADIO GROUP"): the group's keys and children, then "ItemIndex".
+  // Registry creators ("RADIO GROUP"): the group's keys and children, then "ItemIndex".
   static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+  static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 
   WString GetClassId() const override;
   // Checks the child at index and unchecks the rest; nothing outside the children.

@@ -7,6 +7,7 @@
 #include "app/CfgNode.h"
 #include "app/KeyCodes.h"
 #include "app/OBaseDataset.h"
+#include "controls/ControlLoading.h"
 #include "engine/OBitmap.h"
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
@@ -122,17 +123,21 @@ void GStSliderBarAnimator::MoveThumbTo(int x, int y, int flag) {
 }
 
 void GStSliderBarAnimator::SetPos(int x, int y) {
-  // The track first: the thumb rests at the start of the moved track.
+  // The thumb moves with the track, keeping its place along it (placing it at
+  // the track start from before the move would leave it behind).
+  const int16_t oldStart = trackStart_;
   if (IsVertical()) {
     trackStart_ = static_cast<int16_t>(y + deltaStart_);
     trackEnd_ = static_cast<int16_t>(y + backgroundLength_ - deltaEnd_);
-    thumb_.y = trackStart_ * 256;
+    thumb_.y += (trackStart_ - oldStart) * 256;
     thumb_.x = (halfThickness_ + x) * 256;
+    if (thumbPoint_.y >= 0) thumbPoint_.y = static_cast<int16_t>(thumbPoint_.y + trackStart_ - oldStart);
   } else {
     trackStart_ = static_cast<int16_t>(x + deltaStart_);
     trackEnd_ = static_cast<int16_t>(x + backgroundLength_ - deltaEnd_);
-    thumb_.x = trackStart_ * 256;
+    thumb_.x += (trackStart_ - oldStart) * 256;
     thumb_.y = (halfThickness_ + y) * 256;
+    if (thumbPoint_.x >= 0) thumbPoint_.x = static_cast<int16_t>(thumbPoint_.x + trackStart_ - oldStart);
   }
   for (OClip* c : {&background_, second_}) {
     if (!c) continue;
@@ -253,11 +258,12 @@ void GStSliderBarAnimator::SetState(int16_t state) {
   }
 }
 
-GCAnimator* GStSliderBarAnimator::Create(CfgNode* node, GGlobalBase* globals, GBaseControl*) {
-  if (!node) return nullptr;
+GStSliderBarAnimator* GStSliderBarAnimator::Make(GGlobalBase* globals, const WString& ids, int orientation,
+                                                 int deltaMin, int deltaMax, int doubleBackground, int x, int y,
+                                                 const ORect& region) {
   auto* a = new GStSliderBarAnimator;
   int pictures[4] = {-1, -1, -1, -1};
-  const std::string id = node->Get("ID", "");
+  const std::string id = ids.GetChars();
   TokenList tokens;
   tokens.Split(id.c_str());
   OGraphicsResources* store = StoreOf(globals);
@@ -265,18 +271,41 @@ GCAnimator* GStSliderBarAnimator::Create(CfgNode* node, GGlobalBase* globals, GB
     const char* name = tokens.GetToken(i, id.c_str());
     if (store && name && *name) pictures[i] = store->FindBitmap(name, 0, -1);
   }
-  a->SetOrientation(static_cast<int16_t>(node->GetI("Orientation", 0)));
-  const int deltaMin = node->GetI("delta_min", -1);
-  const int deltaMax = node->GetI("delta_max", -1);
-  a->SetDoubleBackground(static_cast<int16_t>(node->GetI("DoubleBackground", 0)));
+  a->SetName(ids);
+  a->SetOrientation(static_cast<int16_t>(orientation));
+  a->SetDoubleBackground(static_cast<int16_t>(doubleBackground));
   a->Init(globals, pictures[0], pictures[1], pictures[2], pictures[3], deltaMin, deltaMax);
-  const int x1 = node->GetI("region_x1", 0);
-  const int y1 = node->GetI("region_y1", 0);
-  const int x2 = node->GetI("region_x2", 0);
-  const int y2 = node->GetI("region_y2", 0);
-  a->SetPos(node->GetI("pos_x", 0), node->GetI("pos_y", 0));
-  if (x2 != 0 && y2 != 0) a->SetRect(ORect(x1, y1, x2, y2));
+  a->SetPos(x, y);
+  if (HasRegion(region)) a->SetRect(region);
   return a;
+}
+
+GCAnimator* GStSliderBarAnimator::Create(CfgNode* node, GGlobalBase* globals, GBaseControl*) {
+  if (!node) return nullptr;
+  const ORect region(node->GetI("region_x1", 0), node->GetI("region_y1", 0), node->GetI("region_x2", 0),
+                     node->GetI("region_y2", 0));
+  return Make(globals, WString(node->Get("ID", "")), node->GetI("Orientation", 0), node->GetI("delta_min", -1),
+              node->GetI("delta_max", -1), node->GetI("DoubleBackground", 0), node->GetI("pos_x", 0),
+              node->GetI("pos_y", 0), region);
+}
+
+GCAnimator* GStSliderBarAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl*) {
+  if (!node) return nullptr;
+  return Make(globals, node->GetS("ID", ""), node->GetI("Orientation", 0), node->GetI("delta_min", -1),
+              node->GetI("delta_max", -1), node->GetI("DoubleBackground", 0), node->GetI("Pos_x", 0),
+              node->GetI("Pos_y", 0), ReadXmlRegion(node));
+}
+
+int GStSliderBarAnimator::Save(OBaseDataset* node) {
+  if (!node) return 0;
+  node->SetS("Class", GetClassId());
+  node->SetS("ID", name_);
+  node->SetI("Orientation", orientation_);
+  node->SetI("delta_min", deltaStart_);
+  node->SetI("delta_max", deltaEnd_);
+  node->SetI("DoubleBackground", doubleBackground_);
+  WriteXmlPlacement(node, pos_, rect_);
+  return 1;
 }
 
 // ---- GSliderBar ----
@@ -290,16 +319,25 @@ WString GSliderBar::GetClassId() const { return WString("GSliderBar"); }
 
 GBaseSliderBarAnimator* GSliderBar::Slider() const { return dynamic_cast<GBaseSliderBarAnimator*>(animator_); }
 
+void GSliderBar::ReadKeys(const GControlKeys& keys) {
+  ReadNameKeys(this, keys, true);
+  SetRange(keys.GetI("Min", 0), keys.GetI("Max", 100));
+  SetSteps(keys.GetI("Step", 1), keys.GetI("BigStep", 10));
+  SetTrackBarStyle(keys.GetI("TrackBarStyle", 0));
+  SetFixedPosition(keys.GetI("FixedPosition", 0));
+}
+
 GBaseControl* GSliderBar::CreateFromCfg(CfgNode* node, GGlobalBase*) {
   if (!node) return nullptr;
   auto* s = new GSliderBar;
-  s->SetAnimatorClassA(node->Get("animator.class", ""));
-  s->SetNameA(node->Get("Name", ""));
-  s->SetGroupIndex(static_cast<int16_t>(node->GetI("Group", 0)));
-  s->SetRange(node->GetI("Min", 0), node->GetI("Max", 100));
-  s->SetSteps(node->GetI("Step", 1), node->GetI("BigStep", 10));
-  s->SetTrackBarStyle(node->GetI("TrackBarStyle", 0));
-  s->SetFixedPosition(node->GetI("FixedPosition", 0));
+  s->ReadKeys(GCfgControlKeys(node));
+  return s;
+}
+
+GBaseControl* GSliderBar::CreateFromXml(OBaseDataset* node, GGlobalBase*) {
+  if (!node) return nullptr;
+  auto* s = new GSliderBar;
+  s->ReadKeys(GXmlControlKeys(node));
   return s;
 }
 

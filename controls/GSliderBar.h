@@ -32,6 +32,8 @@ enum : int16_t {
   kSliderThumbMoved = 10,
 };
 
+class GControlKeys;
+
 class GBaseSliderBarAnimator : public GCAnimator {
  public:
   WString GetClassId() const override;
@@ -69,6 +71,9 @@ class GStSliderBarAnimator : public GBaseSliderBarAnimator {
   ~GStSliderBarAnimator() override;
 
   static GCAnimator* Create(CfgNode* node, GGlobalBase* globals, GBaseControl* control);
+  // The data-set form: "ID", "Orientation", "delta_min", "delta_max",
+  // "DoubleBackground", the region and the position.
+  static GCAnimator* CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* control);
 
   WString GetClassId() const override;
   int Init(GGlobalBase* globals, int background, int thumb, int backgroundHover, int thumbHover, int deltaStart,
@@ -80,7 +85,12 @@ class GStSliderBarAnimator : public GBaseSliderBarAnimator {
   void AddClips(OEngine* engine) override;
   void RemoveClips(OEngine* engine) override;
   void SetState(int16_t state) override;
+  int Save(OBaseDataset* node) override;
 
+  int16_t GetDeltaStart() const { return deltaStart_; }
+  int16_t GetDeltaEnd() const { return deltaEnd_; }
+  int16_t GetDoubleBackground() const { return doubleBackground_; }
+  int16_t GetOrientation() const { return orientation_; }
   GSliderPoint GetThumbPoint() const { return thumbPoint_; }
   const OClip& GetBackgroundClip() const { return background_; }
   const OClip& GetThumbClip() const { return thumb_; }
@@ -88,6 +98,10 @@ class GStSliderBarAnimator : public GBaseSliderBarAnimator {
   int GetSecondSlot() const { return secondSlot_; }
 
  private:
+  // The pictures named in the id list (kept as the look's name), the
+  // orientation, the deltas and the second background, then the placement.
+  static GStSliderBarAnimator* Make(GGlobalBase* globals, const WString& ids, int orientation, int deltaMin,
+                                    int deltaMax, int doubleBackground, int x, int y, const ORect& region);
   // Puts the second background back: hidden, its transparency restored.
   void ResetSecond();
   // Makes the second background opaque up to the thumb and shows it.
@@ -116,6 +130,7 @@ class GSliderBar : public GBaseControl {
   GSliderBar();
 
   static GBaseControl* CreateFromCfg(CfgNode* node, GGlobalBase* globals);
+  static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 
   WString GetClassId() const override;
   void Update() override;
@@ -168,6 +183,7 @@ class GSliderBar : public GBaseControl {
 
  private:
   GBaseSliderBarAnimator* Slider() const;
+  void ReadKeys(const GControlKeys& keys);
 
   int32_t fixedPosition_ = 0;
   int32_t hover_ = 0;

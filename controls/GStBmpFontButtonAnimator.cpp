@@ -1,6 +1,8 @@
 #include "controls/GStBmpFontButtonAnimator.h"
 
 #include "app/CfgNode.h"
+#include "app/OXmlDataset.h"
+#include "controls/ControlLoading.h"
 #include "engine/GString.h"
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
@@ -113,6 +115,33 @@ void GStBmpFontButtonAnimator::SetCaptionText(const WString& text) {
 
 WString GStBmpFontButtonAnimator::GetCaptionText() const { return caption_ ? caption_->GetText() : WString(); }
 
+void GStBmpFontButtonAnimator::Build(GGlobalBase* globals, const WString& id, int capacity, const WString& caption,
+                                     int translate, const ORect& region, bool centre, int x, int y) {
+  OGraphicsResources* store = globals ? globals->GetGraphicsResources() : nullptr;
+  maxAlpha_ = 255;
+  SetName(id);
+  const int n = store ? store->FindBitmap(id.GetChars(), 0, -1) : -1;
+  caption_ = CreateGString(blocks_[kBlockNormal].font,
+                           static_cast<uint16_t>(capacity < 0 ? 0 : capacity > 32767 ? 32767 : capacity));
+  captionSource_ = caption;
+  translate_ = translate;
+  if (caption_) {
+    caption_->Layout(TranslateCaption(caption, translate, globals));
+    caption_->SetLayout(blocks_[kBlockNormal].layout);
+    caption_->SetFont(blocks_[kBlockNormal].font);
+    PlaceCaption();
+  }
+  store_ = store;
+  // A picture that is not in the store binds nothing rather than three unknown frames.
+  if (n >= 0) SetClipFrames(store, n, n + 1, n + 2);
+  if (HasRegion(region)) SetRect(region);
+  if (centre) {
+    SetCenterPos(x, y);
+  } else {
+    SetPos(x, y);
+  }
+}
+
 GCAnimator* GStBmpFontButtonAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {
   auto* look = new GStBmpFontButtonAnimator;
   look->LoadFontCfgKeys(object, globals);
@@ -123,11 +152,6 @@ void GStBmpFontButtonAnimator::LoadFontCfgKeys(CfgNode* object, GGlobalBase* glo
   GStBmpFontButtonAnimator* look = this;
   CfgNode empty;
   CfgNode* node = object ? object : &empty;
-  OGraphicsResources* store = globals ? globals->GetGraphicsResources() : nullptr;
-  look->maxAlpha_ = 255;
-  const int n = store ? store->FindBitmap(node->Get("ID", ""), 0, -1) : -1;
-  const int x1 = node->GetI("region_x1", 0), y1 = node->GetI("region_y1", 0);
-  const int x2 = node->GetI("region_x2", 0), y2 = node->GetI("region_y2", 0);
   // Each look starts from what the look read before it.
   GTextBlock defaults = DefaultTextBlock();
   GTextBlockKeys keys;
@@ -139,24 +163,52 @@ void GStBmpFontButtonAnimator::LoadFontCfgKeys(CfgNode* object, GGlobalBase* glo
       look->blocks_[i] = ReadTextBlockCfg(child, globals, keys, defaults);
     }
   }
-  const int capacity = node->GetI("MaxTextLength", 10);
-  look->caption_ = CreateGString(look->blocks_[kBlockNormal].font,
-                                 static_cast<uint16_t>(capacity < 0 ? 0 : capacity > 32767 ? 32767 : capacity));
-  const WString caption =
-      TranslateCaption(WString(node->Get("Caption", "")), node->GetI("Translate", 1), globals);
-  if (look->caption_) {
-    look->caption_->Layout(caption);
-    look->caption_->SetLayout(look->blocks_[kBlockNormal].layout);
-    look->caption_->SetFont(look->blocks_[kBlockNormal].font);
-    look->PlaceCaption();
+  const ORect region(node->GetI("region_x1", 0), node->GetI("region_y1", 0), node->GetI("region_x2", 0),
+                     node->GetI("region_y2", 0));
+  const bool centre = node->IsParam("cpos_x");
+  look->Build(globals, WString(node->Get("ID", "")), node->GetI("MaxTextLength", 10), WString(node->Get("Caption", "")),
+              node->GetI("Translate", 1), region, centre, node->GetI(centre ? "cpos_x" : "pos_x", 0),
+              node->GetI(centre ? "cpos_y" : "pos_y", 0));
+}
+
+GCAnimator* GStBmpFontButtonAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* /*control*/) {
+  auto* look = new GStBmpFontButtonAnimator;
+  if (!node) return look;
+  GTextBlock defaults = DefaultTextBlock();
+  GTextBlockKeys keys;
+  keys.withOffset = true;
+  look->blocks_[kBlockNormal] = ReadTextBlockXml(node, globals, keys, defaults);
+  static const char* const kLooks[kBlockCount] = {"NormalState", "ActiveState", "PressState"};
+  for (int i = 0; i < kBlockCount; ++i) {
+    if (OBaseDataset* child = node->GetFirstChild(kLooks[i])) {
+      look->blocks_[i] = ReadTextBlockXml(child, globals, keys, defaults);
+    }
   }
-  look->store_ = store;
-  // A picture that is not in the store binds nothing rather than three unknown frames.
-  if (n >= 0) look->SetClipFrames(store, n, n + 1, n + 2);
-  if (x2 != 0 && y2 != 0) look->SetRect(ORect(x1, y1, x2, y2));
-  if (node->IsParam("cpos_x")) {
-    look->SetCenterPos(node->GetI("cpos_x", 0), node->GetI("cpos_y", 0));
-  } else {
-    look->SetPos(node->GetI("pos_x", 0), node->GetI("pos_y", 0));
+  look->Build(globals, node->GetS("ID", ""), node->GetI("MaxTextLength", 10), node->GetS("Caption", ""),
+              node->GetI("Translate", 1), ReadXmlRegion(node), node->GetI("Align", 0) != 0, node->GetI("Pos_x", 0),
+              node->GetI("Pos_y", 0));
+  return look;
+}
+
+int GStBmpFontButtonAnimator::Save(OBaseDataset* node) {
+  if (!node) return 0;
+  node->SetS("Class", GetClassId());
+  node->SetS("ID", name_);
+  node->SetS("Fontname", blocks_[kBlockNormal].fontName);
+  // The caption as written: the saved look translates it again when read.
+  if (caption_) node->SetS("Caption", captionSource_);
+  node->SetI("Translate", translate_);
+  WriteXmlPlacement(node, pos_, rect_);
+  node->SetI("MaxTextLength", caption_ ? caption_->GetGlyphCapacity() : 0);
+  // The looks are child elements, which only an XML data set can hold. A look
+  // that was never read has no font and is left out, so it stays unread.
+  auto* xml = dynamic_cast<OXmlDataset*>(node);
+  GTextBlockKeys keys;
+  keys.withOffset = true;
+  static const char* const kLooks[kBlockCount] = {"NormalState", "ActiveState", "PressState"};
+  for (int i = 0; xml && i < kBlockCount; ++i) {
+    if (!blocks_[i].font) continue;
+    if (OXmlDataset* child = xml->AddChild(WString(kLooks[i]))) WriteTextBlockXml(child, blocks_[i], keys);
   }
+  return 1;
 }

@@ -26,6 +26,9 @@ class GStBmpFontButtonAnimator : public GStButtonAnimator {
   void SetAlpha(int alpha) override;
   void SetCenterPos(int x, int y) override;
   int Load(OBaseDataset*) override { return 0; }
+  // Class, pictures, caption as written, placement, and the three looks as
+  // the children "NormalState", "ActiveState" and "PressState".
+  int Save(OBaseDataset* node) override;
 
   WString GetCaptionText() const;
   GString* GetCaption() const { return caption_; }
@@ -39,15 +42,27 @@ class GStBmpFontButtonAnimator : public GStButtonAnimator {
 
   // Registry creator: the pictures, the three text looks, the caption and the placement.
   static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
+  // The same with capitalised keys ("ID", "Reg_x1", "Pos_x", "Align", "Text_x"...).
+  static GCAnimator* CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* control);
+
+  int GetTranslate() const { return translate_; }
+  const WString& GetCaptionSource() const { return captionSource_; }
 
  protected:
   // The pictures, the three text looks, the caption and the placement.
   void LoadFontCfgKeys(CfgNode* object, GGlobalBase* globals);
 
  private:
+  // What both forms share once the keys are read: the caption string, the
+  // pictures by name, the region and the position.
+  void Build(GGlobalBase* globals, const WString& id, int capacity, const WString& caption, int translate,
+             const ORect& region, bool centre, int x, int y);
   void ApplyBlock(int index);
   void PlaceCaption();
 
   GString* caption_ = nullptr;
   GTextBlock blocks_[kBlockCount];
+  // The caption as written (before translation) and whether it is translated.
+  WString captionSource_;
+  int32_t translate_ = 1;
 };

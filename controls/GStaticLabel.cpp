@@ -43,39 +43,21 @@ void GStaticLabel::SetEnabled(int flag) {
 }
 
 GBaseControl* GStaticLabel::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) {
-  auto* label = new GStaticLabel;
-  if (!object) return label;
-  label->SetAnimatorClassA(object->Get("animator.class", ""));
-  label->SetNameA(object->Get("Name", ""));
-  label->SetGroupIndex(static_cast<int16_t>(object->GetI("Group", 0)));
-  return label;
+  return MakeNamedControl<GStaticLabel>(object, true);
 }
 
 GBaseControl* GStaticLabel::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
-  auto* label = new GStaticLabel;
-  if (!node) return label;
-  ReadXmlAnimatorClass(label, node);
-  label->SetName(node->GetS("Name", ""));
-  label->SetGroupIndex(static_cast<int16_t>(node->GetI("Group", 0)));
-  return label;
+  return MakeNamedControl<GStaticLabel>(node, true);
 }
 
 WString GBackground::GetClassId() const { return WString("GBackground"); }
 
 GBaseControl* GBackground::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) {
-  auto* background = new GBackground;
-  if (!object) return background;
-  background->SetAnimatorClassA(object->Get("animator.class", ""));
-  background->SetNameA(object->Get("Name", ""));
-  return background;
+  return MakeNamedControl<GBackground>(object, false);
 }
 
 GBaseControl* GBackground::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
-  auto* background = new GBackground;
-  if (!node) return background;
-  ReadXmlAnimatorClass(background, node);
-  background->SetName(node->GetS("Name", ""));
-  return background;
+  return MakeNamedControl<GBackground>(node, false);
 }
 
 // ---- label looks ----
@@ -187,12 +169,7 @@ GCAnimator* GStStaticLabelAnimator::CreateFromXml(OBaseDataset* node, GGlobalBas
                                                   GBaseControl* /*control*/) {
   auto* animator = new GStStaticLabelAnimator;
   if (!node) return animator;
-  const int x = node->GetI("Pos_x", 0), y = node->GetI("Pos_y", 0);
-  if (node->GetI("Align", 0)) {
-    animator->SetCenterPos(x, y);
-  } else {
-    animator->SetPos(x, y);
-  }
+  PlaceXmlLook(animator, node);
   return animator;
 }
 
@@ -338,11 +315,6 @@ GCAnimator* GStBackgroundAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase
                                                  GBaseControl* /*control*/) {
   auto* animator = new GStBackgroundAnimator;
   if (!node) return animator;
-  const int x = node->GetI("Pos_x", 0), y = node->GetI("Pos_y", 0);
-  if (node->GetI("Align", 0)) {
-    animator->SetCenterPos(x, y);
-  } else {
-    animator->SetPos(x, y);
-  }
+  PlaceXmlLook(animator, node);
   return animator;
 }

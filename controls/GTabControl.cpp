@@ -8,16 +8,29 @@ GBaseControl* GTabControl::CreateFromCfg(CfgNode* object, GGlobalBase* globals) 
   auto* tabs = new GTabControl;
   if (object) {
     tabs->LoadCfg(object, globals);
-    tabs->SetTabIndex(object->GetI("TabIndex", 0));
-    for (uint16_t i = 0; i < tabs->GetChildCount(); ++i) {
-      GBaseControl* child = tabs->GetChildAt(static_cast<int16_t>(i));
-      if (child && child->GetClassId() == "GRadioGroup") {
-        tabs->SetTabRow(i);
-        break;
-      }
-    }
+    tabs->FinishLoading(object->GetI("TabIndex", 0));
   }
   return tabs;
+}
+
+GBaseControl* GTabControl::CreateFromXml(OBaseDataset* node, GGlobalBase* globals) {
+  auto* tabs = new GTabControl;
+  if (node) {
+    tabs->LoadXml(node, globals);
+    tabs->FinishLoading(node->GetI("TabIndex", 0));
+  }
+  return tabs;
+}
+
+void GTabControl::FinishLoading(int tabIndex) {
+  SetTabIndex(tabIndex);
+  for (uint16_t i = 0; i < GetChildCount(); ++i) {
+    GBaseControl* child = GetChildAt(static_cast<int16_t>(i));
+    if (child && child->GetClassId() == "GRadioGroup") {
+      SetTabRow(i);
+      break;
+    }
+  }
 }
 
 WString GTabControl::GetClassId() const { return WString("GTabControl"); }

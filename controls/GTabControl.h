@@ -15,6 +15,7 @@ class GTabControl : public GBaseGroupControl {
   // Registry creator ("TAB CONTROL"): the group's keys and children,
   // "TabIndex", then the first radio group child becomes the tab row.
   static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+  static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 
   WString GetClassId() const override;
   // Nothing outside the children.
@@ -30,6 +31,9 @@ class GTabControl : public GBaseGroupControl {
   int Save(OBaseDataset* node) override;
 
  private:
+  // "TabIndex", then the first radio group child becomes the tab row.
+  void FinishLoading(int tabIndex);
+
   int16_t tabIndex_ = 0;
   GRadioGroup* tabRow_ = nullptr;
   int16_t tabRowPosition_ = 0;

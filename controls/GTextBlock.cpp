@@ -82,6 +82,29 @@ GTextBlock ReadTextBlockXml(OBaseDataset* node, GGlobalBase* globals, const GTex
   return ReadBlock(getI, getS, globals, keys, defaults, "Text_x", "Text_y");
 }
 
+void WriteTextBlockXml(OBaseDataset* node, const GTextBlock& block, const GTextBlockKeys& keys) {
+  if (!node) return;
+  if (keys.colourKey) node->SetI(keys.colourKey, static_cast<int>(block.colour));
+  node->SetS("Fontname", block.fontName);
+  if (keys.withOffset) {
+    node->SetI("Text_x", block.textX);
+    node->SetI("Text_y", block.textY);
+  }
+  WriteTextLayoutXml(node, block.layout);
+}
+
+void WriteTextLayoutXml(OBaseDataset* node, const GTextLayoutParams& l) {
+  if (!node) return;
+  node->SetI("Align", l.align);
+  node->SetI("Distance", l.distance);
+  node->SetI("FixedFont", l.fixedFont);
+  node->SetI("HChar", static_cast<int16_t>(l.charHeight));
+  node->SetI("SpaceSize", l.spaceSize);
+  node->SetI("UnderLineDistance", l.lineDistance);
+  node->SetI("Vertical", l.vertical);
+  node->SetI("WChar", static_cast<int16_t>(l.charWidth));
+}
+
 WString TranslateCaption(const WString& caption, int translate, GGlobalBase* globals) {
   return TranslateCaption(caption, translate, globals ? globals->GetDictionary() : nullptr);
 }

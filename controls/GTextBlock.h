@@ -45,6 +45,11 @@ GTextBlock ReadTextBlockCfg(const CfgNode* node, GGlobalBase* globals, const GTe
 GTextBlock ReadTextBlockXml(OBaseDataset* node, GGlobalBase* globals, const GTextBlockKeys& keys,
                             GTextBlock& defaults);
 
+// Writes every key the data-set reader reads, so a look read back is the same.
+void WriteTextBlockXml(OBaseDataset* node, const GTextBlock& block, const GTextBlockKeys& keys);
+// Only the layout's keys ("Align" .. "WChar").
+void WriteTextLayoutXml(OBaseDataset* node, const GTextLayoutParams& layout);
+
 // The caption as shown: with translate set, a known dictionary and more than
 // two characters, a leading "~" is dropped (and the rest kept as is), any
 // other caption is looked up in the dictionary.

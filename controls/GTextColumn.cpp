@@ -7,6 +7,8 @@
 #include "app/CfgNode.h"
 #include "app/KeyCodes.h"
 #include "app/OBaseDataset.h"
+#include "controls/ControlLoading.h"
+#include "engine/GBmpFont.h"
 #include "engine/GString.h"
 #include "engine/OBitmap.h"
 #include "engine/OEngine.h"
@@ -47,18 +49,26 @@ GStBmpTextColumnAnimator* GStBmpTextColumn::Look() const {
   return dynamic_cast<GStBmpTextColumnAnimator*>(animator_);
 }
 
-GBaseControl* GStBmpTextColumn::CreateFromCfg(CfgNode* object, GGlobalBase*) {
-  auto* column = new GStBmpTextColumn;
-  if (!object) return column;
-  column->SetAnimatorClassA(object->Get("animator.class", ""));
-  column->SetNameA(object->Get("Name", ""));
-  column->SetItemIndex(static_cast<int16_t>(object->GetI("ItemIndex", 0)));
-  column->SetSelection(object->GetI("Selection", 1));
-  const WString text(object->Get("Text", ""));
+void GStBmpTextColumn::ReadKeys(const GControlKeys& keys) {
+  ReadNameKeys(this, keys, false);
+  SetItemIndex(static_cast<int16_t>(keys.GetI("ItemIndex", 0)));
+  SetSelection(keys.GetI("Selection", 1));
+  const WString text = keys.GetS("Text", "");
   if (!text.IsEmpty()) {
     const OVArrayEx<WString> pieces = text.Split(WString(kLineBreak));
-    for (uint32_t i = 0; i < pieces.GetCount(); ++i) column->AddItem(pieces[i]);
+    for (uint32_t i = 0; i < pieces.GetCount(); ++i) AddItem(pieces[i]);
   }
+}
+
+GBaseControl* GStBmpTextColumn::CreateFromCfg(CfgNode* object, GGlobalBase*) {
+  auto* column = new GStBmpTextColumn;
+  if (object) column->ReadKeys(GCfgControlKeys(object));
+  return column;
+}
+
+GBaseControl* GStBmpTextColumn::CreateFromXml(OBaseDataset* node, GGlobalBase*) {
+  auto* column = new GStBmpTextColumn;
+  if (node) column->ReadKeys(GXmlControlKeys(node));
   return column;
 }
 
@@ -242,28 +252,69 @@ GCAnimator* GStBmpTextColumnAnimator::Create(CfgNode* object, GGlobalBase* globa
 }
 
 int GStBmpTextColumnAnimator::LoadCfg(CfgNode* node, GGlobalBase* globals) {
-  const int x = node->GetI("pos_x", 0);
-  const int y = node->GetI("pos_y", 0);
-  const int width = node->GetI("width", 100);
-  const int height = node->GetI("height", 100);
-  itemWidth_ = static_cast<int16_t>(node->GetI("ItemWidth", 100));
-  itemHeight_ = static_cast<int16_t>(node->GetI("ItemHeight", 50));
-  frameColour_ = static_cast<uint32_t>(node->GetI("Color0", 0));
-  SetColumnAlpha(static_cast<uint8_t>(node->GetI("Alpha", 255)));
+  return LoadKeys(GCfgControlKeys(node), globals);
+}
+
+int GStBmpTextColumnAnimator::LoadDataSet(OBaseDataset* node, GGlobalBase* globals) {
+  return node ? LoadKeys(GXmlControlKeys(node), globals) : 0;
+}
+
+GCAnimator* GStBmpTextColumnAnimator::CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl*) {
+  auto* a = new GStBmpTextColumnAnimator;
+  a->LoadDataSet(node, globals);
+  return a;
+}
+
+int GStBmpTextColumnAnimator::Save(OBaseDataset* node) {
+  if (!node) return 0;
+  node->SetS("Class", GetClassId());
+  node->SetI("Pos_x", pos_.x);
+  node->SetI("Pos_y", pos_.y);
+  node->SetI("Width", rect_.right - rect_.left);
+  node->SetI("Height", rect_.bottom - rect_.top);
+  node->SetI("ItemWidth", itemWidth_);
+  node->SetI("ItemHeight", itemHeight_);
+  node->SetI("Color0", static_cast<int>(frameColour_));
+  node->SetI("Alpha", maxAlpha_);
+  const GTextLayoutParams layout = string_ ? string_->GetLayout() : DefaultTextLayout();
+  node->SetI("AlignText", layout.align);
+  node->SetI("SpaceSize", layout.spaceSize);
+  node->SetI("UnderlineDistance", layout.lineDistance);
+  node->SetI("Distance", layout.distance);
+  node->SetS("Fontname", font_ ? font_->GetName() : WString());
+  node->SetI("Color1", static_cast<int>(string_ ? string_->GetColor() : 0));
+  node->SetI("MaxChar", string_ ? string_->GetGlyphCapacity() : 0);
+  // Caption and frame picture too, so that a saved column can be read back whole.
+  node->SetS("Caption", caption_);
+  node->SetS("FrameSelection", frameName_);
+  return 1;
+}
+
+int GStBmpTextColumnAnimator::LoadKeys(const GControlKeys& keys, GGlobalBase* globals) {
+  const int x = keys.GetI(keys.Spelled("pos_x", "Pos_x"), 0);
+  const int y = keys.GetI(keys.Spelled("pos_y", "Pos_y"), 0);
+  const int width = keys.GetI(keys.Spelled("width", "Width"), 100);
+  const int height = keys.GetI(keys.Spelled("height", "Height"), 100);
+  itemWidth_ = static_cast<int16_t>(keys.GetI("ItemWidth", 100));
+  itemHeight_ = static_cast<int16_t>(keys.GetI("ItemHeight", 50));
+  frameColour_ = static_cast<uint32_t>(keys.GetI("Color0", 0));
+  SetColumnAlpha(static_cast<uint8_t>(keys.GetI("Alpha", 255)));
   GTextLayoutParams layout = DefaultTextLayout();
-  layout.align = static_cast<uint8_t>(node->GetI("AlignText", 0));
-  layout.spaceSize = static_cast<int8_t>(node->GetI("SpaceSize", 5));
-  layout.lineDistance = static_cast<int8_t>(node->GetI("UnderlineDistance", 0));
-  layout.distance = static_cast<int8_t>(node->GetI("Distance", 0));
-  const int capacity = node->GetI("MaxChar", 25);
+  layout.align = static_cast<uint8_t>(keys.GetI("AlignText", 0));
+  layout.spaceSize = static_cast<int8_t>(keys.GetI("SpaceSize", 5));
+  layout.lineDistance = static_cast<int8_t>(keys.GetI("UnderlineDistance", 0));
+  layout.distance = static_cast<int8_t>(keys.GetI("Distance", 0));
+  const int capacity = keys.GetI("MaxChar", 25);
   const ORect box = width > 1 && height > 1 ? ORect(x, y, x + width - 1, y + height - 1) : ORect(0, 0, 0, 0);
-  caption_ = WString(node->Get("Caption", ""));
-  Init(x, y, caption_, static_cast<uint32_t>(node->GetI("Color1", 0)), capacity, layout, box,
-       globals ? globals->GetBmpFontManager() : nullptr, WString(node->Get("Fontname", "")));
+  caption_ = keys.GetS("Caption", "");
+  Init(x, y, caption_, static_cast<uint32_t>(keys.GetI("Color1", 0)), capacity, layout, box,
+       globals ? globals->GetBmpFontManager() : nullptr, keys.GetS("Fontname", ""));
   SetRect(ORect(x, y, x + width, y + height));
   SetPos(x, y);
   resources_ = globals ? globals->GetGraphicsResources() : nullptr;
-  const char* frameName = node->Get("FrameSelection", "");
+  frameName_ = keys.GetS("FrameSelection", "");
+  const std::string frameText = frameName_.GetChars();
+  const char* frameName = frameText.c_str();
   int picture = -1;
   if (resources_ && frameName && *frameName) picture = resources_->FindBitmap(frameName, 0, -1);
   if (picture >= 0) {

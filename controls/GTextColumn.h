@@ -48,13 +48,15 @@ class GBaseTextColumn : public GTextLabel {
 };
 
 class GStBmpTextColumnAnimator;
+class GControlKeys;
 
 class GStBmpTextColumn : public GBaseTextColumn {
  public:
   GStBmpTextColumn();
 
-  // Registry creator ("BMP TEXT COLUMN").
+  // Registry creators ("BMP TEXT COLUMN"): "Name", "ItemIndex", "Selection", "Text".
   static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+  static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 
   WString GetClassId() const override;
   void SetNormal() override;
@@ -87,6 +89,7 @@ class GStBmpTextColumn : public GBaseTextColumn {
   int16_t GetLastVisible() const { return last_; }
 
  private:
+  void ReadKeys(const GControlKeys& keys);
   GStBmpTextColumnAnimator* Look() const;
   int16_t ComputeRows() const;
 
@@ -105,10 +108,14 @@ class GStBmpTextColumnAnimator : public GStBmpTextLabelAnimator {
 
   // Registry creator ("GStBmpTextColumnAnimator").
   static GCAnimator* Create(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
+  static GCAnimator* CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* control);
 
   WString GetClassId() const override;
   using GStBmpTextLabelAnimator::LoadCfg;
   int LoadCfg(CfgNode* node, GGlobalBase* globals);
+  // The same keys, the placement spelled "Pos_x", "Pos_y", "Width", "Height".
+  int LoadDataSet(OBaseDataset* node, GGlobalBase* globals) override;
+  int Save(OBaseDataset* node) override;
   void AddClips(OEngine* engine) override;
   // Also frees a frame bitmap the animator made.
   void RemoveClips(OEngine* engine) override;
@@ -134,6 +141,7 @@ class GStBmpTextColumnAnimator : public GStBmpTextLabelAnimator {
   int IsFrameOwned() const { return frameOwned_; }
 
  private:
+  int LoadKeys(const GControlKeys& keys, GGlobalBase* globals);
   void FreeFrame();
 
   int16_t selectedRow_ = 0;
@@ -149,4 +157,5 @@ class GStBmpTextColumnAnimator : public GStBmpTextLabelAnimator {
   OGraphicsResources* resources_ = nullptr;
   int32_t frameOwned_ = 0;
   WString caption_;
+  WString frameName_;
 };

@@ -234,19 +234,3 @@ void GTextEdit::SetFocus(int flag) {
   if (GTextEditBaseAnimator* edit = GetEditAnimator()) edit->SetFocused(value);
 }
 
-GBaseControl* GTextEdit::CreateFromCfg(CfgNode* object, GGlobalBase* globals) {
-  auto* edit = new GTextEdit;
-  edit->globals_ = globals;
-  if (!object) return edit;
-  edit->SetAnimatorClassA(object->Get("animator.class", "GTextEditBaseAnimator"));
-  edit->SetNameA(object->Get("Name", ""));
-  edit->hardMarker_ = static_cast<int16_t>(object->GetI("HardMarker", 0));
-  edit->SetGroupIndex(static_cast<int16_t>(object->GetI("Group", 0)));
-  edit->SetMask(WString(object->Get("Mask", "")));
-  edit->SetFilter(WString(object->Get("Filter", "")));
-  edit->changeCommand_ = WString(object->Get("OnChange", ""));
-  edit->SetCommandA(object->Get("OnClick", ""));
-  edit->maxLength_ = object->GetI("MaxTextLength", 0);
-  edit->marked_ = object->GetI("Marked", 0);
-  return edit;
-}

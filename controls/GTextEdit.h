@@ -28,6 +28,8 @@ enum : int16_t {
   kEditActive = 6,
 };
 
+class GControlKeys;
+
 class GTextEdit : public GBaseControl {
  public:
   GTextEdit();
@@ -92,8 +94,14 @@ class GTextEdit : public GBaseControl {
   // Registry creator: "animator.class", "Name", "HardMarker", "Group", "Mask",
   // "Filter", "OnChange", "OnClick", "MaxTextLength", "Marked".
   static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
+  static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
+
+  int16_t GetHardMarker() const { return hardMarker_; }
+  int GetMarked() const { return marked_; }
 
  private:
+  // The keys both forms share (the data set names the look's class in its "Animator" child).
+  void ReadKeys(const GControlKeys& keys);
   void PostCommand(const WString& command);
 
   static GTextEdit* focused_;
@@ -188,6 +196,7 @@ class GStBMPTextEditAnimator : public GTextEditBaseAnimator {
     WString text;
     int fixedHeight = -1;
     int translate = 0;
+    WString caption;  // the dictionary key of a translated text
     WString backgroundName, cursorName, passwordText, fontName;
   };
   // Builds the box from the settings (the cfg family's initialisation).
@@ -200,10 +209,18 @@ class GStBMPTextEditAnimator : public GTextEditBaseAnimator {
   OClip* GetBackgroundClip() const { return background_; }
   int IsFocusedLook() const { return focused_; }
 
-  // Registry creator.
+  // Registry creators; the data set spells the position "Pos_x", "Pos_y".
   static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
+  static GCAnimator* CreateFromXml(OBaseDataset* node, GGlobalBase* globals, GBaseControl* control);
+
+  int GetTabLeft() const { return tabLeft_; }
+  int GetTabTop() const { return tabTop_; }
+  uint32_t GetCursorColour() const { return cursorColour_; }
+  const GTextLayoutParams& GetLayout() const { return layout_; }
+  const ORect& GetEditRegion() const { return editRegion_; }
 
  private:
+  static GStBMPTextEditAnimator* Make(const GControlKeys& keys, GGlobalBase* globals);
   WString ShownText() const;
   int CharWidth(char16_t character);
   int TextWidth(const WString& text);
@@ -227,5 +244,6 @@ class GStBMPTextEditAnimator : public GTextEditBaseAnimator {
   uint32_t cursorColour_ = 0;
   int32_t fixedHeight_ = -1;
   int32_t translate_ = 0;
+  WString captionKey_;
   OGraphicsResources* store_ = nullptr;
 };

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/OBaseDataset.h"
+#include "controls/GTextBlock.h"
 #include "controls/GTextEdit.h"
 #include "engine/OBitmap.h"
 #include "engine/OEngine.h"
@@ -151,10 +152,19 @@ int GStBMPTextEditAnimator::Save(OBaseDataset* node) {
   char colour[16];
   snprintf(colour, sizeof colour, "0x%X", static_cast<unsigned>(cursorColour_));
   node->SetS("CursorColor", WString(colour));
-  node->SetS("Fontname", fontName_);
+  // The whole text look, so that a saved edit reads back the same.
+  GTextBlock block = DefaultTextBlock();
+  block.fontName = fontName_;
+  block.layout = layout_;
+  GTextBlockKeys keys;
+  keys.colourKey = nullptr;
+  WriteTextBlockXml(node, block, keys);
+  // A translated text is saved as its dictionary key, to be translated again.
   if (translate_) {
-    node->SetS("Caption", text_);
+    node->SetS("Caption", captionKey_);
     node->SetI("Translate", translate_);
+  } else {
+    node->SetS("Text", text_);
   }
   node->SetI("FixedHeight", fixedHeight_);
   node->SetS("PasswordChar", passwordText_);
@@ -285,6 +295,7 @@ int GStBMPTextEditAnimator::InitFromSettings(OGraphicsResources* store, const Se
   cursorColour_ = s.cursorColour;
   fixedHeight_ = s.fixedHeight;
   translate_ = s.translate;
+  captionKey_ = s.caption;
   backgroundName_ = s.backgroundName;
   cursorName_ = s.cursorName;
   passwordText_ = s.passwordText;

@@ -44,19 +44,11 @@ WString GTextLabel::GetText() const {
 }
 
 GBaseControl* GTextLabel::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) {
-  auto* label = new GTextLabel;
-  if (!object) return label;
-  label->SetAnimatorClassA(object->Get("animator.class", ""));
-  label->SetNameA(object->Get("Name", ""));
-  return label;
+  return MakeNamedControl<GTextLabel>(object, false);
 }
 
 GBaseControl* GTextLabel::CreateFromXml(OBaseDataset* node, GGlobalBase* /*globals*/) {
-  auto* label = new GTextLabel;
-  if (!node) return label;
-  ReadXmlAnimatorClass(label, node);
-  label->SetName(node->GetS("Name", ""));
-  return label;
+  return MakeNamedControl<GTextLabel>(node, false);
 }
 
 // ---- base look ----
@@ -293,14 +285,7 @@ int GStBmpTextLabelAnimator::Save(OBaseDataset* node) {
   node->SetI("Translate", translate_);
   node->SetI("MaxTextLength", string_ ? string_->GetGlyphCapacity() : 0);
   const GTextLayoutParams layout = string_ ? string_->GetLayout() : DefaultTextLayout();
-  node->SetI("Align", layout.align);
-  node->SetI("Distance", layout.distance);
-  node->SetI("FixedFont", layout.fixedFont);
-  node->SetI("HChar", static_cast<int16_t>(layout.charHeight));
-  node->SetI("SpaceSize", layout.spaceSize);
-  node->SetI("UnderLineDistance", layout.lineDistance);
-  node->SetI("Vertical", layout.vertical);
-  node->SetI("WChar", static_cast<int16_t>(layout.charWidth));
+  WriteTextLayoutXml(node, layout);
   return 1;
 }
 

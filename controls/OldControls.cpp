@@ -804,7 +804,10 @@ int GOldListBox::OnLButtonDown(int px, int py) {
 }
 
 int GOldListBox::OnLButtonUp(int px, int py) {
-  return GetCount() > GetRows() ? bar_.OnLButtonUp(px, py) : 0;
+  // The release always reaches the bar: it may have taken the press (an
+  // arrow) even while every item fits, and would otherwise stay held.
+  const int answer = bar_.OnLButtonUp(px, py);
+  return GetCount() > GetRows() ? answer : 0;
 }
 
 int GOldListBox::OnMouseMove(int px, int py) {

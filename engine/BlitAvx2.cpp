@@ -12,6 +12,7 @@
 
 #include "engine/BlitCore.h"
 #include "engine/BlitTable.h"
+#include "engine/SubpixelCore.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -221,14 +222,14 @@ struct Vec<Indexed<Inner>> : Vec<Inner> {
 struct DirectTables {
   // Tripled plane values: run register k takes a 16-byte broadcast of the plane
   // at offset kForward[k] (or kBackward[k] for a mirrored walk).
-  alignas(32) int8_t triple[2][3][32];
+  alignas(32) int8_t triple[2][3][32] = {};
   // Mirrored colours: output 16 bytes i come from two 16-byte loads of the run.
-  alignas(32) int8_t rev[3][2][32];  // [run register][load][byte]
-  int revOffset[6][2];
+  alignas(32) int8_t rev[3][2][32] = {};  // [run register][load][byte]
+  int revOffset[6][2] = {};
   static constexpr int kForward[3] = {0, 8, 16};
   static constexpr int kBackward[3] = {16, 8, 0};
 
-  DirectTables() {
+  constexpr DirectTables() {
     for (int k = 0; k < 3; ++k) {
       for (int b = 0; b < 32; ++b) {
         const int p = (32 * k + b) / 3;  // walked pixel of this byte
@@ -237,7 +238,7 @@ struct DirectTables {
       }
     }
     for (int i = 0; i < 6; ++i) {
-      int lo = 96, hi = 0, from[16];
+      int lo = 96, hi = 0, from[16] = {};
       for (int b = 0; b < 16; ++b) {
         const int ob = 16 * i + b;
         from[b] = 3 * (31 - ob / 3) + ob % 3;
@@ -256,10 +257,8 @@ struct DirectTables {
   }
 };
 
-const DirectTables& Tables() {
-  static const DirectTables tables;
-  return tables;
-}
+// Made by the compiler: the load offsets become constants of the code.
+constexpr DirectTables kTables;
 
 struct EvenOdd {
   __m256i e, o;
@@ -353,48 +352,70 @@ struct DirectOp<LightBlend> {
 
 // The 96 bytes of walked pixels j to j + 31 below p (a mirrored walk), in walk
 // order: each 16 output bytes are picked from two 16-byte loads of the run.
-LD_AVX2 inline void MirroredRun(const DirectTables& tb, const uint8_t* p, int j, __m256i out[3]) {
+LD_AVX2 inline void MirroredRun(const __m256i rev[3][2], const uint8_t* p, int j, __m256i out[3]) {
   const uint8_t* base = p - 3 * (j + 31);
   for (int k = 0; k < 3; ++k) {
     const int lo = 2 * k, hi = 2 * k + 1;
-    const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + tb.revOffset[hi][0]),
-                                          reinterpret_cast<const __m128i*>(base + tb.revOffset[lo][0]));
-    const __m256i b = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + tb.revOffset[hi][1]),
-                                          reinterpret_cast<const __m128i*>(base + tb.revOffset[lo][1]));
-    out[k] = _mm256_or_si256(_mm256_shuffle_epi8(a, _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.rev[k][0]))),
-                             _mm256_shuffle_epi8(b, _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.rev[k][1]))));
+    const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][0]),
+                                          reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][0]));
+    const __m256i b = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][1]),
+                                          reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][1]));
+    out[k] = _mm256_or_si256(_mm256_shuffle_epi8(a, rev[k][0]), _mm256_shuffle_epi8(b, rev[k][1]));
+  }
+}
+
+// A hint to fetch the cache line at p + offset; the address may lie past the
+// plane (the last row has no next one), so it is formed as a number.
+inline void Prefetch(const uint8_t* p, ptrdiff_t offset) {
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(offset)),
+               _MM_HINT_T0);
+}
+
+// Hints for the source of a run of 32 pixels starting at walked pixel j. A
+// mirrored walk reads against the order of the rows or of the bytes in memory,
+// which the hardware's own fetching ahead follows poorly: the same run of the
+// next walked row is fetched a row ahead, and a right-to-left row 256 bytes
+// ahead as well.
+// Narrower blocks (sprites) sit in the first-level cache anyway.
+constexpr int kFetchAheadWidth = 128;
+
+template <class B, int kDc, bool kMirroredRows>
+inline void PrefetchAhead(const RowSource& src, int j) {
+  if constexpr (kDc == -1 || kMirroredRows) {
+    if constexpr (B::kSource != Source::None) {
+      constexpr int kItem = B::kSource == Source::Colour ? 3 : 1;
+      const ptrdiff_t at = kDc == 1 ? kItem * j : -kItem * (j + 31);
+      Prefetch(src.s, src.sNext + at);
+      if constexpr (kItem == 3) Prefetch(src.s, src.sNext + at + 64);
+      if constexpr (kDc == -1) Prefetch(src.s, at - 256);
+    }
+    if constexpr (B::kMask) {
+      const ptrdiff_t at = kDc == 1 ? j : -(j + 31);
+      Prefetch(src.m, src.mNext + at);
+    }
   }
 }
 
 // Blends whole runs of 32 pixels; returns how many pixels it did.
 template <class B, int kDc, bool kMirroredRows>
 LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
-  const DirectTables& tb = Tables();
   constexpr int kDir = kDc == 1 ? 0 : 1;
-  __m256i triple[3];
-  for (int k = 0; k < 3; ++k) triple[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(tb.triple[kDir][k]));
+  // The shuffle controls stay in registers for the whole row.
+  __m256i triple[3], rev[3][2];
+  for (int k = 0; k < 3; ++k) {
+    triple[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTables.triple[kDir][k]));
+    for (int l = 0; l < 2; ++l) rev[k][l] = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTables.rev[k][l]));
+  }
   int j = 0;
   for (; j + 32 <= w; j += 32) {
-    // The same run of the next walked row, one row ahead: a mirrored walk
-    // reads against the rows' order in memory, which defeats the hardware's
-    // own fetching ahead at every row.
-    if constexpr (kDc == -1 || kMirroredRows) {
-      if constexpr (B::kSource == Source::Colour) {
-        const uint8_t* next = src.s + src.sNext + (kDc == 1 ? 3 * j : -3 * (j + 31));
-        _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(next + 64), _MM_HINT_T0);
-      }
-      if constexpr (B::kMask) {
-        _mm_prefetch(reinterpret_cast<const char*>(src.m + src.mNext + (kDc == 1 ? j : -(j + 31))), _MM_HINT_T0);
-      }
-    }
+    if (w >= kFetchAheadWidth) PrefetchAhead<B, kDc, kMirroredRows>(src, j);
     __m256i s[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
     __m256i m[3] = {s[0], s[0], s[0]};
     if constexpr (B::kSource == Source::Colour) {
       if constexpr (kDc == 1) {
         for (int k = 0; k < 3; ++k) s[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src.s + 3 * j + 32 * k));
       } else {
-        MirroredRun(tb, src.s, j, s);
+        MirroredRun(rev, src.s, j, s);
       }
     }
     if constexpr (B::kMask) {
@@ -461,6 +482,7 @@ struct Avx2Row {
     int j = 0;
     if constexpr (DirectOp<B>::kHas) j = DirectRuns<B, kDc, FY>(DirectOp<B>(blend), d, src, w);
     for (; j + 8 <= w; j += 8) {
+      if ((j & 31) == 0 && w >= kFetchAheadWidth) PrefetchAhead<B, kDc, FY>(src, j);
       __m256i s = _mm256_setzero_si256(), m = s, match = s;
       if constexpr (B::kSource == Source::Colour) {
         s = WalkedPixels<kDc>(src.s, j);
@@ -488,7 +510,116 @@ struct Avx2Routine {
   }
 };
 
+
+// ---- Sub-pixel kinds ---------------------------------------------------------
+// Eight target pixels at a time: the four corners of their 2 x 2 blocks are
+// loaded as lanes whose spare byte holds the plane value, so one filter gives
+// the filtered colour and the filtered plane value together.
+
+template <class K, int kDc>
+LD_AVX2 inline __m256i Corner(const uint8_t* colours, const uint8_t* plane, int col0, int j) {
+  __m256i v = _mm256_slli_epi32(WalkedBytes<kDc>(plane + col0, j), 24);
+  if constexpr (K::kColour) v = _mm256_or_si256(v, WalkedPixels<kDc>(colours + 3 * col0, j));
+  return v;
+}
+
+// (fy (fx a0 + gx a1) + gy (fx b0 + gx b1)) shr 16, gx = 256 - fx, gy = 256 - fy:
+// the row sums fit 16 bits; the high half of the total is the two high
+// products plus the carry out of the two low ones.
+LD_AVX2 inline __m256i FilterHalf(__m256i a0, __m256i a1, __m256i b0, __m256i b1, __m256i fx, __m256i gx,
+                                  __m256i fy, __m256i gy) {
+  const __m256i rowA = _mm256_add_epi16(_mm256_mullo_epi16(a0, fx), _mm256_mullo_epi16(a1, gx));
+  const __m256i rowB = _mm256_add_epi16(_mm256_mullo_epi16(b0, fx), _mm256_mullo_epi16(b1, gx));
+  const __m256i lowA = _mm256_mullo_epi16(rowA, fy);
+  const __m256i low = _mm256_add_epi16(lowA, _mm256_mullo_epi16(rowB, gy));
+  const __m256i flip = _mm256_set1_epi16(static_cast<short>(0x8000));
+  const __m256i carry = _mm256_cmpgt_epi16(_mm256_xor_si256(lowA, flip), _mm256_xor_si256(low, flip));
+  const __m256i high = _mm256_add_epi16(_mm256_mulhi_epu16(rowA, fy), _mm256_mulhi_epu16(rowB, gy));
+  return _mm256_sub_epi16(high, carry);
+}
+
+template <class K, int kDc>
+struct Avx2SubRow {
+  const K& kind;
+  const sub::Weights& weights;
+
+  // The blended target pixels j to j + 7.
+  LD_AVX2 __m256i Block8(const uint8_t* d, const sub::SubRow& row, int j, __m256i fx, __m256i gx, __m256i fy,
+                         __m256i gy) const {
+    const __m256i a0 = Corner<K, kDc>(row.ca, row.ma, row.c0, j);
+    const Wide wa0 = Widen(a0);
+    const Wide wa1 = Widen(Corner<K, kDc>(row.ca, row.ma, row.c0 + kDc, j));
+    const Wide wb0 = Widen(Corner<K, kDc>(row.cb, row.mb, row.c0, j));
+    const Wide wb1 = Widen(Corner<K, kDc>(row.cb, row.mb, row.c0 + kDc, j));
+    const Wide f{FilterHalf(wa0.lo, wa1.lo, wb0.lo, wb1.lo, fx, gx, fy, gy),
+                 FilterHalf(wa0.hi, wa1.hi, wb0.hi, wb1.hi, fx, gx, fy, gy)};
+    const __m256i filtered = Narrow(f);
+    const __m256i m = _mm256_srli_epi32(filtered, 24);
+    const __m256i t = Load8Pixels(d + 3 * j);
+    __m256i r;
+    if constexpr (std::is_same_v<K, sub::SubMasked>) {
+      // A fully opaque block takes the walked pixel unfiltered.
+      const __m256i colour = _mm256_blendv_epi8(filtered, a0, _mm256_cmpeq_epi32(m, _mm256_setzero_si256()));
+      r = Mix8(colour, t, PerChannel(OpaqueAs256(m)));
+    } else if constexpr (std::is_same_v<K, sub::SubMaskedAlpha>) {
+      const __m256i k = _mm256_mullo_epi32(_mm256_sub_epi32(_mm256_set1_epi32(255), m),
+                                           _mm256_set1_epi32(kind.a));
+      const Wide kw = PerChannel(k), tw = Widen(t);
+      r = Narrow({Mix16Half(tw.lo, f.lo, kw.lo), Mix16Half(tw.hi, f.hi, kw.hi)});
+    } else if constexpr (std::is_same_v<K, sub::SubShadow>) {
+      // The walked pixel's own plane value, or 256 (no change) where the block is clear.
+      const __m256i own = _mm256_srli_epi32(a0, 24);
+      const __m256i clear = _mm256_cmpeq_epi32(m, _mm256_set1_epi32(255));
+      const Wide p = PerChannel(_mm256_blendv_epi8(own, _mm256_set1_epi32(256), clear));
+      const Wide tw = Widen(t);
+      r = Narrow({_mm256_srli_epi16(_mm256_mullo_epi16(tw.lo, p.lo), 8),
+                  _mm256_srli_epi16(_mm256_mullo_epi16(tw.hi, p.hi), 8)});
+    } else {
+      const Wide kw = PerChannel(_mm256_mullo_epi32(m, _mm256_set1_epi32(kind.a)));
+      const Wide tw = Widen(t);
+      const __m256i white = _mm256_set1_epi16(255);
+      r = Narrow({Mix16Half(tw.lo, white, kw.lo), Mix16Half(tw.hi, white, kw.hi)});
+    }
+    return r;
+  }
+
+  LD_AVX2 void operator()(uint8_t* d, const sub::SubRow& row) const {
+    const __m256i fx = _mm256_set1_epi16(static_cast<short>(weights.fx));
+    const __m256i gx = _mm256_set1_epi16(static_cast<short>(256 - weights.fx));
+    const __m256i fy = _mm256_set1_epi16(static_cast<short>(weights.fy));
+    const __m256i gy = _mm256_set1_epi16(static_cast<short>(256 - weights.fy));
+    // A row end short of eight pixels is done as the last eight, worked out
+    // from the target as it was before the loop rewrites their first ones.
+    int j = 0;
+    const bool lastEight = row.inner >= 8 && row.inner % 8 != 0;
+    __m256i last = _mm256_setzero_si256();
+    if (lastEight) last = Block8(d, row, row.inner - 8, fx, gx, fy, gy);
+    for (; j + 8 <= row.inner; j += 8) Store8Pixels(d + 3 * j, Block8(d, row, j, fx, gx, fy, gy));
+    if (lastEight) {
+      Store8Pixels(d + 3 * (row.inner - 8), last);
+      j = row.inner;
+    }
+    sub::PixelRow<K, kDc>(kind, weights, d, row, j);
+  }
+};
+
+template <class K, bool FX, bool FY>
+struct Avx2SubRoutine {
+  LD_AVX2 static void Run(OBitmap& t, const OBitmap& s, int x, int y, int fx, int fy, const ORect* area,
+                          const K& kind) {
+    const sub::Weights weights(fx, fy);
+    Avx2SubRow<K, FX ? -1 : 1> row{kind, weights};
+    sub::SubWalk<K, FX, FY>(t, s, x, y, area, row);
+  }
+};
+
 }  // namespace
+
+const SubpixelTable* Avx2SubpixelTable() {
+  static const SubpixelTable table =
+      MakeSubpixelTable<Avx2SubRoutine, sub::SubMasked, sub::SubMaskedAlpha, sub::SubShadow, sub::SubLightAlpha>();
+  return &table;
+}
 
 const BlitTable* Avx2Table() {
   static const BlitTable table = MakeTable<Avx2Routine>();
@@ -501,6 +632,7 @@ const BlitTable* Avx2Table() {
 
 namespace blit {
 const BlitTable* Avx2Table() { return nullptr; }
+const SubpixelTable* Avx2SubpixelTable() { return nullptr; }
 }  // namespace blit
 
 #endif

@@ -1,5 +1,5 @@
 #pragma once
-// The whole-pixel blitters exist in more than one build of the same routines: a
+// The blitters (whole-pixel and sub-pixel) exist in more than one build of the same routines: a
 // portable one (SSE2 on x86-64) and one for processors with AVX2. The fastest
 // the processor runs is chosen on first use; tests and benches may pick another
 // to check or time it.

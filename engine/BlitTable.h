@@ -72,10 +72,46 @@ BlitTable MakeTable() {
   return t;
 }
 
+// The sub-pixel routines, by kind, each in its four walks.
+using SubPlainFn = void (*)(OBitmap&, const OBitmap&, int16_t, int16_t, int16_t, int16_t, const ORect*);
+using SubOpacityFn = void (*)(OBitmap&, const OBitmap&, int16_t, int16_t, int16_t, int16_t, uint8_t, const ORect*);
+
+struct SubpixelTable {
+  SubPlainFn masked[4], shadow[4];
+  SubOpacityFn maskedAlpha[4], lightAlpha[4];
+};
+
+// A sub-pixel table from one routine template, Routine<Kind, FX, FY>::Run(target,
+// source, x, y, fx, fy, area, kind).
+template <template <class, bool, bool> class R, class K, bool FX, bool FY>
+void SubEntryPlain(OBitmap& t, const OBitmap& s, int16_t x, int16_t y, int16_t fx, int16_t fy, const ORect* area) {
+  R<K, FX, FY>::Run(t, s, x, y, fx & 0xff, fy & 0xff, area, K{});
+}
+template <template <class, bool, bool> class R, class K, bool FX, bool FY>
+void SubEntryOpacity(OBitmap& t, const OBitmap& s, int16_t x, int16_t y, int16_t fx, int16_t fy, uint8_t a,
+                     const ORect* area) {
+  R<K, FX, FY>::Run(t, s, x, y, fx & 0xff, fy & 0xff, area, K{a});
+}
+
+template <template <class, bool, bool> class R, class Masked, class MaskedAlpha, class Shadow, class LightAlpha>
+SubpixelTable MakeSubpixelTable() {
+  SubpixelTable t{};
+#define LD_SUB_ENTRY(field, Sig, K)                    t.field[0] = &Sig<R, K, false, false>;               t.field[1] = &Sig<R, K, true, false>;                t.field[2] = &Sig<R, K, false, true>;                t.field[3] = &Sig<R, K, true, true>;
+  LD_SUB_ENTRY(masked, SubEntryPlain, Masked)
+  LD_SUB_ENTRY(shadow, SubEntryPlain, Shadow)
+  LD_SUB_ENTRY(maskedAlpha, SubEntryOpacity, MaskedAlpha)
+  LD_SUB_ENTRY(lightAlpha, SubEntryOpacity, LightAlpha)
+#undef LD_SUB_ENTRY
+  return t;
+}
+
 // The portable table, and the AVX2 one (null where the build has none).
 const BlitTable& PortableTable();
 const BlitTable* Avx2Table();
-// The table of the path in use (the best one until a path is picked).
+const SubpixelTable& PortableSubpixelTable();
+const SubpixelTable* Avx2SubpixelTable();
+// The tables of the path in use (the best one until a path is picked).
 const BlitTable& ActiveTable();
+const SubpixelTable& ActiveSubpixelTable();
 
 }  // namespace blit

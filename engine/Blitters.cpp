@@ -25,6 +25,7 @@ bool CpuHasAvx2() {
 }
 
 const BlitTable* g_active = nullptr;
+const SubpixelTable* g_activeSub = nullptr;
 Path g_path = Path::Portable;
 
 Path BestPath() { return PathAvailable(Path::Avx2) ? Path::Avx2 : Path::Portable; }
@@ -44,7 +45,7 @@ const BlitTable& PortableTable() {
 bool PathAvailable(Path path) {
   switch (path) {
     case Path::Portable: return true;
-    case Path::Avx2: return Avx2Table() != nullptr && CpuHasAvx2();
+    case Path::Avx2: return Avx2Table() != nullptr && Avx2SubpixelTable() != nullptr && CpuHasAvx2();
   }
   return false;
 }
@@ -53,7 +54,13 @@ bool UsePath(Path path) {
   if (!PathAvailable(path)) return false;
   g_path = path;
   g_active = path == Path::Avx2 ? Avx2Table() : &PortableTable();
+  g_activeSub = path == Path::Avx2 ? Avx2SubpixelTable() : &PortableSubpixelTable();
   return true;
+}
+
+const SubpixelTable& ActiveSubpixelTable() {
+  if (!g_activeSub) UsePath(BestPath());
+  return *g_activeSub;
 }
 
 Path CurrentPath() {

@@ -10,6 +10,9 @@
 // (GetAlpha) and grey rows width bytes apart, 0 draws fully and 255 leaves the
 // target; indexed sources start with a 16-bit offset to the indexes followed by a
 // 256-entry blue, green, red palette. Ramps have 256 entries 0x00RRGGBB.
+//
+// Each routine exists in a portable build and an AVX2 build giving the same
+// bytes; the processor picks one on first use (engine/BlitPaths.h).
 #include <cstdint>
 
 #include "app/ORect.h"

@@ -79,7 +79,7 @@ int GOldFont::GetCentredX(const char* text, int left, int right) const {
 
 int GOldFont::GetCentredY(int top, int bottom) const { return top + (bottom - top - lineHeight_) / 2; }
 
-template <bool Blend>
+template <GOldFont::PaintMode Mode>
 void GOldFont::Paint(OBitmap& target, int x, int y, const char* text, uint32_t colour, uint8_t opacity,
                      const ORect* clip) const {
   uint8_t* bits = target.GetBits();
@@ -103,6 +103,7 @@ void GOldFont::Paint(OBitmap& target, int x, int y, const char* text, uint32_t c
   if (rowFirst >= rowEnd) return;
   const int fw = fontBitmap_->width;
   const int pitch = target.GetPitch();
+  constexpr bool Blend = Mode == PaintMode::Blend || Mode == PaintMode::BlendPlane;
   const int channel[3] = {static_cast<int>(colour & 0xff), static_cast<int>((colour >> 8) & 0xff),
                           static_cast<int>((colour >> 16) & 0xff)};
   int pen = x;
@@ -135,9 +136,15 @@ void GOldFont::Paint(OBitmap& target, int x, int y, const char* text, uint32_t c
         if constexpr (Blend) {
           const int w = (255 - mv) * opacity;
           for (int c = 0; c < 3; ++c) px[c] = static_cast<uint8_t>(px[c] + (((channel[c] - px[c]) * w) >> 16));
+          // The plane takes the ink too, so the text survives a blit through it.
+          if constexpr (Mode == PaintMode::BlendPlane) {
+            if (a && mv < a[pen + i]) a[pen + i] = static_cast<uint8_t>(mv);
+          }
         } else {
           for (int c = 0; c < 3; ++c) px[c] = static_cast<uint8_t>(channel[c]);
-          if (a) a[pen + i] = static_cast<uint8_t>(mv);
+          if constexpr (Mode == PaintMode::Copy) {
+            if (a) a[pen + i] = static_cast<uint8_t>(mv);
+          }
         }
       }
     }
@@ -147,10 +154,20 @@ void GOldFont::Paint(OBitmap& target, int x, int y, const char* text, uint32_t c
 
 void GOldFont::DrawText(OBitmap& target, int16_t x, int16_t y, const char* text, uint32_t colour,
                         const ORect* clip) const {
-  Paint<false>(target, x, y, text, colour, 255, clip);
+  Paint<PaintMode::Copy>(target, x, y, text, colour, 255, clip);
+}
+
+void GOldFont::DrawTextKeyed(OBitmap& target, int16_t x, int16_t y, const char* text, uint32_t colour,
+                             const ORect* clip) const {
+  Paint<PaintMode::CopyKeyed>(target, x, y, text, colour, 255, clip);
+}
+
+void GOldFont::DrawTextAlphaPlane(OBitmap& target, int16_t x, int16_t y, const char* text, uint32_t colour,
+                                  uint8_t opacity, const ORect* clip) const {
+  Paint<PaintMode::BlendPlane>(target, x, y, text, colour, opacity, clip);
 }
 
 void GOldFont::DrawTextAlpha(OBitmap& target, int16_t x, int16_t y, const char* text, uint32_t colour,
                              uint8_t opacity, const ORect* clip) const {
-  Paint<true>(target, x, y, text, colour, opacity, clip);
+  Paint<PaintMode::Blend>(target, x, y, text, colour, opacity, clip);
 }

@@ -41,8 +41,19 @@ class GOldFont {
   void DrawText(OBitmap& target, int16_t x, int16_t y, const char* text, uint32_t colour,
                 const ORect* clip) const;
   // Blends the colour by ink and opacity; the target's plane stays as it is.
+  // A character equal to the first character advances like a space, and the
+  // text ends once the pen reaches the clip's right edge.
   void DrawTextAlpha(OBitmap& target, int16_t x, int16_t y, const char* text, uint32_t colour, uint8_t opacity,
                      const ORect* clip) const;
+  // The two further forms. Through a colour key: as DrawText, the glyph's empty
+  // mask value being the key that is skipped, but the target's plane is left
+  // alone (for pictures drawn later by their colour key, whose plane means
+  // nothing). With the plane: as DrawTextAlpha, and where a glyph has ink the
+  // target's plane takes the ink's mask value when that is more opaque.
+  void DrawTextKeyed(OBitmap& target, int16_t x, int16_t y, const char* text, uint32_t colour,
+                     const ORect* clip) const;
+  void DrawTextAlphaPlane(OBitmap& target, int16_t x, int16_t y, const char* text, uint32_t colour, uint8_t opacity,
+                          const ORect* clip) const;
 
   uint16_t GetSpaceWidth() const { return spaceWidth_; }
   uint16_t GetLineHeight() const { return lineHeight_; }
@@ -58,7 +69,8 @@ class GOldFont {
   CString name;
 
  private:
-  template <bool Blend>
+  enum class PaintMode { Copy, CopyKeyed, Blend, BlendPlane };
+  template <PaintMode Mode>
   void Paint(OBitmap& target, int x, int y, const char* text, uint32_t colour, uint8_t opacity,
              const ORect* clip) const;
 

@@ -150,6 +150,7 @@ void OEngine::TestSubPixelClip(OClip& c) {
 }
 
 int OEngine::DrawDirty(ORect& rect, int add, int start) {
+  drawn_.clear();
   if (clips_ == nullptr || dirty_ == nullptr) return 0;
   FollowWindow();
   // The list is emptied after each drawing, so what is on it now are areas
@@ -159,6 +160,8 @@ int OEngine::DrawDirty(ORect& rect, int add, int start) {
   if (start < 0) start = 0;
   for (int i = start; i < count; ++i) {
     OClip& c = *(*clips_)[i];
+    // A self-drawing clip works its rectangle out before the change test.
+    if (c.kind == kDrawSelf) c.Draw();
     if (!c.visible && !c.shownAtLastDraw) {
       c.changeState = kClipUnchanged;
     } else if (c.subPixel) {
@@ -192,9 +195,16 @@ int OEngine::DrawDirty(ORect& rect, int add, int start) {
 
   ORect out = (*dirty_)[0];
   for (int i = 1; i < dirty_->Count(); ++i) ORect::Union(out, out, (*dirty_)[i]);
+  for (int i = 0; i < dirty_->Count(); ++i) drawn_.push_back((*dirty_)[i]);
   dirty_->Clear();
   rect = out;
   return 1;
+}
+
+void OEngine::PresentDrawn() {
+  if (window_ == nullptr) return;
+  for (const ORect& r : drawn_) window_->Paint(&r);
+  drawn_.clear();
 }
 
 void OEngine::SaveDrawnState(OClip& c, bool rampAndMirror) {

@@ -4,6 +4,7 @@
 // those areas, every clip that touches them in list order. Base of every dialog.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/ORect.h"
 #include "engine/OClip.h"
@@ -62,6 +63,9 @@ class OEngine {
   // rectangle is redrawn as well. Returns 1 and the union of the dirty
   // rectangles in rect when anything was redrawn, else 0 (rect unchanged).
   int DrawDirty(ORect& rect, int add, int start);
+  // Presents on the window just the rectangles the last DrawDirty redrew (they
+  // do not overlap), rather than their union; nothing when it redrew nothing.
+  void PresentDrawn();
 
   // The renderers: one clip, whole or inside the dirty rectangles by its change state.
   void DrawClip(OClip& clip);
@@ -122,6 +126,7 @@ class OEngine {
   OGraphicsResources* resources_ = nullptr;
   OClipArray* clips_ = nullptr;
   ORectArray* dirty_ = nullptr;
+  std::vector<ORect> drawn_;  // what the last DrawDirty redrew
   uint32_t backgroundColour_ = 0;
   uint8_t clearBackground_ = 0;
   // The window's back buffer seen as a bitmap; the window owns the pixels.

@@ -6,7 +6,8 @@
 // narrower and lower than the source; an area is cut to the placed source and the
 // target. A 2 x 2 block never reaches outside the source: at its edge the edge
 // pixel stands in for the missing neighbour. Source planes as in Blitters.h, the
-// colour rows 3 * width bytes apart.
+// colour rows 3 * width bytes apart. Built like the whole-pixel blitters: a
+// portable and an AVX2 build, chosen at run time (engine/BlitPaths.h).
 #include <cstdint>
 
 #include "app/ORect.h"

@@ -49,6 +49,14 @@ inline OGraphicsResources* Store() {
   return store;
 }
 
+// The input itself as the glyph-sheet pack numbered 7 in the folder.
+inline void WriteInputAsPack(const uint8_t* data, size_t size) {
+  FILE* f = std::fopen((Folder() + "/Data7.dat").c_str(), "wb");
+  if (!f) return;
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
 // Lays a text out with the font in every direction and alignment.
 inline void Exercise(GBmpFont* font, const WString& text) {
   GString* s = CreateGString(font, 24);

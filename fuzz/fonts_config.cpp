@@ -10,11 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& folder = fontfuzz::Folder();
-  FILE* f = std::fopen((folder + "/Data7.dat").c_str(), "wb");
-  if (f) {
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  fontfuzz::WriteInputAsPack(data, size);
   OXmlDataset xml;
   if (!xml.LoadFromMemory(reinterpret_cast<const char*>(data), size, 0)) return 0;
   OBaseDataset* node = xml.GetFirstChild("FontManager");

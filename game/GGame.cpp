@@ -51,13 +51,21 @@ int GGame::Init(GGlobalBase* globals, GGameHost* host) {
   if (!store && globals) store = globals->GetGraphicsResources();
   resources->Init(resources->GetFramework(), store, &loader_, host_ ? host_->GetSoundManager() : nullptr,
                   resources->GetOptions());
+  // The board's visuals: the face and head, the particle depots, the score
+  // labels' font and the display a landed rune refreshes.
   const int visuals = visual_.Init(store);
   if (!visuals) return visuals;
+  visual_.SetParticleDepots(host_ ? host_->GetGameParticles() : nullptr,
+                            host_ ? host_->GetInterfaceParticles() : nullptr);
+  visual_.SetFontManager(globals ? globals->GetBmpFontManager() : nullptr);
+  visual_.SetIndicators(&indicators_);
   visual_.AttachClips(this);
   return dialog && levels ? 1 : 0;
 }
 
 void GGame::ResetLevel() {
+  // A face left from the last level (the map shows it) goes before the next board.
+  visual_.FinishPharaohFace();
   visual_.Reset();
   visual_.SetGunVisual(nullptr);
   engine_.Reset();
@@ -69,10 +77,18 @@ int GGame::StartLevel(int16_t index, const char* name) {
   ResetLevel();
   if (!loader_.LoadLevel(index, record_, name)) return 0;
   record_.online = online_;
-  if (!engine_.BuildBoard(this, &record_, this)) return 0;
+  if (!engine_.BuildBoard(this, &record_, this)) {
+    // Nothing half built may stay reachable, the launcher visual least of all.
+    ResetLevel();
+    return 0;
+  }
   ShowLevelBackground();
   if (!visual_.Build(engine_.GetGrid())) return 0;
   BindIndicators();
+  // The menu opens during play; the face closes it while it shows.
+  GBaseControl* menu = FindFormControl("btnMenu");
+  visual_.SetMenuButton(menu);
+  if (menu) menu->SetEnabled(1);
   engine_.SetState(kGameLevelStart);
   result_ = kResultNone;
   SetLevelStatus(kStatusPlaying);
@@ -294,9 +310,22 @@ void GGame::RemoveClips(OEngine* engine) {
   GDialog::RemoveClips(engine);
 }
 
+void GGame::PrepareFactory(GObjectFactory& factory) {
+  visual_.PrepareFactory(factory);
+  factory.SetVisualSpace(&visual_);
+}
+
+void GGame::ShowScorePopup(int32_t points, float x, float, float riseFrom, float riseTo, int frames) {
+  visual_.LaunchScore(static_cast<int>(x), static_cast<int>(riseFrom), static_cast<int>(x), static_cast<int>(riseTo),
+                      frames, points);
+}
+
 GGunVisual* GGame::MakeGunVisual() {
   auto* gun = new GVGun();
-  gun->Setup(&visual_, nullptr, nullptr, [this](GCube* cube) { engine_.BroadcastCubeArrived(cube); });
+  OClip* hint = nullptr;
+  OClip* marker = nullptr;
+  visual_.TakeGunClips(hint, marker);
+  gun->Setup(&visual_, hint, marker, [this](GCube* cube) { engine_.BroadcastCubeArrived(cube); });
   gun->MoveTo(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
   visual_.SetGunVisual(gun);
   return gun;

@@ -48,10 +48,9 @@ class GGameHost : public GGameControllerHost, public GStatisticsOptions {
   // The level file named on the command line and the object types of the
   // help objects go into the game's level loader.
   virtual void PrepareLevelLoader(GLevelLoader* /*loader*/) {}
-  // The board's particle depot and the random state the target cells share
-  // for their flashes; none without particles.
-  virtual GParticleDepot* GetGameParticles() { return nullptr; }
-  virtual uint32_t* GetCellRandomState() { return nullptr; }
+  // The particle depots of the board and of the interface; none: no effects.
+  virtual GParticleDepot* GetGameParticles() const { return nullptr; }
+  virtual GParticleDepot* GetInterfaceParticles() const { return nullptr; }
   // Developer reloads: the sound table, and the start-up options with the
   // language's text-effect pictures (false when the options cannot be read).
   virtual void ReloadSoundTable() {}
@@ -129,25 +128,21 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   void RemoveClips(OEngine* engine) override;
 
   // The scene.
-  void PrepareFactory(GObjectFactory& factory) override {
-    visual_.PrepareFactory(factory);
-    factory.SetVisualSpace(&visual_);
-    if (host_) factory.SetParticleDepot(host_->GetGameParticles(), host_->GetCellRandomState());
-  }
+  void PrepareFactory(GObjectFactory& factory) override;
   void SetCubeMoveSpeed(int32_t speed) override { visual_.SetCubeMoveSpeed(speed); }
   GGunVisual* MakeGunVisual() override;
   bool IsGunOverBoard() const override;
-  void PlayEffect(int, GCell*) override {}
-  void ShowScorePopup(int32_t, float, float, float, float, int) override {}
-  void SetFaceMood(int mood) override { faceMood_ = mood; }
-  int GetFaceMood() const override { return faceMood_; }
-  void ShowPharaohFace(int mood) override { faceMood_ = mood; }
-  void HidePharaohFace() override {}
-  void FinishPharaohFace() override {}
-  void StopFaceEffect() override {}
-  bool IsFaceEffectEmpty() const override { return true; }
-  bool IsFaceEffectDone() const override { return true; }
-  bool IsFaceAtEnd() const override { return true; }
+  void PlayEffect(int effect, GCell* cell) override { visual_.StartCellEffect(cell, effect); }
+  void ShowScorePopup(int32_t points, float x, float y, float riseFrom, float riseTo, int frames) override;
+  void SetFaceMood(int mood) override { visual_.SetFaceMood(mood); }
+  int GetFaceMood() const override { return visual_.GetFaceMood(); }
+  void ShowPharaohFace(int mood) override { visual_.ShowPharaohFace(mood); }
+  void HidePharaohFace() override { visual_.HidePharaohFace(0); }
+  void FinishPharaohFace() override { visual_.FinishPharaohFace(); }
+  void StopFaceEffect() override { visual_.StopFaceEffect(); }
+  bool IsFaceEffectEmpty() const override { return visual_.IsFaceEffectEmpty(); }
+  bool IsFaceEffectDone() const override { return visual_.IsFaceEffectDone(); }
+  bool IsFaceAtEnd() const override { return visual_.IsFaceAtEnd(); }
   bool IsGameContinuing() const override { return true; }
   void WarnTime(int flag) override { indicators_.WarnTime(flag); }
   void BlinkBudget(int flag) override { indicators_.BlinkBudget(flag); }
@@ -198,7 +193,6 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   GBaseControl* panel_ = nullptr;
   int32_t result_ = kResultNone;
   int32_t hoverThreshold_ = 40;
-  int faceMood_ = 0;
   int pointerX_ = 0;
   int pointerY_ = 0;
   GSoundPlayer* soundPlayer_ = nullptr;

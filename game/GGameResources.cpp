@@ -4,6 +4,7 @@
 
 #include "app/OXmlDataset.h"
 #include "engine/OGraphicsResources.h"
+#include "game/GLevelLoader.h"
 #include "gui/GAnimationBuilder.h"
 
 namespace {
@@ -163,4 +164,20 @@ int GGameResources::GetHelpObject(int helpIndex, int& cubeKind, int& cellKind) {
   cubeKind = 65535;
   cellKind = 65535;
   return 0;
+}
+
+int GGameResources::IsHelpPresented(int index) const {
+  if (!options_) return -2;
+  if (index < 0 || index > 10) return -1;
+  return presentedQuery_ ? presentedQuery_(options_, index) : -2;
+}
+
+void GGameResources::GetObjectText(WString& out, int cubeKind, int cellKind, int hint) const {
+  out = WString();
+  if (levelLoader_) levelLoader_->GetObjectText(out, cubeKind, cellKind, false, hint != 0);
+}
+
+void GGameResources::GetObjectDescription(WString& out, int cubeKind, int cellKind, int hint) const {
+  out = WString();
+  if (levelLoader_) levelLoader_->GetObjectText(out, cubeKind, cellKind, true, hint != 0);
 }

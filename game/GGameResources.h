@@ -5,6 +5,8 @@
 // maps that turn a board object into its help picture and help index.
 #include <cstdint>
 
+#include "app/WString.h"
+
 class GAnimationBuilder;
 class GLevelLoader;
 class GOptions;
@@ -67,6 +69,18 @@ class GGameResources {
   static int GetHelpIndex(int cubeKind, int cellKind);
   // 1 with the object of a help index; 0 with both set to 65535 otherwise.
   static int GetHelpObject(int helpIndex, int& cubeKind, int& cellKind);
+  // -2 without options; -1 for an index that is no cube kind 0 to 10;
+  // otherwise the current player's presented flag of that help object.
+  int IsHelpPresented(int index) const;
+  // The options live above the game: the globals tell how to read the
+  // current player's presented flags.
+  using PresentedQuery = int (*)(GOptions* options, int index);
+  void SetPresentedQuery(PresentedQuery query) { presentedQuery_ = query; }
+  // The object's name ("Text") or its description ("ObjDescription") from
+  // the level loader's object table; hint picks the level-start table. Empty
+  // without a running game.
+  void GetObjectText(WString& out, int cubeKind, int cellKind, int hint) const;
+  void GetObjectDescription(WString& out, int cubeKind, int cellKind, int hint) const;
 
   enum Cached : int {
     kHole,
@@ -105,5 +119,6 @@ class GGameResources {
   void* framework_ = nullptr;
   GLevelLoader* levelLoader_ = nullptr;
   void* soundManager_ = nullptr;
+  PresentedQuery presentedQuery_ = nullptr;
   int16_t cache_[kCachedCount] = {};
 };

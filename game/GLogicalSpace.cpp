@@ -87,12 +87,8 @@ int GLogicalSpace::BuildBoard(GGameScene* scene, const GLevelRecord* record, GGa
   generator_.SetColours(grid_.ComputeColours(record_->ColorCount, true));
 
   delete gun_;
-  gun_ = new GGun();
-  if (!gun_->Init(this, &generator_, scene_ ? scene_->MakeGunVisual() : nullptr)) {
-    delete gun_;
-    gun_ = nullptr;
-    return 0;
-  }
+  gun_ = factory_.CreateGun(this, &generator_, scene_ ? scene_->MakeGunVisual() : nullptr);
+  if (!gun_) return 0;
 
   if (session_) {
     for (GGameListener* listener : session_->CreateListeners())

@@ -3,6 +3,7 @@
 #include "game/GBoardTwins.h"
 #include "game/GCell.h"
 #include "game/GCube.h"
+#include "game/GGun.h"
 
 GCell* GObjectFactory::CreateCell(const GCellRecord& record) const {
   GCell* cell = new GCell();
@@ -22,4 +23,15 @@ GCube* GObjectFactory::CreateCube(const GCubeDescriptor& descriptor) const {
     return nullptr;
   }
   return cube;
+}
+
+GGun* GObjectFactory::CreateGun(GGunOwner* owner, GCubeGenerator* generator, GGunVisual* visual) const {
+  GGun* gun = new GGun();
+  if (!gun->Init(owner, generator, visual)) {
+    // The gun keeps its visual once it has taken it; an early refusal leaves it here.
+    if (!gun->GetVisual()) delete visual;
+    delete gun;
+    return nullptr;
+  }
+  return gun;
 }

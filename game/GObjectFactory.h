@@ -8,7 +8,11 @@
 class GCell;
 class GCellTwin;
 class GCube;
+class GCubeGenerator;
 class GCubeTwin;
+class GGun;
+class GGunOwner;
+class GGunVisual;
 class GParticleDepot;
 class GVisualSpace;
 
@@ -38,6 +42,9 @@ class GObjectFactory {
   // None when the object or its twin fails to initialise.
   GCell* CreateCell(const GCellRecord& record) const;
   GCube* CreateCube(const GCubeDescriptor& descriptor) const;
+  // The launcher with its visual, which it owns from here; none (and the
+  // visual gone) when either fails to initialise.
+  GGun* CreateGun(GGunOwner* owner, GCubeGenerator* generator, GGunVisual* visual) const;
 
  private:
   GParticleDepot* depot_ = nullptr;

@@ -11,8 +11,36 @@
 #include "game/GCube.h"
 #include "game/GGameResources.h"
 #include "game/GVisualSpace.h"
+#include "particles/GParticleDepot.h"
 
 namespace {
+
+// Effects and sounds of the board.
+constexpr int kEffectBonusIdle = 0;
+constexpr int kEffectRuneFlight = 49;
+constexpr int kEffectRuneLanding = 10;
+constexpr int kEffectPanelSalute = 8;
+constexpr int kEffectRuneBase = 21;
+constexpr int kEffectCube = 62;
+constexpr int kSoundBurn = 12;
+constexpr int kSoundSalute = 48;
+constexpr int32_t kForever = 2000000000;
+// Where a burnt target's rune lands: the targets label of the display.
+constexpr int kRuneX = 237, kRuneY = 19;
+constexpr int kRuneAimX = 245, kRuneAimY = 20;
+
+// The cells' own generator for the idle effects' delays.
+uint32_t cellRandom = 1;
+
+bool HasLabel(const GAnimator& animator, const char* label) {
+  for (int i = 0; i < animator.GetKeyFrameCount(); ++i)
+    if (animator.GetKeyFrame(i)->LabelStartsWith(label)) return true;
+  return false;
+}
+
+GParticlesPerformer* Launch(GParticleDepot* depot, int number, int x, int y, int delay, int duration) {
+  return GVisualSpace::StartEffect(depot, number, x, y, delay, duration);
+}
 
 constexpr int kPlainCellLayer = 0;
 constexpr int kGlowLayer = 3;
@@ -44,15 +72,18 @@ void PictureSizeOf(int16_t picture, int& w, int& h) {
 // ---------------------------------------------------------------- cells
 
 GVCell::~GVCell() {
+  StopIdleEffect();
+  if (burnEffect_) burnEffect_->Stop();
   if (space_) {
     if (clip_) space_->FreeClip(clip_, kPlainCellLayer);
     if (glowClip_) space_->FreeClip(glowClip_, kGlowLayer);
   }
 }
 
-int GVCell::Init(const GCellRecord& record, GParticleDepot* /*depot*/, GCell* cell, GVisualSpace* space) {
+int GVCell::Init(const GCellRecord& record, GParticleDepot* depot, GCell* cell, GVisualSpace* space) {
   cell_ = cell;
   space_ = space;
+  depot_ = depot;
   if (space_) clip_ = space_->TakeClip(kPlainCellLayer);
   if (!clip_) {
     ShowAlert("no clip for cell!");
@@ -64,7 +95,8 @@ int GVCell::Init(const GCellRecord& record, GParticleDepot* /*depot*/, GCell* ce
   animator_.Tick();
   animator_.Reset(1);
   animator_.SetListener(this);
-  if (record.kind == kCellTarget && space_) {
+  // A target cell is empty until the board activates it: it needs its glow from the start.
+  if ((record.kind == kCellTarget || record.baseKind == kCellTarget) && space_) {
     glowClip_ = space_->TakeClip(kGlowLayer);
     if (glowClip_) {
       Load(glowAnimator_, glowName_, "target_cell_glow.xml", Res().GetColorCellHighlight(record.colour & 0xFF),
@@ -90,8 +122,30 @@ void GVCell::Load(GAnimationBuilder& animator, std::string& loaded, const char* 
   }
 }
 
+void GVCell::OnKindChanged() {
+  if (!cell_) return;
+  lastKind_ = cell_->GetKind();
+  if (lastKind_ == kCellBonus) StartIdleEffect();
+  else StopIdleEffect();
+}
+
+void GVCell::StartIdleEffect() {
+  if (idleEffect_ || !depot_) return;
+  cellRandom = cellRandom * 1103515245u + 12345u;
+  const int delay = static_cast<int>((cellRandom >> 16) & 7) + 1;
+  float x = 0, y = 0;
+  GetCenter(x, y);
+  idleEffect_ = Launch(depot_, kEffectBonusIdle, static_cast<int>(x), static_cast<int>(y), delay, kForever);
+}
+
+void GVCell::StopIdleEffect() {
+  if (idleEffect_) idleEffect_->Stop();
+  idleEffect_ = nullptr;
+}
+
 void GVCell::Refresh() {
   if (!clip_ || !cell_) return;
+  if (cell_->GetKind() != lastKind_) OnKindChanged();
   const int colour = cell_->GetColour();
   GGameResources& res = Res();
   switch (cell_->GetKind()) {
@@ -125,6 +179,8 @@ void GVCell::Refresh() {
 void GVCell::PlayLabel(GAnimator& animator, const char* label) {
   animator.MoveToLabel(label);
   animator.Reset(0);
+  // An animation without the state ends it at once: nothing waits for ever.
+  if (&animator == &animator_ && !HasLabel(animator, label)) finished_ = true;
 }
 
 void GVCell::SetVisualState(int state) {
@@ -159,7 +215,10 @@ void GVCell::Appear() {
   SetGlow(2);
 }
 
-void GVCell::Disappear() { SetVisualState(kVCellDisappear); }
+void GVCell::Disappear() {
+  StopIdleEffect();
+  SetVisualState(kVCellDisappear);
+}
 
 void GVCell::SetGlow(int glow) {
   if (!glowClip_ || glow == glow_) return;
@@ -182,6 +241,11 @@ void GVCell::SetPos(int x, int y) {
     glowClip_->y = y * 256;
   }
   glowAnimator_.SetOffset(x * 256, y * 256);
+  if (idleEffect_) {
+    float cx = 0, cy = 0;
+    GetCenter(cx, cy);
+    idleEffect_->SetPos(static_cast<int16_t>(cx), static_cast<int16_t>(cy));
+  }
 }
 
 void GVCell::GetPos(int& x, int& y) const {
@@ -215,7 +279,75 @@ void GVCell::OnAnimatorEvent(GAnimator* animator, const GKeyFrame& keyFrame, int
   if (IsAny(keyFrame, kEnds, 5)) finished_ = true;
 }
 
+GParticlesPerformer* GVCell::StartEffect(int number, int x, int y, int duration) {
+  return Launch(depot_, number, x, y, 1, duration);
+}
+
+void GVCell::SetBurnPhase(int phase) {
+  burnPhase_ = phase;
+  if (phase != 1 || !cell_) return;
+  float x = 0, y = 0;
+  GetCenter(x, y);
+  burnEffect_ = StartEffect(kEffectRuneBase + cell_->GetColour(), static_cast<int>(x), static_cast<int>(y), 10);
+}
+
+// A burnt target's rune: a flash on the cell, the rune flying to the targets
+// label, its landing there. A missing effect moves straight to the next phase,
+// so the rune always arrives.
+void GVCell::BurnStep() {
+  switch (burnPhase_) {
+    case 1:
+      if (burnEffect_ && burnEffect_->GetRemaining() > 0.1f) return;
+      {
+        float x = 0, y = 0;
+        GetCenter(x, y);
+        // The track is laid before the start, which takes its step from it:
+        // the flight ends when the emitter reaches the display.
+        burnEffect_ = depot_ ? depot_->CreatePerformer(kEffectRuneFlight) : nullptr;
+        if (burnEffect_) {
+          burnEffect_->SetPos(static_cast<int16_t>(x), static_cast<int16_t>(y));
+          burnEffect_->SetCurvedTrack(0, 0, kRuneAimX - static_cast<int>(x), kRuneAimY - static_cast<int>(y));
+          burnEffect_->Start(1, kForever);
+        }
+        runeShape_ = burnEffect_ ? Res().Find("FX_ColShape_1") : -1;
+      }
+      burnPhase_ = 2;
+      return;
+    case 2:
+    case 4:
+      if (burnEffect_ && cell_ && runeShape_ >= 0) {
+        // The flying rune wears the shape of the target's colour.
+        for (GParticle* p : burnEffect_->GetLive()) p->clip.frame = (runeShape_ + cell_->GetColour()) * 256;
+      }
+      if (burnEffect_ && !burnEffect_->IsEmpty()) {
+        if (burnPhase_ == 2 && burnEffect_->GetRemaining() < 0.06f) {
+          StartEffect(kEffectPanelSalute, kRuneX, kRuneY, 30);
+          GVisualSpace::PlaySoundEvent(kSoundSalute);
+          burnPhase_ = 4;
+        }
+        return;
+      }
+      if (burnEffect_ && burnEffect_->IsEmitting()) return;
+      burnEffect_ = StartEffect(kEffectRuneLanding, kRuneX, kRuneY, 30);
+      if (space_) {
+        space_->RefreshTargets();
+        space_->PlayRuneLanding();
+      }
+      burnPhase_ = 3;
+      return;
+    case 3:
+      if (!burnEffect_ || burnEffect_->GetRemaining() <= 0.2f) {
+        burnEffect_ = nullptr;
+        burnPhase_ = 0;
+      }
+      return;
+    default: return;
+  }
+}
+
 void GVCell::Update() {
+  BurnStep();
+  if (idleEffect_ && idleEffect_->IsEmpty() && !idleEffect_->IsEmitting()) idleEffect_ = nullptr;
   if (!clip_) return;
   if (cell_ && cell_->GetKind() == kCellBonus && state_ == kVCellNormal && !animator_.IsAtKeyFrame("stNormal"))
     PlayLabel(animator_, "stNormal");
@@ -241,7 +373,51 @@ void GVCell::Update() {
 
 // ---------------------------------------------------------------- cubes
 
-GVCube::~GVCube() { FreeClips(); }
+GVCube::~GVCube() {
+  StopEffect();
+  if (trail_) trail_->Stop();
+  FreeClips();
+}
+
+void GVCube::PlayShot() {
+  if (!depot_ || !cube_ || !clip_) return;
+  if (trail_) trail_->Stop();
+  int number = 43;
+  switch (cube_->GetKind()) {
+    case kCubeBonus: number = 19; break;
+    case kCubeGeneric: number = 42; break;
+    case kCubeRepainter: number = 18; break;
+    default: break;
+  }
+  trail_ = Launch(depot_, number, static_cast<int>(x_) + GVisualSpace::kCellSize / 2,
+                  static_cast<int>(y_) + GVisualSpace::kCellSize / 2, 1, kForever);
+  still_ = 0;
+}
+
+void GVCube::StartEffect() {
+  if (effect_ || !clip_) return;
+  effect_ = Launch(depot_, kEffectCube, static_cast<int>(x_) + GVisualSpace::kCellSize / 2,
+                   static_cast<int>(y_) + GVisualSpace::kCellSize / 2, 1, kForever);
+}
+
+void GVCube::StopEffect() {
+  if (effect_) effect_->Terminate();
+  effect_ = nullptr;
+}
+
+void GVCube::FollowEffects() {
+  if (!clip_) return;
+  const int16_t x = static_cast<int16_t>(x_ + GVisualSpace::kCellSize / 2);
+  const int16_t y = static_cast<int16_t>(y_ + GVisualSpace::kCellSize / 2);
+  if (trail_) trail_->SetPos(x, y);
+  if (effect_) effect_->SetPos(x, y);
+}
+
+void GVCube::SetLayer(int layer) {
+  layer_ = layer;
+  // Only the launcher's rotating clips are ordered by their layer.
+  if (rotating_ && space_) space_->SetRotatingLayer(clip_, shadow_, layer);
+}
 
 void GVCube::FreeClips() {
   if (!space_) return;
@@ -255,8 +431,9 @@ void GVCube::FreeClips() {
   clip_ = shadow_ = nullptr;
 }
 
-int GVCube::Init(const GCubeDescriptor& descriptor, GParticleDepot* /*depot*/, GVisualSpace* space, GCube* cube) {
+int GVCube::Init(const GCubeDescriptor& descriptor, GParticleDepot* depot, GVisualSpace* space, GCube* cube) {
   space_ = space;
+  depot_ = depot;
   cube_ = cube;
   if (space_) {
     shadow_ = space_->TakeClip(kShadowLayer);
@@ -344,9 +521,11 @@ void GVCube::LoadVisual(int keepAnimation) {
   hasShadow_ = shadowPicture >= 0;
   if (shadow_) {
     shadow_->frame = hasShadow_ ? shadowPicture * 256 : kNoFrame;
-    shadow_->kind = kDrawPictureKind;
+    if (!rotating_) shadow_->kind = kDrawPictureKind;
   }
   ApplyPicture(picture);
+  // A repainter carries its sparks.
+  if (cube_->GetKind() == kCubeRepainter) StartEffect();
 }
 
 void GVCube::ApplyPicture(int16_t picture) {
@@ -354,13 +533,19 @@ void GVCube::ApplyPicture(int16_t picture) {
   animator_.SetBaseFrame(picture);
   if (clip_) {
     clip_->frame = picture < 0 ? kNoFrame : picture * 256;
-    clip_->kind = kDrawPictureKind;
+    // A rotating clip draws itself.
+    if (!rotating_) clip_->kind = kDrawPictureKind;
   }
 }
 
 void GVCube::PlayLabel(const char* label) {
   if (label) animator_.MoveToLabel(label);
   animator_.Reset(0);
+  // The states the model waits on end at once when the animation lacks them.
+  static const char* const kAwaited[] = {"stAppear", "stDisappear", "stExplode", "stRepaint"};
+  if (!label) return;
+  for (const char* awaited : kAwaited)
+    if (std::strcmp(label, awaited) == 0 && !HasLabel(animator_, label)) finished_ = true;
 }
 
 void GVCube::SetVisualState(int state) {
@@ -388,6 +573,7 @@ void GVCube::SetVisualState(int state) {
     case 9:
       LoadVisual(1);
       state_ = 2;
+      if (cube_ && cube_->GetKind() != kCubeRepainter) StopEffect();
       return;
     case 10: LoadVisual(1); break;
     case 11:
@@ -430,8 +616,10 @@ void GVCube::GetPos(float& x, float& y) const {
 void GVCube::SetPos(float x, float y) {
   x_ = x;
   y_ = y;
-  const int32_t fx = static_cast<int32_t>(std::lround(x * 256.0f));
-  const int32_t fy = static_cast<int32_t>(std::lround(y * 256.0f));
+  // A rotating clip stands on its centre, a plain one on its top left.
+  const float centre = rotating_ ? GVisualSpace::kCellSize / 2.0f : 0.0f;
+  const int32_t fx = static_cast<int32_t>(std::lround((x + centre) * 256.0f));
+  const int32_t fy = static_cast<int32_t>(std::lround((y + centre) * 256.0f));
   animator_.SetOffset(fx, fy);
   if (clip_) {
     clip_->x = fx;
@@ -469,6 +657,7 @@ void GVCube::OnAnimatorEvent(GAnimator* animator, const GKeyFrame& keyFrame, int
                                       "stDeactivateEnd", "stExplodeEnd",   "stRepaintEnd"};
   // A cube hidden for good or sliding does not finish by its animation.
   if (state_ != 11 && state_ != 5 && IsAny(keyFrame, kEnds, 7)) finished_ = true;
+  if (keyFrame.LabelEquals("stExplodeSpeed")) GVisualSpace::PlaySoundEvent(kSoundBurn);
 }
 
 void GVCube::Update() {
@@ -488,6 +677,13 @@ void GVCube::Update() {
     shadow_->opacity = clip_->opacity;
     shadow_->visible = hasShadow_ && clip_->visible ? 1 : 0;
     PlaceShadow();
+  }
+  FollowEffects();
+  if (trail_) {
+    // The trail stops once the cube has come to rest, and is let go when spent.
+    still_ = state_ == 5 ? 0 : still_ + 1;
+    if (still_ > 2) trail_->Stop();
+    if (!trail_->IsEmitting() && trail_->IsEmpty()) trail_ = nullptr;
   }
   if (finished_) {
     finished_ = false;
@@ -521,6 +717,7 @@ void GVCube::UsePlainClips() {
   clip_ = newClip;
   shadow_ = newShadow;
   animator_.SetTarget(clip_);
+  SetPos(x_, y_);
 }
 
 void GVCube::UseRotatingClips() {
@@ -548,4 +745,6 @@ void GVCube::UseRotatingClips() {
   clip_ = newClip;
   shadow_ = newShadow;
   animator_.SetTarget(clip_);
+  space_->SetRotatingLayer(clip_, shadow_, layer_);
+  SetPos(x_, y_);
 }

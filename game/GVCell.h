@@ -11,6 +11,8 @@
 
 class OClip;
 class GRClip;
+class GParticleDepot;
+class GParticlesPerformer;
 
 // Visual states of a cell.
 enum GVCellState : int {
@@ -37,7 +39,7 @@ class GVCell : public GCellTwin, public GAnimatorListener {
   void Refresh() override;
   int GetGlow() const override { return glow_; }
   void SetGlow(int glow) override;
-  void StartBurn() override { burnPhase_ = 1; }
+  void StartBurn() override { SetBurnPhase(1); }
   void GetCenter(float& x, float& y) const override;
 
   void OnAnimatorEvent(GAnimator* animator, const GKeyFrame& keyFrame, int index) override;
@@ -47,13 +49,15 @@ class GVCell : public GCellTwin, public GAnimatorListener {
   void GetPos(int& x, int& y) const;
   void Highlight() { SetVisualState(kVCellHighlighted); }
   void Unhighlight() { SetVisualState(kVCellUnhighlighted); }
-  void OnKindChanged() { Refresh(); }
+  void OnKindChanged();
   // Visible and the point inside the clip's rectangle, edges included.
   bool HitTest(int x, int y) const;
 
   int GetVisualState() const { return state_; }
   int GetBurnPhase() const { return burnPhase_; }
-  void SetBurnPhase(int phase) { burnPhase_ = phase; }
+  void SetBurnPhase(int phase);
+  GParticlesPerformer* GetIdleEffect() const { return idleEffect_; }
+  GParticlesPerformer* GetBurnEffect() const { return burnEffect_; }
   OClip* GetClip() const { return clip_; }
   OClip* GetGlowClip() const { return glowClip_; }
   GCell* GetModel() const { return cell_; }
@@ -64,6 +68,10 @@ class GVCell : public GCellTwin, public GAnimatorListener {
   void PlayLabel(GAnimator& animator, const char* label);
   void Load(GAnimationBuilder& animator, std::string& loaded, const char* file, int16_t picture, OClip* clip);
   void PictureSize(int& w, int& h) const;
+  void StartIdleEffect();
+  void StopIdleEffect();
+  void BurnStep();
+  GParticlesPerformer* StartEffect(int number, int x, int y, int duration);
 
   int glow_ = 0;
   int state_ = kVCellNone;
@@ -76,6 +84,11 @@ class GVCell : public GCellTwin, public GAnimatorListener {
   std::string animationName_;
   std::string glowName_;
   int burnPhase_ = 0;
+  GParticleDepot* depot_ = nullptr;
+  GParticlesPerformer* idleEffect_ = nullptr;
+  GParticlesPerformer* burnEffect_ = nullptr;
+  int lastKind_ = -1;
+  int16_t runeShape_ = -1;
   // An ended animation is reported after the animator's step, never inside it.
   bool finished_ = false;
 };
@@ -92,7 +105,8 @@ class GVCube : public GCubeTwin, public GAnimatorListener {
   void MoveTo(GCellTwin* cell) override;
   // A burning cube explodes; its animation's end tells the model.
   void StartBurn() override { SetVisualState(7); }
-  void PlayShot() override {}
+  // The trail of a shot cube.
+  void PlayShot() override;
   void SetShadowOffset(int dx, int dy) override;
   void GetPos(float& x, float& y) const override;
   void SetPos(float x, float y) override;
@@ -104,7 +118,11 @@ class GVCube : public GCubeTwin, public GAnimatorListener {
   void LoadVisual(int keepAnimation);
   void UsePlainClips();
   void UseRotatingClips();
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
+  void StartEffect();
+  void StopEffect();
+  GParticlesPerformer* GetTrail() const { return trail_; }
+  GParticlesPerformer* GetEffect() const { return effect_; }
   int GetLayer() const { return layer_; }
 
   int GetVisualState() const { return state_; }
@@ -124,6 +142,7 @@ class GVCube : public GCubeTwin, public GAnimatorListener {
   void ApplyPicture(int16_t picture);
   void FreeClips();
   void PlaceShadow();
+  void FollowEffects();
 
   int state_ = -1;
   OClip* clip_ = nullptr;
@@ -141,4 +160,9 @@ class GVCube : public GCubeTwin, public GAnimatorListener {
   int16_t picture_ = -1;
   float x_ = 0, y_ = 0;
   bool finished_ = false;
+  GParticleDepot* depot_ = nullptr;
+  GParticlesPerformer* trail_ = nullptr;
+  GParticlesPerformer* effect_ = nullptr;
+  // Frames the cube has stood still while its trail still emits.
+  int still_ = 0;
 };

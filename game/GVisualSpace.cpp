@@ -1,9 +1,18 @@
 #include "game/GVisualSpace.h"
 
+#include <cmath>
+
 #include "app/Alert.h"
+#include "audio/GSoundManager.h"
 #include "engine/GRClip.h"
+#include "engine/GString.h"
 #include "engine/OEngine.h"
 #include "game/GCell.h"
+#include "game/GGameResources.h"
+#include "game/GVIndicators.h"
+#include "gui/GBaseControl.h"
+#include "gui/GBmpFontManager.h"
+#include "particles/GParticleDepot.h"
 #include "game/GCube.h"
 #include "game/GGrid.h"
 #include "game/GObjectFactory.h"
@@ -14,6 +23,21 @@ namespace {
 
 // Parked clips wait off screen.
 constexpr int32_t kParkedX = -2560;
+// The face stands in the middle of the screen.
+constexpr int32_t kFaceX = 400 * 256;
+constexpr int32_t kFaceY = 300 * 256;
+constexpr int kScoreGlyphs = 10;
+// The launcher's marker and hint draw over the board's cubes.
+constexpr int kGunLayer = 3;
+// Sound events.
+constexpr int kSoundRuneLanding = 40;
+// Effects.
+constexpr int kEffectSmile = 44;
+constexpr int kEffectLaugh = 50;
+constexpr int kEffectSad = 51;
+constexpr int kEffectSadRule = 61;
+constexpr int kEffectFaceLeaves = 12;
+constexpr int kFaceEffectRun = 30;
 
 }  // namespace
 
@@ -25,7 +49,10 @@ GVisualSpace::GVisualSpace() {
   for (OClip& c : clips_) ResetClip(c);
 }
 
-GVisualSpace::~GVisualSpace() { RemoveClips(); }
+GVisualSpace::~GVisualSpace() {
+  RemoveClips();
+  for (FlyingScore& score : scores_) delete score.label;
+}
 
 void GVisualSpace::ResetClip(OClip& clip) {
   clip.x = kParkedX;
@@ -40,25 +67,100 @@ int GVisualSpace::Init(OGraphicsResources* store) {
     if (!engine_) r->resources = store;
     r->x = kParkedX;
   }
+  GGameResources& res = *GGameResources::Instance();
+  const struct {
+    GAnimationBuilder& animator;
+    OClip& clip;
+    const char* file;
+    int16_t picture;
+    KeyWatch& watch;
+  } parts[] = {{faceAnimator_, faceClip_, "Phar_Anim_Face.xml", res.GetPharaohFace(), faceKey_},
+               {headAnimator_, headClip_, "Phar_Anim_Head.xml", res.GetPharaohHead(0), headKey_}};
+  for (const auto& p : parts) {
+    p.animator.SetListener(&p.watch);
+    // A missing file leaves an empty animation: the face then never shows.
+    GGameResources::LoadInterfaceAnimation(&p.animator, p.file);
+    p.animator.SetTarget(&p.clip);
+    p.animator.SetBaseFrame(p.picture);
+    p.animator.SetOffset(kFaceX, kFaceY);
+    p.animator.Reset(1);
+    p.watch.key = -1;
+    // Hidden until a mood plays: the animator shows it with its first frame
+    // (frame 0 of the store is no part of the face).
+    p.clip.visible = 0;
+    p.clip.frame = 0;
+    p.clip.anchor = 3;
+    p.clip.flag = 0;
+    p.clip.opacity = 0;
+  }
   return 1;
+}
+
+void GVisualSpace::SetParticleDepots(GParticleDepot* game, GParticleDepot* interface) {
+  if (engine_ && gameDepot_ != game) {
+    if (gameDepot_) gameDepot_->RemoveClips(engine_);
+    if (game) game->AddClips(engine_);
+  }
+  gameDepot_ = game;
+  interfaceDepot_ = interface;
 }
 
 void GVisualSpace::AttachClips(OEngine* engine) {
   if (engine_ || !engine) return;
   engine_ = engine;
   for (OClip& c : clips_) engine_->AddClip(&c);
-  for (auto& r : rotating_) engine_->AddClip(r.get());
+  engine_->AddClip(&headClip_);
+  // The rotating clips form one run of the engine's list, sorted by draw layer.
+  rotatingRun_ = std::make_unique<GLayer>();
+  for (auto& r : rotating_) rotatingRun_->Add(r.get());
+  rotatingRun_->AttachToEngine(engine_);
+  if (gameDepot_) gameDepot_->AddClips(engine_);
+  engine_->AddClip(&faceClip_);
+  GBmpFont* font = fonts_ ? fonts_->GetFont(WString("Score20")) : nullptr;
+  for (int i = kScoreRecords - 1; i >= 0; --i) {
+    FlyingScore& score = scores_[i];
+    delete score.label;
+    score.label = font ? CreateGString(font, kScoreGlyphs) : nullptr;
+    if (!score.label) continue;
+    score.label->AddToEngine(engine_);
+    score.label->SetVisible(1);
+    score.label->SetOpacity(255);
+    score.label->SetNumber(-1);
+    score.label->SetVisible(0);
+  }
 }
 
 void GVisualSpace::RemoveClips() {
   if (!engine_) return;
   for (OClip& c : clips_) engine_->RemoveClip(&c);
+  engine_->RemoveClip(&headClip_);
   for (auto& r : rotating_) engine_->RemoveClip(r.get());
+  rotatingRun_.reset();
+  if (gameDepot_) gameDepot_->RemoveClips(engine_);
+  engine_->RemoveClip(&faceClip_);
+  for (FlyingScore& score : scores_)
+    if (score.label) score.label->RemoveFromEngine(engine_);
   engine_ = nullptr;
 }
 
 void GVisualSpace::PrepareFactory(GObjectFactory& factory) {
   factory.SetTwinMakers([]() -> GCellTwin* { return new GVCell(); }, []() -> GCubeTwin* { return new GVCube(); });
+  factory.SetParticleDepot(gameDepot_, gameDepot_ ? gameDepot_->GetRandomState() : nullptr);
+}
+
+void GVisualSpace::TakeGunClips(OClip*& hint, OClip*& marker) {
+  marker = TakeClip(kGunLayer);
+  hint = TakeClip(kGunLayer);
+  if (marker) {
+    const int16_t picture = GGameResources::Instance()->GetCellHighlight();
+    marker->frame = picture < 0 ? kNoFrame : picture * 256;
+    marker->kind = kDrawPictureKind;
+    // The marker is centred on the aim point.
+    marker->anchor = 1;
+    marker->opacity = 255;
+    marker->visible = 0;
+  }
+  if (hint) hint->kind = kDrawPictureKind;
 }
 
 void GVisualSpace::GetOrigin(int& x, int& y) const {
@@ -94,6 +196,10 @@ int GVisualSpace::Build(GGrid* grid) {
 
 int GVisualSpace::Reset() {
   if (!grid_) return 0;
+  for (FlyingScore& score : scores_) {
+    score.mover.SetMode(GCurveMover::kFinished);
+    UpdateScore(score);
+  }
   grid_ = nullptr;
   for (int i = 0; i < kPlainSlots; ++i) {
     busy_[i] = 0;
@@ -109,7 +215,178 @@ int GVisualSpace::Reset() {
 }
 
 void GVisualSpace::Update() {
+  for (int i = kScoreRecords - 1; i >= 0; --i) UpdateScore(scores_[i]);
   if (gun_) gun_->Update();
+  faceAnimator_.Tick();
+  headAnimator_.Tick();
+  if (gameDepot_) gameDepot_->Update();
+  if (faceEffect_ && faceEffect_->IsEmpty() && !faceEffect_->IsEmitting()) faceEffect_ = nullptr;
+}
+
+void GVisualSpace::UpdateScore(FlyingScore& score) {
+  score.mover.Update();
+  GString* label = score.label;
+  if (score.mover.mode == GCurveMover::kRunning && label) {
+    const float t = score.mover.t;
+    const int32_t x = static_cast<int32_t>(score.mover.X() - label->GetWidth() / 2.0f) * 256;
+    const int32_t y = static_cast<int32_t>(score.mover.Y() - label->GetHeight() / 2.0f) * 256;
+    label->MoveTo(x, y);
+    label->SetOpacity(static_cast<uint8_t>(std::lround((1.0f - std::min(t, 1.0f)) * 200.0f + 50.0f)));
+  }
+  if (score.mover.changed) {
+    if (label) label->SetVisible(score.mover.mode == GCurveMover::kRunning ? 1 : 0);
+    score.mover.changed = 0;
+  }
+}
+
+void GVisualSpace::LaunchScore(int x1, int y1, int x2, int y2, int frames, int32_t points) {
+  FlyingScore* chosen = nullptr;
+  for (int i = kScoreRecords - 1; i >= 0 && !chosen; --i)
+    if (scores_[i].mover.mode != GCurveMover::kRunning) chosen = &scores_[i];
+  if (!chosen) {
+    // All fly: the one nearest its end is taken over.
+    chosen = &scores_[kScoreRecords - 1];
+    for (int i = kScoreRecords - 2; i >= 0; --i)
+      if (scores_[i].mover.t > chosen->mover.t) chosen = &scores_[i];
+  }
+  chosen->mover.SetPath(x1, y1, x2, y2, frames > 0 ? frames : 1);
+  // A taken-over record starts again from its beginning.
+  chosen->mover.SetMode(GCurveMover::kIdle);
+  chosen->mover.SetMode(GCurveMover::kStartRequested);
+  if (chosen->label) chosen->label->SetNumber(points);
+}
+
+GParticlesPerformer* GVisualSpace::StartEffect(GParticleDepot* depot, int number, int x, int y, int delay,
+                                               int duration) {
+  if (!depot) return nullptr;
+  GParticlesPerformer* p = depot->CreatePerformer(number);
+  if (!p) return nullptr;
+  p->SetPos(static_cast<int16_t>(x), static_cast<int16_t>(y));
+  p->Start(delay, duration);
+  return p;
+}
+
+void GVisualSpace::StartCellEffect(GCell* cell, int n) {
+  if (!cell || !grid_) return;
+  if (n < 0) {
+    GCube* cube = grid_->CubeAt(cell->GetColumn(), cell->GetRow());
+    if (!cube) return;
+    n = cube->GetKind() + 11;
+  }
+  GCellTwin* twin = cell->GetTwin();
+  if (!twin) return;
+  float x = 0, y = 0;
+  twin->GetCenter(x, y);
+  StartEffect(gameDepot_, n, static_cast<int>(x), static_cast<int>(y), 1, 4);
+}
+
+void GVisualSpace::PlaySoundEvent(int event) {
+  if (auto* sounds = static_cast<GSoundManager*>(GGameResources::Instance()->GetSoundManager()))
+    sounds->PlaySound(static_cast<uint32_t>(event));
+}
+
+void GVisualSpace::RefreshTargets() {
+  if (indicators_ && grid_) indicators_->SetTargets(grid_->CountTargets());
+}
+
+void GVisualSpace::PlayRuneLanding() { PlaySoundEvent(kSoundRuneLanding); }
+
+// ---------------------------------------------------------------- face
+
+const char* GVisualSpace::MoodLabel(const char* smile, const char* laugh, const char* sad) const {
+  switch (mood_) {
+    case kMoodSmile: return smile;
+    case kMoodLaugh: return laugh;
+    case kMoodSad:
+    case kMoodSadRule: return sad;
+    default: return nullptr;
+  }
+}
+
+void GVisualSpace::ShowPharaohFace(int mood) {
+  if (menuButton_) menuButton_->SetEnabled(0);
+  mood_ = mood;
+  moodEffect_ = nullptr;
+  faceEffect_ = nullptr;
+  switch (mood) {
+    case kMoodSmile: moodEffect_ = StartEffect(gameDepot_, kEffectSmile, 400, 300, 1, kFaceEffectRun); break;
+    case kMoodLaugh: moodEffect_ = StartEffect(interfaceDepot_, kEffectLaugh, 400, 460, 1, kFaceEffectRun); break;
+    case kMoodSad: moodEffect_ = StartEffect(gameDepot_, kEffectSad, 400, 460, 1, kFaceEffectRun); break;
+    case kMoodSadRule: moodEffect_ = StartEffect(gameDepot_, kEffectSadRule, 400, 460, 1, kFaceEffectRun); break;
+    default: break;
+  }
+  // A face asked for without its mood set (the won level) plays that mood.
+  if (mood >= kMoodSmile && !IsAt(faceAnimator_, faceKey_, MoodLabel("stSmile", "stHaHa", "stSad")))
+    SetFaceMood(mood);
+}
+
+bool GVisualSpace::IsAt(const GAnimator& animator, const KeyWatch& watch, const char* label) {
+  const GKeyFrame* kf = label ? animator.GetKeyFrame(watch.key) : nullptr;
+  return kf && kf->LabelStartsWith(label);
+}
+
+void GVisualSpace::SetFaceMood(int mood) {
+  mood_ = mood;
+  faceAnimator_.Reset(1);
+  headAnimator_.Reset(1);
+  faceKey_.key = headKey_.key = -1;
+  const char* label = MoodLabel("stSmile", "stHaHa", "stSad");
+  if (!label) return;
+  for (GAnimationBuilder* a : {&faceAnimator_, &headAnimator_}) {
+    a->MoveToLabel(label);
+    a->Reset(0);
+  }
+}
+
+bool GVisualSpace::IsFaceAtEnd() const {
+  const char* end = MoodLabel("stSmileEnd", "stHaHaEnd", "stSadEnd");
+  return IsAt(faceAnimator_, faceKey_, end);
+}
+
+void GVisualSpace::HidePharaohFace(int lock) {
+  if (mood_ == kMoodNone) return;
+  lock_ = lock;
+  // The face is leaving: the menu opens again, so a finished game always
+  // has a way out.
+  if (menuButton_) menuButton_->SetEnabled(1);
+  const char* end = MoodLabel("stSmileEnd", "stHaHaEnd", "stSadEnd");
+  const char* leave = MoodLabel("stDisappearSmile", "stDisappearHaHa", "stDisappearSad");
+  if (IsAt(faceAnimator_, faceKey_, end)) {
+    faceAnimator_.Reset(1);
+    faceAnimator_.MoveToLabel(leave);
+    faceAnimator_.Reset(0);
+    if (!faceEffect_) faceEffect_ = StartEffect(interfaceDepot_, kEffectFaceLeaves, 400, 300, 1, kFaceEffectRun);
+  }
+  if (IsAt(headAnimator_, headKey_, end)) {
+    headAnimator_.Reset(1);
+    headAnimator_.MoveToLabel(leave);
+    headAnimator_.Reset(0);
+  }
+}
+
+void GVisualSpace::FinishPharaohFace() {
+  if (mood_ == kMoodNone) return;
+  if (menuButton_) menuButton_->SetEnabled(1);
+  const char* gone = MoodLabel("stDisappearSmileEnd", "stDisappearHaHaEnd", "stDisappearSadEnd");
+  for (GAnimationBuilder* a : {&faceAnimator_, &headAnimator_}) {
+    if (mood_ >= kMoodSad) a->Reset(1);
+    a->MoveToLabel(gone);
+    // Played, not only placed: a stopped face would stay over the board.
+    a->Reset(0);
+  }
+}
+
+bool GVisualSpace::IsFaceEffectDone() const {
+  return lock_ || !faceEffect_ || faceEffect_->GetRemaining() < 0.2f;
+}
+
+void GVisualSpace::StopFaceEffect() {
+  if (moodEffect_) moodEffect_->Terminate();
+  moodEffect_ = nullptr;
+}
+
+bool GVisualSpace::IsFaceEffectEmpty() const {
+  return !moodEffect_ || (moodEffect_->IsEmpty() && !moodEffect_->IsEmitting());
 }
 
 GCell* GVisualSpace::HitTest(int x, int y) const {
@@ -203,6 +480,41 @@ void GVisualSpace::FreeRotatingClip(GRClip* clip, int layer) {
     }
   }
   ShowAlert("Gun Error: cannot free clip in layer!");
+}
+
+int GVisualSpace::RotatingSlot(const OClip* clip) const {
+  for (int i = 0; i < kRotatingSlots; ++i)
+    if (rotating_[i].get() == clip) return i;
+  return -1;
+}
+
+int GVisualSpace::GetRotatingLayer(const OClip* clip) const {
+  const int slot = RotatingSlot(clip);
+  return slot < 0 ? -1 : rotatingLayers_[slot];
+}
+
+void GVisualSpace::SetRotatingLayer(OClip* clip, OClip* shadow, int layer) {
+  for (OClip* c : {clip, shadow}) {
+    const int slot = RotatingSlot(c);
+    if (slot >= 0) rotatingLayers_[slot] = layer;
+  }
+  if (!engine_ || !rotatingRun_) return;
+  // Shadows first, then by draw layer; the pool order keeps the queue's order.
+  struct ByLayer : GLayer::Comparator {
+    const GVisualSpace* space;
+    explicit ByLayer(const GVisualSpace* s) : space(s) {}
+    int64_t Key(OClip* c) const {
+      const int slot = space->RotatingSlot(c);
+      const int pool = slot < kRotatingLayerSlots ? 0 : 1;
+      return (int64_t{pool} << 40) + (int64_t{space->rotatingLayers_[slot < 0 ? 0 : slot]} << 8) + slot;
+    }
+    int Compare(OClip* a, OClip* b) override {
+      const int64_t ka = Key(a), kb = Key(b);
+      return ka < kb ? -1 : (ka > kb ? 1 : 0);
+    }
+  } order(this);
+  rotatingRun_->Resync();
+  rotatingRun_->Sort(&order);
 }
 
 int GVisualSpace::CountBusy(int layer) const {

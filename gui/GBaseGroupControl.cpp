@@ -625,4 +625,6 @@ void RegisterFrameworkClasses() { RegisterFrameworkClasses(GClassRegistry::Insta
 void RegisterFrameworkClasses(GClassRegistry& registry) {
   registry.RegisterControl("CONTAINER", "GBaseGroupControlAnimator", GBaseGroupControl::CreateFromCfg);
   registry.RegisterAnimator("GBaseGroupControlAnimator", GBaseGroupControlAnimator::Create);
+  registry.RegisterControlXml("CONTAINER", "GBaseGroupControlAnimator", GBaseGroupControl::CreateFromXml);
+  registry.RegisterAnimatorXml("GBaseGroupControlAnimator", GBaseGroupControlAnimator::CreateXml);
 }

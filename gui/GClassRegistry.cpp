@@ -71,7 +71,7 @@ void GClassRegistry::LogError(const char* format, const char* a, const char* b) 
 
 int GClassRegistry::RegisterControl(const char* classId, const char* defaultAnimatorId,
                                     GControlCfgCreator creator) {
-  if (FindControl(classId)) return 0;
+  if (GControlClassRecord* r = FindControl(classId)) return FillCreator(r, &GControlClassRecord::cfgCreator, creator);
   GControlClassRecord record;
   record.cfgCreator = creator;
   record.classId = Text(classId);
@@ -81,7 +81,8 @@ int GClassRegistry::RegisterControl(const char* classId, const char* defaultAnim
 
 int GClassRegistry::RegisterControlXml(const char* classId, const char* defaultAnimatorId,
                                        GControlXmlCreator creator) {
-  if (FindControl(classId)) return 0;
+  // A class read from both dialog forms keeps one record with both creators.
+  if (GControlClassRecord* r = FindControl(classId)) return FillCreator(r, &GControlClassRecord::xmlCreator, creator);
   GControlClassRecord record;
   record.xmlCreator = creator;
   record.classId = Text(classId);
@@ -90,7 +91,7 @@ int GClassRegistry::RegisterControlXml(const char* classId, const char* defaultA
 }
 
 int GClassRegistry::RegisterAnimator(const char* classId, GAnimatorCfgCreator creator) {
-  if (FindAnimator(classId)) return 0;
+  if (GAnimatorClassRecord* r = FindAnimator(classId)) return FillCreator(r, &GAnimatorClassRecord::cfgCreator, creator);
   GAnimatorClassRecord record;
   record.cfgCreator = creator;
   record.classId = Text(classId);
@@ -98,7 +99,7 @@ int GClassRegistry::RegisterAnimator(const char* classId, GAnimatorCfgCreator cr
 }
 
 int GClassRegistry::RegisterAnimatorXml(const char* classId, GAnimatorXmlCreator creator) {
-  if (FindAnimator(classId)) return 0;
+  if (GAnimatorClassRecord* r = FindAnimator(classId)) return FillCreator(r, &GAnimatorClassRecord::xmlCreator, creator);
   GAnimatorClassRecord record;
   record.xmlCreator = creator;
   record.classId = Text(classId);
@@ -106,7 +107,7 @@ int GClassRegistry::RegisterAnimatorXml(const char* classId, GAnimatorXmlCreator
 }
 
 int GClassRegistry::RegisterUserDataStorage(const char* classId, GUserDataCfgCreator creator) {
-  if (FindUserData(classId)) return 0;
+  if (GUserDataClassRecord* r = FindUserData(classId)) return FillCreator(r, &GUserDataClassRecord::cfgCreator, creator);
   GUserDataClassRecord record;
   record.cfgCreator = creator;
   record.classId = Text(classId);
@@ -114,7 +115,7 @@ int GClassRegistry::RegisterUserDataStorage(const char* classId, GUserDataCfgCre
 }
 
 int GClassRegistry::RegisterUserDataStorageXml(const char* classId, GUserDataXmlCreator creator) {
-  if (FindUserData(classId)) return 0;
+  if (GUserDataClassRecord* r = FindUserData(classId)) return FillCreator(r, &GUserDataClassRecord::xmlCreator, creator);
   GUserDataClassRecord record;
   record.xmlCreator = creator;
   record.classId = Text(classId);

@@ -65,6 +65,8 @@ class GClassRegistry {
   GGlobalBase* GetGlobals() const { return globals_; }
 
   // 1 when added; 0 when the id is already there (the first registration stays).
+  // A class registered for one dialog form takes the other form's creator
+  // into the same record, so one class id serves cfg and XML dialogs.
   int RegisterControl(const char* classId, const char* defaultAnimatorId, GControlCfgCreator creator);
   int RegisterAnimator(const char* classId, GAnimatorCfgCreator creator);
   int RegisterUserDataStorage(const char* classId, GUserDataCfgCreator creator);
@@ -98,6 +100,13 @@ class GClassRegistry {
   GAnimatorClassRecord* FindAnimator(const char* classId);
   GUserDataClassRecord* FindUserData(const char* classId);
   void LogError(const char* format, const char* a, const char* b = "");
+  // 1 when the record had no creator of this form and now has this one.
+  template <typename Record, typename Creator>
+  static int FillCreator(Record* r, Creator Record::*slot, Creator creator) {
+    if (!creator || r->*slot) return 0;
+    r->*slot = creator;
+    return 1;
+  }
   // Animator, owner, extension listener and type for a control just made.
   void Finish(GBaseControl* control, GCAnimator* animator, GControlListener* ownerListener, const char* typeId);
 

@@ -122,11 +122,11 @@ void GDialogContext::CheckGroupMember(int group, int ordinal) {
   }
 }
 
-// Starts at index 1, so the control at index 0 is never reported.
+// Counts the members as CheckGroupMember does, from index 0, so that a
+// member found here is the one CheckGroupMember restores.
 int GDialogContext::GetCheckedInGroup(int group) const {
-  if (controls.size() < 2) return -1;
   int n = -1;
-  for (size_t i = 1; i < controls.size(); ++i) {
+  for (size_t i = 0; i < controls.size(); ++i) {
     GBaseControl* c = controls[i];
     if (!c || c->GetGroupIndex() != group) continue;
     ++n;
@@ -328,7 +328,7 @@ void GDialog::Repaint(int full) {
     DrawDirty(rect, 0, 0);
     window->Paint(&rect);
   } else if (DrawDirty(rect, 0, context_.drawOption)) {
-    window->Paint(&rect);
+    PresentDrawn();
   }
 }
 

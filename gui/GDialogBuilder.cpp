@@ -93,7 +93,9 @@ int GDialogBuilderOldDataset::BuildFromBuffer(char* text, size_t size) {
   }
   UnscrambleBytes(text, nullptr, size, kDialogFileKey);
   CfgNode tree;
-  if (!tree.ParseBuffer(text, size)) {
+  // A file without its "Dialog" object (damaged, or not scrambled as a
+  // dialog file is) would give a screen with nothing on it.
+  if (!tree.ParseBuffer(text, size) || !tree.IsObject("Dialog")) {
     LogBuildError(kFileNotLoaded);
     return 0;
   }

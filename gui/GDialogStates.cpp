@@ -101,7 +101,7 @@ int GDialogNormalState::OnUpdate() {
   OWindow* window = owner_->GetWindow();
   if (!window) return 1;
   ORect rect(0, 0, window->GetWidth() - 1, window->GetHeight() - 1);
-  if (owner_->DrawDirty(rect, 0, context_ ? context_->drawOption : 0)) window->Paint(&rect);
+  if (owner_->DrawDirty(rect, 0, context_ ? context_->drawOption : 0)) owner_->PresentDrawn();
   return 1;
 }
 

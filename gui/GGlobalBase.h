@@ -48,6 +48,9 @@ class GGlobalBase {
   // A black bitmap of the window's size named "BGR_GRAY" in a run-time slot of
   // the store; its picture index, negative when no slot was free.
   virtual int CreateBackgroundBitmap();
+  // A show command could not build the dialog of this file (the builder has
+  // logged why). The framework goes on; the game may stop on screens it needs.
+  virtual void OnScreenFileFailed(const WString& /*path*/) {}
 
   // Splits a command string at ";" and posts each command; returns how many
   // no factory made.

@@ -112,6 +112,7 @@ GDialog* GShowDialogCommand::Show() {
   if (!dialog) return nullptr;
   if (!dialog->Create(globals_, WString(path_))) {
     delete dialog;
+    globals_->OnScreenFileFailed(WString(path_));
     return nullptr;
   }
   GWndManager* manager = globals_->GetWndManager();

@@ -141,6 +141,8 @@ class GParticleDepot : public GDepotAgent {
   void ReturnParticle(GParticle* particle) override;
 
   void SeedRandom(uint32_t seed) { random_ = seed; }
+  // The board's cells share the depot's random state for their flashes.
+  uint32_t* GetRandomState() { return &random_; }
   // The next value of the depot's random state, 0..32767.
   int32_t NextRandom();
   GParticleEffectCache& GetCache() { return cache_; }

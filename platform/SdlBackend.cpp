@@ -1,6 +1,8 @@
 // The back end of the real game, over SDL2.
 #include <SDL.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/SdlX11.h"
 
 namespace platform {
 namespace detail {
@@ -180,35 +183,32 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
       return CreateResult::NoWindow;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_) {
-      // The logical size letterboxes the picture in full screen and maps
-      // mouse events back into picture coordinates.
-      SDL_RenderSetLogicalSize(renderer_, w, h);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, w, h);
-    }
-    if (!renderer_ || !texture_) {
-      std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+    width_ = w;
+    height_ = h;
+    // Windowed, the picture goes unscaled onto the window's own surface, so a
+    // frame uploads and presents only the rectangles that changed. Only full
+    // screen, which scales, uses a renderer (made when it is entered).
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    } else {
+      std::fprintf(stderr, "SDL window surface: %s\n", SDL_GetError());
       DestroyWindow();
       return CreateResult::NoWindow;
     }
-    width_ = w;
-    height_ = h;
-    // Start black rather than with whatever the texture held.
-    std::vector<uint8_t> black(static_cast<size_t>(w) * 3 * h, 0);
-    SDL_UpdateTexture(texture_, nullptr, black.data(), w * 3);
+    if (!FindXConnection(window_, xDisplay_, xFd_)) {
+      xDisplay_ = nullptr;
+      xFd_ = -1;
+    }
     SDL_StartTextInput();
     return CreateResult::Ok;
   }
 
   void DestroyWindow() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    DropRenderer();
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
+    xDisplay_ = nullptr;
+    xFd_ = -1;
     fullScreen_ = false;
     pending_.clear();
   }
@@ -234,16 +234,20 @@ class SdlBackend final : public Backend {
     SDL_SetWindowPosition(window_, left + borderLeft, top + borderTop);
   }
   bool ResizeWindow(int w, int h) override {
-    if (!window_ || !renderer_) return false;
-    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!made) return false;
-    std::vector<uint8_t> black(static_cast<size_t>(w) * 3 * h, 0);
-    SDL_UpdateTexture(made, nullptr, black.data(), w * 3);
-    SDL_DestroyTexture(texture_);
-    texture_ = made;
+    if (!window_ || w <= 0 || h <= 0) return false;
+    if (renderer_) {
+      // Scaled full screen: a texture of the new size, black until presented.
+      SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!made) return false;
+      std::vector<uint8_t> black(static_cast<size_t>(w) * 3 * h, 0);
+      SDL_UpdateTexture(made, nullptr, black.data(), w * 3);
+      SDL_DestroyTexture(texture_);
+      texture_ = made;
+      SDL_RenderSetLogicalSize(renderer_, w, h);
+    }
     width_ = w;
     height_ = h;
-    SDL_RenderSetLogicalSize(renderer_, w, h);
+    // Windowed, the window's surface follows its size (taken afresh at the next present).
     if (!fullScreen_) SDL_SetWindowSize(window_, w, h);
     return true;
   }
@@ -261,8 +265,13 @@ class SdlBackend final : public Backend {
       return fullScreen_;
     }
     fullScreen_ = on;
-    if (!on) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    Redraw();
+    if (on) {
+      MakeRenderer();
+    } else {
+      DropRenderer();
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    // The caller presents the whole picture again.
     return fullScreen_;
   }
   bool IsFullScreen() override { return fullScreen_; }
@@ -280,10 +289,38 @@ class SdlBackend final : public Backend {
     h = window_ ? height_ : 0;
   }
   void Present(const uint8_t* bits, int stride, int left, int top, int right, int bottom) override {
+    if (!window_) return;
+    const uint8_t* from = bits + static_cast<size_t>(top) * stride + static_cast<size_t>(left) * 3;
+    if (renderer_) {
+      // Scaled full screen: the texture takes the rectangle, the whole picture is drawn.
+      SDL_Rect r{left, top, right - left + 1, bottom - top + 1};
+      SDL_UpdateTexture(texture_, &r, from, stride);
+      Redraw();
+      return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    right = std::min(right, surface->w - 1);
+    bottom = std::min(bottom, surface->h - 1);
+    if (right < left || bottom < top) return;
     SDL_Rect r{left, top, right - left + 1, bottom - top + 1};
-    SDL_UpdateTexture(texture_, &r, bits + static_cast<size_t>(top) * stride + static_cast<size_t>(left) * 3,
-                      stride);
-    Redraw();
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(top) * surface->pitch +
+                  static_cast<size_t>(left) * surface->format->BytesPerPixel;
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+      // The usual X11 surface: blue, green, red and a spare byte per pixel.
+      for (int y = 0; y < r.h; ++y) {
+        const uint8_t* s = from + static_cast<size_t>(y) * stride;
+        uint32_t* d = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < r.w; ++x) {
+          d[x] = 0xFF000000u | uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
+        }
+      }
+    } else {
+      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_BGR24, from, stride, surface->format->format, to, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   }
 
   bool PollEvent(Event& out) override {
@@ -294,7 +331,14 @@ class SdlBackend final : public Backend {
         pending_.pop_front();
         return true;
       }
+      // A wait that has just looked at the system's queue and found it empty
+      // makes a second look right after it needless.
+      if (waitFoundNothing_) {
+        waitFoundNothing_ = false;
+        return false;
+      }
       SDL_Event e;
+      quietWaits_ = 0;
       if (SDL_PollEvent(&e) == 0) return false;
       Translate(e);
     }
@@ -306,7 +350,25 @@ class SdlBackend final : public Backend {
       SDL_Delay(static_cast<Uint32>(timeoutMs > 0 ? timeoutMs : 0));
       return;
     }
-    SDL_WaitEventTimeout(nullptr, timeoutMs);
+    // Idle, the wait runs a thousand times a second: mostly it only watches the
+    // X connection (whose events the next poll takes in), and every 30th time
+    // lets SDL look at everything else.
+    if (xFd_ >= 0 && quietWaits_ < kQuietWaits) {
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XQueuedEvents(xDisplay_) > 0) return;
+      pollfd p{xFd_, POLLIN, 0};
+      if (poll(&p, 1, timeoutMs) == 0) {
+        waitFoundNothing_ = true;
+        ++quietWaits_;
+      }
+      return;
+    }
+    quietWaits_ = 0;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs) != 0) {
+      Translate(e);
+    } else {
+      waitFoundNothing_ = true;
+    }
   }
 
   bool IsNumLockOn() override { return (SDL_GetModState() & KMOD_NUM) != 0; }
@@ -341,15 +403,15 @@ class SdlBackend final : public Backend {
       SDL_GetGlobalMouseState(&gx, &gy);
       SDL_GetWindowPosition(window_, &wx, &wy);
     }
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
+    float lx = static_cast<float>(gx - wx), ly = static_cast<float>(gy - wy);
+    if (renderer_) SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
     x = static_cast<int>(lx < 0 ? lx - 0.999f : lx);
     y = static_cast<int>(ly < 0 ? ly - 0.999f : ly);
   }
   void SetMousePos(int x, int y) override {
     if (!window_) return;
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    int wx = x, wy = y;
+    if (renderer_) SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
   }
   void SetCursorVisible(bool visible) override {
@@ -400,6 +462,9 @@ class SdlBackend final : public Backend {
     // The close button reaches the game as a close request, never as a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The system's own window surface, whose rectangles are presented one by
+    // one, rather than a texture that is drawn whole at every update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Losing the focus in full screen minimises the window, as the game expects.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -409,6 +474,29 @@ class SdlBackend final : public Backend {
     }
     videoUp_ = true;
     return true;
+  }
+
+  // The renderer of scaled full screen: its logical size letterboxes the
+  // picture and maps mouse events back into picture coordinates.
+  void MakeRenderer() {
+    if (renderer_) return;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) {
+      SDL_RenderSetLogicalSize(renderer_, width_, height_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    }
+    if (!texture_) {
+      // Without it the picture goes unscaled onto the window's surface.
+      std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+      DropRenderer();
+    }
+  }
+  void DropRenderer() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
   }
 
   void Redraw() {
@@ -523,6 +611,12 @@ class SdlBackend final : public Backend {
   bool fullScreen_ = false;
   SDL_Cursor* cursor_ = nullptr;
   std::deque<Event> pending_;
+  bool waitFoundNothing_ = false;
+  // The window's X connection, when SDL runs over X11.
+  void* xDisplay_ = nullptr;
+  int xFd_ = -1;
+  int quietWaits_ = 0;  // waits on the connection alone since SDL last looked
+  static constexpr int kQuietWaits = 30;
 };
 
 }  // namespace

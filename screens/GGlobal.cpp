@@ -63,6 +63,9 @@ bool HasPictureStore(const char* folder) {
 
 namespace {
 
+constexpr const char* kSoundTableFile = "SOUNDS\\sound.csv";
+constexpr const char* kMusicListFile = "MUSIC\\music.ini";
+
 // The volume the music player is given: the options' own music volume.
 int MusicVolumeOf(GOptions* options) {
   GPlayerState* state = options ? options->GetOptionsState() : nullptr;
@@ -115,10 +118,28 @@ bool GGlobal::CreateSystems(GWndManager* window) {
   if (musicPlayer_) musicPlayer_->CreateSkaleInput();
   soundBank_ = audio_->CreateSoundBank(0, "SOUNDS\\");
   soundManager_ = new GSoundManager;
-  soundManager_->Init(options_, soundBank_, "SOUNDS\\sound.csv");
+  soundTableLoaded_ = soundManager_->Init(options_, soundBank_, kSoundTableFile) != 0;
   musicManager_ = new GMusicManager;
   musicManager_->SetVolumeReader(&MusicVolumeOf);
-  return musicManager_->Init(options_, musicPlayer_, "MUSIC\\music.ini") != 0;
+  musicListLoaded_ = musicManager_->Init(options_, musicPlayer_, kMusicListFile) != 0;
+  return musicListLoaded_;
+}
+
+void GGlobal::OnScreenFileFailed(const WString& path) {
+  const std::string given = path.ToUTF8();
+  const size_t slash = given.find_last_of("/\\");
+  const std::string base = slash == std::string::npos ? given : given.substr(slash + 1);
+  if (base != "logo.cfg" && base != "main_menu.cfg" && base != "new_user.cfg") return;
+  // The file as the player finds it in the data folder.
+  std::string name = FullDataPath((GetResourcePath().ToUTF8() + given).c_str());
+  for (char& c : name) c = c == '\\' ? '/' : c;
+  for (size_t up; (up = name.find("/../")) != std::string::npos && up > 0;) {
+    const size_t start = name.find_last_of('/', up - 1);
+    name.erase(start == std::string::npos ? 0 : start + 1, up + 4 - (start == std::string::npos ? 0 : start + 1));
+  }
+  // Without these screens the game cannot go on: say which file it is and stop.
+  ShowAlert("The screen file " + name + " is damaged or missing! Please reinstall.");
+  AppExit(1);
 }
 
 const char* GGlobal::BuildProfilesFolder() {
@@ -148,6 +169,10 @@ int GGlobal::StartUp(GWndManager* window) {
   // game gives them its level loader later.
   GGameResources::Instance()->Init(GetRandom(), GetGraphicsResources(), game_ ? game_->GetLevelLoader() : nullptr,
                                    soundManager_, options_);
+  GGameResources::Instance()->SetPresentedQuery([](GOptions* options, int index) {
+    GPlayerState* state = options->GetCurrentPlayerState();
+    return state ? state->GetPresentedFlag(index) : -2;
+  });
   gameParticles_.Init(GetGraphicsResources());
   interfaceParticles_.Init(GetGraphicsResources());
   if (!LoadStartUpOptions()) {
@@ -157,10 +182,16 @@ int GGlobal::StartUp(GWndManager* window) {
   }
   // The screens of the language live in its folder below the interface folder.
   SetBaseFolder(languageFolder_);
-  if (!GetBmpFontManager()->LoadConfig(WString("fonts.xml"), this, GetResourcePath()))
+  OLogFile* log = GetLog();
+  if (!GetBmpFontManager()->LoadConfig(WString("fonts.xml"), this, GetResourcePath())) {
+    if (log) log->Error("Cannot load the fonts from %sfonts.xml", GetResourcePath().ToUTF8().c_str());
     ShowAlert("Could't load fonts");
+  }
   CreateBackgroundBitmap();
-  levelList_.Load();
+  // The game goes on without these; the log names what is missing.
+  if (!levelList_.Load() && log) log->Error("Cannot load the level list %s", GLevelList::kFileName);
+  if (!soundTableLoaded_ && log) log->Error("Cannot load the sound table %s", kSoundTableFile);
+  if (!musicListLoaded_ && log) log->Error("Cannot load the music list %s", kMusicListFile);
   auto* sounds = new GSoundListener(soundManager_);
   sounds->SetData(this);
   SetExtensionsUserControlListener(sounds);

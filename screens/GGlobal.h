@@ -60,6 +60,10 @@ class GGlobal : public GGlobalBase {
   ~GGlobal() override;
 
   // A new globals object with its options and audio made (CreateSystems).
+  // A screen the start-up needs (logo, main menu, new user) that cannot be
+  // built ends the game with a message naming its file; others are only logged.
+  void OnScreenFileFailed(const WString& path) override;
+
   static GGlobal* Create(GWndManager* window);
   // Options, audio and music; the result of the music playlist's set-up.
   bool CreateSystems(GWndManager* window);
@@ -124,6 +128,9 @@ class GGlobal : public GGlobalBase {
   GDialog* gameDialog_ = nullptr;
   std::unique_ptr<GGameHost> gameHost_;
   GTopScores topScores_;
+  // Whether the optional tables of the first set-up loaded; logged once the log exists.
+  bool soundTableLoaded_ = false;
+  bool musicListLoaded_ = false;
   OXmlDataset startUpOptions_;
   WString languageSourcePath_;
   char languageFolder_[kLanguageFolderSize] = {};

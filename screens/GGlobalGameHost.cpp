@@ -15,9 +15,7 @@ constexpr int kLastLevel = GProfile::kMaxLevels - 1;
 constexpr const char* kSoundTable = "SOUNDS\\sound.csv";
 }  // namespace
 
-GGlobalGameHost::GGlobalGameHost(GGlobal* globals) : globals_(globals) {
-  if (globals_) cellRandom_ = globals_->GetRandom()->GetState();
-}
+GGlobalGameHost::GGlobalGameHost(GGlobal* globals) : globals_(globals) {}
 
 GProfile* GGlobalGameHost::Profile() const {
   GOptions* options = globals_ ? globals_->GetOptions() : nullptr;
@@ -120,7 +118,10 @@ void GGlobalGameHost::PrepareLevelLoader(GLevelLoader* loader) {
   if (loader && globals_) loader->SetCommandLineLevel(globals_->commandLineLevel.ToUTF8());
 }
 
-GParticleDepot* GGlobalGameHost::GetGameParticles() { return globals_ ? globals_->GetGameParticles() : nullptr; }
+GParticleDepot* GGlobalGameHost::GetGameParticles() const { return globals_ ? globals_->GetGameParticles() : nullptr; }
+GParticleDepot* GGlobalGameHost::GetInterfaceParticles() const {
+  return globals_ ? globals_->GetInterfaceParticles() : nullptr;
+}
 
 void GGlobalGameHost::ReloadSoundTable() {
   if (GSoundManager* sounds = GetSoundManager()) sounds->Init(globals_->GetOptions(), globals_->GetSoundBank(), kSoundTable);

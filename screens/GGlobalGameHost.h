@@ -32,8 +32,8 @@ class GGlobalGameHost : public GGameHost {
   GMusicManager* GetMusicManager() const override;
   void PlayMusicTrack(int track) override;
   void PrepareLevelLoader(GLevelLoader* loader) override;
-  GParticleDepot* GetGameParticles() override;
-  uint32_t* GetCellRandomState() override { return &cellRandom_; }
+  GParticleDepot* GetGameParticles() const override;
+  GParticleDepot* GetInterfaceParticles() const override;
   void ReloadSoundTable() override;
   bool ReloadStartUpOptions() override;
   void OnGameDestroyed(GGame* game) override;
@@ -42,5 +42,4 @@ class GGlobalGameHost : public GGameHost {
   GProfile* Profile() const;
 
   GGlobal* globals_ = nullptr;
-  uint32_t cellRandom_ = 0;
 };

@@ -81,6 +81,8 @@ int GWindow::Init() {
     std::unique_ptr<GCommand> show(factory->CreateCommand("cmShowDialog", kFirstDialog));
     if (show) show->Execute();
   }
+  // Without its first screen the window would stay black for ever.
+  if (GetCount() == 0) return 0;
   SetFrameInterval(30);
   return 1;
 }

@@ -2,10 +2,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,17 +66,27 @@ TEST_F(BinFiles, RoundTripWithoutAlertsAndUserPermissions) {
   EXPECT_FALSE(std::filesystem::exists(BinFileName(3, dir.Path().c_str()) + ".tmp"));
 }
 
-TEST_F(BinFiles, ShortFileWarnsAndZeroFills) {
+TEST_F(BinFiles, ShortFileWarnsOnceZeroFillsAndIsKeptAsABadCopy) {
   const auto data = Pattern(30, 1);
   ASSERT_TRUE(SaveBinFile(0, data.data(), 30, dir.Path().c_str()));
+  const std::string original = dir.Read("00000000.bin");
   std::vector<uint8_t> back(40, 0xEE);
   EXPECT_TRUE(LoadBinFile(0, back.data(), 40, dir.Path().c_str()));
+  const std::string path = BinFileName(0, dir.Path().c_str());
   ASSERT_EQ(1u, alerts.size());
-  EXPECT_EQ("WARNING! Incorrect version file " + BinFileName(0, dir.Path().c_str()) +
-                "!\nFile size is less then buffer's size!",
+  EXPECT_EQ("WARNING! Incorrect version file " + path + "!\nFile size is less then buffer's size!\nThe file is kept as " +
+                path + ".bad.",
             alerts[0]);
   EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin()));
   EXPECT_EQ(std::vector<uint8_t>(10, 0), std::vector<uint8_t>(back.begin() + 30, back.end()));
+  // The copy survives the save that replaces the file; a later damaged load keeps its own copy.
+  EXPECT_EQ(original, dir.Read("00000000.bin.bad"));
+  ASSERT_TRUE(SaveBinFile(0, back.data(), 40, dir.Path().c_str()));
+  EXPECT_EQ(original, dir.Read("00000000.bin.bad"));
+  dir.Write("00000000.bin", "xyz");
+  EXPECT_TRUE(LoadBinFile(0, back.data(), 40, dir.Path().c_str()));
+  EXPECT_EQ(original, dir.Read("00000000.bin.bad"));
+  EXPECT_EQ("xyz", dir.Read("00000000.bin.bad2"));
 }
 
 TEST_F(BinFiles, LongFileWarnsAndFillsFromStart) {
@@ -84,6 +96,8 @@ TEST_F(BinFiles, LongFileWarnsAndFillsFromStart) {
   EXPECT_TRUE(LoadBinFile(9999, back.data(), 20, dir.Path().c_str()));
   ASSERT_EQ(1u, alerts.size());
   EXPECT_NE(std::string::npos, alerts[0].find("File size is more then buffer's size!"));
+  EXPECT_NE(std::string::npos, alerts[0].find("kept as " + BinFileName(9999, dir.Path().c_str()) + ".bad"));
+  EXPECT_EQ(50u, dir.Read("00009999.bin.bad").size());
   EXPECT_TRUE(std::equal(back.begin(), back.end(), data.begin()));
 }
 
@@ -117,7 +131,40 @@ TEST_F(BinFiles, SaveThatFailsMidwayKeepsOldFile) {
   ASSERT_EQ(1u, alerts.size());
   EXPECT_EQ(BinFileName(0, dir.Path().c_str()) + ": Error in WriteFile!", alerts[0]);
   EXPECT_EQ(before, dir.Read("00000000.bin"));
-  EXPECT_FALSE(std::filesystem::exists(BinFileName(0, dir.Path().c_str()) + ".tmp"));
+  // No temporary file is left behind.
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(1, files);
+}
+
+TEST_F(BinFiles, ASaveBeyondTheFileSizeLimitFailsWithoutEndingTheProgram) {
+  // The child keeps the default SIGXFSZ action, which would end it.
+  EXPECT_EXIT(
+      {
+        signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small;
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const auto big = Pattern(100000, 2);
+        const bool ok = SaveBinFile(0, big.data(), 100000, dir.Path().c_str());
+        const bool left = std::filesystem::exists(BinFileName(0, dir.Path().c_str()));
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
+        _exit(!ok && !left && files == 0 && alerts.size() == 1 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST_F(BinFiles, AnotherSavesTemporaryFileIsNotInTheWay) {
+  // A temporary file of the old fixed name, as a crashed or running other copy may leave.
+  std::filesystem::create_directories(BinFileName(0, dir.Path().c_str()) + ".tmp");
+  const auto data = Pattern(16, 3);
+  EXPECT_TRUE(SaveBinFile(0, data.data(), 16, dir.Path().c_str()));
+  std::vector<uint8_t> back(16);
+  ASSERT_TRUE(LoadBinFile(0, back.data(), 16, dir.Path().c_str()));
+  EXPECT_EQ(data, back);
+  EXPECT_TRUE(alerts.empty());
 }
 
 TEST_F(BinFiles, StreamFormsShareTheFormatAndStayQuiet) {
@@ -136,10 +183,11 @@ TEST_F(BinFiles, StreamFormsShareTheFormatAndStayQuiet) {
   EXPECT_TRUE(alerts.empty());
 }
 
-TEST_F(BinFiles, UncreatableFileFailsSilently) {
+TEST_F(BinFiles, AFileThatCannotBeCreatedIsReported) {
   const auto data = Pattern(4, 0);
   EXPECT_FALSE(SaveBinFile(0, data.data(), 4, (dir / "no/such").c_str()));
-  EXPECT_TRUE(alerts.empty());
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_EQ(BinFileName(0, (dir / "no/such").c_str()) + ": Error in WriteFile!", alerts[0]);
 }
 
 TEST_F(BinFiles, KeyedFiles) {

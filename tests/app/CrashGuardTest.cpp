@@ -120,6 +120,43 @@ TEST_F(CrashGuardTest, UncaughtExceptionIsReportedAndGivesANonZeroResult) {
   EXPECT_NE(boxes[1].text.find("\"Game 1.0\""), std::string::npos);
 }
 
+TEST_F(CrashGuardTest, DumpAndLogStayTogetherInTheProfileFolder) {
+  const std::string home = dir_ + "/home";
+  const char* before = getenv("XDG_DATA_HOME");
+  const std::string kept = before ? before : "";
+  ASSERT_EQ(setenv("XDG_DATA_HOME", home.c_str(), 1), 0);
+  hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
+  CrashGuard guard("LanternDusk.html", "LanternDusk", "0.3");
+  guard.UseProfileFolder();
+  if (before)
+    setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  const std::string profiles = home + "/Tarnwhistle/LanternDusk";
+  EXPECT_EQ(std::string(guard.GetReportFolder()), profiles);
+  // The game's log is in the profile folder; an old one lies in the current folder.
+  std::ofstream(profiles + "/LanternDusk.html") << "<html>";
+  std::ofstream("LanternDusk.html") << "<html>stale";
+  EXPECT_EQ(guard.Run(Throws), CrashGuard::kExceptionResult);
+  EXPECT_TRUE(Exists(profiles + "/crash.mdmp"));
+  EXPECT_FALSE(Exists(Dump()));
+  const auto boxes = hl::ShownBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].text.find(profiles + "/crash.mdmp"), std::string::npos) << boxes[1].text;
+  EXPECT_NE(boxes[1].text.find(profiles + "/LanternDusk.html"), std::string::npos) << boxes[1].text;
+  EXPECT_EQ(boxes[1].text.find(dir_ + "/LanternDusk.html"), std::string::npos) << boxes[1].text;
+}
+
+TEST_F(CrashGuardTest, ARelativeReportFolderIsNamedInFull) {
+  ASSERT_EQ(mkdir("PROFILES", 0755), 0);
+  hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
+  CrashGuard guard("log.html", "Game", "1.0");
+  guard.SetReportFolder("PROFILES/");
+  EXPECT_EQ(std::string(guard.GetReportFolder()), dir_ + "/PROFILES");
+  EXPECT_EQ(guard.Run(Throws), CrashGuard::kExceptionResult);
+  EXPECT_TRUE(Exists(dir_ + "/PROFILES/crash.mdmp"));
+}
+
 TEST_F(CrashGuardTest, AMissingLogIsNotNamed) {
   hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
   CrashGuard guard("log.html", "Game", "1.0");

@@ -80,6 +80,26 @@ TEST_F(MusicManagerTest, PlayRepeatsAtTheOptionsVolume) {
   EXPECT_EQ(player_->GetCurrentIndex(), 1);
 }
 
+TEST_F(MusicManagerTest, AMissingFileLeavesTheLaterTracksOnTheirOwnEntries) {
+  ASSERT_EQ(Load("game;none;0;1.0\r\n"
+                 "menu;dusk;0;1.0\r\n"
+                 "gameend;dusk;0;1.0\r\n"),
+            1);
+  manager_.PlayTrack(0);  // its file is missing: the player drops its entry
+  EXPECT_EQ(player_->IsPlaying(), 0);
+  EXPECT_EQ(player_->GetTrackCount(), 2);
+  manager_.PlayTrack(2);
+  EXPECT_EQ(player_->IsPlaying(), 1);
+  EXPECT_EQ(player_->GetCurrentIndex(), 1);  // the "gameend" row's own entry
+  manager_.PlayTrack(1);
+  EXPECT_EQ(player_->GetCurrentIndex(), 0);
+  // The dropped track plays nothing and leaves the music alone.
+  manager_.PlayTrack(0);
+  EXPECT_EQ(player_->IsPlaying(), 1);
+  EXPECT_EQ(player_->GetCurrentIndex(), 0);
+  EXPECT_EQ(player_->GetTrackCount(), 2);
+}
+
 TEST_F(MusicManagerTest, SwitchingOffAndOn) {
   ASSERT_EQ(Load("menu;dusk;0;1.0\r\n"), 1);
   EXPECT_EQ(manager_.IsEnabled(), 1);

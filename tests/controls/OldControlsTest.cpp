@@ -269,6 +269,37 @@ TEST_F(OldControlsWorld, ListBoxRowsSelectAndPaint) {
   EXPECT_GT(CountColour(*target, 0xFFFF00), 0);
 }
 
+TEST_F(OldControlsWorld, ListBoxArrowReleasedWithFewItemsLeavesTheBarFree) {
+  ASSERT_NE(Font(), nullptr);
+  const int lineHeight = Font()->GetLineHeight();
+  GOldListBox list;
+  GOldListBox::Setup s;
+  s.store = Store();
+  s.font = Font();
+  s.textArea.Set(0, 0, 149, 4 * lineHeight - 1);
+  s.barX = 160;
+  s.barTrack = AddPicture(10, 60, 0x808080);
+  s.barThumb = AddPicture(8, 8, 0xFFFFFF);
+  s.barDec = AddPicture(10, 10, 0x00FF00);
+  AddPicture(10, 10, 0x00FF00);  // the pressed look follows each arrow
+  s.barInc = AddPicture(10, 10, 0x0000FF);
+  AddPicture(10, 10, 0x0000FF);
+  list.Init(s);
+  for (const char* t : {"one", "two"}) list.AddItem(t);
+  ASSERT_LT(list.GetCount(), list.GetRows());
+  list.SetSelection(1);
+  const ORect bar = list.GetScrollBar().GetRect();
+  list.OnLButtonDown(bar.left + 2, bar.top + 2);  // the up arrow
+  EXPECT_EQ(list.GetSelection(), 0);
+  list.OnLButtonUp(bar.left + 2, bar.top + 2);
+  EXPECT_EQ(list.GetScrollBar().GetFlags() & (GScrollBar::kDecHeld | GScrollBar::kIncHeld), 0);
+  // Nothing held: frames and a later click beside the arrows leave the selection alone.
+  list.SetSelection(1);
+  for (int i = 0; i < 3; ++i) list.Update();
+  list.OnLButtonDown(bar.left + 2, bar.top + 30);
+  EXPECT_EQ(list.GetSelection(), 1);
+}
+
 // ---- the container ----
 
 using OldContainerWorld = ControlWorld;

@@ -216,3 +216,21 @@ TEST_F(SliderAnimatorWorld, AnimatorLaysTheTrackOverItsBackground) {
   made.reset();
   EXPECT_EQ(Store()->GetSlotTable()->GetSlot(slot), nullptr);
 }
+
+TEST_F(SliderAnimatorWorld, ThumbMovesWithTheSliderAndKeepsItsPlaceOnTheTrack) {
+  AddPicture(200, 10, 0x808080, "SLBG");
+  AddPicture(16, 20, 0xFFFFFF, "SLTHUMB");
+  CfgNode node;
+  std::string text = "ID = 'SLBG,SLTHUMB'\npos_x = 300\npos_y = 50\n";
+  ASSERT_TRUE(node.ParseBuffer(text.data(), text.size()));
+  std::unique_ptr<GCAnimator> made(GStSliderBarAnimator::Create(&node, globals, nullptr));
+  auto* a = static_cast<GStSliderBarAnimator*>(made.get());
+  ASSERT_EQ(a->GetTrackStart(), 308);
+  // Loaded away from the origin, the thumb sits on the track, not where the track began before.
+  EXPECT_EQ(a->GetThumbClip().x, 308 * 256);
+  a->MoveThumbTo(358, 0, 1);
+  a->SetPos(100, 50);
+  EXPECT_EQ(a->GetTrackStart(), 108);
+  EXPECT_EQ(a->GetThumbClip().x, 158 * 256);
+  EXPECT_EQ(a->GetThumbPoint().x, 158);
+}

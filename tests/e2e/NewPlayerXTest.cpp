@@ -11,25 +11,9 @@ using namespace e2e;
 // Blocks of the sample new-user screen: its title (drawn at once, never faded)
 // and the OK button (dimmed while disabled, shown fully once a name is typed),
 // and a point away from every control for the pointer to rest.
-struct Block {
-  int left, top, width, height;
-};
 constexpr Block kTitle{200, 150, 200, 20};
 constexpr Block kOk{280, 320, 80, 24};
 constexpr int kRestX = 700, kRestY = 560;
-
-bool Xdotool(const std::string& display, const std::string& args) {
-  const std::string cmd = "DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
-
-// Differing pixels of two blocks of the same size.
-int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
-  if (a.size() != b.size()) return static_cast<int>(a.size() + b.size());
-  int n = 0;
-  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
-  return n;
-}
 
 TEST(EndToEnd, ANameTypedWithRealKeysCreatesThePlayerAndTheMainMenuFollows) {
   if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";

@@ -257,7 +257,8 @@ class DataHome {
 
 // Starts the real program on the display with its data folder as the current
 // folder and the data home as its XDG_DATA_HOME; the child's pid.
-inline pid_t StartGame(const std::string& display, const DataHome& home) {
+inline pid_t StartGame(const std::string& display, const DataHome& home, const char* arg1 = nullptr,
+                       const char* arg2 = nullptr) {
   mkdir(LD_DATA_DIR, 0755);
   const pid_t game = fork();
   if (game == 0) {
@@ -268,7 +269,7 @@ inline pid_t StartGame(const std::string& display, const DataHome& home) {
     // The X, GL and D-Bus client libraries keep a few allocations to the
     // end; leaks of our own code are the unit tests' business.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    execl(LD_GAME_PATH, LD_GAME_PATH, static_cast<char*>(nullptr));
+    execl(LD_GAME_PATH, LD_GAME_PATH, arg1, arg2, static_cast<char*>(nullptr));
     _exit(127);
   }
   return game;
@@ -302,6 +303,25 @@ inline int CloseGame(Display* x, Window w, pid_t game) {
   const int status = WaitFor(game, std::chrono::seconds(60));
   if (status == -1) Stop(game);
   return status;
+}
+
+// A block of the window's picture.
+struct Block {
+  int left, top, width, height;
+};
+
+// Runs xdotool with the arguments on the display; true when it succeeded.
+inline bool Xdotool(const std::string& display, const std::string& args) {
+  const std::string cmd = "DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// Differing pixels of two blocks of the same size.
+inline int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+  if (a.size() != b.size()) return static_cast<int>(a.size() + b.size());
+  int n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+  return n;
 }
 
 }  // namespace e2e

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "PictureEngine.h"
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
 #include "engine/OClipArray.h"
@@ -11,18 +12,6 @@
 #include "engine/OSysBitmap.h"
 
 namespace {
-
-// An engine over a small table of pictures of its own instead of the store.
-class PictureEngine : public OEngine {
- public:
-  std::vector<std::unique_ptr<OBitmap>> pictures;
-
- protected:
-  OBitmap* GetPicture(int32_t index) const override {
-    if (index < 0 || index >= static_cast<int32_t>(pictures.size())) return nullptr;
-    return pictures[static_cast<size_t>(index)].get();
-  }
-};
 
 struct ChangeFixture : ::testing::Test {
   ChangeFixture() {

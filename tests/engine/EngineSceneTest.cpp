@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "PictureEngine.h"
 #include "engine/Blitters.h"
 #include "engine/ColourRamps.h"
 #include "engine/Fills.h"
@@ -30,17 +31,6 @@ struct Lcg {
     return (s >> 16) & 0x7fff;
   }
   uint8_t Byte() { return static_cast<uint8_t>(Next()); }
-};
-
-class PictureEngine : public OEngine {
- public:
-  std::vector<std::unique_ptr<OBitmap>> pictures;
-
- protected:
-  OBitmap* GetPicture(int32_t index) const override {
-    if (index < 0 || index >= static_cast<int32_t>(pictures.size())) return nullptr;
-    return pictures[static_cast<size_t>(index)].get();
-  }
 };
 
 // Picture indexes of the fixture.

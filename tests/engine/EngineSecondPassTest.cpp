@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "PictureEngine.h"
 #include "engine/Fills.h"
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
@@ -21,17 +22,6 @@ constexpr uint32_t kLine = 0x00FF8000;
 constexpr uint32_t kBack = 0x00102030;
 constexpr uint32_t kRed = 0x00FF0000;
 constexpr uint32_t kBlue = 0x000000FF;
-
-class PictureEngine : public OEngine {
- public:
-  std::vector<std::unique_ptr<OBitmap>> pictures;
-
- protected:
-  OBitmap* GetPicture(int32_t index) const override {
-    if (index < 0 || index >= static_cast<int32_t>(pictures.size())) return nullptr;
-    return pictures[static_cast<size_t>(index)].get();
-  }
-};
 
 void SetPixel(OBitmap& b, int x, int y, uint32_t c) {
   uint8_t* p = b.GetBits() + y * b.GetPitch() + x * 3;

@@ -177,6 +177,50 @@ TEST_F(FontFixture, AlphaDrawTreatsTheFirstCharacterAsASpaceAndStopsAtTheRightEd
   for (int i = 0; i < 40 * 20 * 3; ++i) ASSERT_EQ(u->GetBits()[i], 0x10);
 }
 
+// The two further forms: through the colour key the pixels take the colour
+// and the plane is left alone; with the plane the blend also makes the
+// target's plane as opaque as the ink.
+TEST_F(FontFixture, FurtherFormsDifferOnlyInWhatTheyDoToThePlane) {
+  struct Case {
+    bool keyed;
+    uint8_t plane;
+    int pixel;            // blue byte at the ink pixel (3, 4)
+    uint8_t planeAtInk;   // plane at (3, 4)
+  };
+  const Case cases[] = {
+      {true, 200, 0x30, 200},
+      {false, 200, 0x10 + (((0x30 - 0x10) * 65025) >> 16), 0},
+      {false, 0, 0x10 + (((0x30 - 0x10) * 65025) >> 16), 0},  // already opaque: stays
+  };
+  for (const Case& c : cases) {
+    auto t = MakeTarget(40, 20);
+    std::memset(t->GetAlpha(), c.plane, 40 * 20);
+    if (c.keyed) {
+      font.DrawTextKeyed(*t, 2, 3, "B", 0x00102030, nullptr);
+    } else {
+      font.DrawTextAlphaPlane(*t, 2, 3, "B", 0x00102030, 255, nullptr);
+    }
+    EXPECT_EQ(t->GetBits()[(4 * 40 + 3) * 3], c.pixel) << c.keyed;
+    EXPECT_EQ(t->GetAlpha()[4 * 40 + 3], c.planeAtInk) << c.keyed;
+    EXPECT_EQ(t->GetAlpha()[3 * 40 + 2], c.plane) << c.keyed;  // the glyph's empty pixel
+    EXPECT_FALSE(Inked(*t, 2, 3));
+  }
+  // The blend with the plane walks as DrawTextAlpha does: 'A' advances like a space.
+  auto u = MakeTarget(40, 20);
+  font.DrawTextAlphaPlane(*u, 0, 0, "AB", 0x00FFFFFF, 0, nullptr);
+  for (int i = 0; i < 40 * 20 * 3; ++i) ASSERT_EQ(u->GetBits()[i], 0x10);
+  EXPECT_EQ(u->GetAlpha()[1 * 40 + 7], 0);  // opacity 0 leaves the pixels, the plane takes the ink
+  EXPECT_EQ(u->GetAlpha()[1 * 40 + 2], 200);
+  // Through the key, a target without a plane is painted all the same.
+  std::unique_ptr<OBitmap> plain(CreateBitmap(40, 20, 0, 0));
+  font.DrawTextKeyed(*plain, 2, 3, "B", 0x00102030, nullptr);
+  EXPECT_EQ(plain->GetBits()[(4 * 40 + 3) * 3], 0x30);
+  const ORect clip(0, 0, 3, 19);
+  font.DrawTextKeyed(*plain, 2, 3, "BB", 0x00FFFFFF, &clip);
+  EXPECT_EQ(plain->GetBits()[(4 * 40 + 3) * 3], 0xFF);
+  EXPECT_EQ(plain->GetBits()[(4 * 40 + 4) * 3], 0x30);  // cut by the clip
+}
+
 // Records and masks outside the font picture read as nothing.
 TEST(GOldFontTest, DamagedTablesStayInsideThePicture) {
   // A picture too narrow for its table, with glyphs pointing past its edges and

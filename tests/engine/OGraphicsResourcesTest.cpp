@@ -106,9 +106,8 @@ TEST_F(StoreTest, JpegEntriesDecodeToTheirPictures) {
 
 TEST_F(StoreTest, TableSizesFollowTheCounts) {
   auto store = Load(BuilderFolder(), 5, 0);
-  // The base pictures, the old font, and the menu and game buttons in three looks each.
-  EXPECT_EQ(store->GetRecordCount(), 60);
-  EXPECT_EQ(store->GetStoredCount(), 55);  // every record but the five kind-15 planes
+  EXPECT_EQ(store->GetRecordCount(), 19);
+  EXPECT_EQ(store->GetStoredCount(), 14);  // every record but the five kind-15 planes
   auto big = Load(BuilderFolder(), 5, 4100);
   EXPECT_EQ(big->GetRecordCount(), 8200);
   EXPECT_GE(big->GetStoredCount(), 4100);

@@ -4,7 +4,9 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <tuple>
 
+#include "engine/BlitPaths.h"
 #include "engine/SubpixelBlitters.h"
 #include "tests/engine/BlitTestSupport.h"
 
@@ -103,14 +105,26 @@ void Reference(SubKind kind, Target& t, const Source& s, int x, int y, int fx, i
   }
 }
 
-class SubpixelMatchesReference : public ::testing::TestWithParam<SubCase> {};
+// Every build of the routines the processor runs, each against the reference.
+class SubpixelMatchesReference : public ::testing::TestWithParam<std::tuple<blit::Path, SubCase>> {
+ protected:
+  void SetUp() override {
+    if (!blit::PathAvailable(std::get<0>(GetParam()))) GTEST_SKIP() << "not on this processor";
+    saved_ = blit::CurrentPath();
+    blit::UsePath(std::get<0>(GetParam()));
+  }
+  void TearDown() override { blit::UsePath(saved_); }
+  blit::Path saved_ = blit::Path::Portable;
+};
 
 TEST_P(SubpixelMatchesReference, OverRandomFractionsAndPlacements) {
-  const SubCase& k = GetParam();
+  const SubCase& k = std::get<1>(GetParam());
   std::mt19937 rng(77 + static_cast<unsigned>(k.kind));
   for (int iter = 0; iter < 400; ++iter) {
-    const int tw = 1 + static_cast<int>(rng() % 24), th = 1 + static_cast<int>(rng() % 24);
-    const int sw = 1 + static_cast<int>(rng() % 12), sh = 1 + static_cast<int>(rng() % 12);
+    // Every third block is wide enough for the vector loops and their row ends.
+    const bool wide = iter % 3 == 0;
+    const int tw = 1 + static_cast<int>(rng() % (wide ? 48 : 24)), th = 1 + static_cast<int>(rng() % 24);
+    const int sw = 1 + static_cast<int>(rng() % (wide ? 40 : 12)), sh = 1 + static_cast<int>(rng() % 12);
     const int x = static_cast<int>(rng() % (tw + 2 * sw + 2)) - sw - 1;
     const int y = static_cast<int>(rng() % (th + 2 * sh + 2)) - sh - 1;
     const int fx = rng() % 4 == 0 ? 0 : static_cast<int>(rng() % 256);
@@ -135,8 +149,12 @@ TEST_P(SubpixelMatchesReference, OverRandomFractionsAndPlacements) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, SubpixelMatchesReference, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllKinds, SubpixelMatchesReference,
+                         ::testing::Combine(::testing::ValuesIn(blit::kAllPaths), ::testing::ValuesIn(kCases)),
+                         [](const auto& info) {
+                           return std::string(blit::PathName(std::get<0>(info.param))) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 // A 2 x 2 source drawn at (0, 0) onto a 1 x 1 target reads exactly one block.
 struct Block2x2 {

@@ -53,6 +53,18 @@ TEST_F(GunTest, StartsWithTwoHiddenCubes) {
   EXPECT_EQ(0, other.Init(&owner, &generator, nullptr));
 }
 
+TEST_F(GunTest, FactoryMakesTheLauncherWithItsVisual) {
+  auto* look = new FakeGunVisual();
+  GGun* made = owner.factory.CreateGun(&owner, &generator, look);
+  ASSERT_NE(nullptr, made);
+  EXPECT_EQ(look, made->GetVisual());
+  EXPECT_EQ(2u, made->Queue().size());
+  delete made;  // takes its visual with it
+  // Without a visual there is no launcher.
+  EXPECT_EQ(nullptr, owner.factory.CreateGun(&owner, &generator, nullptr));
+  EXPECT_EQ(nullptr, owner.factory.CreateGun(nullptr, &generator, new FakeGunVisual()));
+}
+
 TEST_F(GunTest, TakeAndReturnRestoreTheSameFrontCube) {
   GCube* front = gun.Queue()[0];
   GCube* taken = gun.TakeCube();

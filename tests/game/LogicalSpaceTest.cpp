@@ -60,6 +60,44 @@ struct LoggingListener : GGameListener {
   void OnBonusAppear() override { log->push_back("bonusappear"); }
 };
 
+// Twins whose every animation lasts one frame: each reports its end at the
+// next update, as the real visuals do after their animation.
+struct QuickCellTwin : FakeCellTwin {
+  GCell* model = nullptr;
+  bool pending = false;
+  int Init(const GCellRecord&, GParticleDepot*, GCell* cell, GVisualSpace*) override {
+    model = cell;
+    return 1;
+  }
+  void Appear() override { pending = true; }
+  void Disappear() override { pending = true; }
+  void Update() override {
+    if (!pending) return;
+    pending = false;
+    model->OnAnimationFinished();
+  }
+};
+
+struct QuickCubeTwin : FakeCubeTwin {
+  GCube* model = nullptr;
+  bool pending = false;
+  int Init(const GCubeDescriptor&, GParticleDepot*, GVisualSpace*, GCube* cube) override {
+    model = cube;
+    return 1;
+  }
+  void SetVisualState(int s) override {
+    // Appearing, disappearing and repainting end by their animation.
+    if (s == 0 || s == 1 || s == 14) pending = true;
+  }
+  void MoveTo(GCellTwin*) override { pending = true; }
+  void StartBurn() override { pending = true; }
+  void Update() override {
+    if (!pending) return;
+    pending = false;
+    model->OnAnimationFinished();
+  }
+};
+
 struct FakeScene : GGameScene {
   Log* log;
   explicit FakeScene(Log* l) : log(l) {}
@@ -69,9 +107,9 @@ struct FakeScene : GGameScene {
   int lives = -1;
   int targets = -1;
   std::string message;
-  bool twins = false;  // cells and cubes get recording twins
   void PrepareFactory(GObjectFactory& factory) override {
-    if (twins) factory.SetTwinMakers([] { return new FakeCellTwin(); }, [] { return new FakeCubeTwin(); });
+    factory.SetTwinMakers([]() -> GCellTwin* { return new QuickCellTwin(); },
+                          []() -> GCubeTwin* { return new QuickCubeTwin(); });
   }
   void SetCubeMoveSpeed(int32_t) override {}
   GGunVisual* MakeGunVisual() override { return new FakeGunVisual(); }
@@ -163,23 +201,7 @@ class EngineTest : public ::testing::Test {
     ASSERT_EQ(1, engine.BuildBoard(&scene, &record, &session));
     engine.SetState(kGameLevelStart);
   }
-  void Frame() {
-    GGrid* grid = engine.GetGrid();
-    std::vector<GCube*> cubes;
-    for (int i = 0; i < grid->GetSlotCount(); ++i) {
-      if (GCube* cube = grid->CubeAt(i)) cubes.push_back(cube);
-      GCell* cell = grid->CellAt(i);
-      if (cell && (cell->GetState() == kCellAppearing || cell->GetState() == kCellDisappearing))
-        cell->OnAnimationFinished();
-    }
-    for (GCube* cube : cubes) {
-      int32_t s = cube->GetState();
-      if (s == kCubeAppearing || s == kCubeMoving || s == kCubeRepainting || s == kCubeBurning ||
-          s == kCubeDisappearing)
-        cube->OnAnimationFinished();
-    }
-    engine.Update();
-  }
+  void Frame() { engine.Update(); }
   bool RunUntilReady(int frames = 100) {
     for (int i = 0; i < frames; ++i) {
       Frame();
@@ -348,7 +370,6 @@ TEST_F(EngineTest, ABrokenRecordBuildsNothing) {
 // A bonus cube is made where its fire cell is: its top-left corner is the
 // cell's centre less half a cell, as every cube's position is.
 TEST_F(EngineTest, NewBonusCubeStartsOnItsCell) {
-  scene.twins = true;
   Load({"> . ."});
   ASSERT_TRUE(RunUntilReady());
   GCell* cell = engine.GetGrid()->CellAt(2, 0);

@@ -14,6 +14,7 @@
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
 #include "engine/ORectArray.h"
+#include "engine/OSysBitmap.h"
 #include "game/GCell.h"
 #include "game/GCube.h"
 #include "game/GGameResources.h"
@@ -23,6 +24,7 @@
 #include "game/GVCell.h"
 #include "game/GVGun.h"
 #include "game/GVisualSpace.h"
+#include "particles/GParticleDepot.h"
 
 namespace {
 
@@ -117,8 +119,23 @@ TEST_F(VisualFixture, CachedPicturesFollowTheirBaseAtTheirStride) {
   res.Init(nullptr, store.get(), nullptr, nullptr, nullptr);
   EXPECT_EQ(res.GetCached(GGameResources::kGeneric), -1);
   alerts.clear();
-  EXPECT_LT(res.GetPharaohHead(0), 0);
-  EXPECT_EQ(alerts, std::vector<std::string>{"Cannot find bitmap PHARAO_HEAD"});
+  EXPECT_EQ(res.GetPharaohHead(2), Find("PHARAO_HEAD") + 2);
+  EXPECT_EQ(res.GetPharaohFace(), Find("PHARAO_HEAD") + 3);
+  EXPECT_LT(res.Find("NO_SUCH_PICTURE"), 0);
+  EXPECT_EQ(alerts, std::vector<std::string>{"Cannot find bitmap NO_SUCH_PICTURE"});
+}
+
+TEST(GameResourcesTest, WithoutOptionsOrAGameTheHelpAnswersAreEmpty) {
+  GGameResources* res = GGameResources::Instance();
+  res->Init(nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(res->IsHelpPresented(3), -2);
+  WString text("stale");
+  res->GetObjectText(text, 0, -1, 0);
+  EXPECT_TRUE(text.IsEmpty());
+  text = WString("stale");
+  res->GetObjectDescription(text, -1, 3, 1);
+  EXPECT_TRUE(text.IsEmpty());
+  GGameResources::Destroy();
 }
 
 TEST(GameResourcesTest, HelpKeyMaps) {
@@ -374,7 +391,8 @@ TEST_F(VisualFixture, BoardDrawsOnAHeadlessEngine) {
   engine.Init(nullptr, store.get(), &clips, &dirty);
   space->AttachClips(&engine);
   space->AttachClips(&engine);  // once only
-  EXPECT_EQ(clips.Count(), GVisualSpace::kPlainSlots + GVisualSpace::kRotatingSlots);
+  // The pools, the face and the head.
+  EXPECT_EQ(clips.Count(), GVisualSpace::kPlainSlots + GVisualSpace::kRotatingSlots + 2);
   FillBoard();
   AddCube(30, kCubeBomb, 0);
   space->Build(grid.get());
@@ -383,6 +401,82 @@ TEST_F(VisualFixture, BoardDrawsOnAHeadlessEngine) {
   EXPECT_TRUE(engine.DrawDirty(all, 0, 0));
   space->RemoveClips();
   EXPECT_EQ(clips.Count(), 0);
+}
+
+// The launcher's cubes draw with rotating clips: the engine prepares them
+// before it composes the frame, so a cube turned by 45 degrees shows on
+// screen as a diamond reaching past the unturned square's sides.
+TEST_F(VisualFixture, ARotatedLauncherCubeIsPreparedAndDrawn) {
+  OClipArray clips{NUM_CLIPS};
+  ORectArray dirty{NUM_RECTS};
+  OEngine engine;
+  engine.Init(nullptr, store.get(), &clips, &dirty);
+  std::unique_ptr<OSysBitmap> target(CreateSysBitmap(800, 600, 24));
+  ASSERT_NE(target, nullptr);
+  // Kept locked, so the pixels can be read between frames.
+  target->LockBits();
+  engine.SetTarget(target.get());
+  engine.SetBackgroundColour(0);
+  engine.SetClearBackground(1);
+  space->AttachClips(&engine);
+  std::vector<GCube*> queue{NewCube(kCubeGeneric, 2)};
+  std::vector<GFlight> flights;
+  GVGun gun;
+  OClip hint, marker;
+  gun.Setup(space.get(), &hint, &marker, [](GCube*) {});
+  ASSERT_EQ(gun.Init(&queue, &flights), 1);
+  gun.MoveTo(300, 200);
+  gun.RebuildClips();
+  auto* clip = dynamic_cast<GRClip*>(V(queue[0])->GetClip());
+  ASSERT_NE(clip, nullptr);
+  auto pixel = [&](int x, int y) {
+    const uint8_t* p = target->GetBits() + y * target->GetPitch() + x * 3;
+    return static_cast<int>(p[0]) + p[1] + p[2];
+  };
+  // The cube's centre is half a cell from its top left at the pointer.
+  const int cx = 320, cy = 220;
+  for (int angle : {0, 45}) {
+    clip->angle = angle;
+    ORect all(0, 0, 799, 599);
+    EXPECT_TRUE(engine.DrawDirty(all, 0, 0)) << angle;
+    EXPECT_GT(pixel(cx, cy), 0) << angle;
+    // The square's side is 17 pixels from the centre, the diamond's tip 24.
+    if (angle == 0) {
+      EXPECT_EQ(pixel(cx + 21, cy), 0);
+    } else {
+      EXPECT_GT(pixel(cx + 21, cy), 0);
+      EXPECT_GT(clip->screenRect.right - clip->screenRect.left, 44);
+    }
+  }
+  space->RemoveClips();
+  target->UnlockBits();
+  delete queue[0];
+}
+
+// A bonus cell shimmers after a short random delay for as long as it stays a
+// bonus cell; a burnt-out fire ends the shimmer.
+TEST_F(VisualFixture, ABonusCellShimmersUntilItsKindChanges) {
+  GParticleDepot depot;
+  depot.Init(store.get());
+  depot.SeedRandom(1);
+  GCellRecord r;
+  r.kind = r.baseKind = kCellBonus;
+  auto cell = std::make_unique<GCell>();
+  ASSERT_EQ(cell->Init(r, &depot, &random, new GVCell(), space.get()), 1);
+  auto* v = dynamic_cast<GVCell*>(cell->GetTwin());
+  GParticlesPerformer* shimmer = v->GetIdleEffect();
+  ASSERT_NE(shimmer, nullptr);
+  int ticks = 0;
+  for (; shimmer->IsEmpty() && ticks < 20; ++ticks) depot.Update();
+  EXPECT_GE(ticks, 1);
+  EXPECT_LE(ticks, 9);
+  for (int i = 0; i < 100; ++i) depot.Update();
+  EXPECT_TRUE(shimmer->IsEmitting());
+  cell->MakeEmpty();
+  EXPECT_EQ(v->GetIdleEffect(), nullptr);
+  EXPECT_FALSE(shimmer->IsEmitting());
+  EXPECT_TRUE(alerts.empty()) << alerts.front();
+  cell.reset();
 }
 
 TEST_F(VisualFixture, LauncherDrawsThreeQueuedCubesBesideThePointer) {

@@ -179,6 +179,26 @@ TEST_F(NormalStateTest, ReleaseOutsideTheRadioGroupKeepsThePreviouslyCheckedMemb
   EXPECT_EQ(r2->checked, 0);
 }
 
+TEST_F(NormalStateTest, ReleaseOutsideRestoresTheCheckedMemberAlsoWhenTheGroupStartsTheList) {
+  struct Case {
+    int checkedBefore;  // member index, pressed is the other one
+  };
+  for (const Case& k : {Case{0}, Case{1}}) {
+    SCOPED_TRACE(k.checkedBefore);
+    delete dialog;
+    dialog = MakeDialog("Form");
+    TestControl* r[2] = {Add((new TestControl("r1", 1))->At(0, 0, 9, 9)),
+                         Add((new TestControl("r2", 1))->At(0, 20, 9, 29))};
+    Start();
+    r[k.checkedBefore]->checked = 1;
+    const int pressed = 1 - k.checkedBefore;
+    dialog->OnLButtonDown(5, pressed * 20 + 5);
+    dialog->OnLButtonUp(200, 200);
+    EXPECT_EQ(r[k.checkedBefore]->checked, 1);
+    EXPECT_EQ(r[pressed]->checked, 0);
+  }
+}
+
 TEST_F(NormalStateTest, ReleaseInsideAButtonPostsItsCommandOnce) {
   TestControl* ok = Add((new TestControl("ok"))->At(0, 0, 99, 99));
   ok->SetCommandA("cmCancelWait");

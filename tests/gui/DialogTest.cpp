@@ -23,17 +23,20 @@ TEST_F(ContextTest, FindControlReturnsTheFirstOfTwoWithTheName) {
   EXPECT_EQ(Ctx().FindControl(nullptr), nullptr);
 }
 
-TEST_F(ContextTest, CheckedInGroupSkipsIndexZeroWhileCheckMemberCountsFromIt) {
+TEST_F(ContextTest, CheckedInGroupAndCheckMemberCountTheSameOrdinals) {
   TestControl* r0 = Add("r0", 2);
   TestControl* r1 = Add("r1", 2);
   TestControl* r2 = Add("r2", 2);
   Add("other", 3);
+  EXPECT_EQ(Ctx().GetCheckedInGroup(2), -1);
   r0->checked = 1;
-  EXPECT_EQ(Ctx().GetCheckedInGroup(2), -1);  // index 0 is never reported
+  EXPECT_EQ(Ctx().GetCheckedInGroup(2), 0);  // the member at index 0 counts
+  r0->checked = 0;
   r2->checked = 1;
-  EXPECT_EQ(Ctx().GetCheckedInGroup(2), 1);   // ordinals counted from index 1
-  Ctx().CheckGroupMember(2, 1);               // ordinals counted from index 0
+  EXPECT_EQ(Ctx().GetCheckedInGroup(2), 2);
+  Ctx().CheckGroupMember(2, 1);
   EXPECT_EQ(r0->checked + r1->checked * 10 + r2->checked * 100, 10);
+  EXPECT_EQ(Ctx().GetCheckedInGroup(2), 1);
   EXPECT_EQ(Ctx().UncheckGroup(2), 1);
   EXPECT_EQ(r1->checked, 0);
   EXPECT_EQ(Ctx().UncheckGroup(0), -1);

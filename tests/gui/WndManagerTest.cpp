@@ -170,6 +170,42 @@ TEST_F(WndManagerTest, RebuildAllBuildsEveryDialogAgainFromItsFileAndRedrawsThem
   top->RemoveClip(&picture);
 }
 
+TEST_F(WndManagerTest, AFramePresentsOnlyTheRectanglesThatChangedAndAnIdleFrameNothing) {
+  auto* d = new GDialog;
+  ASSERT_EQ(d->Create(globals, WString("../backdrop.cfg")), 1);
+  manager->PushDialog(d);
+  // Two pictures far apart, in opposite corners.
+  OClip left, right;
+  for (OClip* c : {&left, &right}) {
+    c->frame = globals->GetGraphicsResources()->FindBitmap("CURSOR", 0, -1) * 256;
+    c->visible = 1;
+    d->AddClip(c);
+  }
+  left.x = 20 * 256, left.y = 20 * 256;
+  right.x = 700 * 256, right.y = 500 * 256;
+  for (int i = 0; i < 3; ++i) manager->OnFrame(30);  // shown and settled
+
+  namespace hl = platform::headless;
+  hl::ClearPresented();
+  manager->OnFrame(30);
+  EXPECT_TRUE(hl::PresentedRects().empty()) << "a frame with nothing changed presents nothing";
+
+  left.x += 3 * 256;
+  right.y += 3 * 256;
+  manager->OnFrame(30);
+  const auto rects = hl::PresentedRects();
+  ASSERT_EQ(rects.size(), 2u) << "each changed area is presented on its own, not their union";
+  for (const auto& r : rects) {
+    EXPECT_LT(r.right - r.left, 200);
+    EXPECT_LT(r.bottom - r.top, 200);
+  }
+  const bool nearLeft = rects[0].left < 100 || rects[1].left < 100;
+  const bool nearRight = rects[0].left > 600 || rects[1].left > 600;
+  EXPECT_TRUE(nearLeft && nearRight);
+  d->RemoveClip(&left);
+  d->RemoveClip(&right);
+}
+
 TEST_F(WndManagerTest, RemovingTheTopRedrawsTheDialogBelowWhole) {
   CountingDialog* a = Push("a");
   CountingDialog* b = Push("b");

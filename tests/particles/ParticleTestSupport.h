@@ -32,8 +32,7 @@ class ParticleTest : public ::testing::Test {
     std::filesystem::remove_all(temp);
     std::filesystem::create_directories(temp / "800x600" / "PARTICLES");
     store = std::make_unique<OGraphicsResources>();
-    // Room for every record of the sample store (twice the load count).
-    store->Init((std::string(LD_BINARY_DIR) + "/data/800x600").c_str(), 8, 40);
+    store->Init((std::string(LD_BINARY_DIR) + "/data/800x600").c_str(), 8, 64);
     oldCwd = std::filesystem::current_path();
     std::filesystem::current_path(temp);
   }

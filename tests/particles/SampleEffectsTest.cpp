@@ -19,7 +19,7 @@ class SampleEffects : public ::testing::Test {
     SetAlertHook([this](const std::string& text) { alerts.push_back(text); });
     oldCwd = std::filesystem::current_path();
     std::filesystem::current_path(std::string(LD_BINARY_DIR) + "/data");
-    store.Init("800x600", 8, 40);  // room for every record of the sample store
+    store.Init("800x600", 8, 64);
     depot.Init(&store);
     depot.SeedRandom(3);
   }

@@ -28,4 +28,12 @@ TEST(GWindowTest, StartsRunsFramesAndClosesWithTheCaptionKept) {
   EXPECT_TRUE(std::any_of(screen.begin(), screen.end(), [](uint8_t b) { return b != 0; }));  // the background
 }
 
+// The main window is made with the engine's links in place, so it owns its
+// built-in font.
+TEST(GWindowTest, MainWindowHasItsOwnFont) {
+  std::unique_ptr<OWindow> window(CreateMainWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(window->GetSysFont(), nullptr);
+}
+
 }  // namespace

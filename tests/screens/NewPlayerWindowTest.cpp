@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/KeyCodes.h"
@@ -207,6 +209,29 @@ TEST_F(NewPlayerWindow, SavedOptionsTakeEffectAtStartUp) {
       EXPECT_EQ(g->GetMusicPlayer()->IsPlaying() != 0, c.musicVolume != 0);
       EXPECT_EQ(music->GetCurrentTrack(), GWindow::kTrackMenu);
     }
+    fs::remove_all(ProfileFolder());
+  }
+}
+
+TEST_F(NewPlayerWindow, ADamagedProfileOrTopScoreFileIsKeptBesideTheNewOne) {
+  for (const char* name : {"00000000.bin", "00009999.bin"}) {
+    SCOPED_TRACE(name);
+    hl::Reset();
+    fs::create_directories(ProfileFolder());
+    const std::string damaged(100, '\x5A');
+    std::ofstream(ProfileFolder() / name, std::ios::binary) << damaged;
+    {
+      GWindow window;
+      ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+      window.Show();
+      hl::PushEventAt(hl::SimpleEvent(EventType::CloseRequest), hl::NowMs() + 200);
+      EXPECT_EQ(window.Run(), 0);
+    }
+    std::ifstream copy(ProfileFolder() / (std::string(name) + ".bad"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), damaged);
+    int told = 0;
+    for (const hl::ShownBox& box : hl::ShownBoxes()) told += box.text.find(name) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(told, 1);
     fs::remove_all(ProfileFolder());
   }
 }

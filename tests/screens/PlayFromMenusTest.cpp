@@ -132,8 +132,8 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
   };
   Step step = kName;
   int wait = 0;
-  int livesSeen = -1;
-  std::vector<int> livesAtReplays;
+  bool starting = false;
+  std::vector<int> livesAtStarts;
   int levelAfterWin = -1, reachedAfterWin = -2;
   bool savedAfterWin = false;
   // The middle of a control of the top screen, where the player aims.
@@ -210,13 +210,12 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
         // is offered again, until no life is left.
         GGame* game = Game();
         if (!game) return;
-        const int lives = options->GetCurrentPlayerState()->progress[GPlayerState::kProgressLives];
-        if (game->GetStatus() == kStatusPlaying && lives != livesSeen) {
-          if (livesSeen >= 0) livesAtReplays.push_back(lives);
-          livesSeen = lives;
-        }
+        const bool start = game->GetStatus() == kStatusPlaying && game->GetLogicalSpace()->GetState() == kGameLevelStart;
+        if (start && !starting)
+          livesAtStarts.push_back(options->GetCurrentPlayerState()->progress[GPlayerState::kProgressLives]);
+        starting = start;
         if (game->GetStatus() == kStatusGameOver) step = kGameOver;
-        break;
+        return;
       }
       case kGameOver:
         // The map takes the lost game to the game-over page.
@@ -243,8 +242,8 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
   EXPECT_EQ(levelAfterWin, 1);
   EXPECT_EQ(reachedAfterWin, 0);
   EXPECT_TRUE(savedAfterWin);
-  // Three lives: two replays of the second level, then the game is over.
-  EXPECT_EQ(livesAtReplays, (std::vector<int>{2, 1}));
+  // Three lives: the second level is played three times, then the game is over.
+  EXPECT_EQ(livesAtStarts, (std::vector<int>{3, 2, 1}));
 
   GOptions saved;
   ASSERT_TRUE(saved.Load(folder.c_str()));

@@ -120,6 +120,23 @@ std::vector<uint8_t> DrawTimeBarFrame(int w, int h) {
   return s.Bgr();
 }
 
+// A keyed rounded box: the dark panel behind a small screen, or the framed
+// field behind a text edit.
+std::vector<uint8_t> DrawBox(int w, int h, int fill, int rim, double radius) {
+  Surface s(w, h);
+  cairo_t* cr = s.cr();
+  Rgb(cr, 0xFF00FF);
+  cairo_paint(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  RoundedBox(cr, 1, 1, w - 2, h - 2, radius);
+  Rgb(cr, fill);
+  cairo_fill_preserve(cr);
+  Rgb(cr, rim);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  return s.Bgr();
+}
+
 struct ButtonPicture {
   const char* name;
   const char* caption;
@@ -131,6 +148,7 @@ const ButtonPicture kButtons[] = {
     {"BTN_SCORES", "Top scores", 220, 44}, {"BTN_QUIT", "Quit", 220, 44},      {"BTN_MENU", "Menu", 110, 34},
     {"BTN_NEXT", "Next level", 200, 40},   {"BTN_RESUME", "Continue", 200, 40}, {"BTN_RESTART", "Restart", 200, 40},
     {"BTN_MAINMENU", "Main menu", 200, 40}, {"BTN_YES", "Yes", 120, 40},        {"BTN_NO", "No", 120, 40},
+    {"BTN_BLANK", "", 120, 40},  // the bitmap-font buttons write their own caption
     {"BTN_HINT", "?", 44, 34},
 };
 
@@ -191,10 +209,10 @@ std::string MainForm() {
       "          ID = \"BAR_TIME_FRAME,BAR_TIME\"\r\n"
       "          pos_x = 12\r\n"
       "          pos_y = 84\r\n"
-      "          region_x1 = 0\r\n"
-      "          region_y1 = 0\r\n"
-      "          region_x2 = 116\r\n"
-      "          region_y2 = 14\r\n"
+      "          region_x1 = 12\r\n"
+      "          region_y1 = 84\r\n"
+      "          region_x2 = 128\r\n"
+      "          region_y2 = 98\r\n"
       "          max = 100\r\n"
       "          progress = 100\r\n"
       "        }\r\n"
@@ -241,7 +259,10 @@ std::string SmallScreen(const char* name, const char* title, const std::string& 
                         const char* normalState = "GDialogNormalState") {
   return std::string("# ") + title + "\r\nDialog {\r\n  Name = " + name +
          "\r\n  AutoHide = 0\r\n  StateAppear = GDialogStandardAppear\r\n  StateNormal = " + normalState + "\r\n" +
-         Label("  ", 0, "lblTitle", "Normal16", title, 300, 200) + buttons + "}\r\n";
+         "  control0 {\r\n    Type = 'STATIC LABEL'\r\n    Name = Panel\r\n    animator {\r\n"
+         "      class = GStStaticLabelAnimator\r\n      ID = PANEL\r\n      cpos_x = 400\r\n      cpos_y = 300\r\n"
+         "    }\r\n  }\r\n" +
+         Label("  ", 1, "lblTitle", "Normal16", title, 300, 200) + buttons + "}\r\n";
 }
 
 }  // namespace
@@ -253,7 +274,12 @@ void AddMenuButtonPictures(StoreWriter& store) {
       store.AddRaw(1, b.width, b.height, kKey, std::string(b.name) + kSuffix[look],
                    DrawButton(b.width, b.height, b.caption, look));
     }
-  store.AddRaw(0, 116, 14, 0, "BAR_TIME", DrawTimeBar(116, 14));
+  store.AddRaw(1, 440, 260, kKey, "PANEL", DrawBox(440, 260, 0x2A1830, 0xD8B060, 16));
+  store.AddRaw(1, 312, 36, kKey, "EDIT_FRAME", DrawBox(312, 36, 0x120A16, 0xF0D8A0, 6));
+  // The bar needs an alpha plane: the time bar shows its value by hiding the
+  // passed part through it.
+  const int barAlpha = store.AddRaw(15, 116, 14, 0, "BAR_TIME_ALPHA", std::vector<uint8_t>(116 * 14, 0));
+  store.AddRaw(2, 116, 14, static_cast<uint32_t>(barAlpha), "BAR_TIME", DrawTimeBar(116, 14));
   store.AddRaw(1, 116, 14, kKey, "BAR_TIME_FRAME", DrawTimeBarFrame(116, 14));
 }
 
@@ -264,14 +290,14 @@ bool BuildGameForm(const std::string& dataFolder) {
   if (ec) return false;
   const std::string localMenu = SmallScreen(
       "LocalMenu", "Paused",
-      Button(1, "btnResume", "cmCloseDialog", "BTN_RESUME", 400, 270) +
-          Button(2, "btnRestart", "cmCloseDialog;cmSafeRestart", "BTN_RESTART", 400, 330) +
-          Button(3, "btnMainMenu", "cmCloseDialog;cmCloseDialog", "BTN_MAINMENU", 400, 390),
+      Button(2, "btnResume", "cmCloseDialog", "BTN_RESUME", 400, 270) +
+          Button(3, "btnRestart", "cmCloseDialog;cmSafeRestart", "BTN_RESTART", 400, 330) +
+          Button(4, "btnMainMenu", "cmCloseDialog;cmCloseDialog", "BTN_MAINMENU", 400, 390),
       "GLocalMenuWndNormalState");
   const std::string confirmRestart = SmallScreen(
       "ConfirmRestart", "Restart for a life?",
-      Button(1, "btnOk", "cmCloseDialog;cmCostRestart", "BTN_YES", 330, 300) +
-          Button(2, "btnCancel", "cmCloseDialog", "BTN_NO", 470, 300));
+      Button(2, "btnOk", "cmCloseDialog;cmCostRestart", "BTN_YES", 330, 300) +
+          Button(3, "btnCancel", "cmCloseDialog", "BTN_NO", 470, 300));
   return WriteScrambledFile(folder + "/main_form.cfg", MainForm(), kScreenKey) &&
          WriteScrambledFile(folder + "/local_menu.cfg", localMenu, kScreenKey) &&
          WriteScrambledFile(folder + "/confirm_restart.cfg", confirmRestart, kScreenKey);

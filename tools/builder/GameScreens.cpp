@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CfgNode.h"
 #include "tools/builder/Builders.h"
 #include "tools/builder/StoreWriter.h"
 
@@ -26,7 +27,12 @@ std::string Write(int n, const Control& c) {
   return s;
 }
 
-std::string Key(const char* k, const std::string& v) { return std::string("      ") + k + " = " + v + "\r\n"; }
+// A value the cfg reader cannot take bare ("~<", an empty caption) is quoted.
+std::string Key(const char* k, const std::string& v) {
+  const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+  const std::string value = quoted || CfgIsBareToken(v.c_str()) ? v : "\"" + v + "\"";
+  return std::string("      ") + k + " = " + value + "\r\n";
+}
 std::string Own(const char* k, const std::string& v) { return std::string("    ") + k + " = " + v + "\r\n"; }
 std::string Quoted(const std::string& v) { return "\"" + v + "\""; }
 
@@ -299,6 +305,7 @@ bool BuildGameScreens(const std::string& dataFolder) {
   // The interface pictures load after the game's, from 1100 on.
   StoreWriter store;
   AddGameScreenPictures(store);
+  AddMenuButtonPictures(store);
   // The screens' backgrounds load from the interface folder, as their pictures do.
   return store.Write(dataFolder + "/800x600/INTERFACE") && BuildScreenPacks(dataFolder + "/800x600/INTERFACE");
 }

@@ -207,6 +207,80 @@ std::string Numbered(const char* base, int n) { return n == 0 ? base : std::stri
 
 }  // namespace
 
+namespace {
+
+// The pharaoh: three heads (the striped headdress, its gold brighter each
+// time) and three faces (smiling, laughing, sad).
+void AddPharaohPictures(StoreWriter& store) {
+  for (int f = 0; f < 3; ++f) {
+    Picture p(220, 220);
+    cairo_t* cr = p.cr();
+    cairo_move_to(cr, 110, 6);
+    cairo_curve_to(cr, 190, 6, 214, 80, 206, 214);
+    cairo_line_to(cr, 14, 214);
+    cairo_curve_to(cr, 6, 80, 30, 6, 110, 6);
+    cairo_close_path(cr);
+    p.Colour({0.85 + f * 0.05, 0.68 + f * 0.06, 0.2});
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (int i = 0; i < 11; ++i) {
+      cairo_rectangle(cr, 0, 20 + i * 18, 220, 9);
+      p.Colour({0.12, 0.22, 0.55});
+      cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    p.Colour({0.35, 0.25, 0.08});
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    p.Store(store, Numbered("PHARAO_HEAD", f));
+  }
+  for (int mood = 0; mood < 3; ++mood) {
+    Picture p(120, 140);
+    cairo_t* cr = p.cr();
+    cairo_save(cr);
+    cairo_translate(cr, 60, 70);
+    cairo_scale(cr, 54, 66);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    p.Colour({0.78, 0.56, 0.36});
+    cairo_fill_preserve(cr);
+    p.Colour({0.4, 0.25, 0.12});
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    for (int side = -1; side <= 1; side += 2) {
+      cairo_save(cr);
+      cairo_translate(cr, 60 + side * 20, 55 + (mood == 2 ? 4 : 0));
+      cairo_scale(cr, 11, mood == 1 ? 3 : 6);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+      cairo_restore(cr);
+      p.Colour({0.05, 0.05, 0.1});
+      cairo_fill(cr);
+      // Kohl lines running out from the eyes.
+      cairo_move_to(cr, 60 + side * 31, 55);
+      cairo_line_to(cr, 60 + side * 44, 50);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+    }
+    cairo_set_line_width(cr, 4);
+    if (mood == 0) {
+      cairo_arc(cr, 60, 88, 20, 0.2 * kPi, 0.8 * kPi);
+      cairo_stroke(cr);
+    } else if (mood == 1) {
+      cairo_arc(cr, 60, 92, 22, 0, kPi);
+      cairo_close_path(cr);
+      p.Colour({0.45, 0.05, 0.05});
+      cairo_fill(cr);
+    } else {
+      cairo_arc_negative(cr, 60, 122, 20, -0.2 * kPi, -0.8 * kPi);
+      cairo_stroke(cr);
+    }
+    p.Store(store, Numbered("PHARAO_HEAD", 3 + mood));
+  }
+}
+
+}  // namespace
+
 void AddGameVisualPictures(StoreWriter& store) {
   {
     Picture p;
@@ -223,10 +297,21 @@ void AddGameVisualPictures(StoreWriter& store) {
     cairo_fill(p.cr());
     p.Store(store, "CELL_HOLE");
   }
-  for (int c = 0; c < 6; ++c) {
+  // Ten variants of the empty floor tile: a level gives each empty cell one
+  // of them at random.
+  for (int v = 0; v < 10; ++v) {
     Picture p;
-    Tile(p, ToRgb(kColours[c]), 0.12);
-    p.Store(store, Numbered("CELL_GRAY", c));
+    Tile(p, ToRgb(kColours[v % 6]), v < 6 ? 0.12 : 0.05);
+    if (v >= 6) {
+      // A crack across the stone.
+      cairo_move_to(p.cr(), 6 + v, 8);
+      cairo_line_to(p.cr(), 18, 16 + v);
+      cairo_line_to(p.cr(), 30 - v, 32);
+      p.Colour({0.3, 0.25, 0.2}, 0.5);
+      cairo_set_line_width(p.cr(), 1);
+      cairo_stroke(p.cr());
+    }
+    p.Store(store, Numbered("CELL_GRAY", v));
   }
   for (int c = 0; c < 6; ++c) {
     Picture p;
@@ -397,6 +482,33 @@ void AddGameVisualPictures(StoreWriter& store) {
     cairo_show_text(p.cr(), "?");
     p.Store(store, "LBL_HINT");
   }
+  AddPharaohPictures(store);
+  // The particles' sprites: a soft orb, and the rune shapes of the colours.
+  {
+    Picture p;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(20, 20, 2, 20, 20, 18);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(glow, 0.4, 1, 1, 1, 0.7);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_set_source(p.cr(), glow);
+    cairo_paint(p.cr());
+    cairo_pattern_destroy(glow);
+    p.Store(store, "ORB_MASKED");
+  }
+  for (int c = 0; c < 6; ++c) {
+    Picture p(24, 24);
+    cairo_move_to(p.cr(), 12, 2);
+    cairo_line_to(p.cr(), 22, 12);
+    cairo_line_to(p.cr(), 12, 22);
+    cairo_line_to(p.cr(), 2, 12);
+    cairo_close_path(p.cr());
+    p.Colour(ToRgb(kColours[c], 0.3));
+    cairo_fill_preserve(p.cr());
+    p.Colour({1, 1, 0.9}, 0.9);
+    cairo_set_line_width(p.cr(), 2);
+    cairo_stroke(p.cr());
+    p.Store(store, Numbered("FX_ColShape_1", c));
+  }
 }
 
 namespace {
@@ -488,6 +600,45 @@ std::string CubeAnimation(int pictures) {
   return a.Text();
 }
 
+// The pharaoh's face or head: a mood fades in (the face laughing flips
+// between its open and closed mouth) and holds, then fades out again. Frames
+// carry the position too, so the picture stands centred on the animator's
+// point whatever its size.
+std::string PharaohAnimation(bool face) {
+  const int w = face ? 120 : 220, h = face ? 140 : 220;
+  const int x = -w / 2, y = h / 2 + (face ? 0 : 10);
+  std::string xml = "<Frames BaseBitmap=\"0\" Speed=\"100\">\r\n";
+  auto frame = [&](int bitmap, int alpha, const char* key, const char* action) {
+    char line[300];
+    std::string extra;
+    if (key) extra += std::string(" KeyFrame=\"") + key + "\" Mask=\"15\"";
+    if (action) extra += std::string(" Action=\"") + action + "\"";
+    std::snprintf(line, sizeof line, "  <Frame Bitmap=\"%d\" Alpha=\"%d\" X=\"%d\" Y=\"%d\"%s/>\r\n", bitmap, alpha,
+                  x, y, extra.c_str());
+    xml += line;
+  };
+  const struct {
+    const char* mood;
+    int bitmap;
+  } moods[] = {{"Smile", 0}, {"HaHa", 1}, {"Sad", 2}};
+  for (const auto& m : moods) {
+    const std::string label = std::string("st") + m.mood;
+    for (int i = 0; i < 40; ++i) {
+      const int alpha = i < 10 ? i * 25 + 25 : 255;
+      // Laughing shakes between the open and the closed mouth.
+      const int bitmap = face && m.bitmap == 1 && (i / 4) % 2 ? 0 : m.bitmap;
+      frame(face ? bitmap : m.bitmap, alpha, i == 0 ? label.c_str() : nullptr, nullptr);
+    }
+    frame(face ? m.bitmap : m.bitmap, 255, (label + "End").c_str(), "acStop");
+  }
+  for (const auto& m : moods) {
+    const std::string label = std::string("stDisappear") + m.mood;
+    for (int i = 0; i < 10; ++i) frame(m.bitmap, 255 - i * 25, i == 0 ? label.c_str() : nullptr, nullptr);
+    frame(m.bitmap, 0, (label + "End").c_str(), "acStop");
+  }
+  return xml + "</Frames>\r\n";
+}
+
 bool WriteScrambled(const std::string& path, const std::string& text) {
   return WriteScrambledFile(path, text, kXmlKey);
 }
@@ -513,5 +664,9 @@ bool BuildGameVisuals(const std::string& dataFolder) {
   };
   for (const auto& f : files)
     if (!WriteScrambled(folder + f.name, f.text)) return false;
-  return true;
+  const std::string interface = dataFolder + "/800x600/INTERFACE/";
+  std::filesystem::create_directories(interface, ec);
+  if (ec) return false;
+  return WriteScrambled(interface + "Phar_Anim_Face.xml", PharaohAnimation(true)) &&
+         WriteScrambled(interface + "Phar_Anim_Head.xml", PharaohAnimation(false));
 }

@@ -61,6 +61,89 @@ const char kEmbers[] =
     "  }\r\n"
     "}\r\n";
 
+bool WriteEffect(const std::string& folder, int number, const char* text);
+
+// Sparks of one colour from the orb picture: how many per burst and how
+// often, their strategies' tunes and whether they fall.
+struct SparkLook {
+  int perBurst;
+  int ticPass;
+  const char* age;
+  const char* alpha;
+  const char* scale;
+  std::string ring;
+  bool falls;
+};
+
+std::string Sparks(const SparkLook& look, int r, int g, int b) {
+  char text[1400];
+  std::snprintf(text, sizeof text,
+                "ParticleFx {\r\n"
+                "  Total {\r\n"
+                "    iOnesJetNum = %d\r\n"
+                "    iTicPass = %d\r\n"
+                "    iBlendMode = 1\r\n"
+                "    iLetRndRotation = 1\r\n"
+                "  }\r\n"
+                "  SyntaxUnits {\r\n"
+                "    ipAgeStrtg { name = LINEALAGE\r\n tune = %s }\r\n"
+                "    ipAlphaStrtg { name = LINEALALPHA\r\n tune = %s }\r\n"
+                "    ipScaleStrtg { name = LINEALSCALE\r\n tune = %s }\r\n"
+                "    ipJtShStrtgEnd { name = CIRCLE\r\n tune = %s }\r\n"
+                "    ipColorStrtg { name = MONOCHROME\r\n tune = [%d, %d, %d, 1, 0, 0] }\r\n"
+                "    ipMainMvmntStrtg { name = LINEMVMNT }\r\n"
+                "%s"
+                "    ipAnimationStrtg { name = CLASSICANIMATION\r\n"
+                "      tune { LabelRes = ORB_MASKED\r\n NumOfFrames = 1 } }\r\n"
+                "  }\r\n"
+                "}\r\n",
+                look.perBurst, look.ticPass, look.age, look.alpha, look.scale, look.ring.c_str(), r, g, b,
+                look.falls ? "    ipFirstAdditionalMvmntStrtg { name = GRAVITY }\r\n" : "");
+  return text;
+}
+
+// A burst thrown out in a ring: the board's flashes, burns, landings and the
+// pharaoh's moods.
+std::string Burst(int count, int radius, int r, int g, int b, bool falls) {
+  return Sparks({count, 1000, "[64, 192, 18, 24, 30, 30]", "[20, 140, 200, 255, 120, 0]", "[40, 160, 200, 160, 80, 20]",
+                 "[" + std::to_string(radius) + ", 14, 24, 15, 0, 0]", falls},
+                r, g, b);
+}
+
+// A steady stream around the emitter: trails behind moving cubes and the
+// sparks a repainter carries.
+std::string Stream(int every, int r, int g, int b) {
+  return Sparks({2, every, "[64, 192, 10, 14, 16, 16]", "[40, 160, 220, 200, 100, 0]", "[60, 180, 120, 90, 50, 20]",
+                 "[14, 4, 8, 0, 0, 0]", false},
+                r, g, b);
+}
+
+// The rune flying from a burnt target to the display: shapes shed along the
+// emitter's track, 40 steps long.
+const char kRuneFlight[] =
+    "ParticleFx {\r\n"
+    "  Total {\r\n"
+    "    iOnesJetNum = 2\r\n"
+    "    iTicPass = 0\r\n"
+    "    iBlendMode = 1\r\n"
+    "    iLetRndRotation = 1\r\n"
+    "    EmTrPointQuantity = 40\r\n"
+    "  }\r\n"
+    "  SyntaxUnits {\r\n"
+    "    ipAgeStrtg { name = LINEALAGE\r\n tune = [64, 192, 12, 16, 20, 20] }\r\n"
+    "    ipAlphaStrtg { name = LINEALALPHA\r\n tune = [40, 160, 255, 220, 120, 0] }\r\n"
+    "    ipScaleStrtg { name = LINEALSCALE\r\n tune = [60, 180, 140, 110, 70, 30] }\r\n"
+    "    ipJtShStrtgEnd { name = CIRCLE\r\n tune = [8, 4, 8, 0, 0, 0] }\r\n"
+    "    ipMainMvmntStrtg { name = LINEMVMNT }\r\n"
+    "    ipAnimationStrtg { name = CLASSICANIMATION\r\n"
+    "      tune { LabelRes = FX_ColShape_1\r\n NumOfFrames = 1 } }\r\n"
+    "  }\r\n"
+    "}\r\n";
+
+bool WriteEffect(const std::string& folder, int number, const std::string& text) {
+  return WriteEffect(folder, number, text.c_str());
+}
+
 bool WriteEffect(const std::string& folder, int number, const char* text) {
   std::vector<uint8_t> bytes(text, text + std::char_traits<char>::length(text));
   ScrambleBytes(bytes.data(), nullptr, bytes.size(), kParticleKey);
@@ -74,5 +157,30 @@ bool BuildParticles(const std::string& dataFolder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return false;
-  return WriteEffect(folder, 0, kShimmer) && WriteEffect(folder, 3, kEmbers);
+  if (!WriteEffect(folder, 0, kShimmer) || !WriteEffect(folder, 3, kEmbers)) return false;
+  // Colours of the six cube colours, in the game's order.
+  static const int kRgb[6][3] = {{80, 140, 255}, {90, 220, 110}, {240, 80, 70},
+                                 {250, 220, 90}, {255, 150, 60}, {250, 130, 200}};
+  const struct {
+    int number, count, radius, r, g, b;
+    bool falls;
+  } bursts[] = {
+      {8, 30, 50, 255, 210, 80, true},     {10, 16, 30, 255, 255, 230, false}, {12, 40, 150, 255, 200, 90, false},
+      {11, 20, 40, 255, 170, 60, true},    {13, 20, 40, 255, 160, 80, true},   {14, 24, 44, 160, 230, 255, true},
+      {15, 20, 40, 230, 200, 120, true},   {16, 24, 50, 210, 240, 255, true},  {17, 20, 40, 200, 190, 170, true},
+      {20, 20, 40, 200, 200, 210, true},   {44, 40, 120, 255, 220, 90, false}, {48, 30, 60, 255, 120, 30, true},
+      {50, 40, 140, 255, 90, 60, false},   {51, 30, 100, 100, 140, 255, true}, {52, 10, 24, 255, 255, 220, false},
+      {58, 30, 80, 255, 200, 100, false},  {61, 30, 100, 170, 100, 230, true},
+  };
+  for (const auto& b : bursts)
+    if (!WriteEffect(folder, b.number, Burst(b.count, b.radius, b.r, b.g, b.b, b.falls))) return false;
+  for (int c = 0; c < 6; ++c)
+    if (!WriteEffect(folder, 21 + c, Burst(16, 30, kRgb[c][0], kRgb[c][1], kRgb[c][2], false))) return false;
+  const struct {
+    int number, every, r, g, b;
+  } streams[] = {{18, 1, 120, 230, 255}, {19, 1, 255, 140, 40}, {42, 1, 255, 230, 180},
+                 {43, 1, 220, 220, 230}, {62, 3, 140, 220, 255}};
+  for (const auto& t : streams)
+    if (!WriteEffect(folder, t.number, Stream(t.every, t.r, t.g, t.b))) return false;
+  return WriteEffect(folder, 49, kRuneFlight);
 }

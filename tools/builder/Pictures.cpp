@@ -455,7 +455,6 @@ bool BuildBaseStore(const std::string& folder, const std::vector<uint8_t>& dusk,
   if (lanternJpeg.empty()) return false;
   store.AddJpeg(kStoreJpegAlphaKind, 48, 64, static_cast<uint32_t>(lanternAlpha), "LANTERN_JPEG", lanternJpeg);
   AddOldFontPicture(store);
-  AddMenuButtonPictures(store);
   return store.Write(folder);
 }
 

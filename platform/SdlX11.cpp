@@ -1,0 +1,37 @@
+// The X11 connection under an SDL window, kept apart: Xlib's macros (None,
+// Expose, Bool...) would clash with the names of the rest of the back end.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include "platform/SdlX11.h"
+
+namespace platform::detail {
+
+bool FindXConnection(SDL_Window* window, void*& display, int& fd) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+    display = info.info.x11.display;
+    fd = ConnectionNumber(info.info.x11.display);
+    return true;
+  }
+#else
+  (void)window;
+#endif
+  display = nullptr;
+  fd = -1;
+  return false;
+}
+
+int XQueuedEvents(void* display) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // The count Xlib has already read off the connection; no request, no call.
+  return display ? QLength(static_cast<Display*>(display)) : 0;
+#else
+  (void)display;
+  return 0;
+#endif
+}
+
+}  // namespace platform::detail

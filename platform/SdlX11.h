@@ -1,0 +1,13 @@
+#pragma once
+// The X11 connection under an SDL window, for waiting on its socket directly.
+struct SDL_Window;
+
+namespace platform::detail {
+
+// The window's X display and the file descriptor of its connection; false
+// (null and -1) when SDL does not run over X11.
+bool FindXConnection(SDL_Window* window, void*& display, int& fd);
+// Events Xlib has read from the connection but nobody has taken yet.
+int XQueuedEvents(void* display);
+
+}  // namespace platform::detail
