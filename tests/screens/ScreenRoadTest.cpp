@@ -295,6 +295,46 @@ TEST_F(ScreenRoad, TheMapOverTheGameFormKeepsTheBoardCovered) {
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " board points drawn over the map, first " << (wrong.empty() ? std::string() : wrong.front());
 }
 
+// A player whose campaign has reached the sixth level meets the wooden crate
+// there for the first time: the level starts with the crate's hint, its
+// name and text from the dictionary.
+TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
+  {
+    GOptions saved;
+    std::filesystem::create_directories(ProfileFolder());
+    ASSERT_TRUE(saved.AddProfile(WString("Ann")));
+    ASSERT_TRUE(saved.SelectProfile(0));
+    ASSERT_TRUE(saved.GetActiveProfile()->SetCurrentLevel(5));
+    saved.GetActiveProfile()->UpdateReachedLevel(5);
+    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+  }
+  Start();
+  std::string caption, text;
+  int level = -1;
+  Road()->player = [&] {
+    GDialog* top = window_->GetTop();
+    if (!top || !top->IsNormal() || !caption.empty()) return;
+    const WString name = top->GetName();
+    if (name == WString("MainMenu")) ClickControl("btnPlay");
+    else if (name == WString("SelectGame")) ClickControl("btnNormalMode");
+    else if (name == WString("HowToPlay")) ClickControl("btnPlay");
+    else if (name == WString("Map")) ClickControl("btnContinue");
+    else if (name == WString("PreStory")) Key(vk::Return, 0x0D);
+    else if (name == WString("Hint")) {
+      auto* c = dynamic_cast<GTextLabel*>(Control("lblHintCaption"));
+      auto* t = dynamic_cast<GTextLabel*>(Control("lblHintText"));
+      caption = c ? c->GetText().ToUTF8() : std::string("-");
+      text = t ? t->GetText().ToUTF8() : std::string("-");
+      level = Game() ? Game()->GetLevelIndex() : -2;
+    }
+  };
+  for (int i = 0; i < 120 && caption.empty(); ++i) RunFor(500);
+  Road()->player = nullptr;
+  EXPECT_EQ(caption, "Wooden crate") << TopName();
+  EXPECT_EQ(text, "A crate burns when lanterns burn beside it.");
+  EXPECT_EQ(level, 5);
+}
+
 TEST_F(ScreenRoad, OptionsChangedOnTheScreenSurviveARestart) {
   SavePlayer(8000, 6000);
   Start();
