@@ -31,6 +31,22 @@ inline int Lerp2(int p00, int p01, int p10, int p11, int fx, int fy) {
   return top + (((bottom - top) * fy) >> 8);
 }
 
+// The three colours of a pixel in 16-bit lanes of one word.
+inline uint64_t Lanes(const uint8_t* p) {
+  return uint64_t{p[0]} | (uint64_t{p[1]} << 16) | (uint64_t{p[2]} << 32);
+}
+
+// Lerp2 of the three colours at once. p + ((q - p) * f >> 8) equals
+// (p * (256 - f) + q * f) >> 8, and that sum never leaves a 16-bit lane.
+inline uint64_t LerpColours(const uint8_t* p0, const uint8_t* p1, int fx, int fy) {
+  constexpr uint64_t kLow = 0x000000FF00FF00FFull;
+  const uint64_t gx = static_cast<uint64_t>(256 - fx);
+  const uint64_t hx = static_cast<uint64_t>(fx);
+  const uint64_t top = ((Lanes(p0) * gx + Lanes(p0 + 3) * hx) >> 8) & kLow;
+  const uint64_t bottom = ((Lanes(p1) * gx + Lanes(p1 + 3) * hx) >> 8) & kLow;
+  return ((top * static_cast<uint64_t>(256 - fy) + bottom * static_cast<uint64_t>(fy)) >> 8) & kLow;
+}
+
 struct PictureView {
   const uint8_t* bits;
   const uint8_t* alpha;
@@ -60,6 +76,43 @@ inline int Cubic(int q0, int q1, int q2, int q3, int t, int t2, int t3) {
   const int b = q0 - q1;
   const int c = q3 - q1;
   return q1 + ((((c - 3 * a - b) * t3 + 3 * (a + b) * t2 + (3 * (2 * a - b) - c) * t) >> 8) / 6);
+}
+
+// Narrows [first, end) to the steps i with lo <= start + i * step < hi. The
+// quotient comes from a floating-point guess that exact integer tests then
+// settle, so no row pays for 64-bit divisions.
+inline void ClipSpan(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& first, int64_t& end) {
+  if (step == 0) {
+    if (start < lo || start >= hi) end = first;
+    return;
+  }
+  // Along the run, "start + i * step >= lo" holds from some i on when the step is
+  // positive and up to some i otherwise; the same for "< hi" the other way.
+  const auto above = [&](int64_t i) { return start + i * step >= lo; };
+  const auto below = [&](int64_t i) { return start + i * step < hi; };
+  const double inv = 1.0 / static_cast<double>(step);
+  auto guess = [&](int64_t bound) {
+    const double q = static_cast<double>(bound - start) * inv;
+    return static_cast<int64_t>(std::clamp(q, -1e15, 1e15));
+  };
+  int64_t from, to;  // the run is [from, to)
+  if (step > 0) {
+    from = guess(lo);
+    while (above(from - 1)) --from;
+    while (!above(from)) ++from;
+    to = guess(hi);
+    while (!below(to - 1)) --to;
+    while (below(to)) ++to;
+  } else {
+    from = guess(hi);
+    while (below(from - 1)) --from;
+    while (!below(from)) ++from;
+    to = guess(lo);
+    while (!above(to - 1)) --to;
+    while (above(to)) ++to;
+  }
+  first = std::max(first, from);
+  end = std::min(end, to);
 }
 
 }  // namespace
@@ -322,33 +375,49 @@ void GRClip::DrawDirect(OBitmap& target, const OBitmap& picture, const ORect* ar
   const int64_t cx1 = std::min<int64_t>({x1, int64_t{r.right} + 1, tw});
   const int64_t cy1 = std::min<int64_t>({y1, int64_t{r.bottom} + 1, th});
   if (cx0 >= cx1 || cy0 >= cy1) return;
+  if (src.w < 2 || src.h < 2) return;  // no 2 x 2 block to sample anywhere
   const int64_t dx0 = bounds.left - pivotX + (cx0 - x0);
   const int64_t dy0 = bounds.top - pivotY + (cy0 - y0);
   const int pitch = target.GetPitch();
   const int op = opacity;
-  const int64_t limitX = src.w - 1;
-  const int64_t limitY = src.h - 1;
+  const int64_t columns = cx1 - cx0;
+  // A sample stays inside the picture while its whole part lies in
+  // [-pivot, size - 1 - pivot); in 16.16 that is a half-open range of u (and v).
+  const int64_t uLo = -int64_t{pivotX} * 65536;
+  const int64_t uHi = (int64_t{src.w} - 1 - pivotX) * 65536;
+  const int64_t vLo = -int64_t{pivotY} * 65536;
+  const int64_t vHi = (int64_t{src.h} - 1 - pivotY) * 65536;
+  const int srcW = src.w;
+  const int srcPitch = src.pitch;
   for (int64_t ty = cy0; ty < cy1; ++ty) {
     const int64_t dy = dy0 + (ty - cy0);
-    int64_t u = a * dx0 - c * dy;
-    int64_t v = d * dx0 + b * dy;
-    uint8_t* t = bits + static_cast<ptrdiff_t>(ty) * pitch + cx0 * 3;
-    for (int64_t tx = cx0; tx < cx1; ++tx, u += a, v += d, t += 3) {
-      const int64_t px = (u >> 16) + pivotX;
-      const int64_t py = (v >> 16) + pivotY;
-      if (px < 0 || py < 0 || px >= limitX || py >= limitY) continue;
+    const int64_t u0 = a * dx0 - c * dy;
+    const int64_t v0 = d * dx0 + b * dy;
+    // The columns whose sample falls inside the picture form one run: both
+    // coordinates move linearly along the row.
+    int64_t first = 0;
+    int64_t end = columns;
+    ClipSpan(u0, a, uLo, uHi, first, end);
+    ClipSpan(v0, d, vLo, vHi, first, end);
+    if (first >= end) continue;
+    int64_t u = u0 + first * a;
+    int64_t v = v0 + first * d;
+    uint8_t* t = bits + static_cast<ptrdiff_t>(ty) * pitch + (cx0 + first) * 3;
+    for (int64_t i = first; i < end; ++i, u += a, v += d, t += 3) {
+      const int px = static_cast<int>((u >> 16) + pivotX);
+      const int py = static_cast<int>((v >> 16) + pivotY);
       const int fx = static_cast<int>((u >> 8) & 255);
       const int fy = static_cast<int>((v >> 8) & 255);
-      // The plane first: fully clear pixels (most of a round sprite's corners)
-      // need no colour at all.
-      const uint8_t* a0 = src.alpha + static_cast<ptrdiff_t>(py) * src.w + px;
-      const int k = 255 - Lerp2(a0[0], a0[1], a0[src.w], a0[src.w + 1], fx, fy);
-      if (k <= 0) continue;
-      const uint8_t* p0 = src.bits + static_cast<ptrdiff_t>(py) * src.pitch + px * 3;
-      const uint8_t* p1 = p0 + src.pitch;
+      // A clear sample weighs 0 and leaves the pixel as it is; drawing it
+      // anyway is cheaper than guessing at the round sprites' edges.
+      const uint8_t* a0 = src.alpha + static_cast<ptrdiff_t>(py) * srcW + px;
+      const int k = 255 - Lerp2(a0[0], a0[1], a0[srcW], a0[srcW + 1], fx, fy);
+      const uint8_t* p0 = src.bits + static_cast<ptrdiff_t>(py) * srcPitch + px * 3;
+      const uint8_t* p1 = p0 + srcPitch;
       const int w = k * op;
+      const uint64_t colour = LerpColours(p0, p1, fx, fy);
       for (int ch = 0; ch < 3; ++ch) {
-        const int s = Lerp2(p0[ch], p0[ch + 3], p1[ch], p1[ch + 3], fx, fy);
+        const int s = static_cast<int>((colour >> (16 * ch)) & 255);
         if constexpr (Additive)
           t[ch] = static_cast<uint8_t>(std::min(255, t[ch] + ((s * w) >> 16)));
         else
