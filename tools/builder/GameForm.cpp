@@ -168,15 +168,18 @@ std::string Label(const std::string& indent, int n, const char* name, const char
          "    Caption = \"" + caption + "\"\r\n" + indent + "  }\r\n" + indent + "}\r\n";
 }
 
-// A container holding a caption and the number label the game writes into.
-std::string Counter(int n, const char* container, const char* caption, const char* label, int x, int y) {
+// A container holding a caption and the number label the game writes into,
+// by default under the caption.
+std::string Counter(int n, const char* container, const char* caption, const char* label, int x, int y,
+                    int numberDx = 0, int numberDy = 22) {
   return "    control" + std::to_string(n) + " {\r\n      Type = CONTAINER\r\n      Name = " + container + "\r\n" +
          Label("      ", 0, "lblCaption", "Normal16", caption, x, y) +
-         Label("      ", 1, label, "Normal16", "0", x, y + 22) + "    }\r\n";
+         Label("      ", 1, label, "Normal16", "0", x + numberDx, y + numberDy) + "    }\r\n";
 }
 
 // The board takes the middle (140..660 x 60..580); the head-up display sits
-// in the left column, nested as the game looks its controls up.
+// in the left column and the targets above the board, nested as the game
+// looks its controls up.
 std::string MainForm() {
   std::string s =
       "# The game form: the board in the middle, the head-up display at the left.\r\n"
@@ -218,7 +221,8 @@ std::string MainForm() {
       "        }\r\n"
       "      }\r\n"
       "    }\r\n" +
-      Counter(1, "cntTargets", "Targets", "lblTargetsText", 12, 120) +
+      // Above the board, its number where a burnt target's rune lands (237, 19).
+      Counter(1, "cntTargets", "Targets", "lblTargetsText", 148, 10, 82, 0) +
       Counter(2, "cntScores", "Score", "lblScoresText", 12, 180) +
       Counter(3, "cntLife", "Lives", "lblLifeText", 12, 240) +
       Counter(4, "cntAllTime", "Time left", "lblAllTimeText", 12, 300) +
