@@ -31,19 +31,20 @@ inline int Lerp2(int p00, int p01, int p10, int p11, int fx, int fy) {
   return top + (((bottom - top) * fy) >> 8);
 }
 
-// The three colours of a pixel in 16-bit lanes of one word.
-inline uint64_t Lanes(const uint8_t* p) {
-  return uint64_t{p[0]} | (uint64_t{p[1]} << 16) | (uint64_t{p[2]} << 32);
+// A pixel's blue, green, red and plane value in the 16-bit lanes of one word.
+inline uint64_t Lanes(const uint8_t* p, const uint8_t* plane) {
+  return uint64_t{p[0]} | (uint64_t{p[1]} << 16) | (uint64_t{p[2]} << 32) | (uint64_t{*plane} << 48);
 }
 
-// Lerp2 of the three colours at once. p + ((q - p) * f >> 8) equals
+// Lerp2 of the four values at once: p + ((q - p) * f >> 8) equals
 // (p * (256 - f) + q * f) >> 8, and that sum never leaves a 16-bit lane.
-inline uint64_t LerpColours(const uint8_t* p0, const uint8_t* p1, int fx, int fy) {
-  constexpr uint64_t kLow = 0x000000FF00FF00FFull;
+inline uint64_t LerpLanes(const uint8_t* p0, const uint8_t* p1, const uint8_t* a0, const uint8_t* a1, int fx,
+                          int fy) {
+  constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
   const uint64_t gx = static_cast<uint64_t>(256 - fx);
   const uint64_t hx = static_cast<uint64_t>(fx);
-  const uint64_t top = ((Lanes(p0) * gx + Lanes(p0 + 3) * hx) >> 8) & kLow;
-  const uint64_t bottom = ((Lanes(p1) * gx + Lanes(p1 + 3) * hx) >> 8) & kLow;
+  const uint64_t top = ((Lanes(p0, a0) * gx + Lanes(p0 + 3, a0 + 1) * hx) >> 8) & kLow;
+  const uint64_t bottom = ((Lanes(p1, a1) * gx + Lanes(p1 + 3, a1 + 1) * hx) >> 8) & kLow;
   return ((top * static_cast<uint64_t>(256 - fy) + bottom * static_cast<uint64_t>(fy)) >> 8) & kLow;
 }
 
@@ -81,7 +82,8 @@ inline int Cubic(int q0, int q1, int q2, int q3, int t, int t2, int t3) {
 // Narrows [first, end) to the steps i with lo <= start + i * step < hi. The
 // quotient comes from a floating-point guess that exact integer tests then
 // settle, so no row pays for 64-bit divisions.
-inline void ClipSpan(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& first, int64_t& end) {
+// inv is 1 / step, worked out once per drawing.
+inline void ClipSpan(int64_t start, int64_t step, double inv, int64_t lo, int64_t hi, int64_t& first, int64_t& end) {
   if (step == 0) {
     if (start < lo || start >= hi) end = first;
     return;
@@ -90,7 +92,6 @@ inline void ClipSpan(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_
   // positive and up to some i otherwise; the same for "< hi" the other way.
   const auto above = [&](int64_t i) { return start + i * step >= lo; };
   const auto below = [&](int64_t i) { return start + i * step < hi; };
-  const double inv = 1.0 / static_cast<double>(step);
   auto guess = [&](int64_t bound) {
     const double q = static_cast<double>(bound - start) * inv;
     return static_cast<int64_t>(std::clamp(q, -1e15, 1e15));
@@ -389,6 +390,8 @@ void GRClip::DrawDirect(OBitmap& target, const OBitmap& picture, const ORect* ar
   const int64_t vHi = (int64_t{src.h} - 1 - pivotY) * 65536;
   const int srcW = src.w;
   const int srcPitch = src.pitch;
+  const double invA = a != 0 ? 1.0 / a : 0.0;
+  const double invD = d != 0 ? 1.0 / d : 0.0;
   for (int64_t ty = cy0; ty < cy1; ++ty) {
     const int64_t dy = dy0 + (ty - cy0);
     const int64_t u0 = a * dx0 - c * dy;
@@ -397,8 +400,8 @@ void GRClip::DrawDirect(OBitmap& target, const OBitmap& picture, const ORect* ar
     // coordinates move linearly along the row.
     int64_t first = 0;
     int64_t end = columns;
-    ClipSpan(u0, a, uLo, uHi, first, end);
-    ClipSpan(v0, d, vLo, vHi, first, end);
+    ClipSpan(u0, a, invA, uLo, uHi, first, end);
+    ClipSpan(v0, d, invD, vLo, vHi, first, end);
     if (first >= end) continue;
     int64_t u = u0 + first * a;
     int64_t v = v0 + first * d;
@@ -411,11 +414,9 @@ void GRClip::DrawDirect(OBitmap& target, const OBitmap& picture, const ORect* ar
       // A clear sample weighs 0 and leaves the pixel as it is; drawing it
       // anyway is cheaper than guessing at the round sprites' edges.
       const uint8_t* a0 = src.alpha + static_cast<ptrdiff_t>(py) * srcW + px;
-      const int k = 255 - Lerp2(a0[0], a0[1], a0[srcW], a0[srcW + 1], fx, fy);
       const uint8_t* p0 = src.bits + static_cast<ptrdiff_t>(py) * srcPitch + px * 3;
-      const uint8_t* p1 = p0 + srcPitch;
-      const int w = k * op;
-      const uint64_t colour = LerpColours(p0, p1, fx, fy);
+      const uint64_t colour = LerpLanes(p0, p0 + srcPitch, a0, a0 + srcW, fx, fy);
+      const int w = (255 - static_cast<int>(colour >> 48)) * op;
       for (int ch = 0; ch < 3; ++ch) {
         const int s = static_cast<int>((colour >> (16 * ch)) & 255);
         if constexpr (Additive)
