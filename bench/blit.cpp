@@ -282,25 +282,33 @@ void RunPixman(benchmark::State& state, int size, int walk, bool subpixel, const
   }
 }
 
+// The C library's memcpy, called as such: inlined, the compiler turns short
+// copies into a slow string instruction that would flatter us.
+void* (*volatile g_memcpy)(void*, const void*, size_t) = std::memcpy;
+
 // Calls memcpy for each clipped row of each block; withTargetAndPlane also reads
 // the target row and the plane row as the masked blends do.
 void RunMemcpy(benchmark::State& state, int size, bool withTargetAndPlane) {
   Scene& s = TheScene();
   const Planes& p = *s.sizes[size];
   uint8_t* scratch = s.scratch.data();
+  uint8_t* const target = s.target->bits;
+  const size_t stride = static_cast<size_t>(s.target->stride);
+  const uint8_t* const colours = p.colour->GetBits();
+  const uint8_t* const plane = p.m.data();
   auto block = [&](int x, int y) {
     const int l = std::max(x, 0), t = std::max(y, 0);
     const int r = std::min(x + p.w, kScreenW), b = std::min(y + p.h, kScreenH);
     if (r <= l) return;
     const size_t bytes = static_cast<size_t>(r - l) * 3;
     for (int row = t; row < b; ++row) {
-      uint8_t* d = s.target->bits + static_cast<size_t>(row) * s.target->stride + l * 3;
+      uint8_t* d = target + static_cast<size_t>(row) * stride + l * 3;
       const size_t at = static_cast<size_t>(row - y) * p.w + (l - x);
       if (withTargetAndPlane) {
-        std::memcpy(scratch, d, bytes);
-        std::memcpy(scratch + bytes, p.m.data() + at, static_cast<size_t>(r - l));
+        g_memcpy(scratch, d, bytes);
+        g_memcpy(scratch + bytes, plane + at, static_cast<size_t>(r - l));
       }
-      std::memcpy(d, p.colour->GetBits() + at * 3, bytes);
+      g_memcpy(d, colours + at * 3, bytes);
     }
   };
   for (auto _ : state) {

@@ -376,6 +376,9 @@ inline void Prefetch(const uint8_t* p, ptrdiff_t offset) {
 // which the hardware's own fetching ahead follows poorly: the same run of the
 // next walked row is fetched a row ahead, and a right-to-left row 256 bytes
 // ahead as well.
+// Narrower blocks (sprites) sit in the first-level cache anyway.
+constexpr int kFetchAheadWidth = 128;
+
 template <class B, int kDc, bool kMirroredRows>
 inline void PrefetchAhead(const RowSource& src, int j) {
   if constexpr (kDc == -1 || kMirroredRows) {
@@ -405,7 +408,7 @@ LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, 
   }
   int j = 0;
   for (; j + 32 <= w; j += 32) {
-    PrefetchAhead<B, kDc, kMirroredRows>(src, j);
+    if (w >= kFetchAheadWidth) PrefetchAhead<B, kDc, kMirroredRows>(src, j);
     __m256i s[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
     __m256i m[3] = {s[0], s[0], s[0]};
     if constexpr (B::kSource == Source::Colour) {
@@ -479,7 +482,7 @@ struct Avx2Row {
     int j = 0;
     if constexpr (DirectOp<B>::kHas) j = DirectRuns<B, kDc, FY>(DirectOp<B>(blend), d, src, w);
     for (; j + 8 <= w; j += 8) {
-      if ((j & 31) == 0) PrefetchAhead<B, kDc, FY>(src, j);
+      if ((j & 31) == 0 && w >= kFetchAheadWidth) PrefetchAhead<B, kDc, FY>(src, j);
       __m256i s = _mm256_setzero_si256(), m = s, match = s;
       if constexpr (B::kSource == Source::Colour) {
         s = WalkedPixels<kDc>(src.s, j);

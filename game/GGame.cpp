@@ -67,6 +67,8 @@ int GGame::Init(GGlobalBase* globals, GGameHost* host) {
 }
 
 void GGame::ResetLevel() {
+  // A face left from the last level (the map shows it) goes before the next board.
+  visual_.FinishPharaohFace();
   visual_.Reset();
   visual_.SetGunVisual(nullptr);
   engine_.Reset();

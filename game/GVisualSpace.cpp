@@ -436,6 +436,8 @@ void GVisualSpace::FinishPharaohFace() {
   for (GAnimationBuilder* a : {&faceAnimator_, &headAnimator_}) {
     if (mood_ >= kMoodSad) a->Reset(1);
     a->MoveToLabel(gone);
+    // Played, not only placed: a stopped face would stay over the board.
+    a->Reset(0);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Alert.h"
+#include "engine/OClip.h"
 #include "engine/OGraphicsResources.h"
 #include "game/GBoardTwins.h"
 #include "game/GCell.h"
@@ -471,6 +472,37 @@ TEST_F(GameDialogTest, DeveloperReloadKeys) {
   ASSERT_FALSE(alerts.empty());
   EXPECT_EQ(alerts.back(), "Start up options loading error!");
   SetExitHook(nullptr);
+}
+
+// An empty cell's colour picks one of ten plain tiles; none of them may be a
+// target's rune, which follow them in the store.
+TEST_F(GameDialogTest, EveryEmptyCellVariantHasItsOwnTile) {
+  const int first = store->FindBitmap("CELL_GRAY", 0, -1);
+  ASSERT_GE(first, 0);
+  for (int variant = 1; variant < 10; ++variant)
+    EXPECT_EQ(store->FindBitmap(("CELL_GRAY_" + std::to_string(variant)).c_str(), 0, -1), first + variant) << variant;
+  EXPECT_GT(store->FindBitmap("CELL_COLOR", 0, -1), first + 9);
+}
+
+// The face that smiled over a won level is gone once it is finished: the
+// next level's board is not hidden behind it.
+TEST_F(GameDialogTest, FinishedFaceLeavesTheBoard) {
+  ASSERT_EQ(game->StartLevel(0), 1);
+  ASSERT_TRUE(Settle());
+  game->ShowPharaohFace(0);
+  OClip* face = game->GetVisualSpace()->GetFaceClip();
+  for (int i = 0; i < 60; ++i) game->UpdateChildren();
+  ASSERT_TRUE(face->visible && face->opacity > 0);
+  game->FinishPharaohFace();
+  for (int i = 0; i < 5; ++i) game->UpdateChildren();
+  EXPECT_TRUE(!face->visible || face->opacity == 0);
+  // A new level starts without the last one's face, finished or not.
+  game->ShowPharaohFace(0);
+  for (int i = 0; i < 60; ++i) game->UpdateChildren();
+  ASSERT_TRUE(face->visible && face->opacity > 0);
+  ASSERT_EQ(game->StartLevel(1), 1);
+  for (int i = 0; i < 5; ++i) game->UpdateChildren();
+  EXPECT_TRUE(!face->visible || face->opacity == 0);
 }
 
 }  // namespace

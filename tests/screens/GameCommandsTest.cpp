@@ -13,13 +13,16 @@
 
 #include "audio/GMusicManager.h"
 #include "game/GGame.h"
+#include "app/OXmlDataset.h"
 #include "game/GGameResources.h"
+#include "game/GLevelLoader.h"
 #include "gui/GCommand.h"
 #include "gui/GCommandInvoker.h"
 #include "gui/GStandartCommandFactory.h"
 #include "platform/Headless.h"
 #include "screens/GGlobal.h"
 #include "screens/GOptions.h"
+#include "screens/GTopScores.h"
 #include "screens/GWindow.h"
 
 namespace hl = platform::headless;
@@ -370,6 +373,70 @@ TEST_F(GameCommands, GameResourcesFollowTheStartUpAndTheRunningGame) {
   EXPECT_EQ(Run("cmCloseDialog"), 1);
   EXPECT_EQ(g->GetGame(), nullptr);
   EXPECT_EQ(resources->GetLevelLoader(), nullptr);
+}
+
+// The object a level introduces is presented once per player: the hint
+// screen comes with the object as the globals' help object, until the
+// player's presented flag for it is set.
+TEST_F(GameCommands, LevelObjectIsPresentedUntilThePlayerHasSeenIt) {
+  GGame* game = PlayAt(0);
+  ASSERT_NE(game, nullptr);
+  const char xml[] =
+      "<Dictionary><BonusPresentation><Row ObjType=\"7\" LevelNumber=\"0\" Text=\"Bomb\" ObjDescription=\"Boom\" />"
+      "</BonusPresentation><BonusHint /></Dictionary>";
+  OXmlDataset descriptions;
+  ASSERT_TRUE(descriptions.LoadFromMemory(xml, sizeof xml - 1, 0));
+  OBaseDataset* root = descriptions.GetFirstChild("Dictionary");
+  ASSERT_NE(root, nullptr);
+  game->GetLevelLoader()->SetDescriptionNodes(root->GetFirstChild("BonusPresentation"), root->GetFirstChild("BonusHint"));
+  GGameHost* host = g->GetGameHost();
+  GCommandInvoker* invoker = g->GetCommandInvoker();
+
+  uint32_t before = invoker->GetQueueCount();
+  host->PresentLevelObject(0);
+  ASSERT_EQ(invoker->GetQueueCount(), before + 1);
+  auto* shown = dynamic_cast<GInterfaceCommand*>(invoker->GetQueued(before));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_STREQ(shown->GetCommandText(), "cmShowDialog");
+  EXPECT_EQ(g->helpCubeKind, 7);
+  EXPECT_EQ(g->helpCellKind, -1);
+  EXPECT_EQ(g->helpIndex, 7);
+  // A level that introduces nothing shows nothing.
+  before = invoker->GetQueueCount();
+  host->PresentLevelObject(1);
+  EXPECT_EQ(invoker->GetQueueCount(), before);
+  // Once seen, never again.
+  options->GetCurrentPlayerState()->SetPresentedFlag(7, 1);
+  host->PresentLevelObject(0);
+  EXPECT_EQ(invoker->GetQueueCount(), before);
+  EXPECT_TRUE(host->IsKindShown(7));
+  EXPECT_FALSE(host->IsKindShown(3));
+}
+
+// A won level moves the player on, never beyond the last of the 150 levels,
+// and the progress is saved at once; a finished game's score enters the
+// table of its mode under the player's name.
+TEST_F(GameCommands, HostRecordsProgressAndScores) {
+  GProfile* p = AddPlayer("Ann");
+  GGameHost* host = g->GetGameHost();
+  host->RecordLevelWon(4);
+  EXPECT_EQ(p->currentLevel[0], 5);
+  EXPECT_EQ(p->highestLevel[0], 4);
+  GOptions saved;
+  ASSERT_TRUE(saved.Load(g->GetProfilesFolder()));
+  ASSERT_EQ(saved.GetProfileCount(), 1);
+  EXPECT_EQ(saved.GetProfile(0)->currentLevel[0], 5);
+  host->RecordLevelWon(149);
+  EXPECT_EQ(p->currentLevel[0], 149);
+  EXPECT_EQ(p->highestLevel[0], 149);
+
+  host->RecordTopScore(0, 1234);
+  EXPECT_EQ(p->lastScore, 1234);
+  GTopScores table;
+  ASSERT_TRUE(table.Load(g->GetProfilesFolder()));
+  ASSERT_NE(table.GetEntry(0, 0), nullptr);
+  EXPECT_EQ(table.GetEntry(0, 0)->GetScore(), 1234u);
+  EXPECT_EQ(table.GetEntry(0, 0)->GetName(), WString("Ann"));
 }
 
 }  // namespace
