@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/Blitters.h"
 #include "engine/EngineLinks.h"
@@ -58,6 +59,55 @@ struct PictureView {
 
 PictureView ViewOf(const OBitmap& p) {
   return {p.GetBits(), p.GetAlpha(), p.GetPitch(), p.width, p.height};
+}
+
+// Bilinear lanes of the four samples around (u, v), from the picture's bytes or
+// from the picture already spread into lanes.
+inline uint64_t LerpCached(const uint64_t* lanes, int w, int px, int py, int fx, int fy) {
+  constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
+  const uint64_t* q0 = lanes + static_cast<ptrdiff_t>(py) * w + px;
+  const uint64_t* q1 = q0 + w;
+  const uint64_t gx = static_cast<uint64_t>(256 - fx);
+  const uint64_t hx = static_cast<uint64_t>(fx);
+  const uint64_t top = ((q0[0] * gx + q0[1] * hx) >> 8) & kLow;
+  const uint64_t bottom = ((q1[0] * gx + q1[1] * hx) >> 8) & kLow;
+  return ((top * static_cast<uint64_t>(256 - fy) + bottom * static_cast<uint64_t>(fy)) >> 8) & kLow;
+}
+
+// One run of a row: every sample lies inside the picture.
+template <bool Additive, bool Cached>
+void DrawRun(uint8_t* t, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv, int pivotX, int pivotY,
+             const PictureView& src, const uint64_t* lanes, int op) {
+  for (int64_t i = 0; i < count; ++i, u += du, v += dv, t += 3) {
+    const int px = static_cast<int>((u >> 16) + pivotX);
+    const int py = static_cast<int>((v >> 16) + pivotY);
+    const int fx = static_cast<int>((u >> 8) & 255);
+    const int fy = static_cast<int>((v >> 8) & 255);
+    // A clear sample weighs 0 and leaves the pixel as it is; drawing it
+    // anyway is cheaper than guessing at the round sprites' edges.
+    uint64_t colour;
+    if constexpr (Cached) {
+      colour = LerpCached(lanes, src.w, px, py, fx, fy);
+    } else {
+      const uint8_t* a0 = src.alpha + static_cast<ptrdiff_t>(py) * src.w + px;
+      const uint8_t* p0 = src.bits + static_cast<ptrdiff_t>(py) * src.pitch + px * 3;
+      colour = LerpLanes(p0, p0 + src.pitch, a0, a0 + src.w, fx, fy);
+    }
+    const int w = (255 - static_cast<int>(colour >> 48)) * op;
+    for (int ch = 0; ch < 3; ++ch) {
+      const int s = static_cast<int>((colour >> (16 * ch)) & 255);
+      if constexpr (Additive)
+        t[ch] = static_cast<uint8_t>(std::min(255, t[ch] + ((s * w) >> 16)));
+      else
+        t[ch] = static_cast<uint8_t>(t[ch] + (((s - t[ch]) * w) >> 16));
+    }
+  }
+}
+
+// The picture spread into lanes, reused from drawing to drawing.
+std::vector<uint64_t>& LaneBuffer() {
+  thread_local std::vector<uint64_t> buffer;
+  return buffer;
 }
 
 // Colour (blue, green, red) and plane value at (px, py) with fractions; the 2 x 2
@@ -388,8 +438,19 @@ void GRClip::DrawDirect(OBitmap& target, const OBitmap& picture, const ORect* ar
   const int64_t uHi = (int64_t{src.w} - 1 - pivotX) * 65536;
   const int64_t vLo = -int64_t{pivotY} * 65536;
   const int64_t vHi = (int64_t{src.h} - 1 - pivotY) * 65536;
-  const int srcW = src.w;
-  const int srcPitch = src.pitch;
+  // A drawing that takes more samples than the picture has pixels spreads the
+  // picture into lanes once (a burst of sparks shares one small picture).
+  const uint64_t* lanes = nullptr;
+  const int64_t pixels = int64_t{src.w} * src.h;
+  if ((cx1 - cx0) * (cy1 - cy0) >= pixels) {
+    std::vector<uint64_t>& buffer = LaneBuffer();
+    buffer.resize(static_cast<size_t>(pixels));
+    for (int py = 0; py < src.h; ++py)
+      for (int px = 0; px < src.w; ++px)
+        buffer[static_cast<size_t>(py) * src.w + px] =
+            Lanes(src.bits + static_cast<ptrdiff_t>(py) * src.pitch + px * 3, src.alpha + static_cast<ptrdiff_t>(py) * src.w + px);
+    lanes = buffer.data();
+  }
   const double invA = a != 0 ? 1.0 / a : 0.0;
   const double invD = d != 0 ? 1.0 / d : 0.0;
   for (int64_t ty = cy0; ty < cy1; ++ty) {
@@ -403,28 +464,11 @@ void GRClip::DrawDirect(OBitmap& target, const OBitmap& picture, const ORect* ar
     ClipSpan(u0, a, invA, uLo, uHi, first, end);
     ClipSpan(v0, d, invD, vLo, vHi, first, end);
     if (first >= end) continue;
-    int64_t u = u0 + first * a;
-    int64_t v = v0 + first * d;
     uint8_t* t = bits + static_cast<ptrdiff_t>(ty) * pitch + (cx0 + first) * 3;
-    for (int64_t i = first; i < end; ++i, u += a, v += d, t += 3) {
-      const int px = static_cast<int>((u >> 16) + pivotX);
-      const int py = static_cast<int>((v >> 16) + pivotY);
-      const int fx = static_cast<int>((u >> 8) & 255);
-      const int fy = static_cast<int>((v >> 8) & 255);
-      // A clear sample weighs 0 and leaves the pixel as it is; drawing it
-      // anyway is cheaper than guessing at the round sprites' edges.
-      const uint8_t* a0 = src.alpha + static_cast<ptrdiff_t>(py) * srcW + px;
-      const uint8_t* p0 = src.bits + static_cast<ptrdiff_t>(py) * srcPitch + px * 3;
-      const uint64_t colour = LerpLanes(p0, p0 + srcPitch, a0, a0 + srcW, fx, fy);
-      const int w = (255 - static_cast<int>(colour >> 48)) * op;
-      for (int ch = 0; ch < 3; ++ch) {
-        const int s = static_cast<int>((colour >> (16 * ch)) & 255);
-        if constexpr (Additive)
-          t[ch] = static_cast<uint8_t>(std::min(255, t[ch] + ((s * w) >> 16)));
-        else
-          t[ch] = static_cast<uint8_t>(t[ch] + (((s - t[ch]) * w) >> 16));
-      }
-    }
+    if (lanes)
+      DrawRun<Additive, true>(t, end - first, u0 + first * a, v0 + first * d, a, d, pivotX, pivotY, src, lanes, op);
+    else
+      DrawRun<Additive, false>(t, end - first, u0 + first * a, v0 + first * d, a, d, pivotX, pivotY, src, lanes, op);
   }
 }
 
