@@ -158,6 +158,7 @@ class GBrasquelClipStorageAnimator : public GClipStorageAnimator, public GBackgr
   int GetVariantCount() const { return static_cast<int>(variants_.size()); }
   const OClip& GetObjectClip() const { return object_; }
   int GetSyncro() const { return syncro_; }
+  GParticlesPerformer* GetPerformer() const { return performer_; }
 
   static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
 

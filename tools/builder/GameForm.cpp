@@ -297,7 +297,7 @@ std::string MainForm() {
       "    }\r\n"
       "  }\r\n" +
       Label("  ", 2, "lblMessageText", "Normal16", "", 670, 280) + Label("  ", 3, "lblDebugInfo", "Normal16", "", 670, 560) +
-      // A lantern in the level background's colour, its embers rising.
+      // A lantern in the level background's colour, sparks shimmering under it.
       "  control4 {\r\n"
       "    Type = \"CLIP STORAGE\"\r\n"
       "    Name = BG_Obj1\r\n"
@@ -309,8 +309,8 @@ std::string MainForm() {
       "      obj_pos_x = \"706,706,706\"\r\n"
       "      obj_pos_y = \"110,110,110\"\r\n"
       "      offs_x = \"24,24,24\"\r\n"
-      "      offs_y = \"40,40,40\"\r\n"
-      "      particle_Fx = \"3,3,3\"\r\n"
+      "      offs_y = \"82,82,82\"\r\n"
+      "      particle_Fx = \"0,0,0\"\r\n"
       "    }\r\n"
       "  }\r\n"
       "}\r\n";
