@@ -162,9 +162,10 @@ std::vector<Key> Parse(const std::string& text) {
 std::string Print(const std::vector<Key>& keys) {
   std::string out;
   for (const Key& k : keys) {
-    out += "[" + Escaped(k.path) + "]\n";
+    // Appended piece by piece: GCC 12 at -O3 misreads literal + string as an overlapping copy.
+    out.append("[").append(Escaped(k.path)).append("]\n");
     for (const Value& v : k.values) {
-      out += "\"" + Escaped(v.name) + "\"=";
+      out.append("\"").append(Escaped(v.name)).append("\"=");
       switch (v.type) {
         case ValueType::Text: out += "text:\"" + Escaped(v.bytes) + "\""; break;
         case ValueType::Dword: {

@@ -471,6 +471,24 @@ struct Avx2Row {
     lutMade = true;
   }
 
+  // The blended target pixels j to j + 7 of the row.
+  LD_AVX2 __m256i Block8(const uint8_t* d, const RowSource& src, int j) const {
+    __m256i s = _mm256_setzero_si256(), m = s, match = s;
+    if constexpr (B::kSource == Source::Colour) {
+      s = WalkedPixels<kDc>(src.s, j);
+      if constexpr (kKeyed<B>) match = _mm256_cmpeq_epi32(s, key);
+    } else if constexpr (B::kSource == Source::Index) {
+      s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lut), WalkedBytes<kDc>(src.s, j), 4);
+      if constexpr (kKeyed<B>) match = _mm256_srai_epi32(s, 31);
+    } else if constexpr (B::kSource == Source::Grey) {
+      s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src.ramp), WalkedBytes<kDc>(src.s, j), 4);
+    }
+    if constexpr (B::kMask) m = WalkedBytes<kDc>(src.m, j);
+    __m256i t = _mm256_setzero_si256();
+    if constexpr (Vec<B>::kReadsTarget) t = Load8Pixels(d + 3 * j);
+    return vec(t, s, m, match);
+  }
+
   LD_AVX2 void operator()(uint8_t* d, const RowSource& src, int w) {
     if constexpr (std::is_same_v<B, CopyBlend> && !FX) {
       std::memmove(d, src.s, static_cast<size_t>(w) * 3);
@@ -479,24 +497,21 @@ struct Avx2Row {
     if constexpr (B::kSource == Source::Index) {
       if (!lutMade) MakeLut(src.palette);
     }
+    // A row end short of eight pixels is done as the last eight, worked out
+    // from the target as it was before the runs rewrite their first ones.
+    const int runs = DirectOp<B>::kHas ? w / 32 * 32 : 0;
+    const bool lastEight = w >= 8 && (w - runs) % 8 != 0;
+    __m256i last = _mm256_setzero_si256();
+    if (lastEight) last = Block8(d, src, w - 8);
     int j = 0;
     if constexpr (DirectOp<B>::kHas) j = DirectRuns<B, kDc, FY>(DirectOp<B>(blend), d, src, w);
     for (; j + 8 <= w; j += 8) {
       if ((j & 31) == 0 && w >= kFetchAheadWidth) PrefetchAhead<B, kDc, FY>(src, j);
-      __m256i s = _mm256_setzero_si256(), m = s, match = s;
-      if constexpr (B::kSource == Source::Colour) {
-        s = WalkedPixels<kDc>(src.s, j);
-        if constexpr (kKeyed<B>) match = _mm256_cmpeq_epi32(s, key);
-      } else if constexpr (B::kSource == Source::Index) {
-        s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lut), WalkedBytes<kDc>(src.s, j), 4);
-        if constexpr (kKeyed<B>) match = _mm256_srai_epi32(s, 31);
-      } else if constexpr (B::kSource == Source::Grey) {
-        s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src.ramp), WalkedBytes<kDc>(src.s, j), 4);
-      }
-      if constexpr (B::kMask) m = WalkedBytes<kDc>(src.m, j);
-      __m256i t = _mm256_setzero_si256();
-      if constexpr (Vec<B>::kReadsTarget) t = Load8Pixels(d + 3 * j);
-      Store8Pixels(d + 3 * j, vec(t, s, m, match));
+      Store8Pixels(d + 3 * j, Block8(d, src, j));
+    }
+    if (lastEight) {
+      Store8Pixels(d + 3 * (w - 8), last);
+      j = w;
     }
     if (j < w) BlendRow<B, kDc>(blend, d + 3 * j, Advance<B, kDc>(src, j), w - j);
   }

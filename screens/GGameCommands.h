@@ -9,7 +9,7 @@
 class GGame;
 class GGlobal;
 class GMusicManager;
-class GProfile;
+struct GProfile;
 class GStandartCommandFactory;
 
 // The base of the commands that work on the globals (and the running game).

@@ -7,7 +7,7 @@
 #include "game/GGame.h"
 
 class GGlobal;
-class GProfile;
+struct GProfile;
 
 class GGlobalGameHost : public GGameHost {
  public:

@@ -11,7 +11,7 @@ class GDialog;
 class GDialogContext;
 class GGlobal;
 class GGlobalBase;
-class GProfile;
+struct GProfile;
 
 namespace screen {
 

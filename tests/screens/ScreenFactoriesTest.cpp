@@ -48,7 +48,8 @@ TEST(ScreenStateFactory, EveryNameMakesItsOwnClass) {
     ASSERT_NE(state, nullptr) << name;
     // The mangled type name holds the class name with its length in front.
     const std::string mangled = std::to_string(std::strlen(name)) + name;
-    EXPECT_EQ(std::string(typeid(*state).name()), mangled) << name;
+    const GDialogState& made = *state;
+    EXPECT_EQ(std::string(typeid(made).name()), mangled) << name;
     EXPECT_EQ(state->GetOwner(), &dialog) << name;
   }
 }
@@ -67,7 +68,8 @@ TEST(ScreenListenerFactory, EveryNameMakesItsListenerWithTheGlobals) {
     std::unique_ptr<GUserControlListener> listener(factory.CreateListener(name, nullptr));
     ASSERT_NE(listener, nullptr) << name;
     const std::string mangled = std::to_string(std::strlen(classes[i])) + classes[i];
-    EXPECT_EQ(std::string(typeid(*listener).name()), mangled) << name;
+    const GUserControlListener& made = *listener;
+    EXPECT_EQ(std::string(typeid(made).name()), mangled) << name;
     EXPECT_EQ(listener->GetGlobals(), &globals) << name;
   }
 }
