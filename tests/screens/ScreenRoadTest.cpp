@@ -22,10 +22,12 @@
 #include "controls/GStaticLabel.h"
 #include "controls/GTextLabel.h"
 #include "audio/GMusicManager.h"
+#include "game/GBackgroundObject.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
 #include "gui/GBaseGroupControl.h"
 #include "GameWindowFixture.h"
+#include "particles/GParticleDepot.h"
 #include "screens/GGameAnimators.h"
 #include "screens/GHowToPlay.h"
 #include "screens/GTopScores.h"
@@ -365,3 +367,40 @@ TEST_F(ScreenRoad, OptionsChangedOnTheScreenSurviveARestart) {
 }
 
 }  // namespace
+
+// The game form's background object takes the level's background: on the
+// first level (background 0) its lantern hangs in the right column with
+// sparks shimmering under it.
+TEST_F(ScreenRoad, TheGameFormsBackgroundObjectShowsTheLevelsVariant) {
+  SavePlayer();
+  Start();
+  std::vector<uint8_t> screen;
+  int background = -2;
+  int variant = -2;
+  size_t sparks = 0;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         screen = hl::Screen();
+         background = Game()->GetLevelRecord().Background;
+         GBackgroundObject* object = Game()->GetVisualSpace()->GetBackgroundObject(0);
+         auto* look = dynamic_cast<GBrasquelClipStorageAnimator*>(object);
+         variant = look && look->GetObjectClip().visible ? look->GetVariant() : -1;
+         sparks = look && look->GetPerformer() ? look->GetPerformer()->GetLiveCount() : 0;
+       }},
+  };
+  const std::vector<std::string> visited = Walk(steps);
+  ASSERT_EQ(visited.size(), steps.size());
+  EXPECT_EQ(background, 0);
+  EXPECT_EQ(variant, background);
+  EXPECT_GT(sparks, 0u) << "no sparks shimmer about the lantern";
+  // The lantern's paper above its first rib: the first background's orange.
+  ASSERT_EQ(screen.size(), static_cast<size_t>(800 * 600 * 3));
+  const uint8_t* p = &screen[(132 * 800 + 730) * 3];
+  EXPECT_EQ(p[0], 0x40);
+  EXPECT_EQ(p[1], 0xA0);
+  EXPECT_EQ(p[2], 0xF0);
+}
