@@ -162,11 +162,20 @@ std::vector<Key> Parse(const std::string& text) {
 std::string Print(const std::vector<Key>& keys) {
   std::string out;
   for (const Key& k : keys) {
-    out += "[" + Escaped(k.path) + "]\n";
+    // Appended piece by piece: GCC 12 at -O3 misreads "[" + text as an overlapping copy.
+    out += '[';
+    out += Escaped(k.path);
+    out += "]\n";
     for (const Value& v : k.values) {
-      out += "\"" + Escaped(v.name) + "\"=";
+      out += '"';
+      out += Escaped(v.name);
+      out += "\"=";
       switch (v.type) {
-        case ValueType::Text: out += "text:\"" + Escaped(v.bytes) + "\""; break;
+        case ValueType::Text:
+          out += "text:\"";
+          out += Escaped(v.bytes);
+          out += '"';
+          break;
         case ValueType::Dword: {
           uint32_t n = 0;
           for (int b = 3; b >= 0; --b) n = (n << 8) | static_cast<unsigned char>(v.bytes[static_cast<size_t>(b)]);

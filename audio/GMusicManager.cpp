@@ -42,23 +42,27 @@ int GMusicManager::LoadPlaylist(const char* path) {
   if (path == nullptr) return 0;
   auto csv = std::make_unique<OCSVDataset>();
   if (!csv->LoadFile(path, 0, false, 0xC5)) return 0;
-  return BuildTracks(*csv);
+  return BuildTracks(*csv, path);
 }
 
 int GMusicManager::LoadPlaylistFromMemory(const char* data, size_t size) {
   FreeTracks();
   auto csv = std::make_unique<OCSVDataset>();
   if (!csv->LoadBuffer(data, size, 0, false, 0xC5)) return 0;
-  return BuildTracks(*csv);
+  return BuildTracks(*csv, "the music list");
 }
 
-int GMusicManager::BuildTracks(OCSVDataset& csv) {
+int GMusicManager::BuildTracks(OCSVDataset& csv, const char* list) {
   int16_t index = 0;  // the running playlist index
   const uint32_t rows = csv.GetRowCount();
   OBaseDataset* row = rows > 0 ? csv.GetFirstChild(nullptr) : nullptr;
   for (; row != nullptr; row = csv.GetNextChild(row, nullptr)) {
     auto* t = new GMusicTrack();
     t->trackId = GetTrackId(row->GetS("TrackName", "").GetChars());
+    // A line for no known track is a damaged line (or a damaged header).
+    if (t->trackId < 0)
+      problems_.push_back(std::string("The music list ") + list + " has a line for the unknown track \"" +
+                          row->GetS("TrackName", "").GetChars() + "\"");
     char entry[600];
     // Names too long for an entry are cut by the player.
     std::snprintf(entry, sizeof entry, "%s.skm", row->GetS("FileName", "").GetChars());
@@ -66,10 +70,19 @@ int GMusicManager::BuildTracks(OCSVDataset& csv) {
       t->playlistIndex = index;
       t->inPlaylist = true;
       ++index;
+    } else if (player_) {
+      problems_.push_back(std::string("The music list ") + list + " names the unusable file " + entry);
     }
     t->startValue = static_cast<int16_t>(row->GetI("Pos", 0));
     t->volume = row->GetF("Vol", 0.0f);
     tracks_.Add(t);
+  }
+  // A cut list loses its last tracks without a damaged line to show for it.
+  for (int id = 0; id < 4 && rows > 0; ++id) {
+    bool found = false;
+    for (uint32_t i = 0; i < tracks_.GetCount() && !found; ++i) found = tracks_[i]->trackId == id;
+    if (!found)
+      problems_.push_back(std::string("The music list ") + list + " has no track \"" + kTrackNames[id] + "\"");
   }
   return rows > 0 ? 1 : 0;
 }
@@ -86,7 +99,11 @@ void GMusicManager::PlayTrack(int trackId) {
   if (!track || track->dropped) return;
   player_->SetPlayMode(OAudioPlayer::kModeRepeat);
   player_->SetVolume(volumeReader_ && options_ ? volumeReader_(options_) : 10000);
-  if (!player_->PlayTrack(track->playlistIndex, track->startValue)) DropEntry(track->playlistIndex);
+  const std::string file = player_->GetFolder() + player_->GetTrackName(track->playlistIndex);
+  if (!player_->PlayTrack(track->playlistIndex, track->startValue)) {
+    problems_.push_back("Cannot play the music file " + file);
+    DropEntry(track->playlistIndex);
+  }
   currentTrack_ = trackId;
 }
 

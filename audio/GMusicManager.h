@@ -4,6 +4,9 @@
 // always play repeating, at the music volume of the player options.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/OVArrayEx.h"
 
@@ -44,6 +47,10 @@ class GMusicManager {
   void SetEnabled(int value);
   int IsEnabled() const { return enabled_; }
 
+  // Files the loading or playing could not use, one line each for the owner's
+  // log (the tables load before the log exists); taking them empties the list.
+  std::vector<std::string> TakeProblems() { return std::exchange(problems_, {}); }
+
   void SetVolumeReader(VolumeReader reader) { volumeReader_ = reader; }
   int GetCurrentTrack() const { return currentTrack_; }
   uint32_t GetTrackCount() const { return tracks_.GetCount(); }
@@ -51,7 +58,8 @@ class GMusicManager {
 
  private:
   void FreeTracks();
-  int BuildTracks(OCSVDataset& csv);
+  // list: the file's name for the problem lines.
+  int BuildTracks(OCSVDataset& csv, const char* list);
   void DropEntry(int16_t index);
 
   OAudioPlayer* player_ = nullptr;
@@ -60,4 +68,5 @@ class GMusicManager {
   int32_t currentTrack_ = 1;
   int32_t enabled_ = 1;
   VolumeReader volumeReader_ = nullptr;
+  std::vector<std::string> problems_;
 };

@@ -118,17 +118,17 @@ int GSoundManager::LoadSounds(const char* path) {
   if (path == nullptr) return 0;
   auto csv = std::make_unique<OCSVDataset>();
   if (!csv->LoadFile(path, 0, false, 0xC5)) return 0;
-  return BuildEntries(*csv);
+  return BuildEntries(*csv, path);
 }
 
 int GSoundManager::LoadSoundsFromMemory(const char* data, size_t size) {
   FreeEntries();
   auto csv = std::make_unique<OCSVDataset>();
   if (!csv->LoadBuffer(data, size, 0, false, 0xC5)) return 0;
-  return BuildEntries(*csv);
+  return BuildEntries(*csv, "the sound table");
 }
 
-int GSoundManager::BuildEntries(OCSVDataset& table) {
+int GSoundManager::BuildEntries(OCSVDataset& table, const char* tableName) {
   OCSVDataset* csv = &table;
   uint16_t bankId = 0;  // runs over the whole file
   const uint32_t rows = csv->GetRowCount();
@@ -136,13 +136,18 @@ int GSoundManager::BuildEntries(OCSVDataset& table) {
   for (; row != nullptr; row = csv->GetNextChild(row, nullptr)) {
     auto* e = new GSoundEntry();
     e->eventId = GetEventId(row->GetS("Alias", "").GetChars());
+    // A row for no known event is a damaged line (or a damaged header).
+    if (e->eventId < 0)
+      problems_.push_back(std::string("The sound table ") + tableName + " has a line for the unknown event \"" +
+                          row->GetS("Alias", "").GetChars() + "\"");
     const WString names = row->GetS("SoundName", "");
     const OVArrayEx<WString> pieces = names.Split(WString(","));
     for (uint32_t i = 0; i < pieces.GetCount(); ++i) {
       char file[600];
       // Names too long for the path are cut; the load then simply fails.
       std::snprintf(file, sizeof file, "SOUNDS/%s.ogg", pieces[i].GetChars());
-      if (bank_) bank_->LoadSound(static_cast<int16_t>(bankId), file);
+      if (bank_ && !bank_->LoadSound(static_cast<int16_t>(bankId), file))
+        problems_.push_back(std::string("Cannot load the sound ") + file);
       e->variants.Add(static_cast<int16_t>(bankId));
       ++bankId;
     }

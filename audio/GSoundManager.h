@@ -4,6 +4,9 @@
 // play picks a variant, a volume and a frequency at random.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/OVArrayEx.h"
 #include "audio/OWordArray.h"
@@ -49,6 +52,10 @@ class GSoundManager {
   void SetEnabled(int value);
   int IsEnabled() const { return enabled_; }
 
+  // Files the loading or playing could not use, one line each for the owner's
+  // log (the tables load before the log exists); taking them empties the list.
+  std::vector<std::string> TakeProblems() { return std::exchange(problems_, {}); }
+
   uint32_t GetRandomState() const { return random_; }
   void SetRandomState(uint32_t state) { random_ = state; }
   uint32_t GetEntryCount() const { return entries_.GetCount(); }
@@ -56,7 +63,8 @@ class GSoundManager {
 
  private:
   void FreeEntries();
-  int BuildEntries(OCSVDataset& csv);
+  // table: the file's name for the problem lines.
+  int BuildEntries(OCSVDataset& csv, const char* table);
   // The first entry of the event with at least one variant.
   const GSoundEntry* FindPlayable(uint32_t eventId) const;
   int NextRandom();
@@ -66,4 +74,5 @@ class GSoundManager {
   OVArrayEx<GSoundEntry*> entries_;
   int32_t enabled_ = 1;
   uint32_t random_ = 0;
+  std::vector<std::string> problems_;
 };

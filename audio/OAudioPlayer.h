@@ -64,6 +64,8 @@ class OAudioPlayer {
   // Bytes streamed since the current track opened.
   uint64_t GetStreamedTotal() const;
   std::string GetTrackName(int index) const;
+  // The folder the playlist's names are relative to.
+  const std::string& GetFolder() const { return folder_; }
   // Whether the tracker library may be used (it is linked in; tests switch it off).
   void SetTrackerAvailable(bool available) { trackerAvailable_ = available; }
 

@@ -149,8 +149,10 @@ bool OGraphicsResources::ReadCounts(const char* folder, int* files, int* records
   return true;
 }
 
-bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, std::vector<OBitmapRecord>& records,
-                                       std::vector<OBitmapPlane*>& planes) {
+bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, int announced,
+                                       std::vector<OBitmapRecord>& records, std::vector<OBitmapPlane*>& planes) {
+  const std::string counts = StorePath(folder, "bmst.bin");
+  std::string firstEmpty;
   std::unique_ptr<uint8_t[]> jpegBuffer(new (std::nothrow) uint8_t[kStoreJpegLimit]);
   std::unique_ptr<JpegDecoderHandle> decoder(CreateJpegDecoderHandle());
   if (!jpegBuffer || !decoder) return Fatal("Not enough memory!", 255);
@@ -162,14 +164,17 @@ bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, std::v
     const std::string path = StorePath(folder, name);
     size_t size = 0;
     std::unique_ptr<char[]> file = LoadWholeFile(path.c_str(), &size);
-    if (!file) return Fatal("Cannot open file " + path, 255);
+    // The count of data files comes from bmst.bin, which may be the damaged one.
+    if (!file) return Fatal("Cannot open file " + path + " (listed by " + counts + ")", 255);
+    if (size == 0 && firstEmpty.empty()) firstEmpty = path;
     const auto* bytes = reinterpret_cast<const uint8_t*>(file.get());
     const std::string damaged = "Damaged file " + path;
     size_t pos = 0;
     while (pos < size) {
       if (size - pos < 30) return Fatal(damaged, 255);
       // A store whose data files hold more entries than bmst.bin announces.
-      if (index >= records.size()) return Fatal(damaged, 255);
+      if (index >= records.size() || (announced >= 0 && index >= static_cast<size_t>(announced)))
+        return Fatal(damaged + " (more pictures than " + counts + " announces)", 255);
       OBitmapRecord& r = records[index];
       const uint8_t* h = bytes + pos;
       r.kind = h[0];
@@ -247,6 +252,11 @@ bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, std::v
       ++index;
     }
   }
+  // Fewer pictures than bmst.bin announces: a data file lost its end or its whole content.
+  if (announced >= 0 && index < static_cast<size_t>(announced))
+    return Fatal("Damaged file " + (firstEmpty.empty() ? counts : firstEmpty) + " (fewer pictures than " + counts +
+                     " announces)",
+                 255);
   return true;
 }
 
@@ -298,7 +308,7 @@ bool OGraphicsResources::Init(const char* folder, int memCount, int loadCount) {
   const int recordCount = loadCount ? 2 * loadCount : records;
   std::vector<OBitmapRecord> recs(static_cast<size_t>(recordCount));
   std::vector<OBitmapPlane*> planes(static_cast<size_t>(recordCount), nullptr);
-  if (!ReadDataFiles(folder, files, recs, planes)) {
+  if (!ReadDataFiles(folder, files, records, recs, planes)) {
     DropAll(planes);
     return false;
   }
@@ -419,7 +429,7 @@ int OGraphicsResources::ReloadRange(const char* folder, int first, int last) {
 
   std::vector<OBitmapRecord> recs(static_cast<size_t>(records));
   std::vector<OBitmapPlane*> planes(static_cast<size_t>(records), nullptr);
-  if (!ReadDataFiles(folder, files, recs, planes)) {
+  if (!ReadDataFiles(folder, files, records, recs, planes)) {
     DropAll(planes);
     return 0;
   }

@@ -88,7 +88,8 @@ class OGraphicsResources {
  private:
   friend class OBitmapSlotTable;
   bool ReadCounts(const char* folder, int* files, int* records) const;
-  bool ReadDataFiles(const char* folder, int fileCount, std::vector<OBitmapRecord>& records,
+  // announced: the picture count of bmst.bin, which the data files must hold exactly.
+  bool ReadDataFiles(const char* folder, int fileCount, int announced, std::vector<OBitmapRecord>& records,
                      std::vector<OBitmapPlane*>& planes);
   OBitmap* MakeBitmap(const OBitmapRecord& record, int index, const std::vector<OBitmapRecord>& records,
                       const std::vector<OBitmapPlane*>& planes, int* alphaIndex);

@@ -2,16 +2,19 @@
 
 #include <memory>
 #include <new>
+#include <string>
 
 #include "app/Alert.h"
 #include "app/CfgNode.h"
 #include "app/FileUtils.h"
+#include "app/OLogFile.h"
 #include "app/Scrambler.h"
 #include "app/OXmlDataset.h"
 #include "engine/GBmpFont.h"
 #include "engine/GCodePage.h"
 #include "engine/OGraphicsResources.h"
 #include "engine/ResourcePacks.h"
+#include "gui/GGlobalBase.h"
 
 namespace {
 
@@ -27,7 +30,8 @@ GBmpFontManager* CreateBmpFontManager(OGraphicsResources* resources) {
 
 GBmpFontManager::~GBmpFontManager() { Clear(); }
 
-bool GBmpFontManager::LoadConfig(const WString& fileName, GGlobalBase* /*globals*/, const WString& folder) {
+bool GBmpFontManager::LoadConfig(const WString& fileName, GGlobalBase* globals, const WString& folder) {
+  log_ = globals ? globals->GetLog() : nullptr;
   const WString path = folder + fileName;
   std::unique_ptr<OXmlDataset> data(new (std::nothrow) OXmlDataset);
   if (!data) {
@@ -35,12 +39,12 @@ bool GBmpFontManager::LoadConfig(const WString& fileName, GGlobalBase* /*globals
     return false;
   }
   if (!data->Load(path.GetChars(), kFontsKey)) {
-    ShowAlert("Failed to load fonts config");
+    ShowAlert(std::string("Failed to load fonts config ") + path.GetChars());
     return false;
   }
   OBaseDataset* node = data->GetFirstChild("FontManager");
   if (!node) {
-    ShowAlert("Failed to get \"FontManager\" Node in config");
+    ShowAlert(std::string("Failed to get \"FontManager\" Node in config ") + path.GetChars());
     return false;
   }
   return ReadFonts(node, folder);
@@ -76,12 +80,12 @@ bool GBmpFontManager::LoadCfgConfig(const WString& fileName, const WString& fold
   CfgNode tree;
   if (text) UnscrambleBytes(text.get(), nullptr, size, kFontsKey);
   if (!text || !tree.ParseBuffer(text.get(), size)) {
-    ShowAlert("Failed to load fonts config");
+    ShowAlert(std::string("Failed to load fonts config ") + path.GetChars());
     return false;
   }
   const CfgNodeArray* top = tree.GetObjects("FontManager");
   if (!top || top->empty()) {
-    ShowAlert("Failed to get \"FontManager\" Node in config");
+    ShowAlert(std::string("Failed to get \"FontManager\" Node in config ") + path.GetChars());
     return false;
   }
   return ReadFontsCfg((*top)[0]);
@@ -123,6 +127,10 @@ void GBmpFontManager::LoadFonts() {
         slot = -1;
         fromPack = DecodePackJpeg(packs_[i], &slot, table, folder) == 1;
       }
+      // The store's picture of the font's name still stands in; the log says which pack failed.
+      if (!fromPack && log_)
+        log_->Error("Cannot load the sheet of the font %s from %s/Data%d.dat", names_[i].GetChars(), folder,
+                    static_cast<int>(packs_[i]));
     }
     OBitmap* sheet = nullptr;
     if (fromPack) {

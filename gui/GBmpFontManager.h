@@ -14,6 +14,8 @@ class GGlobalBase;
 class OBaseDataset;
 class OGraphicsResources;
 
+class OLogFile;
+
 class GBmpFontManager {
  public:
   explicit GBmpFontManager(OGraphicsResources* resources) : resources_(resources) {}
@@ -58,6 +60,8 @@ class GBmpFontManager {
   bool LoadFontsAndChooseCurrent();
 
   OGraphicsResources* resources_ = nullptr;
+  // Where a font sheet that would not load is named (the globals' log), or null.
+  OLogFile* log_ = nullptr;
   OVArrayEx<GCodePage*> codePages_;
   WString fontFolder_;
   WString currentName_;

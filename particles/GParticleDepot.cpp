@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/OLogFile.h"
 #include "engine/OEngine.h"
 #include "particles/ParticleMath.h"
 #include "platform/Platform.h"
@@ -313,7 +314,11 @@ GParticlesPerformer* GParticleDepot::CreatePerformer(int32_t effectNumber) {
   if (!enabled_) return nullptr;
   const std::string path = std::string(kEffectFolder) + std::to_string(effectNumber) + ".prt";
   GParticleEffect* effect = cache_.Load(path.c_str());
-  if (!effect) return nullptr;
+  if (!effect) {
+    // Callers ask again every frame; one line per file is enough.
+    if (log_ && reported_.insert(path).second) log_->Error("Cannot load the particle effect %s", path.c_str());
+    return nullptr;
+  }
   for (auto& p : performers_) {
     if (p->IsEmpty() && !p->IsEmitting() && p->GetEffect() == effect) {
       p->ResetMeanLife();

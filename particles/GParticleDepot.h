@@ -3,6 +3,8 @@
 // owner, the effects it has read, and the performers that play them.
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/GRClip.h"
@@ -118,6 +120,8 @@ class GParticlesPerformer {
   GParticle* sprite_ = nullptr;
 };
 
+class OLogFile;
+
 class GParticleDepot : public GDepotAgent {
  public:
   static constexpr int kPoolSize = 500;
@@ -129,6 +133,8 @@ class GParticleDepot : public GDepotAgent {
   GParticleDepot& operator=(const GParticleDepot&) = delete;
 
   void Init(OGraphicsResources* resources);
+  // An effect file that does not load is named here once (null: nowhere).
+  void SetLog(OLogFile* log) { log_ = log; }
   GParticlesPerformer* CreatePerformer(int32_t effectNumber);
   void Update();
   void SetEnabled(int32_t flag);
@@ -158,6 +164,8 @@ class GParticleDepot : public GDepotAgent {
   uint32_t random_;
   int32_t enabled_ = 1;
   OGraphicsResources* resources_ = nullptr;
+  OLogFile* log_ = nullptr;
+  std::set<std::string> reported_;
   GParticleEffectCache cache_;
   std::vector<std::unique_ptr<GParticlesPerformer>> performers_;
   std::unique_ptr<GParticle[]> pool_;

@@ -24,7 +24,8 @@ int CmdLoadResource::Execute() {
   OGraphicsResources* store = globals_->GetGraphicsResources();
   if (std::strcmp(group, "GAME") == 0) {
     const std::string folder = std::string(GGlobal::kPictureSet) + "/GAME/";
-    const int result = store && HasPictureStore(folder.c_str()) ? store->ReloadRange(folder.c_str(), 100, 1100) : 0;
+    // The store itself names a missing or damaged file of the group and ends the game.
+    const int result = store ? store->ReloadRange(folder.c_str(), 100, 1100) : 0;
     globals_->LoadTextParticles();
     if (auto* window = dynamic_cast<GWindow*>(globals_->GetWindow())) window->SetCursorPictures();
     return result;

@@ -175,6 +175,8 @@ int GGlobal::StartUp(GWndManager* window) {
   });
   gameParticles_.Init(GetGraphicsResources());
   interfaceParticles_.Init(GetGraphicsResources());
+  gameParticles_.SetLog(GetLog());
+  interfaceParticles_.SetLog(GetLog());
   if (!LoadStartUpOptions()) {
     ShowAlert("Start up options loading error!");
     AppExit(1);
@@ -190,12 +192,34 @@ int GGlobal::StartUp(GWndManager* window) {
   CreateBackgroundBitmap();
   // The game goes on without these; the log names what is missing.
   if (!levelList_.Load() && log) log->Error("Cannot load the level list %s", GLevelList::kFileName);
+  if (levelList_.IsDamaged() && log)
+    log->Error("The level list %s has lines without a valid stage", GLevelList::kFileName);
   if (!soundTableLoaded_ && log) log->Error("Cannot load the sound table %s", kSoundTableFile);
   if (!musicListLoaded_ && log) log->Error("Cannot load the music list %s", kMusicListFile);
+  LogLoadProblems();
   auto* sounds = new GSoundListener(soundManager_);
   sounds->SetData(this);
   SetExtensionsUserControlListener(sounds);
   return result;
+}
+
+void GGlobal::LogLoadProblems() {
+  OLogFile* log = GetLog();
+  if (!log) return;
+  if (soundManager_) {
+    for (const std::string& line : soundManager_->TakeProblems()) log->Error("%s", line.c_str());
+  }
+  if (musicManager_) {
+    for (const std::string& line : musicManager_->TakeProblems()) log->Error("%s", line.c_str());
+  }
+  // The store goes on over a picture it could not decode; the log keeps the last such damage.
+  if (OGraphicsResources* store = GetGraphicsResources()) {
+    if (store->GetErrorCount() > storeErrorsLogged_) {
+      log->Error("%d damaged picture(s) in the picture store; the last: %s",
+                 store->GetErrorCount() - storeErrorsLogged_, store->GetLastError().c_str());
+      storeErrorsLogged_ = store->GetErrorCount();
+    }
+  }
 }
 
 bool GGlobal::LoadStartUpOptions() {
@@ -233,7 +257,10 @@ bool GGlobal::LoadStartUpOptions() {
   const std::string dictionary = source + "//" + row->GetS("Dict", "").ToUTF8();
   OXmlDataset* dataset = GetDictionaryDataset();
   if (!dataset->Load(dictionary.c_str(), kDataKey)) {
-    ShowAlert("Can not load dictionary from current language!");
+    // The player is told which file it is.
+    std::string shown = dictionary;
+    for (size_t p; (p = shown.find("//")) != std::string::npos;) shown.erase(p, 1);
+    ShowAlert("Can not load dictionary from current language! " + shown);
     return false;
   }
   if (WDictionary* d = GetDictionary()) d->SetDataset(dataset->GetFirstChild("Dictionary"));
@@ -282,7 +309,9 @@ bool GGlobal::LoadTextParticles() {
 bool GGlobal::LoadInterfaceResources() {
   OGraphicsResources* store = GetGraphicsResources();
   const std::string folder = GetResourcePath().ToUTF8();
-  if (store && HasPictureStore(folder.c_str())) {
+  // The interface pictures are needed: the store names a missing or damaged
+  // file of the folder and ends the game.
+  if (store) {
     store->FreeBitmaps(1100, 2100);
     if (store->ReloadRange(folder.c_str(), 1100, 2099)) {
       if (GOldFontManager* fonts = GetOldFontManager()) {

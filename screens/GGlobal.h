@@ -74,6 +74,9 @@ class GGlobal : public GGlobalBase {
   bool LoadStartUpOptions();
   const char* BuildProfilesFolder();
   const char* GetProfilesFolder() const { return profilesFolder_.c_str(); }
+  // Writes to the log what the audio tables and the picture store could not
+  // use since the last call, one line each.
+  void LogLoadProblems();
   bool LoadIntroResources();
   bool LoadTextParticles();
   bool LoadInterfaceResources();
@@ -131,6 +134,7 @@ class GGlobal : public GGlobalBase {
   // Whether the optional tables of the first set-up loaded; logged once the log exists.
   bool soundTableLoaded_ = false;
   bool musicListLoaded_ = false;
+  int storeErrorsLogged_ = 0;
   OXmlDataset startUpOptions_;
   WString languageSourcePath_;
   char languageFolder_[kLanguageFolderSize] = {};

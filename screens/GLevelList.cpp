@@ -9,6 +9,7 @@ constexpr uint8_t kDataKey = 0xC5;
 
 bool GLevelList::Load() {
   OCSVDataset csv;
+  damaged_ = false;
   const bool ok = csv.Load(kFileName, kDataKey);
   if (!ok) return false;
   int stage = -1;
@@ -19,8 +20,10 @@ bool GLevelList::Load() {
     GLevelListRecord& record = records_[i];
     if (static_cast<unsigned>(stage) < static_cast<unsigned>(kMaxStages))
       record.stage = stage;
-    else
+    else {
       ShowAlert("Error: incorrect stage num!");
+      damaged_ = true;
+    }
     record.reserved = 0;
     record.levelIndex = i;
     lastRow_ = i;

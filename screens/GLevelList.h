@@ -29,8 +29,11 @@ class GLevelList {
   // Null outside 0..149.
   GLevelListRecord* GetRecord(int level);
   int GetLastRow() const { return lastRow_; }
+  // Whether the last load met a line with no valid stage.
+  bool IsDamaged() const { return damaged_; }
 
  private:
   GLevelListRecord records_[kMaxLevels];
   int32_t lastRow_ = 0;
+  bool damaged_ = false;
 };

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/AppMain.h"
+#include "app/OLogFile.h"
 #include "engine/EngineLinks.h"
 #include "engine/OClip.h"
 #include "engine/OClipArray.h"
@@ -110,6 +111,8 @@ void GWindow::LoadBackdrop() {
     backdrop_->visible = 1;
   } else {
     backdrop_->frame = kNoFrame;
+    if (OLogFile* log = global_->GetLog())
+      log->Error("Cannot load the backdrop picture %s/Data%d.dat", kPictureFolder, kBackdropPack);
   }
 }
 
@@ -155,6 +158,8 @@ void GWindow::OnTopChanged(GDialog* top) {
   } else if (name == "MainMenu") {
     if (current != kTrackMenu) music->PlayTrack(kTrackMenu);
   }
+  // A music file that would not play is named in the log.
+  global_->LogLoadProblems();
 }
 
 // The cursor clips move to the new top dialog's engine, above its clips.

@@ -128,3 +128,19 @@ TEST_F(MusicManagerTest, MissingListsAndTheSampleList) {
   manager_.PlayTrack(1);
   EXPECT_EQ(player_->IsPlaying(), 1);
 }
+
+// What the list could not use is kept for the owner's log, one line each.
+TEST_F(MusicManagerTest, UnknownTracksAndFilesThatDoNotPlayAreListedForTheLog) {
+  ASSERT_EQ(Load("gmae;dusk;0;1.0\r\n"
+                 "game;none;0;1.0\r\n"),
+            1);
+  manager_.PlayTrack(0);
+  const std::vector<std::string> lines = manager_.TakeProblems();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "The music list " + list_ + " has a line for the unknown track \"gmae\"");
+  EXPECT_EQ(lines[1], "The music list " + list_ + " has no track \"menu\"");
+  EXPECT_EQ(lines[2], "The music list " + list_ + " has no track \"gameend\"");
+  EXPECT_EQ(lines[3], "The music list " + list_ + " has no track \"gametimed\"");
+  EXPECT_EQ(lines[4], "Cannot play the music file MUSIC\\none.skm");
+  EXPECT_TRUE(manager_.TakeProblems().empty());
+}

@@ -167,3 +167,16 @@ TEST_F(SoundManagerTest, TheSampleTableLoads) {
   EXPECT_GT(manager_.GetEntryCount(), 10u);
   EXPECT_EQ(manager_.PlaySound(35), 1);  // MenuBtnPress
 }
+
+// What the table could not use is kept for the owner's log, one line each.
+TEST_F(SoundManagerTest, UnknownEventsAndUnloadableSoundsAreListedForTheLog) {
+  ASSERT_EQ(Load("GameBegin;chime;1\r\n"
+                 "Gmae;chime;1\r\n"
+                 "GameBegin;nosuchsound;1\r\n"),
+            1);
+  const std::vector<std::string> lines = manager_.TakeProblems();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "The sound table " + table_ + " has a line for the unknown event \"Gmae\"");
+  EXPECT_EQ(lines[1], "Cannot load the sound SOUNDS/nosuchsound.ogg");
+  EXPECT_TRUE(manager_.TakeProblems().empty());
+}

@@ -144,7 +144,9 @@ TEST_F(StoreTest, MissingFilesEndTheProgram) {
   std::filesystem::remove(folder + "/bmdt1.bin");
   auto store = Load(folder);
   EXPECT_EQ(exits, std::vector<int>{255});
-  EXPECT_EQ(alerts, std::vector<std::string>{"Cannot open file " + folder + "\\bmdt1.bin"});
+  // The data file count comes from bmst.bin, which the message names too.
+  EXPECT_EQ(alerts, std::vector<std::string>{"Cannot open file " + folder + "\\bmdt1.bin (listed by " + folder +
+                                             "\\bmst.bin)"});
 }
 
 TEST_F(StoreTest, DamagedStoresStopWithAnError) {
@@ -168,7 +170,16 @@ TEST_F(StoreTest, DamagedStoresStopWithAnError) {
   std::vector<uint8_t> fewer = directory;
   fewer[2] = 5;
   fewer[3] = 0;
-  cases.push_back({"more entries than records", "bmst.bin", fewer, 255, "Damaged file " + folder + "\\bmdt0.bin"});
+  const std::string counts = folder + "\\bmst.bin";
+  cases.push_back({"more entries than records", "bmst.bin", fewer, 255,
+                   "Damaged file " + folder + "\\bmdt0.bin (more pictures than " + counts + " announces)"});
+  std::vector<uint8_t> more = directory;
+  more[2] = static_cast<uint8_t>(more[2] + 1);
+  if (more[2] == 0) ++more[3];
+  cases.push_back({"fewer entries than records", "bmst.bin", more, 255,
+                   "Damaged file " + counts + " (fewer pictures than " + counts + " announces)"});
+  cases.push_back({"an emptied data file", "bmdt1.bin", {}, 255,
+                   "Damaged file " + folder + "\\bmdt1.bin (fewer pictures than " + counts + " announces)"});
   std::vector<uint8_t> wrongKind = file0;
   wrongKind[EntryOffsets(file0).at("LOGO_PLAIN")] = 14;  // read as one byte per pixel, the rest misread
   cases.push_back({"wrong kind", "bmdt0.bin", wrongKind, 255, "Damaged file " + folder + "\\bmdt0.bin"});

@@ -117,7 +117,8 @@ TEST_F(FontManagerTest, ConfigurationFailuresAreReported) {
     if (!c.file.empty()) fontpack::WriteScrambled((temp / "fonts.xml").string(), c.file);
     EXPECT_FALSE(manager->LoadConfig(WString("fonts.xml"), nullptr, WString((temp.string() + "/").c_str())));
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], c.alert);
+    // The player learns which file it is.
+    EXPECT_EQ(alerts[0], c.alert + " " + temp.string() + "/fonts.xml");
   }
 }
 
@@ -175,7 +176,7 @@ TEST_F(FontManagerTest, CfgFormFailuresAreReported) {
     if (!c.file.empty()) fontpack::WriteScrambled((temp / "fonts.cfg").string(), c.file);
     EXPECT_FALSE(manager->LoadCfgConfig(WString("fonts.cfg"), WString((temp.string() + "/").c_str()))) << c.file;
     ASSERT_EQ(alerts.size(), 1u) << c.file;
-    EXPECT_EQ(alerts[0], c.alert);
+    EXPECT_EQ(alerts[0], c.alert + " " + temp.string() + "/fonts.cfg");
   }
 }
 

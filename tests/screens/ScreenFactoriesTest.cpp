@@ -48,6 +48,7 @@ TEST(ScreenStateFactory, EveryNameMakesItsOwnClass) {
     ASSERT_NE(state, nullptr) << name;
     // The mangled type name holds the class name with its length in front.
     const std::string mangled = std::to_string(std::strlen(name)) + name;
+    // Through a reference: typeid over *state.get() reads as a call clang warns about.
     const GDialogState& made = *state;
     EXPECT_EQ(std::string(typeid(made).name()), mangled) << name;
     EXPECT_EQ(state->GetOwner(), &dialog) << name;

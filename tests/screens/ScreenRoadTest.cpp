@@ -15,11 +15,14 @@
 #include "controls/GListBox.h"
 #include "controls/GStBmpFontButtonAnimator.h"
 #include "controls/GTextColumn.h"
+#include "controls/GStaticLabel.h"
+#include "controls/GTextLabel.h"
 #include "audio/GMusicManager.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
 #include "gui/GBaseGroupControl.h"
 #include "GameWindowFixture.h"
+#include "screens/GGameAnimators.h"
 #include "screens/GHowToPlay.h"
 #include "screens/GTopScores.h"
 
@@ -127,6 +130,8 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
   GOptions* options = Globals()->GetOptions();
   std::wstring modeShown;
   bool hintWindowShown = false;
+  bool firstStageShown = false, secondStageHidden = false, mapDrawn = false;
+  std::vector<std::string> results;
   std::string topRow;
   int markedRow = -2;
   std::vector<Step> steps = {
@@ -162,9 +167,26 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
       // Down the target's column: the cube stops on it beside its two fellows.
       {"MainForm", [&] { return BoardReady(); }, [&] { ClickCell(3, 0); }},
       {"LevelCompleted", nullptr, [&] { Click(400, 150); }},
-      {"LevelCompleted", [&] { return !Control("btnNext")->IsHidden(); }, [&] { ClickControl("btnNext"); }},
+      {"LevelCompleted", [&] { return !Control("btnNext")->IsHidden(); },
+       [&] {
+         for (const char* name : {"lblLevelScoreFlash", "lblScoreFlash"}) {
+           auto* label = dynamic_cast<GTextLabel*>(Control(name));
+           results.push_back(label && !label->IsHidden() ? label->GetText().ToUTF8() : std::string("-"));
+         }
+         ClickControl("btnNext");
+       }},
       {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
-      {"Map", nullptr, [&] { ClickControl("btnNewGame"); }},
+      {"Map", nullptr,
+       [&] {
+         // The first stage's button shows, marked as the current stage; the next is not reached yet.
+         auto* first = dynamic_cast<GMapButtonAnimator*>(Control("btnStage1")->GetAnimator());
+         auto* second = dynamic_cast<GMapButtonAnimator*>(Control("btnStage2")->GetAnimator());
+         firstStageShown = first && first->GetClip().visible && first->IsCurrent();
+         auto* land = dynamic_cast<GStBackgroundAnimator*>(Control("Background")->GetAnimator());
+         mapDrawn = land && land->GetLoadKind() != kBackgroundNotLoaded && land->GetClip()->visible;
+         secondStageHidden = second && !second->GetClip().visible;
+         ClickControl("btnNewGame");
+       }},
       {"ConfirmNewGame", nullptr, [&] { ClickControl("btnCancel"); }},
       {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
       // The second level runs out of time until no life is left; the map
@@ -184,6 +206,11 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
                                           << " with " << TopName() << " on top";
   EXPECT_EQ(modeShown, L"Relaxed");
   EXPECT_TRUE(hintWindowShown);
+  // The counted results end on the level's score and the game's.
+  EXPECT_EQ(results, (std::vector<std::string>{"280", "280"}));
+  EXPECT_TRUE(mapDrawn);
+  EXPECT_TRUE(firstStageShown);
+  EXPECT_TRUE(secondStageHidden);
   // The lost game's score is in the table, the player's own row marked.
   EXPECT_EQ(topRow, "Ann");
   EXPECT_EQ(markedRow, 0);

@@ -173,7 +173,7 @@ TEST_F(StartUp, StartUpOptionsFileFaults) {
       {"<Game><Lang Key=\"English\"/></Game><Lang/>", ""},
       {"<Game><Lang Key=\"English\"/></Game><Lang><Row Key=\"english\" Folder=\"E\" Dict=\"d.xml\"/></Lang>", ""},
       {"<Game><Lang Key=\"English\"/></Game><Lang><Row Key=\"English\" Folder=\"E\" Dict=\"d.xml\"/></Lang>",
-       "Can not load dictionary from current language!"},
+       "Can not load dictionary from current language! 800x600/LANG/E/d.xml"},
   };
   std::vector<std::string> alerts;
   SetAlertHook([&](const std::string& text) { alerts.push_back(text); });

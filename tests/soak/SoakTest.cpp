@@ -2,8 +2,11 @@
 // seeded random input: mouse moves, clicks, drags and wheel turns, keys with
 // and without modifiers, typed characters, losing and regaining focus,
 // minimising and restoring, and close requests that are refused until the
-// last frame. At the end the top dialog must still be whole, the saved
-// profile file must read back, and memory must have stopped growing.
+// last frame. With LD_SOAK_PLAY=1 a player among the noise also gives a name,
+// presses Play and shoots at the board, so levels are started, won and lost.
+// At the end the top
+// dialog must still be whole, the saved profile file must read back, and
+// memory must have stopped growing.
 //
 // LD_SOAK_FRAMES sets the number of frames (default 20000), LD_SOAK_SEED the
 // seed (default 1). Any sanitizer report ends the process, failing the run.
@@ -17,6 +20,8 @@
 #include <random>
 #include <string>
 
+#include "game/GGame.h"
+#include "game/GGrid.h"
 #include "gui/GDialog.h"
 #include "platform/Headless.h"
 #include "screens/GGlobal.h"
@@ -52,7 +57,7 @@ uint64_t ResidentBytes() {
 
 class SoakWindow : public GWindow {
  public:
-  SoakWindow(uint64_t frames, uint64_t seed) : frames_(frames), rng_(seed) {}
+  SoakWindow(uint64_t frames, uint64_t seed, bool play) : frames_(frames), rng_(seed), play_(play) {}
 
   // Closing is refused until the last frame, whoever asks.
   int OnClose() override { return closing_ ? GWindow::OnClose() : 0; }
@@ -66,9 +71,12 @@ class SoakWindow : public GWindow {
       return;
     }
     if (Chance(50)) PushRandomInput();
+    if (play_) Play();
   }
 
   uint64_t done_ = 0;
+  int levelsStarted_ = 0;
+  int shots_ = 0;
   uint64_t residentAtTenth_ = 0;
   uint64_t residentAtEnd_ = 0;
   bool topWasValid_ = false;
@@ -82,6 +90,52 @@ class SoakWindow : public GWindow {
     if (top) topName_ = top->GetName().ToUTF8();
     closing_ = true;
     hl::PushEvent(hl::SimpleEvent(EventType::CloseRequest));
+  }
+
+  bool TopIs(const char* name) {
+    GDialog* top = GetTop();
+    return top && top->GetName() == name && top->IsNormal();
+  }
+
+  // The board waits for the player's shot.
+  bool BoardReady(GGame* game) {
+    if (!game || GetTop() != game || game->GetStatus() != kStatusPlaying) return false;
+    GLogicalSpace* rules = game->GetLogicalSpace();
+    return rules->GetState() == kGameWaitShot && rules->GetGrid()->GetState() == kGridWaitShot;
+  }
+
+  void Click(int x, int y, uint32_t delayMs) {
+    Mouse(EventType::MouseMove, x, y, MouseButton::Left, delayMs);
+    Mouse(EventType::MouseDown, x, y, MouseButton::Left, delayMs + 1);
+    Mouse(EventType::MouseUp, x, y, MouseButton::Left, delayMs + 2);
+  }
+
+  // What a player does among the noise: a name for a new player, Play from
+  // the main menu, shots at the board's cells.
+  void Play() {
+    GGame* game = GetGlobal() ? GetGlobal()->GetGame() : nullptr;
+    const bool playing = game && game->GetStatus() == kStatusPlaying;
+    if (playing && !wasPlaying_) ++levelsStarted_;
+    wasPlaying_ = playing;
+    if (TopIs("NewUser") && Chance(5)) {
+      const char* names[] = {"Ann", "Bo", "Cy", "Dee"};
+      for (const char* c = names[Pick(0, 3)]; *c; ++c) {
+        const uint32_t vk = static_cast<uint32_t>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+        At(hl::KeyEvent(EventType::KeyDown, vk), 0);
+        At(hl::CharEvent(static_cast<char16_t>(*c)), 0);
+        At(hl::KeyEvent(EventType::KeyUp, vk), 0);
+      }
+      Key(0x0D, 1);
+    } else if (TopIs("MainMenu") && Chance(5)) {
+      Click(400, 250, 0);
+    } else if (BoardReady(game) && Chance(20)) {
+      int ox = 0, oy = 0;
+      game->GetVisualSpace()->GetOrigin(ox, oy);
+      Click(ox + 40 * Pick(0, 12) + 20, oy + 40 * Pick(0, 12) + 20, 0);
+      ++shots_;
+    } else if (TopIs("LevelCompleted") && Chance(5)) {
+      Click(400, 300, 0);
+    }
   }
 
   bool Chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(rng_) < percent; }
@@ -157,17 +211,20 @@ class SoakWindow : public GWindow {
 
   uint64_t frames_;
   std::mt19937_64 rng_;
+  bool play_;
   bool closing_ = false;
+  bool wasPlaying_ = false;
 };
 
 TEST(Soak, TheMainWindowSurvivesRandomInput) {
   const uint64_t frames = EnvNumber("LD_SOAK_FRAMES", 20000);
   const uint64_t seed = EnvNumber("LD_SOAK_SEED", 1);
+  const bool play = EnvNumber("LD_SOAK_PLAY", 0) != 0;
   ASSERT_GE(frames, 10u);
   ASSERT_EQ(::chdir(LD_BINARY_DIR "/data"), 0);
   hl::Reset();
 
-  SoakWindow window(frames, seed);
+  SoakWindow window(frames, seed, play);
   ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
   const std::string profiles = window.GetGlobal()->GetProfilesFolder();
   window.Show();
@@ -181,9 +238,15 @@ TEST(Soak, TheMainWindowSurvivesRandomInput) {
   GOptions readBack;
   EXPECT_TRUE(readBack.Load(profiles.c_str()));
   const int64_t growth = static_cast<int64_t>(window.residentAtEnd_) - static_cast<int64_t>(window.residentAtTenth_);
-  std::printf("soak: %llu frames, seed %llu, top \"%s\", resident %.1f MB at 10%%, growth %+lld bytes after\n",
-              static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seed), window.topName_.c_str(),
-              window.residentAtTenth_ / 1048576.0, static_cast<long long>(growth));
+  std::printf("soak: %llu frames, seed %llu, %d levels started, %d shots, top \"%s\", resident %.1f MB at 10%%, "
+              "growth %+lld bytes after\n",
+              static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seed), window.levelsStarted_,
+              window.shots_, window.topName_.c_str(), window.residentAtTenth_ / 1048576.0,
+              static_cast<long long>(growth));
+  if (play && frames >= 20000) {
+    EXPECT_GT(window.levelsStarted_, 0);
+    EXPECT_GT(window.shots_, 0);
+  }
   EXPECT_LT(growth, 1 << 20);
 }
 

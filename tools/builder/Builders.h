@@ -60,7 +60,8 @@ bool BuildGameForm(const std::string& dataFolder);
 // into a store; BuildGameScreens writes them as the interface store
 // "800x600/INTERFACE/bmst.bin".
 void AddGameScreenPictures(StoreWriter& store);
-// The backgrounds of the map ("Data6.dat") and the story pages ("Data7.dat").
+// The backgrounds of the map ("Data6.dat") and the story pages ("Data7.dat"),
+// written into the interface folder the screens load them from.
 bool BuildScreenPacks(const std::string& folder);
 // The English texts of the screens around the game, as dictionary rows.
 std::string GameScreenDictionaryRows();

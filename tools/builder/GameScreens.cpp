@@ -155,7 +155,7 @@ std::vector<Screen> Screens() {
                   Check("cbMusic", 200, 190), Label("lblMusic", "OPT_MUSIC", 240, 194), Slider("slMusic", 380, 190),
                   Check("cbSound", 200, 250), Label("lblSound", "OPT_SOUND", 240, 254), Slider("slSound", 380, 250),
                   Check("cbFullscreen", 200, 310), Label("lblFullscreen", "OPT_FULLSCREEN", 240, 314),
-                  Button("btnBack", "cmSaveOptions;cmDisappearDialog", "BACK", 310, 420)},
+                  Button("btnBack", "cmSaveOptions;cmDisappearDialog", "BACK", 440, 430)},
                  "  EscCommand = \"cmSaveOptions;cmDisappearDialog\"\r\n"});
   // Select game: the three modes.
   out.push_back({"select_game.cfg", "SelectGame", States("GSelectGameWndAppearState", "GSelectGameWndNormalState", kFade[1], kFade[2]),
@@ -177,8 +177,8 @@ std::vector<Screen> Screens() {
                               {"lblScore", "STAT_SCORE"}};
     for (int i = 0; i < 4; ++i) {
       s.controls.push_back(Label(std::string(rows[i][0]) + "Caption", rows[i][1], 200, 190 + 50 * i));
-      s.controls.push_back(Label(rows[i][0], "~0", 460, 190 + 50 * i, "Score20"));
-      s.controls.push_back(Label(std::string(rows[i][0]) + "Flash", "~0", 460, 190 + 50 * i, "Score20"));
+      s.controls.push_back(Label(rows[i][0], "", 460, 190 + 50 * i, "Score20"));
+      s.controls.push_back(Label(std::string(rows[i][0]) + "Flash", "", 460, 190 + 50 * i, "Score20"));
     }
     s.controls.push_back(Button("btnNext", "cmDisappearDialog;cmShowDialog(Map.cfg)", "NEXT", 310, 420));
     out.push_back(s);
@@ -193,7 +193,7 @@ std::vector<Screen> Screens() {
                     Button("btnNext", "", ">", 576, 120, "SCR_ARROW"), ScoreList(200, 180),
                     Label("lblLastResult", "", 200, 392),
                     Button("btnBack", over ? "cmDisappearDialog;cmCloseDialog(Map);cmCloseDialog(MainForm)" : "cmDisappearDialog",
-                           "BACK", 310, 430)},
+                           "BACK", 440, 420)},
                    "  EscCommand = cmDisappearDialog\r\n"});
   }
   // The map: fifteen stages, their staffs and glows, the stage's name.
@@ -309,5 +309,6 @@ bool BuildGameScreens(const std::string& dataFolder) {
   StoreWriter store;
   AddGameScreenPictures(store);
   AddMenuButtonPictures(store);
-  return store.Write(dataFolder + "/800x600/INTERFACE") && BuildScreenPacks(dataFolder + "/800x600");
+  // The screens' backgrounds load from the interface folder, as their pictures do.
+  return store.Write(dataFolder + "/800x600/INTERFACE") && BuildScreenPacks(dataFolder + "/800x600/INTERFACE");
 }

@@ -106,7 +106,7 @@ std::string Sparks(const SparkLook& look, int r, int g, int b) {
 // pharaoh's moods.
 std::string Burst(int count, int radius, int r, int g, int b, bool falls) {
   return Sparks({count, 1000, "[64, 192, 18, 24, 30, 30]", "[20, 140, 200, 255, 120, 0]", "[40, 160, 200, 160, 80, 20]",
-                 "[" + std::to_string(radius) + ", 14, 24, 15, 0, 0]", falls},
+                 std::string("[").append(std::to_string(radius)).append(", 14, 24, 15, 0, 0]"), falls},
                 r, g, b);
 }
 

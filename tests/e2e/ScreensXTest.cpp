@@ -1,0 +1,162 @@
+// Every screen of the road under a real X server, driven by real pointer
+// clicks and keys (xdotool): each is captured once when it has settled, must
+// not be blank and must differ from the screen before it. The pictures stay
+// in the build folder ("screenshots/NN_name.ppm") for a person to look at.
+#include <cstdio>
+#include <set>
+
+#include "XSession.h"
+
+namespace {
+
+using namespace e2e;
+
+bool Xdotool(const std::string& display, const std::string& args) {
+  const std::string cmd = "DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+std::vector<unsigned long> Grab(Display* x, Window w) {
+  Screenshot shot(x, w);
+  return shot.Ok() ? shot.Pixels(0, 0, 800, 600) : std::vector<unsigned long>();
+}
+
+int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+  if (a.size() != b.size()) return 800 * 600;
+  int n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+  return n;
+}
+
+int Colours(const std::vector<unsigned long>& p) {
+  std::set<unsigned long> seen;
+  for (size_t i = 0; i < p.size() && seen.size() < 1000; i += 7) seen.insert(p[i]);
+  return static_cast<int>(seen.size());
+}
+
+bool WritePpm(const std::string& path, const std::vector<unsigned long>& p) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n800 600\n255\n");
+  for (unsigned long v : p) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>((v >> 16) & 255), static_cast<unsigned char>((v >> 8) & 255),
+                                  static_cast<unsigned char>(v & 255)};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  return std::fclose(f) == 0;
+}
+
+// A screen of the road: what the player does to reach it (a click at a point
+// of the window, or a key), and the name its picture is kept under.
+struct Visit {
+  const char* name;
+  int x, y;          // click here, unless a key is given
+  const char* key;   // xdotool key name, or null
+  int preX = -1, preY = -1;  // a click before, when the screen takes two
+};
+
+TEST(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  VirtualDisplay display;
+  if (!display.Start()) GTEST_SKIP() << "Xvfb cannot start here";
+  Display* x = XOpenDisplay(display.Name().c_str());
+  if (!x) GTEST_SKIP() << "cannot connect to Xvfb";
+
+  // A returning player, in a window.
+  DataHome home;
+  ASSERT_TRUE(home.Ok());
+  {
+    GOptions options;
+    ASSERT_TRUE(options.Load(home.ProfileFolder().c_str()));
+    ASSERT_TRUE(options.AddProfile(WString("Ann")));
+    ASSERT_TRUE(options.SelectProfile(0));
+    ASSERT_TRUE(options.Save(home.ProfileFolder().c_str()));
+  }
+  const pid_t game = StartGame(display.Name(), home);
+  ASSERT_GT(game, 0);
+  XWindowAttributes attrs{};
+  const Window w = WaitForGameWindow(x, game, attrs);
+  if (!w) {
+    Stop(game);
+    XCloseDisplay(x);
+    FAIL() << "no viewable window captioned LanternDusk appeared";
+  }
+  const std::string folder = LD_SCREENSHOT_DIR;
+  std::filesystem::create_directories(folder);
+  // The logo loads the pictures and gives way to the main menu.
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  // The keyboard goes to the window under the pointer.
+  ASSERT_TRUE(MovePointer(display.Name(), x, w, 790, 590));
+  Xdotool(display.Name(), "windowfocus --sync " + std::to_string(w));
+
+  // The sample screens' layout: where each control sits in the window.
+  const Visit road[] = {
+      {"main_menu", -1, -1, nullptr},
+      {"top_scores", 400, 415, nullptr},
+      {"main_menu_again", 530, 440, nullptr},
+      {"options", 400, 305, nullptr},
+      {"main_menu_after_options", 530, 450, nullptr},
+      {"select_game", 400, 250, nullptr},
+      {"how_to_play", 400, 220, nullptr},
+      {"game", 290, 490, nullptr},
+      {"hint", 400, 320, nullptr, 70, 495},  // the hint button, then a cell of the board
+      {"game_after_hint", -1, -1, "Escape"},
+      {"local_menu", 70, 540, nullptr},
+      {"game_again", 400, 270, nullptr},
+      {"level_completed", 280, 80, nullptr},  // the shot down the target's column
+      {"level_results", 400, 150, nullptr},   // a click shows the counted results
+      {"pre_story", 400, 440, nullptr},
+      {"map", 400, 300, nullptr},
+      {"confirm_new_game", 490, 568, nullptr},
+  };
+  std::vector<unsigned long> before;
+  int index = 0;
+  for (const Visit& v : road) {
+    SCOPED_TRACE(v.name);
+    // A moment to look at the screen before acting, as a player does.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    if (v.preX >= 0) {
+      ASSERT_TRUE(MovePointer(display.Name(), x, w, v.preX, v.preY));
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      ASSERT_TRUE(Xdotool(display.Name(), "click 1"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    if (v.key) {
+      ASSERT_TRUE(MovePointer(display.Name(), x, w, 790, 590));
+      ASSERT_TRUE(Xdotool(display.Name(), std::string("key ") + v.key));
+    } else if (v.x >= 0) {
+      ASSERT_TRUE(MovePointer(display.Name(), x, w, v.x, v.y));
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      ASSERT_TRUE(Xdotool(display.Name(), "click 1"));
+      // The pointer leaves, so the picture shows the screen, not a hovered button.
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      ASSERT_TRUE(MovePointer(display.Name(), x, w, 790, 590));
+    }
+    // The screen has come when the window differs from the one before and
+    // stays the same for a moment.
+    std::vector<unsigned long> now;
+    const bool settled = Eventually(
+        [&] {
+          const std::vector<unsigned long> first = Grab(x, w);
+          std::this_thread::sleep_for(std::chrono::milliseconds(700));
+          now = Grab(x, w);
+          return !now.empty() && Changed(first, now) < 800 * 600 / 50 && Changed(before, now) > 800 * 600 / 100;
+        },
+        std::chrono::seconds(60));
+    char name[96];
+    std::snprintf(name, sizeof name, "/%02d_%s.ppm", index++, v.name);
+    EXPECT_TRUE(WritePpm(folder + name, now));
+    ASSERT_TRUE(settled) << "the screen did not come, or did not change: " << Changed(before, now) << " pixels differ";
+    EXPECT_GT(Colours(now), 20) << "the screen is blank";
+    before = now;
+  }
+
+  const int status = CloseGame(x, w, game);
+  XCloseDisplay(x);
+  ASSERT_NE(status, -1) << "the program did not end after the close request";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
