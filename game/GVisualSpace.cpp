@@ -434,10 +434,15 @@ void GVisualSpace::FinishPharaohFace() {
   if (menuButton_) menuButton_->SetEnabled(1);
   const char* gone = MoodLabel("stDisappearSmileEnd", "stDisappearHaHaEnd", "stDisappearSadEnd");
   for (GAnimationBuilder* a : {&faceAnimator_, &headAnimator_}) {
-    if (mood_ >= kMoodSad) a->Reset(1);
+    // Stopped before the move: a playing animator would run the last frame's
+    // stop there and then, which rewinds it, and playing on would bring the
+    // face back from its first frame.
+    a->Reset(1);
     a->MoveToLabel(gone);
-    // Played, not only placed: a stopped face would stay over the board.
+    // The last frame drawn at once, not only placed: a stopped face would stay
+    // over the board, and the map above the game does not move it on.
     a->Reset(0);
+    a->Tick();
   }
 }
 

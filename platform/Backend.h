@@ -64,6 +64,13 @@ uint32_t SdlVirtualKey(int scancode, int keycode, bool numLock);
 // so callers outside this layer need no SDL header.
 uint32_t SdlVirtualKeyByName(const char* scancodeName, const char* keyName, bool numLock);
 std::unique_ptr<Backend> MakeSdlBackend();
+
+// Whether full screen draws the picture scaled: only when the window really
+// has another size than the picture, and SDL sees that size too (without a
+// window manager the window may keep its size while SDL thinks it fills the
+// desktop; then the picture goes unscaled, where the mouse finds it).
+bool ScalesPicture(bool fullScreen, int realWidth, int realHeight, int sdlWidth, int sdlHeight, int pictureWidth,
+                   int pictureHeight);
 std::unique_ptr<Backend> MakeHeadlessBackend();
 
 // The character a key gives on a US keyboard; the fallback for both back ends.

@@ -102,6 +102,13 @@ uint32_t SdlVirtualKey(int scancode, int keycode, bool numLock) {
   return VirtualKeyOf(k, numLock);
 }
 
+bool ScalesPicture(bool fullScreen, int realWidth, int realHeight, int sdlWidth, int sdlHeight, int pictureWidth,
+                   int pictureHeight) {
+  if (!fullScreen || realWidth <= 0 || realHeight <= 0) return false;
+  if (realWidth != sdlWidth || realHeight != sdlHeight) return false;
+  return realWidth != pictureWidth || realHeight != pictureHeight;
+}
+
 uint32_t SdlVirtualKeyByName(const char* scancodeName, const char* keyName, bool numLock) {
   return SdlVirtualKey(SDL_GetScancodeFromName(scancodeName), SDL_GetKeyFromName(keyName), numLock);
 }
@@ -265,12 +272,8 @@ class SdlBackend final : public Backend {
       return fullScreen_;
     }
     fullScreen_ = on;
-    if (on) {
-      MakeRenderer();
-    } else {
-      DropRenderer();
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+    if (!on) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    FollowWindowSize();
     // The caller presents the whole picture again.
     return fullScreen_;
   }
@@ -492,6 +495,20 @@ class SdlBackend final : public Backend {
       DropRenderer();
     }
   }
+  // Scales the picture only while the window really is bigger than it; a
+  // window manager that resizes later brings a size event, which comes here again.
+  void FollowWindowSize() {
+    if (!window_) return;
+    int sdlW = 0, sdlH = 0;
+    SDL_GetWindowSize(window_, &sdlW, &sdlH);
+    int realW = sdlW, realH = sdlH;
+    XWindowSize(window_, realW, realH);
+    if (ScalesPicture(fullScreen_, realW, realH, sdlW, sdlH, width_, height_)) {
+      MakeRenderer();
+    } else {
+      DropRenderer();
+    }
+  }
   void DropRenderer() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -531,8 +548,11 @@ class SdlBackend final : public Backend {
           case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::Deactivate; break;
           case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::Minimize; break;
           case SDL_WINDOWEVENT_RESTORED: out.type = EventType::Restore; break;
-          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+            FollowWindowSize();
+            [[fallthrough]];
+          case SDL_WINDOWEVENT_EXPOSED:
             out.type = EventType::Expose;
             out.x2 = width_;
             out.y2 = height_;

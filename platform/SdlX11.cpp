@@ -34,4 +34,24 @@ int XQueuedEvents(void* display) {
 #endif
 }
 
+bool XWindowSize(SDL_Window* window, int& width, int& height) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
+      width = a.width;
+      height = a.height;
+      return true;
+    }
+  }
+#else
+  (void)window;
+#endif
+  (void)width;
+  (void)height;
+  return false;
+}
+
 }  // namespace platform::detail

@@ -9,5 +9,8 @@ namespace platform::detail {
 bool FindXConnection(SDL_Window* window, void*& display, int& fd);
 // Events Xlib has read from the connection but nobody has taken yet.
 int XQueuedEvents(void* display);
+// The window's size as the X server has it (SDL's own idea may differ);
+// false when SDL does not run over X11.
+bool XWindowSize(SDL_Window* window, int& width, int& height);
 
 }  // namespace platform::detail

@@ -47,4 +47,33 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"F24", "F24", false, 0}),
     ld_test::NameBy<&KeyCase::scancode>());
 
+// Full screen scales the picture only to a window that really has another
+// size, and only when SDL knows that size: otherwise the mouse and the drawn
+// picture would no longer line up.
+struct ScaleCase {
+  const char* name;
+  bool fullScreen;
+  int realW, realH, sdlW, sdlH;
+  bool scales;
+};
+
+class SdlScaling : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(SdlScaling, FollowsTheWindowsRealSize) {
+  const ScaleCase& c = GetParam();
+  EXPECT_EQ(platform::detail::ScalesPicture(c.fullScreen, c.realW, c.realH, c.sdlW, c.sdlH, 800, 600), c.scales);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SdlScaling,
+    ::testing::Values(ScaleCase{"Windowed", false, 800, 600, 800, 600, false},
+                      ScaleCase{"FullDesktop", true, 1024, 768, 1024, 768, true},
+                      // No window manager: SDL thinks the window fills the desktop, X kept it small.
+                      ScaleCase{"NoWindowManager", true, 800, 600, 1024, 768, false},
+                      ScaleCase{"DesktopOfPictureSize", true, 800, 600, 800, 600, false},
+                      // A manager that has not resized it yet: unscaled until its size event.
+                      ScaleCase{"ResizePending", true, 800, 600, 1920, 1080, false},
+                      ScaleCase{"NoSize", true, 0, 0, 1024, 768, false}),
+    ld_test::NameBy<&ScaleCase::name>());
+
 }  // namespace

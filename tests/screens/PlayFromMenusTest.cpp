@@ -136,6 +136,7 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
   std::vector<int> livesAtStarts;
   int levelAfterWin = -1, reachedAfterWin = -2;
   bool savedAfterWin = false;
+  bool faceChecked = false, faceGone = true;
   // The middle of a control of the top screen, where the player aims.
   auto ClickOn = [&](const char* name) {
     GBaseControl* c = Top() ? Top()->GetContext()->FindControl(name) : nullptr;
@@ -210,6 +211,12 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
         // is offered again, until no life is left.
         GGame* game = Game();
         if (!game) return;
+        // The face that smiled over the won level is gone from the new board.
+        if (BoardReady() && !faceChecked) {
+          faceChecked = true;
+          for (OClip* clip : {game->GetVisualSpace()->GetFaceClip(), game->GetVisualSpace()->GetHeadClip()})
+            faceGone = faceGone && (!clip->visible || clip->opacity == 0);
+        }
         const bool start = game->GetStatus() == kStatusPlaying && game->GetLogicalSpace()->GetState() == kGameLevelStart;
         if (start && !starting)
           livesAtStarts.push_back(options->GetCurrentPlayerState()->progress[GPlayerState::kProgressLives]);
@@ -242,6 +249,8 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
   EXPECT_EQ(levelAfterWin, 1);
   EXPECT_EQ(reachedAfterWin, 0);
   EXPECT_TRUE(savedAfterWin);
+  EXPECT_TRUE(faceChecked);
+  EXPECT_TRUE(faceGone);
   // Three lives: the second level is played three times, then the game is over.
   EXPECT_EQ(livesAtStarts, (std::vector<int>{3, 2, 1}));
 

@@ -89,7 +89,10 @@ std::string Column(int n, const std::string& name, int x, int y, int width) {
          "\r\n      animator {\r\n        class = GStBmpTextColumnAnimator\r\n        pos_x = " + N(x) +
          "\r\n        pos_y = " + N(y) + "\r\n        width = " + N(width) +
          "\r\n        height = 260\r\n        ItemWidth = " + N(width) +
-         "\r\n        ItemHeight = 26\r\n        Fontname = Normal16\r\n        FrameSelection = SCR_LIST_FRAME\r\n"
+         "\r\n        ItemHeight = 26\r\n        Fontname = Normal16\r\n"
+         // No frame picture: each column fills its own bar of its own width,
+         // drawn under the text (a shared picture is copied whole, key colour and all).
+         "        Color0 = 0x34406E\r\n"
          "      }\r\n    }\r\n";
 }
 

@@ -623,7 +623,9 @@ std::string PharaohAnimation(bool face) {
   } moods[] = {{"Smile", 0}, {"HaHa", 1}, {"Sad", 2}};
   for (const auto& m : moods) {
     const std::string label = std::string("st") + m.mood;
-    for (int i = 0; i < 40; ++i) {
+    // Short enough to be held before the mood's sparks are gone: a lost
+    // level's face reaches its end before it leaves.
+    for (int i = 0; i < 16; ++i) {
       const int alpha = i < 10 ? i * 25 + 25 : 255;
       // Laughing shakes between the open and the closed mouth.
       const int bitmap = face && m.bitmap == 1 && (i / 4) % 2 ? 0 : m.bitmap;
