@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/Blitters.h"
 #include "engine/EngineLinks.h"
@@ -31,6 +32,23 @@ inline int Lerp2(int p00, int p01, int p10, int p11, int fx, int fy) {
   return top + (((bottom - top) * fy) >> 8);
 }
 
+// A pixel's blue, green, red and plane value in the 16-bit lanes of one word.
+inline uint64_t Lanes(const uint8_t* p, const uint8_t* plane) {
+  return uint64_t{p[0]} | (uint64_t{p[1]} << 16) | (uint64_t{p[2]} << 32) | (uint64_t{*plane} << 48);
+}
+
+// Lerp2 of the four values at once: p + ((q - p) * f >> 8) equals
+// (p * (256 - f) + q * f) >> 8, and that sum never leaves a 16-bit lane.
+inline uint64_t LerpLanes(const uint8_t* p0, const uint8_t* p1, const uint8_t* a0, const uint8_t* a1, int fx,
+                          int fy) {
+  constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
+  const uint64_t gx = static_cast<uint64_t>(256 - fx);
+  const uint64_t hx = static_cast<uint64_t>(fx);
+  const uint64_t top = ((Lanes(p0, a0) * gx + Lanes(p0 + 3, a0 + 1) * hx) >> 8) & kLow;
+  const uint64_t bottom = ((Lanes(p1, a1) * gx + Lanes(p1 + 3, a1 + 1) * hx) >> 8) & kLow;
+  return ((top * static_cast<uint64_t>(256 - fy) + bottom * static_cast<uint64_t>(fy)) >> 8) & kLow;
+}
+
 struct PictureView {
   const uint8_t* bits;
   const uint8_t* alpha;
@@ -41,6 +59,55 @@ struct PictureView {
 
 PictureView ViewOf(const OBitmap& p) {
   return {p.GetBits(), p.GetAlpha(), p.GetPitch(), p.width, p.height};
+}
+
+// Bilinear lanes of the four samples around (u, v), from the picture's bytes or
+// from the picture already spread into lanes.
+inline uint64_t LerpCached(const uint64_t* lanes, int w, int px, int py, int fx, int fy) {
+  constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
+  const uint64_t* q0 = lanes + static_cast<ptrdiff_t>(py) * w + px;
+  const uint64_t* q1 = q0 + w;
+  const uint64_t gx = static_cast<uint64_t>(256 - fx);
+  const uint64_t hx = static_cast<uint64_t>(fx);
+  const uint64_t top = ((q0[0] * gx + q0[1] * hx) >> 8) & kLow;
+  const uint64_t bottom = ((q1[0] * gx + q1[1] * hx) >> 8) & kLow;
+  return ((top * static_cast<uint64_t>(256 - fy) + bottom * static_cast<uint64_t>(fy)) >> 8) & kLow;
+}
+
+// One run of a row: every sample lies inside the picture.
+template <bool Additive, bool Cached>
+void DrawRun(uint8_t* t, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv, int pivotX, int pivotY,
+             const PictureView& src, const uint64_t* lanes, int op) {
+  for (int64_t i = 0; i < count; ++i, u += du, v += dv, t += 3) {
+    const int px = static_cast<int>((u >> 16) + pivotX);
+    const int py = static_cast<int>((v >> 16) + pivotY);
+    const int fx = static_cast<int>((u >> 8) & 255);
+    const int fy = static_cast<int>((v >> 8) & 255);
+    // A clear sample weighs 0 and leaves the pixel as it is; drawing it
+    // anyway is cheaper than guessing at the round sprites' edges.
+    uint64_t colour;
+    if constexpr (Cached) {
+      colour = LerpCached(lanes, src.w, px, py, fx, fy);
+    } else {
+      const uint8_t* a0 = src.alpha + static_cast<ptrdiff_t>(py) * src.w + px;
+      const uint8_t* p0 = src.bits + static_cast<ptrdiff_t>(py) * src.pitch + px * 3;
+      colour = LerpLanes(p0, p0 + src.pitch, a0, a0 + src.w, fx, fy);
+    }
+    const int w = (255 - static_cast<int>(colour >> 48)) * op;
+    for (int ch = 0; ch < 3; ++ch) {
+      const int s = static_cast<int>((colour >> (16 * ch)) & 255);
+      if constexpr (Additive)
+        t[ch] = static_cast<uint8_t>(std::min(255, t[ch] + ((s * w) >> 16)));
+      else
+        t[ch] = static_cast<uint8_t>(t[ch] + (((s - t[ch]) * w) >> 16));
+    }
+  }
+}
+
+// The picture spread into lanes, reused from drawing to drawing.
+std::vector<uint64_t>& LaneBuffer() {
+  thread_local std::vector<uint64_t> buffer;
+  return buffer;
 }
 
 // Colour (blue, green, red) and plane value at (px, py) with fractions; the 2 x 2
@@ -60,6 +127,43 @@ inline int Cubic(int q0, int q1, int q2, int q3, int t, int t2, int t3) {
   const int b = q0 - q1;
   const int c = q3 - q1;
   return q1 + ((((c - 3 * a - b) * t3 + 3 * (a + b) * t2 + (3 * (2 * a - b) - c) * t) >> 8) / 6);
+}
+
+// Narrows [first, end) to the steps i with lo <= start + i * step < hi. The
+// quotient comes from a floating-point guess that exact integer tests then
+// settle, so no row pays for 64-bit divisions.
+// inv is 1 / step, worked out once per drawing.
+inline void ClipSpan(int64_t start, int64_t step, double inv, int64_t lo, int64_t hi, int64_t& first, int64_t& end) {
+  if (step == 0) {
+    if (start < lo || start >= hi) end = first;
+    return;
+  }
+  // Along the run, "start + i * step >= lo" holds from some i on when the step is
+  // positive and up to some i otherwise; the same for "< hi" the other way.
+  const auto above = [&](int64_t i) { return start + i * step >= lo; };
+  const auto below = [&](int64_t i) { return start + i * step < hi; };
+  auto guess = [&](int64_t bound) {
+    const double q = static_cast<double>(bound - start) * inv;
+    return static_cast<int64_t>(std::clamp(q, -1e15, 1e15));
+  };
+  int64_t from, to;  // the run is [from, to)
+  if (step > 0) {
+    from = guess(lo);
+    while (above(from - 1)) --from;
+    while (!above(from)) ++from;
+    to = guess(hi);
+    while (!below(to - 1)) --to;
+    while (below(to)) ++to;
+  } else {
+    from = guess(hi);
+    while (below(from - 1)) --from;
+    while (!below(from)) ++from;
+    to = guess(lo);
+    while (!above(to - 1)) --to;
+    while (above(to)) ++to;
+  }
+  first = std::max(first, from);
+  end = std::min(end, to);
 }
 
 }  // namespace
@@ -322,39 +426,49 @@ void GRClip::DrawDirect(OBitmap& target, const OBitmap& picture, const ORect* ar
   const int64_t cx1 = std::min<int64_t>({x1, int64_t{r.right} + 1, tw});
   const int64_t cy1 = std::min<int64_t>({y1, int64_t{r.bottom} + 1, th});
   if (cx0 >= cx1 || cy0 >= cy1) return;
+  if (src.w < 2 || src.h < 2) return;  // no 2 x 2 block to sample anywhere
   const int64_t dx0 = bounds.left - pivotX + (cx0 - x0);
   const int64_t dy0 = bounds.top - pivotY + (cy0 - y0);
   const int pitch = target.GetPitch();
   const int op = opacity;
-  const int64_t limitX = src.w - 1;
-  const int64_t limitY = src.h - 1;
+  const int64_t columns = cx1 - cx0;
+  // A sample stays inside the picture while its whole part lies in
+  // [-pivot, size - 1 - pivot); in 16.16 that is a half-open range of u (and v).
+  const int64_t uLo = -int64_t{pivotX} * 65536;
+  const int64_t uHi = (int64_t{src.w} - 1 - pivotX) * 65536;
+  const int64_t vLo = -int64_t{pivotY} * 65536;
+  const int64_t vHi = (int64_t{src.h} - 1 - pivotY) * 65536;
+  // A drawing that takes more samples than the picture has pixels spreads the
+  // picture into lanes once (a burst of sparks shares one small picture).
+  const uint64_t* lanes = nullptr;
+  const int64_t pixels = int64_t{src.w} * src.h;
+  if ((cx1 - cx0) * (cy1 - cy0) >= pixels) {
+    std::vector<uint64_t>& buffer = LaneBuffer();
+    buffer.resize(static_cast<size_t>(pixels));
+    for (int py = 0; py < src.h; ++py)
+      for (int px = 0; px < src.w; ++px)
+        buffer[static_cast<size_t>(py) * src.w + px] =
+            Lanes(src.bits + static_cast<ptrdiff_t>(py) * src.pitch + px * 3, src.alpha + static_cast<ptrdiff_t>(py) * src.w + px);
+    lanes = buffer.data();
+  }
+  const double invA = a != 0 ? 1.0 / a : 0.0;
+  const double invD = d != 0 ? 1.0 / d : 0.0;
   for (int64_t ty = cy0; ty < cy1; ++ty) {
     const int64_t dy = dy0 + (ty - cy0);
-    int64_t u = a * dx0 - c * dy;
-    int64_t v = d * dx0 + b * dy;
-    uint8_t* t = bits + static_cast<ptrdiff_t>(ty) * pitch + cx0 * 3;
-    for (int64_t tx = cx0; tx < cx1; ++tx, u += a, v += d, t += 3) {
-      const int64_t px = (u >> 16) + pivotX;
-      const int64_t py = (v >> 16) + pivotY;
-      if (px < 0 || py < 0 || px >= limitX || py >= limitY) continue;
-      const int fx = static_cast<int>((u >> 8) & 255);
-      const int fy = static_cast<int>((v >> 8) & 255);
-      // The plane first: fully clear pixels (most of a round sprite's corners)
-      // need no colour at all.
-      const uint8_t* a0 = src.alpha + static_cast<ptrdiff_t>(py) * src.w + px;
-      const int k = 255 - Lerp2(a0[0], a0[1], a0[src.w], a0[src.w + 1], fx, fy);
-      if (k <= 0) continue;
-      const uint8_t* p0 = src.bits + static_cast<ptrdiff_t>(py) * src.pitch + px * 3;
-      const uint8_t* p1 = p0 + src.pitch;
-      const int w = k * op;
-      for (int ch = 0; ch < 3; ++ch) {
-        const int s = Lerp2(p0[ch], p0[ch + 3], p1[ch], p1[ch + 3], fx, fy);
-        if constexpr (Additive)
-          t[ch] = static_cast<uint8_t>(std::min(255, t[ch] + ((s * w) >> 16)));
-        else
-          t[ch] = static_cast<uint8_t>(t[ch] + (((s - t[ch]) * w) >> 16));
-      }
-    }
+    const int64_t u0 = a * dx0 - c * dy;
+    const int64_t v0 = d * dx0 + b * dy;
+    // The columns whose sample falls inside the picture form one run: both
+    // coordinates move linearly along the row.
+    int64_t first = 0;
+    int64_t end = columns;
+    ClipSpan(u0, a, invA, uLo, uHi, first, end);
+    ClipSpan(v0, d, invD, vLo, vHi, first, end);
+    if (first >= end) continue;
+    uint8_t* t = bits + static_cast<ptrdiff_t>(ty) * pitch + (cx0 + first) * 3;
+    if (lanes)
+      DrawRun<Additive, true>(t, end - first, u0 + first * a, v0 + first * d, a, d, pivotX, pivotY, src, lanes, op);
+    else
+      DrawRun<Additive, false>(t, end - first, u0 + first * a, v0 + first * d, a, d, pivotX, pivotY, src, lanes, op);
   }
 }
 

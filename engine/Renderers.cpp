@@ -102,10 +102,16 @@ BlitFn ChooseBlend(uint8_t kind, uint8_t mirror, const OClip& clip, const OBitma
 
 // A one-byte picture (palette indexes or grey) read as three-byte colours would
 // be read far past its end: the colour kinds become their palette
-// counterparts. A picture without a transparency plane counts as opaque.
+// counterparts. A picture without a transparency plane counts as opaque (a
+// screen's JPEG background asked for with a mask would otherwise draw nothing).
 uint8_t KindForPicture(uint8_t kind, const OBitmap& picture) {
-  if (!OBitmap::IsOneBytePixelKind(picture.kind)) return kind;
   const bool plane = picture.GetAlpha() != nullptr;
+  if (!OBitmap::IsOneBytePixelKind(picture.kind)) {
+    if (plane) return kind;
+    if (kind == kKindMasked) return kKindCopy;
+    if (kind == kKindMaskedAlpha) return kKindAlpha;
+    return kind;
+  }
   switch (kind) {
     case kKindCopy: return kKindIndexed;
     case kKindColorKey: return kKindIndexedColorKey;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "game/GBackgroundObject.h"
 #include "game/GCube.h"
 #include "game/GGameResources.h"
 #include "game/GSoundPlayer.h"
@@ -59,6 +61,7 @@ int GGame::Init(GGlobalBase* globals, GGameHost* host) {
                             host_ ? host_->GetInterfaceParticles() : nullptr);
   visual_.SetFontManager(globals ? globals->GetBmpFontManager() : nullptr);
   visual_.SetIndicators(&indicators_);
+  visual_.SetRandom(globals ? globals->GetRandom() : nullptr);
   visual_.AttachClips(this);
   return dialog && levels ? 1 : 0;
 }
@@ -85,6 +88,7 @@ int GGame::StartLevel(int16_t index, const char* name) {
   ShowLevelBackground();
   if (!visual_.Build(engine_.GetGrid())) return 0;
   BindIndicators();
+  BindBackgroundObjects();
   // The menu opens during play; the face closes it while it shows.
   GBaseControl* menu = FindFormControl("btnMenu");
   visual_.SetMenuButton(menu);
@@ -117,6 +121,17 @@ GBaseControl* GGame::FindFormControl(const char* name) {
   for (GBaseControl* control : GetContext()->controls)
     if (GBaseControl* found = FindAtAnyDepth(control, wanted, 0)) return found;
   return nullptr;
+}
+
+void GGame::BindBackgroundObjects() {
+  GBackgroundObject* objects[GVisualSpace::kBackgroundObjects] = {};
+  for (int n = 1; n <= GVisualSpace::kBackgroundObjects; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "BG_Obj%d", n);
+    GBaseControl* control = FindFormControl(name);
+    objects[n - 1] = control ? dynamic_cast<GBackgroundObject*>(control->GetAnimator()) : nullptr;
+  }
+  visual_.BindBackgroundObjects(objects, record_.Background);
 }
 
 void GGame::ShowLevelBackground() {

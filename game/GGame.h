@@ -174,6 +174,8 @@ class GGame : public GDialog, public GGameScene, public GGameSession {
   void BindIndicators();
   GBaseControl* FindFormControl(const char* name);
   void ShowLevelBackground();
+  // The form's "BG_Obj1" to "BG_Obj6" take the level's background variant.
+  void BindBackgroundObjects();
   // F3: the sound table and the level options read again and handed on.
   void ReloadLevelOptions();
   int32_t CurrentScore() const;

@@ -4,10 +4,12 @@
 #include <unordered_map>
 
 #include "app/Alert.h"
+#include "app/GRandom.h"
 #include "audio/GSoundManager.h"
 #include "engine/GRClip.h"
 #include "engine/GString.h"
 #include "engine/OEngine.h"
+#include "game/GBackgroundObject.h"
 #include "game/GCell.h"
 #include "game/GGameResources.h"
 #include "game/GVIndicators.h"
@@ -201,6 +203,7 @@ int GVisualSpace::Reset() {
     score.mover.SetMode(GCurveMover::kFinished);
     UpdateScore(score);
   }
+  StopBackgroundObjects();
   grid_ = nullptr;
   for (int i = 0; i < kPlainSlots; ++i) {
     busy_[i] = 0;
@@ -221,7 +224,67 @@ void GVisualSpace::Update() {
   faceAnimator_.Tick();
   headAnimator_.Tick();
   if (gameDepot_) gameDepot_->Update();
+  if (objectsRunning_) UpdateBackgroundObjects();
   if (faceEffect_ && faceEffect_->IsEmpty() && !faceEffect_->IsEmitting()) faceEffect_ = nullptr;
+}
+
+void GVisualSpace::BindBackgroundObjects(GBackgroundObject* const objects[kBackgroundObjects], int variant) {
+  int last = -1;
+  for (int i = 0; i < kBackgroundObjects; ++i) {
+    backgroundObjects_[i] = objects ? objects[i] : nullptr;
+    if (!backgroundObjects_[i]) continue;
+    backgroundObjects_[i]->SetVariant(variant);
+    backgroundObjects_[i]->Activate(true);
+    last = i;
+  }
+  StopBackgroundObjects();
+  if (last >= 0) backgroundObjects_[last]->Activate(true);
+  objectsRunning_ = true;
+}
+
+void GVisualSpace::StopBackgroundObjects() {
+  for (GBackgroundObject* object : backgroundObjects_)
+    if (object) object->Activate(false);
+  currentObject_ = -1;
+  objectRepeats_ = 0;
+}
+
+void GVisualSpace::UpdateBackgroundObjects() {
+  GBackgroundObject* first = backgroundObjects_[0];
+  GBackgroundObject* second = backgroundObjects_[1];
+  // The second object's key frames say when the others may take turns.
+  if (!second || second->GetKeyValue() <= 0) {
+    if (first && !first->IsAtRest()) first->Activate(true);
+    return;
+  }
+  if (currentObject_ < 0) {
+    if (first && !first->IsAtRest()) {
+      first->Activate(true);
+      currentObject_ = 0;
+    }
+    return;
+  }
+  GBackgroundObject* current = backgroundObjects_[currentObject_];
+  if (!current || !current->IsAtRest()) return;
+  if (objectRepeats_ != 0) {
+    current->Activate(true);
+    --objectRepeats_;
+    return;
+  }
+  if (!random_) return;
+  // Another object that shows something; give up after a fair number of draws
+  // rather than spin when no other one does.
+  int next = -1;
+  for (int tries = 0; tries < 1000 && next < 0; ++tries) {
+    const int n = random_->Next() % 101 % kBackgroundObjects;
+    GBackgroundObject* candidate = backgroundObjects_[n];
+    if (candidate && candidate->GetKeyValue() > 0 && n != currentObject_) next = n;
+  }
+  if (next < 0) return;
+  current->Activate(false);
+  backgroundObjects_[next]->Activate(true);
+  currentObject_ = next;
+  objectRepeats_ = random_->NextInRange(4, 12);
 }
 
 void GVisualSpace::UpdateScore(FlyingScore& score) {
@@ -306,6 +369,8 @@ const char* GVisualSpace::MoodLabel(const char* smile, const char* laugh, const 
 
 void GVisualSpace::ShowPharaohFace(int mood) {
   if (menuButton_) menuButton_->SetEnabled(0);
+  objectsRunning_ = false;
+  StopBackgroundObjects();
   mood_ = mood;
   moodEffect_ = nullptr;
   faceEffect_ = nullptr;

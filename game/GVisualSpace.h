@@ -14,6 +14,7 @@
 #include "gui/GAnimationBuilder.h"
 #include "particles/GCurveMover.h"
 
+class GBackgroundObject;
 class GBaseControl;
 class GBmpFontManager;
 class GCell;
@@ -24,6 +25,7 @@ class GVIndicators;
 class GGrid;
 class GObjectFactory;
 class GRClip;
+class GRandom;
 class OEngine;
 class OGraphicsResources;
 class GVGun;
@@ -61,6 +63,19 @@ class GVisualSpace {
   void SetFontManager(GBmpFontManager* fonts) { fonts_ = fonts; }
   // The head-up display whose targets label a landed rune refreshes.
   void SetIndicators(GVIndicators* indicators) { indicators_ = indicators; }
+  // The shared random source the background objects take turns by.
+  void SetRandom(GRandom* random) { random_ = random; }
+  static constexpr int kBackgroundObjects = 6;
+  // The form's background objects (none where the form has no such object):
+  // each takes the level's variant and all stand still, then the last one
+  // there starts. None at all: nothing animates.
+  void BindBackgroundObjects(GBackgroundObject* const objects[kBackgroundObjects], int variant);
+  void StopBackgroundObjects();
+  GBackgroundObject* GetBackgroundObject(int i) const {
+    return i >= 0 && i < kBackgroundObjects ? backgroundObjects_[i] : nullptr;
+  }
+  int GetCurrentBackgroundObject() const { return currentObject_; }
+  bool AreBackgroundObjectsRunning() const { return objectsRunning_; }
   // The menu button the face disables while it shows.
   void SetMenuButton(GBaseControl* button) { menuButton_ = button; }
   // Adds every clip to the engine, once.
@@ -153,6 +168,8 @@ class GVisualSpace {
   const char* MoodLabel(const char* smile, const char* laugh, const char* sad) const;
 
   int RotatingSlot(const OClip* clip) const;
+  // Per frame: the objects take turns, each repeating its run a few times.
+  void UpdateBackgroundObjects();
 
   FlyingScore scores_[kScoreRecords];
   int rotatingLayers_[kRotatingSlots] = {};
@@ -192,4 +209,9 @@ class GVisualSpace {
   static bool IsAt(const GAnimator& animator, const KeyWatch& watch, const char* label);
   int mood_ = kMoodNone;
   int lock_ = 0;
+  GBackgroundObject* backgroundObjects_[kBackgroundObjects] = {};
+  bool objectsRunning_ = false;
+  int currentObject_ = -1;
+  int objectRepeats_ = 0;
+  GRandom* random_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "controls/GStBmpFontButtonAnimator.h"
 #include "controls/GStaticLabel.h"
 #include "engine/OClip.h"
+#include "game/GBackgroundObject.h"
 #include "gui/GBaseUserDataStorage.h"
 
 class CfgNode;
@@ -131,8 +132,9 @@ class GFlashStaticLabelAnimator : public GStStaticLabelAnimator {
   GFlashPulse pulse_;
 };
 
-// The board's background objects: a picture per variant with its own particle effect.
-class GBrasquelClipStorageAnimator : public GClipStorageAnimator {
+// The board's background objects: a picture per variant with its own particle
+// effect, driven by the board's visual layer.
+class GBrasquelClipStorageAnimator : public GClipStorageAnimator, public GBackgroundObject {
  public:
   struct Variant {
     int background = 0;
@@ -145,13 +147,18 @@ class GBrasquelClipStorageAnimator : public GClipStorageAnimator {
   WString GetClassId() const override { return WString("GBrasquelClipStorageAnimator"); }
   void AddClips(OEngine* engine) override;
   void RemoveClips(OEngine* engine) override;
-  void SetVariant(int n);
-  void Activate(bool on);
+  void SetVariant(int n) override;
+  void Activate(bool on) override;
+  // The picture stands still: it is always at rest, and its key frames carry
+  // no value that would let the objects take turns.
+  bool IsAtRest() const override { return true; }
+  int GetKeyValue() const override { return 0; }
   void SetLocked(bool locked) { locked_ = locked; }
   int GetVariant() const { return variant_; }
   int GetVariantCount() const { return static_cast<int>(variants_.size()); }
   const OClip& GetObjectClip() const { return object_; }
   int GetSyncro() const { return syncro_; }
+  GParticlesPerformer* GetPerformer() const { return performer_; }
 
   static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
 

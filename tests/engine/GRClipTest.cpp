@@ -3,6 +3,7 @@
 // from scratch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -491,3 +492,96 @@ TEST_F(EngineFixture, PartialRedrawsGiveTheWholeScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawing pixel by pixel, every sample tested against the picture's edges:
+// the run-clipped drawing must give exactly these bytes.
+void ReferenceDraw(const GRClip& clip, OBitmap& target, const OBitmap& picture, const ORect& r, bool additive) {
+  const int64_t x0 = clip.screenRect.left;
+  const int64_t y0 = clip.screenRect.top;
+  const int64_t x1 = x0 + (clip.bounds.right - clip.bounds.left - 2);
+  const int64_t y1 = y0 + (clip.bounds.bottom - clip.bounds.top - 2);
+  const int64_t cx0 = std::max<int64_t>({x0, r.left, 0});
+  const int64_t cy0 = std::max<int64_t>({y0, r.top, 0});
+  const int64_t cx1 = std::min<int64_t>({x1, int64_t{r.right} + 1, target.width});
+  const int64_t cy1 = std::min<int64_t>({y1, int64_t{r.bottom} + 1, target.height});
+  auto lerp2 = [](int p00, int p01, int p10, int p11, int fx, int fy) {
+    const int top = p00 + (((p01 - p00) * fx) >> 8);
+    const int bottom = p10 + (((p11 - p10) * fx) >> 8);
+    return top + (((bottom - top) * fy) >> 8);
+  };
+  const int sw = picture.width;
+  for (int64_t ty = cy0; ty < cy1; ++ty)
+    for (int64_t tx = cx0; tx < cx1; ++tx) {
+      const int64_t dx = clip.bounds.left - clip.pivotX + (tx - x0);
+      const int64_t dy = clip.bounds.top - clip.pivotY + (ty - y0);
+      const int64_t u = clip.a * dx - clip.c * dy;
+      const int64_t v = clip.d * dx + clip.b * dy;
+      const int64_t px = (u >> 16) + clip.pivotX;
+      const int64_t py = (v >> 16) + clip.pivotY;
+      if (px < 0 || py < 0 || px >= sw - 1 || py >= picture.height - 1) continue;
+      const int fx = static_cast<int>((u >> 8) & 255);
+      const int fy = static_cast<int>((v >> 8) & 255);
+      const uint8_t* m = picture.GetAlpha() + py * sw + px;
+      const int k = 255 - lerp2(m[0], m[1], m[sw], m[sw + 1], fx, fy);
+      if (k <= 0) continue;
+      const uint8_t* p0 = picture.GetBits() + py * picture.GetPitch() + px * 3;
+      const uint8_t* p1 = p0 + picture.GetPitch();
+      uint8_t* t = target.GetBits() + ty * target.GetPitch() + tx * 3;
+      const int w = k * clip.opacity;
+      for (int ch = 0; ch < 3; ++ch) {
+        const int s = lerp2(p0[ch], p0[ch + 3], p1[ch], p1[ch + 3], fx, fy);
+        t[ch] = static_cast<uint8_t>(additive ? std::min(255, t[ch] + ((s * w) >> 16))
+                                              : t[ch] + (((s - t[ch]) * w) >> 16));
+      }
+    }
+}
+
+}  // namespace
+
+TEST(GRClipTest, TransformedDrawingMatchesThePixelByPixelReference) {
+  uint32_t seed = 77;
+  int drawn = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int pw = 1 + static_cast<int>(Next(seed) % 40);
+    const int ph = 1 + static_cast<int>(Next(seed) % 40);
+    auto picture = MakePicture(pw, ph, seed, true);
+    TestClip clip;
+    clip.picture = picture.get();
+    clip.visible = 1;
+    clip.angle = static_cast<int32_t>(Next(seed) % 360);
+    // Quarter turns and upright scalings put the steps at exactly 0.
+    if (round % 5 == 0) clip.angle = static_cast<int32_t>(Next(seed) % 4) * 90;
+    clip.scale = 20 + static_cast<int32_t>(Next(seed) % 600);
+    clip.scaleX = round % 3 == 0 ? 256 : 64 + static_cast<int32_t>(Next(seed) % 400);
+    clip.scaleY = round % 3 == 0 ? 256 : 64 + static_cast<int32_t>(Next(seed) % 400);
+    clip.opacity = static_cast<uint8_t>(Next(seed) % 256);
+    clip.x = static_cast<int32_t>(Next(seed) % 120) * 256 - 20 * 256 + static_cast<int32_t>(Next(seed) % 256);
+    clip.y = static_cast<int32_t>(Next(seed) % 100) * 256 - 20 * 256 + static_cast<int32_t>(Next(seed) % 256);
+    clip.Draw();
+    // Every other round confines the drawing to a part of the target.
+    ORect area(0, 0, 80, 60);
+    if (round % 2) {
+      area.left = static_cast<int16_t>(Next(seed) % 60);
+      area.top = static_cast<int16_t>(Next(seed) % 45);
+      area.right = static_cast<int16_t>(area.left + Next(seed) % 30);
+      area.bottom = static_cast<int16_t>(area.top + Next(seed) % 20);
+    }
+    for (int additive = 0; additive < 2; ++additive) {
+      auto fast = MakePicture(80, 60, seed + 5u);
+      auto slow = MakePicture(80, 60, seed + 5u);
+      if (additive)
+        clip.DrawTransformedAdditive(*fast, *picture, &area);
+      else
+        clip.DrawTransformed(*fast, *picture, &area);
+      ReferenceDraw(clip, *slow, *picture, area, additive != 0);
+      ASSERT_EQ(0, std::memcmp(fast->GetBits(), slow->GetBits(), static_cast<size_t>(fast->GetPitch()) * 60))
+          << "round " << round << " additive " << additive;
+      drawn += std::memcmp(fast->GetBits(), MakePicture(80, 60, seed + 5u)->GetBits(),
+                           static_cast<size_t>(fast->GetPitch()) * 60) != 0;
+    }
+  }
+  // Most rounds put ink on the target, so the comparison is not of blanks.
+  EXPECT_GT(drawn, 300);
+}

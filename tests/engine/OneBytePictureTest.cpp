@@ -1,7 +1,9 @@
 // Colour drawing kinds over one-byte pictures (palette indexes or grey): a
 // screen file may name such a picture for a control that forces a colour
 // kind. The engine draws it with the palette counterpart and never reads past
-// the picture's plane (the sanitizers watch the reads).
+// the picture's plane (the sanitizers watch the reads). A colour picture
+// without a transparency plane (a screen's JPEG background) asked for with a
+// mask draws opaque instead of not at all.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -126,6 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                            BlitIndexedColorKeyAlpha},
                       Case{"SubPixelMaskedOverIndexedMasked", kKindIndexedMasked, kKindMasked, true,
                            BlitIndexedMasked, nullptr},
+                      Case{"MaskedOverColourWithoutPlane", kKindCopy, kKindMasked, false, BlitCopy, nullptr},
+                      Case{"MaskedAlphaOverColourWithoutPlane", kKindCopy, kKindMaskedAlpha, false, nullptr,
+                           BlitAlpha},
+                      Case{"SubPixelMaskedAlphaOverColourWithoutPlane", kKindCopy, kKindMaskedAlpha, true, nullptr,
+                           BlitAlpha},
                       Case{"SubPixelMaskedAlphaOverIndexedMasked", kKindIndexedMasked, kKindMaskedAlpha, true,
                            nullptr, BlitIndexedMaskedAlpha}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

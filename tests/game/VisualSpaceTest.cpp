@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/Alert.h"
+#include "app/GRandom.h"
 #include "engine/GRClip.h"
 #include "engine/OClipArray.h"
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
 #include "engine/ORectArray.h"
 #include "engine/OSysBitmap.h"
+#include "game/GBackgroundObject.h"
 #include "game/GCell.h"
 #include "game/GCube.h"
 #include "game/GGameResources.h"
@@ -604,3 +606,85 @@ TEST_F(VisualFixture, ReturningCubeReaimsSpeedsUpAndLandsAtTheFront) {
 }
 
 }  // namespace
+
+namespace {
+
+// A background object that records what the visual layer asks of it; its rest
+// and key-frame value are set by the test as its animation would set them.
+struct FakeObject : GBackgroundObject {
+  int variant = -1;
+  bool active = false;
+  int activations = 0;
+  bool atRest = true;
+  int keyValue = 0;
+  void SetVariant(int n) override { variant = n; }
+  void Activate(bool on) override {
+    active = on;
+    activations += on ? 1 : 0;
+  }
+  bool IsAtRest() const override { return atRest; }
+  int GetKeyValue() const override { return keyValue; }
+};
+
+}  // namespace
+
+TEST_F(VisualFixture, BackgroundObjectsTakeTheVariantAndOnlyTheLastFoundRuns) {
+  FakeObject first, third;
+  GBackgroundObject* objects[GVisualSpace::kBackgroundObjects] = {&first, nullptr, &third};
+  space->BindBackgroundObjects(objects, 2);
+  EXPECT_EQ(first.variant, 2);
+  EXPECT_EQ(third.variant, 2);
+  EXPECT_FALSE(first.active);
+  EXPECT_TRUE(third.active);
+  EXPECT_TRUE(space->AreBackgroundObjectsRunning());
+  // Without a second object, the first is started again whenever it leaves its rest.
+  first.atRest = false;
+  first.activations = 0;
+  space->Update();
+  EXPECT_EQ(first.activations, 1);
+  // The face stops them all and they stay still.
+  space->ShowPharaohFace(GVisualSpace::kMoodSmile);
+  EXPECT_FALSE(third.active);
+  EXPECT_FALSE(space->AreBackgroundObjectsRunning());
+  first.activations = 0;
+  space->Update();
+  EXPECT_EQ(first.activations, 0);
+}
+
+TEST_F(VisualFixture, BackgroundObjectsTakeTurnsWhileTheSecondAllowsIt) {
+  GRandom random(7);
+  space->SetRandom(&random);
+  FakeObject objects[GVisualSpace::kBackgroundObjects];
+  GBackgroundObject* bound[GVisualSpace::kBackgroundObjects];
+  for (int i = 0; i < GVisualSpace::kBackgroundObjects; ++i) {
+    objects[i].keyValue = 1;
+    bound[i] = &objects[i];
+  }
+  space->BindBackgroundObjects(bound, 0);
+  // The first leaves its rest: it becomes the current one.
+  objects[0].atRest = false;
+  space->Update();
+  EXPECT_EQ(space->GetCurrentBackgroundObject(), 0);
+  // Back at rest with no repeats left, another object takes over.
+  objects[0].atRest = true;
+  space->Update();
+  const int next = space->GetCurrentBackgroundObject();
+  EXPECT_NE(next, 0);
+  ASSERT_GE(next, 0);
+  EXPECT_FALSE(objects[0].active);
+  EXPECT_TRUE(objects[next].active);
+  // It repeats its run 4 to 12 times before the turn passes on.
+  int repeats = 0;
+  while (space->GetCurrentBackgroundObject() == next && repeats < 20) {
+    space->Update();
+    ++repeats;
+  }
+  EXPECT_GE(repeats, 5);
+  EXPECT_LE(repeats, 13);
+  // No other object may take a turn: the current one keeps it.
+  for (auto& o : objects) o.keyValue = 0;
+  objects[1].keyValue = 1;
+  const int holder = space->GetCurrentBackgroundObject();
+  for (int i = 0; i < 30; ++i) space->Update();
+  EXPECT_TRUE(space->GetCurrentBackgroundObject() == holder || space->GetCurrentBackgroundObject() == 1);
+}

@@ -7,21 +7,27 @@
 // top-score table shows the recorded result.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "controls/GCheckBox.h"
 #include "controls/GListBox.h"
+#include "engine/OBitmap.h"
+#include "engine/OClipArray.h"
+#include "engine/OGraphicsResources.h"
 #include "controls/GStBmpFontButtonAnimator.h"
 #include "controls/GTextColumn.h"
 #include "controls/GStaticLabel.h"
 #include "controls/GTextLabel.h"
 #include "audio/GMusicManager.h"
+#include "game/GBackgroundObject.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
 #include "gui/GBaseGroupControl.h"
 #include "GameWindowFixture.h"
+#include "particles/GParticleDepot.h"
 #include "screens/GGameAnimators.h"
 #include "screens/GHowToPlay.h"
 #include "screens/GTopScores.h"
@@ -96,6 +102,52 @@ class ScreenRoad : public GameWindowTest {
     auto* look = c ? dynamic_cast<GStBmpFontButtonAnimator*>(c->GetAnimator()) : nullptr;
     const std::string text = look ? look->GetCaptionText().ToUTF8() : std::string();
     return std::wstring(text.begin(), text.end());
+  }
+
+  // Compares the screen with the map's land picture at those of the board's
+  // points that nothing of the map itself covers.
+  void CheckMapCoversBoard(int& checked, std::vector<std::string>& wrong) {
+    GDialog* map = window_->GetTop();
+    GGame* game = Game();
+    auto* land = dynamic_cast<GStBackgroundAnimator*>(Control("Background")->GetAnimator());
+    ASSERT_TRUE(map && game && land);
+    OClipArray* list = Globals()->GetClipArray();
+    const OClip* back = land->GetClip();
+    const int backIndex = list->IndexOf(back);
+    OBitmap* picture = Globals()->GetGraphicsResources()->GetBitmap(back->FrameIndex());
+    ASSERT_TRUE(picture && picture->GetPixelSize() == 3 && backIndex >= 0);
+    // The list is drawn in its order: what comes after the land (the map's
+    // controls, the interface particles, the cursor) may cover it.
+    std::vector<ORect> above;
+    for (int i = backIndex + 1; i < list->Count(); ++i) {
+      const OClip* c = (*list)[i];
+      // The interface particles move on after the frame is drawn: where
+      // they were drawn counts too.
+      if (c->visible) above.push_back(c->screenRect);
+      if (c->shownAtLastDraw) above.push_back(c->lastScreenRect);
+    }
+    const std::vector<uint8_t> screen = hl::Screen();
+    int ox = 0, oy = 0;
+    game->GetVisualSpace()->GetOrigin(ox, oy);
+    for (int row = 0; row < 13; ++row)
+      for (int column = 0; column < 13; ++column)
+        for (int dy = 4; dy < 40; dy += 8)
+          for (int dx = 4; dx < 40; dx += 8) {
+            const int x = ox + 40 * column + dx, y = oy + 40 * row + dy;
+            const int px = x - back->screenRect.left, py = y - back->screenRect.top;
+            if (px < 0 || py < 0 || px >= picture->width || py >= picture->height) continue;
+            bool covered = false;
+            for (const ORect& r : above) covered |= x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+            if (covered) continue;
+            const uint8_t* want = picture->GetBits() + py * picture->GetPitch() + px * 3;
+            const uint8_t* got = screen.data() + (y * 800 + x) * 3;
+            ++checked;
+            // The land is blended at full opacity, which may round a step.
+            bool same = true;
+            for (int k = 0; k < 3; ++k) same &= std::abs(want[k] - got[k]) <= 2;
+            if (!same)
+              wrong.push_back(std::to_string(x) + "," + std::to_string(y));
+          }
   }
 
   // Walks the steps; the names of the screens acted on, in order.
@@ -217,6 +269,74 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
   EXPECT_EQ(options->GetOptionsState()->fullScreen & 0xFF, 0);
 }
 
+// While the map lies over the game form, the board under it stays covered:
+// every board point the map's land picture shows (no other control of the
+// map, no particle and no cursor above it) has the land picture's colour.
+TEST_F(ScreenRoad, TheMapOverTheGameFormKeepsTheBoardCovered) {
+  SavePlayer();
+  Start();
+  int frames = 0, checked = 0;
+  std::vector<std::string> wrong;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] { ClickCell(3, 0); }},
+      {"LevelCompleted", nullptr, [&] { Click(400, 150); }},
+      {"LevelCompleted", [&] { return !Control("btnNext")->IsHidden(); }, [&] { ClickControl("btnNext"); }},
+      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
+      {"Map",
+       [&] {
+         CheckMapCoversBoard(checked, wrong);
+         return ++frames >= 120;
+       },
+       [] {}},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_GT(checked, 1000);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " board points drawn over the map, first " << (wrong.empty() ? std::string() : wrong.front());
+}
+
+// A player whose campaign has reached the sixth level meets the wooden crate
+// there for the first time: the level starts with the crate's hint, its
+// name and text from the dictionary.
+TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
+  {
+    GOptions saved;
+    std::filesystem::create_directories(ProfileFolder());
+    ASSERT_TRUE(saved.AddProfile(WString("Ann")));
+    ASSERT_TRUE(saved.SelectProfile(0));
+    ASSERT_TRUE(saved.GetActiveProfile()->SetCurrentLevel(5));
+    saved.GetActiveProfile()->UpdateReachedLevel(5);
+    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+  }
+  Start();
+  std::string caption, text;
+  int level = -1;
+  Road()->player = [&] {
+    GDialog* top = window_->GetTop();
+    if (!top || !top->IsNormal() || !caption.empty()) return;
+    const WString name = top->GetName();
+    if (name == WString("MainMenu")) ClickControl("btnPlay");
+    else if (name == WString("SelectGame")) ClickControl("btnNormalMode");
+    else if (name == WString("HowToPlay")) ClickControl("btnPlay");
+    else if (name == WString("Map")) ClickControl("btnContinue");
+    else if (name == WString("PreStory")) Key(vk::Return, 0x0D);
+    else if (name == WString("Hint")) {
+      auto* c = dynamic_cast<GTextLabel*>(Control("lblHintCaption"));
+      auto* t = dynamic_cast<GTextLabel*>(Control("lblHintText"));
+      caption = c ? c->GetText().ToUTF8() : std::string("-");
+      text = t ? t->GetText().ToUTF8() : std::string("-");
+      level = Game() ? Game()->GetLevelIndex() : -2;
+    }
+  };
+  for (int i = 0; i < 120 && caption.empty(); ++i) RunFor(500);
+  Road()->player = nullptr;
+  EXPECT_EQ(caption, "Wooden crate") << TopName();
+  EXPECT_EQ(text, "A crate burns when lanterns burn beside it.");
+  EXPECT_EQ(level, 5);
+}
+
 TEST_F(ScreenRoad, OptionsChangedOnTheScreenSurviveARestart) {
   SavePlayer(8000, 6000);
   Start();
@@ -247,3 +367,40 @@ TEST_F(ScreenRoad, OptionsChangedOnTheScreenSurviveARestart) {
 }
 
 }  // namespace
+
+// The game form's background object takes the level's background: on the
+// first level (background 0) its lantern hangs in the right column with
+// sparks shimmering under it.
+TEST_F(ScreenRoad, TheGameFormsBackgroundObjectShowsTheLevelsVariant) {
+  SavePlayer();
+  Start();
+  std::vector<uint8_t> screen;
+  int background = -2;
+  int variant = -2;
+  size_t sparks = 0;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         screen = hl::Screen();
+         background = Game()->GetLevelRecord().Background;
+         GBackgroundObject* object = Game()->GetVisualSpace()->GetBackgroundObject(0);
+         auto* look = dynamic_cast<GBrasquelClipStorageAnimator*>(object);
+         variant = look && look->GetObjectClip().visible ? look->GetVariant() : -1;
+         sparks = look && look->GetPerformer() ? look->GetPerformer()->GetLiveCount() : 0;
+       }},
+  };
+  const std::vector<std::string> visited = Walk(steps);
+  ASSERT_EQ(visited.size(), steps.size());
+  EXPECT_EQ(background, 0);
+  EXPECT_EQ(variant, background);
+  EXPECT_GT(sparks, 0u) << "no sparks shimmer about the lantern";
+  // The lantern's paper above its first rib: the first background's orange.
+  ASSERT_EQ(screen.size(), static_cast<size_t>(800 * 600 * 3));
+  const uint8_t* p = &screen[(132 * 800 + 730) * 3];
+  EXPECT_EQ(p[0], 0x40);
+  EXPECT_EQ(p[1], 0xA0);
+  EXPECT_EQ(p[2], 0xF0);
+}

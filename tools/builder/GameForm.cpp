@@ -137,6 +137,48 @@ std::vector<uint8_t> DrawBox(int w, int h, int fill, int rim, double radius) {
   return s.Bgr();
 }
 
+// A paper lantern hanging from its string, in one of the backgrounds' colours:
+// the game form's background object.
+std::vector<uint8_t> DrawLantern(int w, int h, int body, int rim) {
+  Surface s(w, h);
+  cairo_t* cr = s.cr();
+  Rgb(cr, 0xFF00FF);
+  cairo_paint(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  Rgb(cr, 0x3A2A20);
+  cairo_rectangle(cr, w / 2.0 - 1, 0, 2, 12);
+  cairo_fill(cr);
+  RoundedBox(cr, w / 2.0 - 10, 10, 20, 6, 2);
+  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_translate(cr, w / 2.0, 16 + (h - 26) / 2.0);
+  cairo_scale(cr, (w - 4) / 2.0, (h - 26) / 2.0);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_restore(cr);
+  Rgb(cr, body);
+  cairo_fill_preserve(cr);
+  Rgb(cr, rim);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  // The ribs of the paper.
+  for (int i = 1; i < 4; ++i) {
+    const double y = 16 + (h - 26) * i / 4.0;
+    cairo_move_to(cr, 8, y);
+    cairo_line_to(cr, w - 8, y);
+  }
+  cairo_stroke(cr);
+  Rgb(cr, 0x3A2A20);
+  RoundedBox(cr, w / 2.0 - 8, h - 10, 16, 6, 2);
+  cairo_fill(cr);
+  return s.Bgr();
+}
+
+// One lantern per level background (0, 1, 2), in the form's right column.
+constexpr int kLanternW = 48, kLanternH = 76;
+const struct {
+  int body, rim;
+} kLanterns[] = {{0xF0A040, 0xFFE0A0}, {0x50C8B0, 0xC0F8E8}, {0xE07090, 0xFFD0E0}};
+
 struct ButtonPicture {
   const char* name;
   const char* caption;
@@ -168,15 +210,18 @@ std::string Label(const std::string& indent, int n, const char* name, const char
          "    Caption = \"" + caption + "\"\r\n" + indent + "  }\r\n" + indent + "}\r\n";
 }
 
-// A container holding a caption and the number label the game writes into.
-std::string Counter(int n, const char* container, const char* caption, const char* label, int x, int y) {
+// A container holding a caption and the number label the game writes into,
+// by default under the caption.
+std::string Counter(int n, const char* container, const char* caption, const char* label, int x, int y,
+                    int numberDx = 0, int numberDy = 22) {
   return "    control" + std::to_string(n) + " {\r\n      Type = CONTAINER\r\n      Name = " + container + "\r\n" +
          Label("      ", 0, "lblCaption", "Normal16", caption, x, y) +
-         Label("      ", 1, label, "Normal16", "0", x, y + 22) + "    }\r\n";
+         Label("      ", 1, label, "Normal16", "0", x + numberDx, y + numberDy) + "    }\r\n";
 }
 
 // The board takes the middle (140..660 x 60..580); the head-up display sits
-// in the left column, nested as the game looks its controls up.
+// in the left column and the targets above the board, nested as the game
+// looks its controls up.
 std::string MainForm() {
   std::string s =
       "# The game form: the board in the middle, the head-up display at the left.\r\n"
@@ -218,7 +263,8 @@ std::string MainForm() {
       "        }\r\n"
       "      }\r\n"
       "    }\r\n" +
-      Counter(1, "cntTargets", "Targets", "lblTargetsText", 12, 120) +
+      // Above the board, its number where a burnt target's rune lands (237, 19).
+      Counter(1, "cntTargets", "Targets", "lblTargetsText", 148, 10, 82, 0) +
       Counter(2, "cntScores", "Score", "lblScoresText", 12, 180) +
       Counter(3, "cntLife", "Lives", "lblLifeText", 12, 240) +
       Counter(4, "cntAllTime", "Time left", "lblAllTimeText", 12, 300) +
@@ -251,6 +297,22 @@ std::string MainForm() {
       "    }\r\n"
       "  }\r\n" +
       Label("  ", 2, "lblMessageText", "Normal16", "", 670, 280) + Label("  ", 3, "lblDebugInfo", "Normal16", "", 670, 560) +
+      // A lantern in the level background's colour, sparks shimmering under it.
+      "  control4 {\r\n"
+      "    Type = \"CLIP STORAGE\"\r\n"
+      "    Name = BG_Obj1\r\n"
+      "    animator {\r\n"
+      "      class = GBrasquelClipStorageAnimator\r\n"
+      "      FoneId = \"0,1,2\"\r\n"
+      "      ClipGroup = \"1,1,1\"\r\n"
+      "      ObjAnimID = \"1,2,3\"\r\n"
+      "      obj_pos_x = \"706,706,706\"\r\n"
+      "      obj_pos_y = \"110,110,110\"\r\n"
+      "      offs_x = \"24,24,24\"\r\n"
+      "      offs_y = \"82,82,82\"\r\n"
+      "      particle_Fx = \"0,0,0\"\r\n"
+      "    }\r\n"
+      "  }\r\n"
       "}\r\n";
   return s;
 }
@@ -274,6 +336,9 @@ void AddMenuButtonPictures(StoreWriter& store) {
       store.AddRaw(1, b.width, b.height, kKey, std::string(b.name) + kSuffix[look],
                    DrawButton(b.width, b.height, b.caption, look));
     }
+  for (int i = 0; i < 3; ++i)
+    store.AddRaw(1, kLanternW, kLanternH, kKey, "ANIM_BG_1_" + std::to_string(i + 1),
+                 DrawLantern(kLanternW, kLanternH, kLanterns[i].body, kLanterns[i].rim));
   store.AddRaw(1, 440, 260, kKey, "PANEL", DrawBox(440, 260, 0x2A1830, 0xD8B060, 16));
   store.AddRaw(1, 312, 36, kKey, "EDIT_FRAME", DrawBox(312, 36, 0x120A16, 0xF0D8A0, 6));
   // The bar needs an alpha plane: the time bar shows its value by hiding the

@@ -1,5 +1,7 @@
 // The start-up options (the language list and the current language), the
-// English dictionary, and the main menu the logo screen opens.
+// English dictionary with the game objects' texts (the wooden crate, new in
+// the sixth level, is presented when that level starts), and the main menu
+// the logo screen opens.
 #include <filesystem>
 #include <string>
 
@@ -27,8 +29,44 @@ const char kDictionary[] =
     "  <Row Key=\"MENU_QUIT\" Value=\"Quit\" />\n"
     "  <Row Key=\"LOADING\" Value=\"Loading...\" />\n"
     "  <Row Key=\"NEW_PLAYER\" Value=\"Enter your name\" />\n"
-    "  <BonusPresentation />\n"
-    "  <BonusHint />\n"
+    "  <BonusPresentation>\n"
+    "    <Row ObjType=\"0\" Text=\"Three or more of a colour side by side burn away.\" ObjDescription=\"Lantern cube\" />\n"
+    "    <Row ObjType=\"1\" Text=\"A ball rolls on past the cubes it meets.\" ObjDescription=\"Ball\" />\n"
+    "    <Row ObjType=\"2\" Text=\"It paints the cube it strikes in its own colour.\" ObjDescription=\"Painter cube\" />\n"
+    "    <Row ObjType=\"3\" Text=\"It stops and holds fast on the first cube it touches.\" ObjDescription=\"Sticky cube\" />\n"
+    "    <Row ObjType=\"4\" Text=\"Glass breaks when a cube strikes it.\" ObjDescription=\"Glass cube\" />\n"
+    "    <Row ObjType=\"5\" Text=\"A stone cube never moves.\" ObjDescription=\"Stone cube\" />\n"
+    "    <Row ObjType=\"6\" LevelNumber=\"5\" Text=\"A crate burns when lanterns burn beside it.\" ObjDescription=\"Wooden crate\" />\n"
+    "    <Row ObjType=\"7\" Text=\"A bomb bursts and clears the cubes around it.\" ObjDescription=\"Bomb\" />\n"
+    "    <Row ObjType=\"8\" Text=\"Glued cubes move only together.\" ObjDescription=\"Glued cube\" />\n"
+    "    <Row ObjType=\"9\" Text=\"Burn it to win extra points.\" ObjDescription=\"Bonus cube\" />\n"
+    "    <Row ObjType=\"10\" Text=\"Nothing breaks a steel block; cubes stop on it.\" ObjDescription=\"Steel block\" />\n"
+    "    <Row ObjType=\"11\" Text=\"An empty cell a cube may cross or stop on.\" ObjDescription=\"Field\" />\n"
+    "    <Row ObjType=\"12\" Text=\"An arrow turns a cube that passes over it.\" ObjDescription=\"Arrow\" />\n"
+    "    <Row ObjType=\"13\" Text=\"A fire cell gives a bonus cube when a group burns on it.\" ObjDescription=\"Fire cell\" />\n"
+    "    <Row ObjType=\"14\" Text=\"Burn a group on every target to finish the level.\" ObjDescription=\"Target\" />\n"
+    "    <Row ObjType=\"15\" Text=\"No cube goes there.\" ObjDescription=\"Dark cell\" />\n"
+    "    <Row ObjType=\"16\" Text=\"A cube that rolls into the hole is lost.\" ObjDescription=\"Hole\" />\n"
+    "  </BonusPresentation>\n"
+    "  <BonusHint>\n"
+    "    <Row ObjType=\"0\" Text=\"Three or more of a colour side by side burn away.\" ObjDescription=\"Lantern cube\" />\n"
+    "    <Row ObjType=\"1\" Text=\"A ball rolls on past the cubes it meets.\" ObjDescription=\"Ball\" />\n"
+    "    <Row ObjType=\"2\" Text=\"It paints the cube it strikes in its own colour.\" ObjDescription=\"Painter cube\" />\n"
+    "    <Row ObjType=\"3\" Text=\"It stops and holds fast on the first cube it touches.\" ObjDescription=\"Sticky cube\" />\n"
+    "    <Row ObjType=\"4\" Text=\"Glass breaks when a cube strikes it.\" ObjDescription=\"Glass cube\" />\n"
+    "    <Row ObjType=\"5\" Text=\"A stone cube never moves.\" ObjDescription=\"Stone cube\" />\n"
+    "    <Row ObjType=\"6\" LevelNumber=\"5\" Text=\"A crate burns when lanterns burn beside it.\" ObjDescription=\"Wooden crate\" />\n"
+    "    <Row ObjType=\"7\" Text=\"A bomb bursts and clears the cubes around it.\" ObjDescription=\"Bomb\" />\n"
+    "    <Row ObjType=\"8\" Text=\"Glued cubes move only together.\" ObjDescription=\"Glued cube\" />\n"
+    "    <Row ObjType=\"9\" Text=\"Burn it to win extra points.\" ObjDescription=\"Bonus cube\" />\n"
+    "    <Row ObjType=\"10\" Text=\"Nothing breaks a steel block; cubes stop on it.\" ObjDescription=\"Steel block\" />\n"
+    "    <Row ObjType=\"11\" Text=\"An empty cell a cube may cross or stop on.\" ObjDescription=\"Field\" />\n"
+    "    <Row ObjType=\"12\" Text=\"An arrow turns a cube that passes over it.\" ObjDescription=\"Arrow\" />\n"
+    "    <Row ObjType=\"13\" Text=\"A fire cell gives a bonus cube when a group burns on it.\" ObjDescription=\"Fire cell\" />\n"
+    "    <Row ObjType=\"14\" Text=\"Burn a group on every target to finish the level.\" ObjDescription=\"Target\" />\n"
+    "    <Row ObjType=\"15\" Text=\"No cube goes there.\" ObjDescription=\"Dark cell\" />\n"
+    "    <Row ObjType=\"16\" Text=\"A cube that rolls into the hole is lost.\" ObjDescription=\"Hole\" />\n"
+    "  </BonusHint>\n"
     "</Dictionary>\n";
 
 // The main menu, in the language's screen folder: the dusk backdrop, the logo
