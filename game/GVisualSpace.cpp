@@ -1,6 +1,7 @@
 #include "game/GVisualSpace.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "app/Alert.h"
 #include "app/GRandom.h"
@@ -570,19 +571,29 @@ void GVisualSpace::SetRotatingLayer(OClip* clip, OClip* shadow, int layer) {
   }
   if (!engine_ || !rotatingRun_) return;
   // Shadows first, then by draw layer; the pool order keeps the queue's order.
+  // The keys are worked out once before the sort: a slot search in every
+  // comparison made each sort quadratic in the pool.
   struct ByLayer : GLayer::Comparator {
-    const GVisualSpace* space;
-    explicit ByLayer(const GVisualSpace* s) : space(s) {}
-    int64_t Key(OClip* c) const {
-      const int slot = space->RotatingSlot(c);
+    std::unordered_map<const OClip*, int64_t> keys;
+    int64_t fallback = 0;
+    explicit ByLayer(const GVisualSpace& space) {
+      keys.reserve(kRotatingSlots);
+      for (int slot = 0; slot < kRotatingSlots; ++slot) keys[space.rotating_[slot].get()] = KeyOf(space, slot);
+      fallback = KeyOf(space, -1);
+    }
+    static int64_t KeyOf(const GVisualSpace& space, int slot) {
       const int pool = slot < kRotatingLayerSlots ? 0 : 1;
-      return (int64_t{pool} << 40) + (int64_t{space->rotatingLayers_[slot < 0 ? 0 : slot]} << 8) + slot;
+      return (int64_t{pool} << 40) + (int64_t{space.rotatingLayers_[slot < 0 ? 0 : slot]} << 8) + slot;
+    }
+    int64_t Key(OClip* c) const {
+      const auto it = keys.find(c);
+      return it != keys.end() ? it->second : fallback;
     }
     int Compare(OClip* a, OClip* b) override {
       const int64_t ka = Key(a), kb = Key(b);
       return ka < kb ? -1 : (ka > kb ? 1 : 0);
     }
-  } order(this);
+  } order(*this);
   rotatingRun_->Resync();
   rotatingRun_->Sort(&order);
 }

@@ -3,6 +3,7 @@
 // their models, the clip pools and the launcher visual, on a headless engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -384,6 +385,37 @@ TEST_F(VisualFixture, PoolsRunOutPerLayerWithAnAlert) {
   for (int i = 0; i < GVisualSpace::kRotatingLayerSlots; ++i) ASSERT_NE(space->TakeRotatingClip(5), nullptr);
   EXPECT_EQ(space->TakeRotatingClip(5), nullptr);
   EXPECT_NE(space->TakeRotatingClip(4), nullptr);
+}
+
+TEST_F(VisualFixture, LauncherCubesDrawShadowsFirstThenByDrawLayer) {
+  OClipArray clips{NUM_CLIPS};
+  ORectArray dirty{NUM_RECTS};
+  OEngine engine;
+  engine.Init(nullptr, store.get(), &clips, &dirty);
+  space->AttachClips(&engine);
+  GRClip* cube[3];
+  GRClip* shadow[3];
+  for (int i = 0; i < 3; ++i) {
+    shadow[i] = space->TakeRotatingClip(4);
+    cube[i] = space->TakeRotatingClip(5);
+  }
+  const int layers[] = {7, 2, 5};
+  for (int i = 0; i < 3; ++i) space->SetRotatingLayer(cube[i], shadow[i], layers[i]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(space->GetRotatingLayer(cube[i]), layers[i]);
+  auto at = [&](const OClip* c) { return clips.IndexOf(c); };
+  // Every shadow under every cube; within each, lower layers first.
+  const int order[] = {1, 2, 0};
+  for (int i = 0; i + 1 < 3; ++i) {
+    EXPECT_LT(at(shadow[order[i]]), at(shadow[order[i + 1]]));
+    EXPECT_LT(at(cube[order[i]]), at(cube[order[i + 1]]));
+  }
+  EXPECT_LT(at(shadow[0]), at(cube[1]));
+  // The run stays one block of the list.
+  int lo = NUM_CLIPS, hi = -1;
+  for (int i = 0; i < clips.Count(); ++i)
+    if (space->GetRotatingLayer(clips[i]) >= 0) lo = std::min(lo, i), hi = std::max(hi, i);
+  EXPECT_EQ(hi - lo + 1, GVisualSpace::kRotatingSlots);
+  space->RemoveClips();
 }
 
 TEST_F(VisualFixture, BoardDrawsOnAHeadlessEngine) {
