@@ -45,6 +45,24 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
   return std::strtoull(text, nullptr, 10);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LD_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LD_SOAK_ASAN 1
+#endif
+#endif
+
+#ifdef LD_SOAK_ASAN
+}  // namespace
+#include <sanitizer/allocator_interface.h>
+namespace {
+// Under the address sanitizer the resident set is mostly the sanitizer's own
+// (quarantine, shadow pages), so the game's memory is its live heap.
+constexpr const char* kMemoryMeasure = "live heap";
+uint64_t ResidentBytes() { return __sanitizer_get_current_allocated_bytes(); }
+#else
+constexpr const char* kMemoryMeasure = "resident";
 // Resident memory of this process, in bytes.
 uint64_t ResidentBytes() {
   unsigned long size = 0, resident = 0;
@@ -54,6 +72,7 @@ uint64_t ResidentBytes() {
   }
   return static_cast<uint64_t>(resident) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
 }
+#endif
 
 class SoakWindow : public GWindow {
  public:
@@ -238,10 +257,10 @@ TEST(Soak, TheMainWindowSurvivesRandomInput) {
   GOptions readBack;
   EXPECT_TRUE(readBack.Load(profiles.c_str()));
   const int64_t growth = static_cast<int64_t>(window.residentAtEnd_) - static_cast<int64_t>(window.residentAtTenth_);
-  std::printf("soak: %llu frames, seed %llu, %d levels started, %d shots, top \"%s\", resident %.1f MB at 10%%, "
+  std::printf("soak: %llu frames, seed %llu, %d levels started, %d shots, top \"%s\", %s %.1f MB at 10%%, "
               "growth %+lld bytes after\n",
               static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seed), window.levelsStarted_,
-              window.shots_, window.topName_.c_str(), window.residentAtTenth_ / 1048576.0,
+              window.shots_, window.topName_.c_str(), kMemoryMeasure, window.residentAtTenth_ / 1048576.0,
               static_cast<long long>(growth));
   if (play && frames >= 20000) {
     EXPECT_GT(window.levelsStarted_, 0);
