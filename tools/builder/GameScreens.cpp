@@ -277,7 +277,7 @@ std::string GameScreenDictionaryRows() {
       {"STAT_TITLE", "Level complete"}, {"STAT_LEVEL_SCORE", "Level score"}, {"STAT_TIME", "Time"},
       {"STAT_SIGNS", "Signs burnt"}, {"STAT_SCORE", "Total score"}, {"TOP_TITLE", "Top scores"},
       {"lblLastResult", "Your last result: "}, {"STORY_TITLE", "The road goes on"}, {"PAGE_TITLE", "Lantern Dusk"},
-      {"PRE_STORY", "Long ago the lanterns of the valley went dark. Light them again, stage by stage."},
+      {"PRE_STORY", "Long ago the lanterns of the valley went dark.&#13;&#10;Light them again, stage by stage."},
       {"OUTRO_TEXT", "Thank you for playing Lantern Dusk."}, {"GAME_OVER_TEXT", "Your lanterns went out. Game over."},
       {"GAME_WIN_TEXT", "Every lantern of the valley shines again. You won!"},
       {"CLICK_TO_GO_ON", "Click to go on"}, {"DONT_SHOW", "Don't show this again"},
@@ -294,7 +294,7 @@ std::string GameScreenDictionaryRows() {
             (st % 3 == 1 ? "river" : st % 3 == 2 ? "hills" : "old town") + " lanterns\" />\n";
   for (int st = 0; st <= 14; ++st)
     rows += "  <Row Key=\"lblStoryText" + N(st) + "\" Value=\"Story " + N(st + 1) +
-            ": the lanterns of stage " + N(st + 1) + " glow again, and the road leads further into the dusk.\" />\n";
+            ": the lanterns of stage " + N(st + 1) + " glow again,&#13;&#10;and the road leads further into the dusk.\" />\n";
   return rows;
 }
 

@@ -466,13 +466,13 @@ bool BuildScreenPacks(const std::string& folder) {
     tga.insert(tga.end(), bgr.begin(), bgr.end());
     if (!WriteFile(folder + "/Data6.dat", tga)) return false;
   }
-  // Data7: the story pages' parchment.
+  // Data7: the story pages' leather, dark under the pale page text.
   Sheet page(800, 600);
   cairo_t* cr = page.cr();
   Gradient(cr, 0, 600, 0x3A2A1A, 0x1A120A);
   cairo_paint(cr);
   RoundedBox(cr, 90, 70, 620, 460, 24);
-  Gradient(cr, 70, 530, 0xE8D8B0, 0xC8B080);
+  Gradient(cr, 70, 530, 0x5A4028, 0x38281A);
   cairo_fill(cr);
   std::vector<uint8_t> tga = TgaHeader(800, 600);
   const std::vector<uint8_t> bgr = page.Bgr(false);
