@@ -445,6 +445,13 @@ void GVisualSpace::FinishPharaohFace() {
     a->Reset(0);
     a->Tick();
   }
+  // The last frame's own stop rewinds the animators; hidden here, the face
+  // stays gone whatever frame they rest on, until a mood plays it again.
+  for (OClip* clip : {&faceClip_, &headClip_}) {
+    clip->visible = 0;
+    clip->opacity = 0;
+  }
+  mood_ = kMoodNone;
 }
 
 bool GVisualSpace::IsFaceEffectDone() const {
