@@ -29,6 +29,7 @@
 #include "GameWindowFixture.h"
 #include "particles/GParticleDepot.h"
 #include "screens/GGameAnimators.h"
+#include "screens/GGameScreens.h"
 #include "screens/GHowToPlay.h"
 #include "screens/GTopScores.h"
 
@@ -335,6 +336,54 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
   EXPECT_EQ(caption, "Wooden crate") << TopName();
   EXPECT_EQ(text, "A crate burns when lanterns burn beside it.");
   EXPECT_EQ(level, 5);
+}
+
+// A player saved at the last level of the first stage wins it with one shot;
+// after the results the map opens the finished stage's story page by
+// itself, and a click on the page leaves the map in charge again.
+TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
+  {
+    GOptions saved;
+    std::filesystem::create_directories(ProfileFolder());
+    ASSERT_TRUE(saved.AddProfile(WString("Ann")));
+    ASSERT_TRUE(saved.SelectProfile(0));
+    ASSERT_TRUE(saved.GetActiveProfile()->SetCurrentLevel(3));
+    saved.GetActiveProfile()->UpdateReachedLevel(3);
+    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+  }
+  Start();
+  int levelPlayed = -1, storyIndex = -1, levelAfter = -1;
+  std::string storyText;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
+      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
+      // Down the free target's column: the cube stops on it above the steel
+      // block, beside its two fellows on the other targets.
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         levelPlayed = Game()->GetLevelIndex();
+         ClickCell(3, 0);
+       }},
+      {"LevelCompleted", nullptr, [&] { Click(400, 150); }},
+      {"LevelCompleted", [&] { return !Control("btnNext")->IsHidden(); }, [&] { ClickControl("btnNext"); }},
+      // No click of the player's: the map opens the page.
+      {"Story", nullptr,
+       [&] {
+         if (auto* page = dynamic_cast<GStoryWnd*>(window_->GetTop()->GetState())) storyIndex = page->GetStoryIndex();
+         if (auto* text = dynamic_cast<GTextLabel*>(Control("lblText"))) storyText = text->GetText().ToUTF8();
+         Click(400, 300);
+       }},
+      {"Map", nullptr, [&] { levelAfter = Globals()->GetOptions()->GetActiveProfile()->currentLevel[0]; }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(levelPlayed, 3);
+  // The page of the stage just finished, not of the one begun; the
+  // dictionary's line break is the labels' own "\n" mark.
+  EXPECT_EQ(storyIndex, 0);
+  EXPECT_EQ(storyText, "Story 1: the lanterns of stage 1 glow again,\\nand the road leads further into the dusk.");
+  EXPECT_EQ(levelAfter, 4);
 }
 
 TEST_F(ScreenRoad, OptionsChangedOnTheScreenSurviveARestart) {

@@ -71,6 +71,10 @@ struct MapObject {
   uint32_t code, column, row;
 };
 
+// The last level of the first stage: one colour and one shot, so the way to
+// the stage's story stays short.
+constexpr int kStageFinale = 3;
+
 // Object codes of the level-map format.
 constexpr uint32_t kBonusCell = 1, kGenericCube = 2, kStickyCube = 8, kTargetCell = 26, kSteelWall = 32, kBomb = 33,
                    kWoody = 34, kEmptyCell = 37, kWayLeft = 38, kWayUp = 39, kWayRight = 40, kWayDown = 41,
@@ -96,6 +100,29 @@ std::vector<MapObject> FirstLevel() {
   objects.push_back({kGenericCube + kBlue, 4, 3});
   objects.push_back({kGenericCube + kBlue, 5, 3});
   objects.push_back({kSteelWall, 3, 4});
+  return objects;
+}
+
+// The first stage ends on a row of three blue targets, two of them under
+// blue cubes, the steel block below the third and a bomb far off: a cube
+// shot down the third column stops on the free target and the three burn
+// all of them.
+std::vector<MapObject> StageFinale() {
+  std::vector<MapObject> objects;
+  for (uint32_t i = 2; i <= 10; ++i) {
+    objects.push_back({kWayDown, i, 0});
+    objects.push_back({kWayUp, i, 12});
+    objects.push_back({kWayRight, 0, i});
+    objects.push_back({kWayLeft, 12, i});
+  }
+  for (uint32_t c = 3; c <= 5; ++c) objects.push_back({kTargetCell + kBlue, c, 3});
+  for (uint32_t r = 1; r <= 11; ++r)
+    for (uint32_t c = 1; c <= 11; ++c)
+      if (r != 3 || c < 3 || c > 5) objects.push_back({kEmptyCell, c, r});
+  objects.push_back({kGenericCube + kBlue, 4, 3});
+  objects.push_back({kGenericCube + kBlue, 5, 3});
+  objects.push_back({kSteelWall, 3, 4});
+  objects.push_back({kBomb, 9, 9});
   return objects;
 }
 
@@ -154,7 +181,8 @@ std::vector<MapObject> CampaignLevel(int level) {
 }
 
 std::string LevelMap(int level) {
-  const std::vector<MapObject> objects = level == 0 ? FirstLevel() : CampaignLevel(level);
+  const std::vector<MapObject> objects =
+      level == 0 ? FirstLevel() : level == kStageFinale ? StageFinale() : CampaignLevel(level);
   std::string bytes;
   PutU32(bytes, 0);
   PutU32(bytes, 0);
@@ -174,8 +202,8 @@ std::string LevelMap(int level) {
 
 bool BuildLevelList(const std::string& dataFolder) {
   constexpr int kLevels = 12, kPerStage = 4;
-  // The first level plays with one colour only; the second is a race
-  // against a short clock.
+  // The first level and the first stage's last play with one colour only;
+  // the second is a race against a short clock.
   constexpr int kSprintSeconds = 60;
   std::string text =
       "LevelName;LevelTime;Background;Options;ColorCount;GenericCube;StickyCube;RepainterCube;BallCube;"
@@ -184,7 +212,7 @@ bool BuildLevelList(const std::string& dataFolder) {
     char row[160];
     std::snprintf(row, sizeof row, "level%02d.map;%d;%d;Default;%d;0.0;0.0;0.0;0.0;%d\r\n", i + 1,
                   i == 1 ? kSprintSeconds : 360 - 10 * i,
-                  i % 3, i == 0 ? 1 : 3 + i / kPerStage, i % kPerStage == 0 ? 1 : 0);
+                  i % 3, i == 0 || i == kStageFinale ? 1 : 3 + i / kPerStage, i % kPerStage == 0 ? 1 : 0);
     text += row;
   }
   ScrambleBytes(text.data(), nullptr, static_cast<uint32_t>(text.size()), 0xC5);
