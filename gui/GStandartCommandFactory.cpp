@@ -127,12 +127,23 @@ GCommand* GStandartCommandFactory::CreateCommand(const char* name, const char* p
     default:
       break;
   }
+  return Settle(this, command, ok, name);
+}
+
+GCommand* GStandartCommandFactory::Settle(GStandartCommandFactory* factory, GCommand* command, int ok,
+                                          const char* name) {
   if (!command) {
-    SetError("Error creating class");
+    if (factory) factory->SetError("Error creating class");
     return nullptr;
   }
-  if (!ok) return RejectCommand(command);
-  SetCommandName(command, name);
-  ClearError();
+  if (!ok) {
+    if (factory) return factory->RejectCommand(command);
+    delete command;
+    return nullptr;
+  }
+  if (factory) {
+    factory->SetCommandName(command, name);
+    factory->ClearError();
+  }
   return command;
 }

@@ -25,6 +25,10 @@ class GStandartCommandFactory : public GBaseCommandFactory {
   void SetCommandName(GCommand* command, const char* name);
   // "Invalid parameter"; deletes the command; returns null.
   GCommand* RejectCommand(GCommand* command);
+  // The verdict on a command just made, with or without a factory to report
+  // to: null ("Error creating class" or "Invalid parameter") when none was made
+  // or it refused its arguments, else the command under its name.
+  static GCommand* Settle(GStandartCommandFactory* factory, GCommand* command, int ok, const char* name);
   GGlobalBase* GetGlobal() const { return globals_; }
 
  protected:

@@ -298,18 +298,5 @@ GCommand* CreateGameFlowCommand(GStandartCommandFactory* factory, const char* na
       break;
     }
   }
-  if (!command) {
-    if (factory) factory->SetError("Error creating class");
-    return nullptr;
-  }
-  if (!ok) {
-    if (factory) return factory->RejectCommand(command);
-    delete command;
-    return nullptr;
-  }
-  if (factory) {
-    factory->SetCommandName(command, name);
-    factory->ClearError();
-  }
-  return command;
+  return GStandartCommandFactory::Settle(factory, command, ok, name);
 }

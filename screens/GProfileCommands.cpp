@@ -201,18 +201,5 @@ GCommand* CreateScreenCommand(GStandartCommandFactory* factory, const char* name
       break;
     }
   }
-  if (!command) {
-    if (factory) factory->SetError("Error creating class");
-    return nullptr;
-  }
-  if (!ok) {
-    if (factory) return factory->RejectCommand(command);
-    delete command;
-    return nullptr;
-  }
-  if (factory) {
-    factory->SetCommandName(command, name);
-    factory->ClearError();
-  }
-  return command;
+  return GStandartCommandFactory::Settle(factory, command, ok, name);
 }

@@ -21,6 +21,27 @@ const char kStartUpOptions[] =
     "  <Row Key=\"English\" Folder=\"ENGLISH\" Dict=\"dictionary.xml\" />\n"
     "</Lang>\n";
 
+// The object hints: each kind of cube and cell, its name (the description) and a
+// line about it; the presentation and the hint read the same rows.
+#define LD_OBJECT_ROWS \
+    "    <Row ObjType=\"0\" Text=\"Three or more of a colour side by side burn away.\" ObjDescription=\"Lantern cube\" />\n" \
+    "    <Row ObjType=\"1\" Text=\"A ball rolls on past the cubes it meets.\" ObjDescription=\"Ball\" />\n" \
+    "    <Row ObjType=\"2\" Text=\"It paints the cube it strikes in its own colour.\" ObjDescription=\"Painter cube\" />\n" \
+    "    <Row ObjType=\"3\" Text=\"It stops and holds fast on the first cube it touches.\" ObjDescription=\"Sticky cube\" />\n" \
+    "    <Row ObjType=\"4\" Text=\"Glass breaks when a cube strikes it.\" ObjDescription=\"Glass cube\" />\n" \
+    "    <Row ObjType=\"5\" Text=\"A stone cube never moves.\" ObjDescription=\"Stone cube\" />\n" \
+    "    <Row ObjType=\"6\" LevelNumber=\"5\" Text=\"A crate burns when lanterns burn beside it.\" ObjDescription=\"Wooden crate\" />\n" \
+    "    <Row ObjType=\"7\" Text=\"A bomb bursts and clears the cubes around it.\" ObjDescription=\"Bomb\" />\n" \
+    "    <Row ObjType=\"8\" Text=\"Glued cubes move only together.\" ObjDescription=\"Glued cube\" />\n" \
+    "    <Row ObjType=\"9\" Text=\"Burn it to win extra points.\" ObjDescription=\"Bonus cube\" />\n" \
+    "    <Row ObjType=\"10\" Text=\"Nothing breaks a steel block; cubes stop on it.\" ObjDescription=\"Steel block\" />\n" \
+    "    <Row ObjType=\"11\" Text=\"An empty cell a cube may cross or stop on.\" ObjDescription=\"Field\" />\n" \
+    "    <Row ObjType=\"12\" Text=\"An arrow turns a cube that passes over it.\" ObjDescription=\"Arrow\" />\n" \
+    "    <Row ObjType=\"13\" Text=\"A fire cell gives a bonus cube when a group burns on it.\" ObjDescription=\"Fire cell\" />\n" \
+    "    <Row ObjType=\"14\" Text=\"Burn a group on every target to finish the level.\" ObjDescription=\"Target\" />\n" \
+    "    <Row ObjType=\"15\" Text=\"No cube goes there.\" ObjDescription=\"Dark cell\" />\n" \
+    "    <Row ObjType=\"16\" Text=\"A cube that rolls into the hole is lost.\" ObjDescription=\"Hole\" />\n"
+
 const char kDictionary[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
     "<Dictionary>\n"
@@ -30,42 +51,10 @@ const char kDictionary[] =
     "  <Row Key=\"LOADING\" Value=\"Loading...\" />\n"
     "  <Row Key=\"NEW_PLAYER\" Value=\"Enter your name\" />\n"
     "  <BonusPresentation>\n"
-    "    <Row ObjType=\"0\" Text=\"Three or more of a colour side by side burn away.\" ObjDescription=\"Lantern cube\" />\n"
-    "    <Row ObjType=\"1\" Text=\"A ball rolls on past the cubes it meets.\" ObjDescription=\"Ball\" />\n"
-    "    <Row ObjType=\"2\" Text=\"It paints the cube it strikes in its own colour.\" ObjDescription=\"Painter cube\" />\n"
-    "    <Row ObjType=\"3\" Text=\"It stops and holds fast on the first cube it touches.\" ObjDescription=\"Sticky cube\" />\n"
-    "    <Row ObjType=\"4\" Text=\"Glass breaks when a cube strikes it.\" ObjDescription=\"Glass cube\" />\n"
-    "    <Row ObjType=\"5\" Text=\"A stone cube never moves.\" ObjDescription=\"Stone cube\" />\n"
-    "    <Row ObjType=\"6\" LevelNumber=\"5\" Text=\"A crate burns when lanterns burn beside it.\" ObjDescription=\"Wooden crate\" />\n"
-    "    <Row ObjType=\"7\" Text=\"A bomb bursts and clears the cubes around it.\" ObjDescription=\"Bomb\" />\n"
-    "    <Row ObjType=\"8\" Text=\"Glued cubes move only together.\" ObjDescription=\"Glued cube\" />\n"
-    "    <Row ObjType=\"9\" Text=\"Burn it to win extra points.\" ObjDescription=\"Bonus cube\" />\n"
-    "    <Row ObjType=\"10\" Text=\"Nothing breaks a steel block; cubes stop on it.\" ObjDescription=\"Steel block\" />\n"
-    "    <Row ObjType=\"11\" Text=\"An empty cell a cube may cross or stop on.\" ObjDescription=\"Field\" />\n"
-    "    <Row ObjType=\"12\" Text=\"An arrow turns a cube that passes over it.\" ObjDescription=\"Arrow\" />\n"
-    "    <Row ObjType=\"13\" Text=\"A fire cell gives a bonus cube when a group burns on it.\" ObjDescription=\"Fire cell\" />\n"
-    "    <Row ObjType=\"14\" Text=\"Burn a group on every target to finish the level.\" ObjDescription=\"Target\" />\n"
-    "    <Row ObjType=\"15\" Text=\"No cube goes there.\" ObjDescription=\"Dark cell\" />\n"
-    "    <Row ObjType=\"16\" Text=\"A cube that rolls into the hole is lost.\" ObjDescription=\"Hole\" />\n"
+    LD_OBJECT_ROWS
     "  </BonusPresentation>\n"
     "  <BonusHint>\n"
-    "    <Row ObjType=\"0\" Text=\"Three or more of a colour side by side burn away.\" ObjDescription=\"Lantern cube\" />\n"
-    "    <Row ObjType=\"1\" Text=\"A ball rolls on past the cubes it meets.\" ObjDescription=\"Ball\" />\n"
-    "    <Row ObjType=\"2\" Text=\"It paints the cube it strikes in its own colour.\" ObjDescription=\"Painter cube\" />\n"
-    "    <Row ObjType=\"3\" Text=\"It stops and holds fast on the first cube it touches.\" ObjDescription=\"Sticky cube\" />\n"
-    "    <Row ObjType=\"4\" Text=\"Glass breaks when a cube strikes it.\" ObjDescription=\"Glass cube\" />\n"
-    "    <Row ObjType=\"5\" Text=\"A stone cube never moves.\" ObjDescription=\"Stone cube\" />\n"
-    "    <Row ObjType=\"6\" LevelNumber=\"5\" Text=\"A crate burns when lanterns burn beside it.\" ObjDescription=\"Wooden crate\" />\n"
-    "    <Row ObjType=\"7\" Text=\"A bomb bursts and clears the cubes around it.\" ObjDescription=\"Bomb\" />\n"
-    "    <Row ObjType=\"8\" Text=\"Glued cubes move only together.\" ObjDescription=\"Glued cube\" />\n"
-    "    <Row ObjType=\"9\" Text=\"Burn it to win extra points.\" ObjDescription=\"Bonus cube\" />\n"
-    "    <Row ObjType=\"10\" Text=\"Nothing breaks a steel block; cubes stop on it.\" ObjDescription=\"Steel block\" />\n"
-    "    <Row ObjType=\"11\" Text=\"An empty cell a cube may cross or stop on.\" ObjDescription=\"Field\" />\n"
-    "    <Row ObjType=\"12\" Text=\"An arrow turns a cube that passes over it.\" ObjDescription=\"Arrow\" />\n"
-    "    <Row ObjType=\"13\" Text=\"A fire cell gives a bonus cube when a group burns on it.\" ObjDescription=\"Fire cell\" />\n"
-    "    <Row ObjType=\"14\" Text=\"Burn a group on every target to finish the level.\" ObjDescription=\"Target\" />\n"
-    "    <Row ObjType=\"15\" Text=\"No cube goes there.\" ObjDescription=\"Dark cell\" />\n"
-    "    <Row ObjType=\"16\" Text=\"A cube that rolls into the hole is lost.\" ObjDescription=\"Hole\" />\n"
+    LD_OBJECT_ROWS
     "  </BonusHint>\n"
     "</Dictionary>\n";
 
