@@ -133,6 +133,9 @@ void GSwapMouse::Bind(OClip* glow, OClip* mouse, int glowPicture, int mousePictu
   mouse_ = mouse;
   if (glow_) glow_->frame = glowPicture >= 0 ? glowPicture * 256 : kNoFrame;
   if (mouse_) mouse_->frame = mousePicture >= 0 ? mousePicture * 256 : kNoFrame;
+  // The mouse picture's corner sits at its point, beside the launcher, not over it.
+  for (OClip* c : {glow_, mouse_})
+    if (c) c->anchor = 0;
   Move(glow_, x, y);
   Move(mouse_, x, y);
   SetState(0);
@@ -456,7 +459,8 @@ class GScene3 : public GBaseScene {
     GBaseScene::Init(window, nullptr);
     text_ = text;
     glow_ = TakeClip("objClips", "HTP_GLOW_CUBES1");
-    cell_.Bind(TakeClip("objClips", "TILE_INDEXED"), nullptr);
+    // The target cell of the cubes' colour (orange), as the board shows it.
+    cell_.Bind(TakeClip("objClips", "CELL_COLOR_4"), nullptr);
     for (int i = 0; i < 4; ++i)
       cubes_[i].Bind(TakeClip("objClips", "CUBE_ORANGE"), nullptr, nullptr);
   }
@@ -488,7 +492,7 @@ class GScene3 : public GBaseScene {
           cubes_[i].SetPath(kSpots[i][0], 120, kSpots[i][0], kSpots[i][1]);
           cubes_[i].SetState(0);
         }
-        cell_.Place(378, 278);
+        cell_.Place(kCellX, kCellY);
         cell_.SetFade(0);
         cell_.Show(true);
         Show(glow_, false);
@@ -517,16 +521,16 @@ class GScene3 : public GBaseScene {
         cell_.Show(false);
         if (depot_) {
           OClip at;
-          at.x = 378 * 256;
-          at.y = 278 * 256;
+          at.x = kCellX * 256;
+          at.y = kCellY * 256;
           StartEffect(depot_, 23, &at, kForever);
         }
         break;
       case 16:
         if (depot_) {
           OClip at;
-          at.x = 378 * 256;
-          at.y = 278 * 256;
+          at.x = kCellX * 256;
+          at.y = kCellY * 256;
           StartEffect(depot_, 49, &at, kForever);
         }
         break;
@@ -542,6 +546,8 @@ class GScene3 : public GBaseScene {
   }
 
  private:
+  // The last cube of the group lands on the target cell.
+  static constexpr int kCellX = 400, kCellY = 300;
   GBaseControl* text_ = nullptr;
   OClip* glow_ = nullptr;
   GHUnmovableObj cell_;
@@ -576,8 +582,8 @@ class GScene4 : public GBaseScene {
     GBaseScene::SetStep(step);
     switch (step) {
       case 0:
-        cubes_[0].SetPath(380, 300, 380, 300);
-        cubes_[1].SetPath(415, 335, 415, 335);
+        cubes_[0].SetPath(kGunX, kGunY, kGunX, kGunY);
+        cubes_[1].SetPath(kGunX + 35, kGunY + 35, kGunX + 35, kGunY + 35);
         for (GHCube& c : cubes_) c.SetState(4);
         mouse_.SetState(1);
         break;
@@ -586,7 +592,7 @@ class GScene4 : public GBaseScene {
         mouse_.SetState(3);
         break;
       case 4:
-        cubes_[1].SetPath(415, 335, 415, 335);
+        cubes_[1].SetPath(kGunX + 35, kGunY + 35, kGunX + 35, kGunY + 35);
         for (GHCube& c : cubes_) c.SetState(7);
         break;
       case 8:
@@ -607,6 +613,8 @@ class GScene4 : public GBaseScene {
   }
 
  private:
+  // The launcher stands where it starts in the first scene, beside the mouse.
+  static constexpr int kGunX = 199, kGunY = 301;
   GHCube cubes_[2];
   GSwapMouse mouse_;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/GCheckBox.h"
+#include "controls/GClipStorage.h"
 #include "controls/GListBox.h"
 #include "engine/OBitmap.h"
 #include "engine/OClipArray.h"
@@ -384,6 +385,64 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
   EXPECT_EQ(storyIndex, 0);
   EXPECT_EQ(storyText, "Story 1: the lanterns of stage 1 glow again,\\nand the road leads further into the dusk.");
   EXPECT_EQ(levelAfter, 4);
+}
+
+// The tutorial plays its whole loop of scenes (1, 2, 3, 5, 4 and back to 1)
+// inside its panel: every figure it shows, the mouse picture and the arrow
+// of the first scene among them, lies within the panel's frame.
+TEST_F(ScreenRoad, TheTutorialsFiguresPlayInsideItsPanel) {
+  SavePlayer();
+  Start();
+  std::vector<int> scenes;
+  std::vector<std::string> outside;
+  int figuresChecked = 0, mouseSeen = 0, arrowSeen = 0;
+  auto inside = [](const ORect& r, const ORect& panel) {
+    // The panel's own border is no place for a figure.
+    constexpr int kBorder = 8;
+    return r.left >= panel.left + kBorder && r.right <= panel.right - kBorder && r.top >= panel.top + kBorder &&
+           r.bottom <= panel.bottom - kBorder;
+  };
+  auto text = [](const ORect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+  };
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"HowToPlay",
+       [&] {
+         auto* state = dynamic_cast<GHowToPlayWnd*>(window_->GetTop()->GetState());
+         auto* panel = dynamic_cast<GStStaticLabelAnimator*>(Control("Background")->GetAnimator());
+         if (!state || !panel) return true;
+         if (scenes.empty() || scenes.back() != state->GetCurrentScene()) scenes.push_back(state->GetCurrentScene());
+         const ORect frame = panel->GetClip()->screenRect;
+         OGraphicsResources* store = Globals()->GetGraphicsResources();
+         const int mouse = store->FindBitmap("HELP_MOUSE_BTN2", 0, -1), arrow = store->FindBitmap("HTP_ARR_S1", 0, -1);
+         for (const char* name : {"objClips", "objGunClips", "objShdGunClips", "objShdClips", "objTopClips"}) {
+           GBaseControl* c = Control(name);
+           auto* look = c ? dynamic_cast<GClipStorageAnimator*>(c->GetAnimator()) : nullptr;
+           for (int16_t i = 0; look && i < look->GetClipCount(); ++i) {
+             const OClip* clip = look->GetClipAt(i);
+             if (!clip->visible || !clip->shownAtLastDraw) continue;
+             ++figuresChecked;
+             mouseSeen += clip->FrameIndex() == mouse;
+             arrowSeen += clip->FrameIndex() == arrow;
+             if (!inside(clip->screenRect, frame) && outside.size() < 10)
+               outside.push_back("scene " + std::to_string(state->GetCurrentScene()) + " picture " +
+                                 std::to_string(clip->FrameIndex()) + " at " + text(clip->screenRect) +
+                                 ", panel " + text(frame));
+           }
+         }
+         return scenes.size() >= 6;
+       },
+       [] {}},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(scenes, (std::vector<int>{1, 2, 3, 5, 4, 1}));
+  EXPECT_GT(figuresChecked, 100);
+  EXPECT_GT(mouseSeen, 0);
+  EXPECT_GT(arrowSeen, 0);
+  EXPECT_TRUE(outside.empty()) << outside.size() << " figures outside the panel, first " << outside.front();
 }
 
 TEST_F(ScreenRoad, OptionsChangedOnTheScreenSurviveARestart) {

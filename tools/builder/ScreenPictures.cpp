@@ -16,6 +16,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kKey = 0xFF00FF;
+// The panels' gradient, top to bottom.
+constexpr int kPanelTop = 0x24305A, kPanelBottom = 0x121A34;
 
 // A cairo ARGB picture read back as the store's planes.
 class Sheet {
@@ -152,7 +154,7 @@ std::vector<uint8_t> DrawPanel(int w, int h) {
   cairo_t* cr = s.cr();
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   RoundedBox(cr, 3, 3, w - 6, h - 6, 18);
-  Gradient(cr, 0, h, 0x24305A, 0x121A34);
+  Gradient(cr, 0, h, kPanelTop, kPanelBottom);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 4);
   Rgb(cr, 0xC9A24A);
@@ -413,7 +415,18 @@ void AddGameScreenPictures(StoreWriter& store) {
   Sheet glow3(150, 60);
   DrawSoftGlow(glow3, 75, 30, 75, 0x80E0FF);
   AddMasked(store, 150, 60, "HTP_GLOW_CUBES3", glow3);
-  store.AddRaw(0, 560, 300, 0, "HTP_SHADE", std::vector<uint8_t>(560 * 300 * 3, 0x10));
+  // The tutorial's wide panel, and the shade over its scene area painted in
+  // the panel's own gradient, so that a covered scene leaves the empty panel.
+  store.AddRaw(1, kTutorialPanelW, kTutorialPanelH, kKey, "HTP_PANEL", DrawPanel(kTutorialPanelW, kTutorialPanelH));
+  {
+    Sheet shade(kTutorialShadeW, kTutorialShadeH);
+    cairo_t* cr = shade.cr();
+    cairo_rectangle(cr, 0, 0, kTutorialShadeW, kTutorialShadeH);
+    const int top = kTutorialShadeY - kTutorialPanelY;
+    Gradient(cr, -top, kTutorialPanelH - top, kPanelTop, kPanelBottom);
+    cairo_fill(cr);
+    store.AddRaw(0, kTutorialShadeW, kTutorialShadeH, 0, "HTP_SHADE", shade.Bgr(false));
+  }
   for (int i = 0; i < 2; ++i) {
     Sheet bar(300, 18);
     cairo_t* cr = bar.cr();
