@@ -301,7 +301,9 @@ TEST_F(ScreenRoad, TheMapOverTheGameFormKeepsTheBoardCovered) {
 
 // A player whose campaign has reached the sixth level meets the wooden crate
 // there for the first time: the level starts with the crate's hint, its
-// name and text from the dictionary.
+// name and text from the dictionary, and the crate's help picture: on the
+// screen every point the picture covers shows the picture's colour, and no
+// point shows the picture store's key colour.
 TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
   {
     GOptions saved;
@@ -314,7 +316,7 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
   }
   Start();
   std::string caption, text;
-  int level = -1;
+  int level = -1, picture = -2, pictureShown = -1, covered = 0, matching = 0, keyShown = 0;
   Road()->player = [&] {
     GDialog* top = window_->GetTop();
     if (!top || !top->IsNormal() || !caption.empty()) return;
@@ -330,6 +332,31 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
       caption = c ? c->GetText().ToUTF8() : std::string("-");
       text = t ? t->GetText().ToUTF8() : std::string("-");
       level = Game() ? Game()->GetLevelIndex() : -2;
+      OGraphicsResources* store = Globals()->GetGraphicsResources();
+      picture = store->FindBitmap("HELP_WOODY", 0, -1);
+      auto* look = dynamic_cast<GStStaticLabelAnimator*>(Control("lblHintImage")->GetAnimator());
+      const OClip* clip = look ? look->GetClip() : nullptr;
+      const OBitmap* bitmap = clip ? store->GetBitmap(clip->FrameIndex()) : nullptr;
+      if (!clip || !clip->shownAtLastDraw || !bitmap || bitmap->GetPixelSize() != 3) return;
+      pictureShown = clip->FrameIndex();
+      const std::vector<uint8_t> screen = hl::Screen();
+      for (int y = 0; y < bitmap->height; ++y)
+        for (int x = 0; x < bitmap->width; ++x) {
+          const int sx = clip->screenRect.left + x, sy = clip->screenRect.top + y;
+          if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
+          const uint8_t* got = &screen[(sy * 800 + sx) * 3];
+          // Blending at full opacity may round the key colour a step.
+          keyShown += got[0] >= 0xFD && got[1] <= 0x02 && got[2] >= 0xFD;
+          const uint8_t* want = bitmap->GetBits() + y * bitmap->GetPitch() + x * 3;
+          // A point the picture covers: fully drawn by its mask, or not its key colour without one.
+          const bool opaque = bitmap->GetAlpha() ? bitmap->GetAlpha()[y * bitmap->width + x] == 0
+                                                 : !(want[0] == 0xFF && want[1] == 0x00 && want[2] == 0xFF);
+          if (!opaque) continue;
+          ++covered;
+          bool same = true;
+          for (int k = 0; k < 3; ++k) same &= std::abs(want[k] - got[k]) <= 2;
+          matching += same;
+        }
     }
   };
   for (int i = 0; i < 120 && caption.empty(); ++i) RunFor(500);
@@ -337,6 +364,11 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
   EXPECT_EQ(caption, "Wooden crate") << TopName();
   EXPECT_EQ(text, "A crate burns when lanterns burn beside it.");
   EXPECT_EQ(level, 5);
+  EXPECT_EQ(pictureShown, picture);
+  EXPECT_GT(covered, 1000);
+  // The pointer may lie over a corner of the picture.
+  EXPECT_GT(matching, covered * 9 / 10) << matching << " of " << covered;
+  EXPECT_EQ(keyShown, 0);
 }
 
 // A player saved at the last level of the first stage wins it with one shot;

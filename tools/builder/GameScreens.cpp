@@ -233,8 +233,9 @@ std::vector<Screen> Screens() {
   for (const char* file : {"hint_object_level.cfg", "hint_object.cfg"}) {
     const bool level = std::string(file) == "hint_object_level.cfg";
     Screen s{file, "Hint", States("GDialogStandardAppear", "GMicroHelpWnd", "GDialogStandardDisappear"), "", "",
-             {Panel(140, 90), Picture("lblHintImage", "CUBE_BLUE", 180, 130), Label("lblHintCaption", "", 260, 130, "Title24"),
-              Label("lblHintText", "", 180, 200, "Normal16", 440)},
+             // The picture binds a help picture, so that every help picture draws as it does.
+             {Panel(140, 90), Picture("lblHintImage", "HELP_GENERIC", 180, 130),
+              Label("lblHintCaption", "", 300, 160, "Title24"), Label("lblHintText", "", 180, 250, "Normal16", 440)},
              ""};
     if (level) {
       s.controls.push_back(Check("cbDontShow", 180, 430));
