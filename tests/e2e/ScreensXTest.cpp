@@ -126,8 +126,8 @@ TEST(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
       {"game_again", 400, 270, nullptr},
       {"level_completed", 280, 80, nullptr},  // the shot down the target's column
       // Once the results have come, a click shows them counted; a click
-      // before would go to the board under them, and a picture taken during
-      // the counting would show rows still empty.
+      // before they have come is lost, and a picture taken during the
+      // counting shows rows still empty.
       {"level_results", 400, 150, nullptr, -1, -1, ResultsPanelUp, ResultsFinal},
       {"pre_story", 400, 440, nullptr},
       {"map", 400, 300, nullptr},
