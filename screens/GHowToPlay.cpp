@@ -466,6 +466,8 @@ class GScene3 : public GBaseScene {
   }
   void SetDepot(GParticleDepot* depot) { depot_ = depot; }
   void Stop() override {
+    if (rune_) rune_->Stop();
+    rune_ = nullptr;
     Show(glow_, false);
     cell_.Show(false);
     for (GHCube& c : cubes_) c.SetState(0);
@@ -527,12 +529,7 @@ class GScene3 : public GBaseScene {
         }
         break;
       case 16:
-        if (depot_) {
-          OClip at;
-          at.x = kCellX * 256;
-          at.y = kCellY * 256;
-          StartEffect(depot_, 49, &at, kForever);
-        }
+        FlyRune();
         break;
       default:
         break;
@@ -541,13 +538,35 @@ class GScene3 : public GBaseScene {
   bool UpdateObjects() override {
     for (GHCube& c : cubes_) c.Tick();
     cell_.Tick();
+    if (rune_ && runeShape_ >= 0) {
+      for (GParticle* p : rune_->GetLive()) p->clip.frame = (runeShape_ + 2) * 256;
+    }
     if (step_ == 4 || step_ == 6 || step_ == 8 || step_ == 10) return cubes_[(step_ - 4) / 2].GetState() == 2;
     return false;
   }
 
  private:
+  // The burnt cell's rune flies to the text about the targets, as on the
+  // board it flies to the targets display; its flight ends there.
+  void FlyRune() {
+    rune_ = depot_ ? depot_->CreatePerformer(49) : nullptr;
+    if (!rune_) return;
+    int tx = kCellX, ty = kCellY - 150;
+    if (text_ && text_->GetAnimator()) {
+      const ORect r = text_->GetAnimator()->GetRect();
+      tx = (r.left + r.right) / 2;
+      ty = (r.top + r.bottom) / 2;
+    }
+    rune_->SetPos(kCellX, kCellY);
+    rune_->SetCurvedTrack(0, 0, tx - kCellX, ty - kCellY);
+    rune_->Start(1, kForever);
+    runeShape_ = Picture("FX_ColShape_1");
+  }
+
   // The last cube of the group lands on the target cell.
   static constexpr int kCellX = 400, kCellY = 300;
+  GParticlesPerformer* rune_ = nullptr;
+  int runeShape_ = -1;
   GBaseControl* text_ = nullptr;
   OClip* glow_ = nullptr;
   GHUnmovableObj cell_;

@@ -421,18 +421,18 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
 
 // The tutorial plays its whole loop of scenes (1, 2, 3, 5, 4 and back to 1)
 // inside its panel: every figure it shows, the mouse picture and the arrow
-// of the first scene among them, lies within the panel's frame.
+// of the first scene among them, and every spark of its effects lies within
+// the panel's frame.
 TEST_F(ScreenRoad, TheTutorialsFiguresPlayInsideItsPanel) {
   SavePlayer();
   Start();
   std::vector<int> scenes;
   std::vector<std::string> outside;
-  int figuresChecked = 0, mouseSeen = 0, arrowSeen = 0;
-  auto inside = [](const ORect& r, const ORect& panel) {
-    // The panel's own border is no place for a figure.
-    constexpr int kBorder = 8;
-    return r.left >= panel.left + kBorder && r.right <= panel.right - kBorder && r.top >= panel.top + kBorder &&
-           r.bottom <= panel.bottom - kBorder;
+  int figuresChecked = 0, mouseSeen = 0, arrowSeen = 0, sparksChecked = 0;
+  // The panel's own border is no place for a figure; a fading spark may cross it.
+  auto inside = [](const ORect& r, const ORect& panel, int border = 8) {
+    return r.left >= panel.left + border && r.right <= panel.right - border && r.top >= panel.top + border &&
+           r.bottom <= panel.bottom - border;
   };
   auto text = [](const ORect& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
@@ -465,6 +465,16 @@ TEST_F(ScreenRoad, TheTutorialsFiguresPlayInsideItsPanel) {
                                  ", panel " + text(frame));
            }
          }
+         // The scenes' sparks fly inside the panel too.
+         GParticleDepot* sparks = Globals()->GetInterfaceParticles();
+         for (size_t k = 0; k < sparks->GetPerformerCount(); ++k)
+           for (const GParticle* spark : sparks->GetPerformer(k)->GetLive()) {
+             if (!spark->clip.visible || !spark->clip.shownAtLastDraw) continue;
+             ++sparksChecked;
+             if (!inside(spark->clip.screenRect, frame, 0) && outside.size() < 10)
+               outside.push_back("scene " + std::to_string(state->GetCurrentScene()) + " spark at " +
+                                 text(spark->clip.screenRect) + ", panel " + text(frame));
+           }
          return scenes.size() >= 6;
        },
        [] {}},
@@ -474,6 +484,7 @@ TEST_F(ScreenRoad, TheTutorialsFiguresPlayInsideItsPanel) {
   EXPECT_GT(figuresChecked, 100);
   EXPECT_GT(mouseSeen, 0);
   EXPECT_GT(arrowSeen, 0);
+  EXPECT_GT(sparksChecked, 0);
   EXPECT_TRUE(outside.empty()) << outside.size() << " figures outside the panel, first " << outside.front();
 }
 
