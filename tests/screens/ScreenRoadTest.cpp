@@ -95,11 +95,15 @@ class ScreenRoad : public GameWindowTest {
       if (GBaseControl* found = Nested(group->GetChildAt(static_cast<int16_t>(i)), name)) return found;
     return nullptr;
   }
-  bool ClickFormControl(const char* name) {
+  GBaseControl* FormControl(const char* name) const {
     GGame* game = Game();
     GBaseControl* c = nullptr;
     for (size_t i = 0; game && !c && i < game->GetContext()->controls.size(); ++i)
       c = Nested(game->GetContext()->controls[i], name);
+    return c;
+  }
+  bool ClickFormControl(const char* name) {
+    GBaseControl* c = FormControl(name);
     if (!c || !c->GetAnimator()) return false;
     const ORect r = c->GetAnimator()->GetRect();
     Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -471,12 +475,6 @@ TEST_F(ScreenRoad, TheHelpWindowLeavesTheHeadUpDisplayAsItWas) {
   int budgetBefore = -1, budgetDuring = -1, budgetAfter = -1;
   int labelBefore = -1, labelAfter = -1;
   std::string text;
-  auto FormControl = [&](const char* name) {
-    GBaseControl* c = nullptr;
-    for (size_t i = 0; Game() && !c && i < Game()->GetContext()->controls.size(); ++i)
-      c = Nested(Game()->GetContext()->controls[i], name);
-    return c;
-  };
   auto BudgetHidden = [&] {
     GBaseControl* budget = FormControl("cntAllTime");
     return budget ? budget->IsHidden() : -1;
