@@ -88,8 +88,9 @@ void GVIndicators::SetGameMode(int32_t mode) {
 
 void GVIndicators::KeepModeLook(int32_t mode) {
   const bool budgetShown = mode != 2 && budgetBox_ && !budgetBox_->IsHidden();
+  const bool livesShown = mode == 2 && livesBox_ && !livesBox_->IsHidden();
   const bool barShown = mode == 1 && timeBar_ && !timeBar_->IsHidden();
-  if (budgetShown || barShown) SetGameMode(mode);
+  if (budgetShown || livesShown || barShown) SetGameMode(mode);
 }
 
 void GVIndicators::HideSpentMessage() {

@@ -39,6 +39,7 @@
 #include "screens/GGameScreens.h"
 #include "screens/GHowToPlay.h"
 #include "screens/GTopScores.h"
+#include "tests/ParamNames.h"
 
 namespace {
 
@@ -465,19 +466,32 @@ TEST_F(ScreenRoad, TheGameFormsBackgroundObjectShowsTheLevelsVariant) {
   EXPECT_EQ(p[2], 0xF0);
 }
 
-// Help asked for on the first level (a normal game, no time budget) once the
-// level's name has had its time: while the object's window lies over the
-// board the side panel keeps the timed game's budget hidden, and when the
+// Help asked for on the first level of each kind of game, once the level's
+// name has had its time: while the object's window lies over the board the
+// side panel keeps hidden what the kind of game hides (the budget of a timed
+// game, the lives of a timed one, the clock of a relaxed one), and when the
 // window closes the spent level label stays gone, as before the help.
-TEST_F(ScreenRoad, TheHelpWindowLeavesTheHeadUpDisplayAsItWas) {
+struct HelpCase {
+  const char* name;
+  const char* modeButton;
+  std::vector<const char*> hidden;
+};
+
+class HelpOverTheBoard : public ScreenRoad, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpOverTheBoard, LeavesTheHeadUpDisplayAsItWas) {
   SavePlayer();
   Start();
-  int budgetBefore = -1, budgetDuring = -1, budgetAfter = -1;
+  std::vector<int> before, during, after;
   int labelBefore = -1, labelAfter = -1;
   std::string text;
-  auto BudgetHidden = [&] {
-    GBaseControl* budget = FormControl("cntAllTime");
-    return budget ? budget->IsHidden() : -1;
+  auto Hidden = [&] {
+    std::vector<int> flags;
+    for (const char* name : GetParam().hidden) {
+      GBaseControl* c = FormControl(name);
+      flags.push_back(c ? c->IsHidden() : -1);
+    }
+    return flags;
   };
   auto LabelShown = [&] {
     GBaseControl* label = FormControl("lblMessageText");
@@ -488,34 +502,41 @@ TEST_F(ScreenRoad, TheHelpWindowLeavesTheHeadUpDisplayAsItWas) {
   };
   std::vector<Step> steps = {
       {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"SelectGame", nullptr, [&] { ClickControl(GetParam().modeButton); }},
       {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
       {"MainForm", [&] { return BoardReady() && !Game()->GetIndicators()->IsMessageActive(); },
        [&] {
-         budgetBefore = BudgetHidden();
+         before = Hidden();
          labelBefore = LabelShown();
          ClickFormControl("btnHint");
        }},
       {"MainForm", [&] { return Game()->GetLogicalSpace()->GetState() == kGameHint; }, [&] { ClickCell(6, 6); }},
       {"Hint", nullptr,
        [&] {
-         budgetDuring = BudgetHidden();
+         during = Hidden();
          Key(vk::Escape, 0x1B);
        }},
       {"MainForm", [&] { return BoardReady(); },
        [&] {
-         budgetAfter = BudgetHidden();
+         after = Hidden();
          labelAfter = LabelShown();
        }},
   };
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
-  EXPECT_EQ(budgetBefore, 1);
-  EXPECT_EQ(budgetDuring, 1);
-  EXPECT_EQ(budgetAfter, 1);
+  const std::vector<int> allHidden(GetParam().hidden.size(), 1);
+  EXPECT_EQ(before, allHidden);
+  EXPECT_EQ(during, allHidden);
+  EXPECT_EQ(after, allHidden);
   EXPECT_EQ(text, "Level 1");
   EXPECT_EQ(labelBefore, 0);
   EXPECT_EQ(labelAfter, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(KindsOfGame, HelpOverTheBoard,
+                         ::testing::Values(HelpCase{"Normal", "btnNormalMode", {"cntAllTime"}},
+                                           HelpCase{"Relaxed", "btnRelaxMode", {"cntAllTime", "pbTime"}},
+                                           HelpCase{"Timed", "btnTimedMode", {"cntLife"}}),
+                         ld_test::NameBy<&HelpCase::name>());
 
 // The first level comes up with the mouse resting where the player clicked
 // the tutorial's play button and never moved since: the launcher stands at
