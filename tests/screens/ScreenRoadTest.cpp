@@ -7,6 +7,7 @@
 // top-score table shows the recorded result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -26,6 +27,12 @@
 #include "game/GBackgroundObject.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
+#include "game/GCube.h"
+#include "game/GGun.h"
+#include "game/GVCell.h"
+#include "game/GVGun.h"
+#include "game/GVisualSpace.h"
+#include "engine/GString.h"
 #include "gui/GBaseGroupControl.h"
 #include "GameWindowFixture.h"
 #include "tests/ParamNames.h"
@@ -35,6 +42,7 @@
 #include "screens/GGameScreens.h"
 #include "screens/GHowToPlay.h"
 #include "screens/GTopScores.h"
+#include "tests/ParamNames.h"
 
 namespace {
 
@@ -113,11 +121,15 @@ class ScreenRoad : public GameWindowTest {
       if (GBaseControl* found = Nested(group->GetChildAt(static_cast<int16_t>(i)), name)) return found;
     return nullptr;
   }
-  bool ClickFormControl(const char* name) {
+  GBaseControl* FormControl(const char* name) const {
     GGame* game = Game();
     GBaseControl* c = nullptr;
     for (size_t i = 0; game && !c && i < game->GetContext()->controls.size(); ++i)
       c = Nested(game->GetContext()->controls[i], name);
+    return c;
+  }
+  bool ClickFormControl(const char* name) {
+    GBaseControl* c = FormControl(name);
     if (!c || !c->GetAnimator()) return false;
     const ORect r = c->GetAnimator()->GetRect();
     Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -579,4 +591,182 @@ TEST_F(ScreenRoad, TheGameFormsBackgroundObjectShowsTheLevelsVariant) {
   EXPECT_EQ(p[0], 0x40);
   EXPECT_EQ(p[1], 0xA0);
   EXPECT_EQ(p[2], 0xF0);
+}
+
+// Help asked for on the first level of each kind of game, once the level's
+// name has had its time: while the object's window lies over the board the
+// side panel keeps hidden what the kind of game hides (the budget of a timed
+// game, the lives of a timed one, the clock of a relaxed one), and when the
+// window closes the spent level label stays gone, as before the help.
+struct HelpCase {
+  const char* name;
+  const char* modeButton;
+  std::vector<const char*> hidden;
+};
+
+class HelpOverTheBoard : public ScreenRoad, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpOverTheBoard, LeavesTheHeadUpDisplayAsItWas) {
+  SavePlayer();
+  Start();
+  std::vector<int> before, during, after;
+  int labelBefore = -1, labelAfter = -1;
+  std::string text;
+  auto Hidden = [&] {
+    std::vector<int> flags;
+    for (const char* name : GetParam().hidden) {
+      GBaseControl* c = FormControl(name);
+      flags.push_back(c ? c->IsHidden() : -1);
+    }
+    return flags;
+  };
+  auto LabelShown = [&] {
+    GBaseControl* label = FormControl("lblMessageText");
+    auto* look = label ? dynamic_cast<GStBmpTextLabelAnimator*>(label->GetAnimator()) : nullptr;
+    if (!look || !look->GetString()) return -1;
+    text = look->GetText().ToUTF8();
+    return look->GetString()->IsVisible() ? 1 : 0;
+  };
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl(GetParam().modeButton); }},
+      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"MainForm", [&] { return BoardReady() && !Game()->GetIndicators()->IsMessageActive(); },
+       [&] {
+         before = Hidden();
+         labelBefore = LabelShown();
+         ClickFormControl("btnHint");
+       }},
+      {"MainForm", [&] { return Game()->GetLogicalSpace()->GetState() == kGameHint; }, [&] { ClickCell(6, 6); }},
+      {"Hint", nullptr,
+       [&] {
+         during = Hidden();
+         Key(vk::Escape, 0x1B);
+       }},
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         after = Hidden();
+         labelAfter = LabelShown();
+       }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  const std::vector<int> allHidden(GetParam().hidden.size(), 1);
+  EXPECT_EQ(before, allHidden);
+  EXPECT_EQ(during, allHidden);
+  EXPECT_EQ(after, allHidden);
+  EXPECT_EQ(text, "Level 1");
+  EXPECT_EQ(labelBefore, 0);
+  EXPECT_EQ(labelAfter, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsOfGame, HelpOverTheBoard,
+                         ::testing::Values(HelpCase{"Normal", "btnNormalMode", {"cntAllTime"}},
+                                           HelpCase{"Relaxed", "btnRelaxMode", {"cntAllTime", "pbTime"}},
+                                           HelpCase{"Timed", "btnTimedMode", {"cntLife"}}),
+                         ld_test::NameBy<&HelpCase::name>());
+
+// The first level comes up with the mouse resting where the player clicked
+// the tutorial's play button and never moved since: the launcher stands at
+// the pointer from the board's first frame, not in the window's corner.
+TEST_F(ScreenRoad, TheLauncherStandsAtTheRestingPointerWhenTheBoardComes) {
+  SavePlayer();
+  Start();
+  int playX = -1, playY = -1, pointerX = -1, pointerY = -1, cubeX = -1, cubeY = -1;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"HowToPlay", nullptr,
+       [&] {
+         const ORect r = Control("btnPlay")->GetAnimator()->GetRect();
+         playX = (r.left + r.right) / 2;
+         playY = (r.top + r.bottom) / 2;
+         ClickControl("btnPlay");
+       }},
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         GGun* gun = Game()->GetLogicalSpace()->GetGun();
+         auto* look = dynamic_cast<GVGun*>(gun->GetVisual());
+         if (look) look->GetPointer(pointerX, pointerY);
+         auto* front = gun->Queue().empty() ? nullptr : dynamic_cast<GVCube*>(gun->Queue().front()->GetTwin());
+         if (front && front->GetClip() && front->GetClip()->visible) {
+           cubeX = front->GetClip()->x >> 8;
+           cubeY = front->GetClip()->y >> 8;
+         }
+       }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(pointerX, playX);
+  EXPECT_EQ(pointerY, playY);
+  // The front cube's clip stands on its centre, half a cell from the pointer.
+  EXPECT_NEAR(cubeX, playX + GVisualSpace::kCellSize / 2, 1);
+  EXPECT_NEAR(cubeY, playY + GVisualSpace::kCellSize / 2, 1);
+}
+
+// The first level won with one shot: the burnt group's and the target's
+// points fly up and fade. When their flight ends the numbers go from the
+// screen: nothing of them is drawn, and the place where they ended shows what
+// a full redraw of the window shows there, with no faint number left behind.
+TEST_F(ScreenRoad, FlyingPointsLeaveNoGhostWhereTheyEnd) {
+  SavePlayer();
+  Start();
+  std::vector<ORect> ends;
+  std::vector<std::string> shown;
+  std::vector<int> glyphsLeft;
+  int settled = 0;
+  auto Launched = [&](int i) {
+    GString* label = Game()->GetVisualSpace()->GetScoreLabel(i);
+    return label && !label->GetText().IsEmpty() && label->GetText() != WString("-1");
+  };
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] { ClickCell(3, 0); }},
+      // Every launched number has ended its flight, a few frames ago.
+      {"MainForm",
+       [&] {
+         GVisualSpace* space = Game()->GetVisualSpace();
+         bool any = false, flying = false;
+         for (int i = 0; i < GVisualSpace::kScoreRecords; ++i) {
+           any |= Launched(i);
+           flying |= space->GetScoreMover(i).mode != GCurveMover::kFinished && Launched(i);
+         }
+         if (!any || flying) return false;
+         return ++settled > 3;
+       },
+       [&] {
+         for (int i = 0; i < GVisualSpace::kScoreRecords; ++i) {
+           if (!Launched(i)) continue;
+           GString* label = Game()->GetVisualSpace()->GetScoreLabel(i);
+           shown.push_back(label->GetText().ToUTF8());
+           ends.push_back(label->GetBox());
+           int left = 0;
+           for (int g = 0; g < label->GetGlyphCapacity(); ++g) {
+             const OClip* glyph = label->GetGlyphClip(g);
+             left += glyph->visible || glyph->shownAtLastDraw;
+           }
+           glyphsLeft.push_back(left);
+         }
+       }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  ASSERT_FALSE(ends.empty());
+  const std::vector<uint8_t> framed = hl::Screen();
+  window_->GetTop()->Redraw();
+  const std::vector<uint8_t> redrawn = hl::Screen();
+  ASSERT_EQ(framed.size(), redrawn.size());
+  for (size_t n = 0; n < ends.size(); ++n) {
+    EXPECT_EQ(glyphsLeft[n], 0) << "\"" << shown[n] << "\" is still drawn";
+    const ORect& r = ends[n];
+    int differing = 0, inside = 0;
+    for (int y = std::max<int>(r.top, 0); y <= std::min<int>(r.bottom, 599); ++y)
+      for (int x = std::max<int>(r.left, 0); x <= std::min<int>(r.right, 799); ++x) {
+        ++inside;
+        const size_t at = (static_cast<size_t>(y) * 800 + x) * 3;
+        differing += framed[at] != redrawn[at] || framed[at + 1] != redrawn[at + 1] || framed[at + 2] != redrawn[at + 2];
+      }
+    EXPECT_GT(inside, 0) << shown[n];
+    EXPECT_EQ(differing, 0) << "\"" << shown[n] << "\" left a trace at " << r.left << "," << r.top << " to " << r.right
+                            << "," << r.bottom;
+  }
 }
