@@ -17,6 +17,7 @@
 #include "controls/GClipStorage.h"
 #include "controls/GListBox.h"
 #include "engine/OBitmap.h"
+#include "engine/OClip.h"
 #include "engine/OClipArray.h"
 #include "engine/OGraphicsResources.h"
 #include "controls/GStBmpFontButtonAnimator.h"
@@ -35,7 +36,9 @@
 #include "engine/GString.h"
 #include "gui/GBaseGroupControl.h"
 #include "GameWindowFixture.h"
+#include "tests/ParamNames.h"
 #include "particles/GParticleDepot.h"
+#include "platform/Platform.h"
 #include "screens/GGameAnimators.h"
 #include "screens/GGameScreens.h"
 #include "screens/GHowToPlay.h"
@@ -77,7 +80,29 @@ class ScreenRoad : public GameWindowTest {
     GDialog* top = window_->GetTop();
     return top && top->GetName() == WString(name) && top->IsNormal();
   }
+  // A player "Ann" saved by an earlier run at a level of the campaign.
+  void SaveProgress(int level, int reached) {
+    GOptions saved;
+    std::filesystem::create_directories(ProfileFolder());
+    ASSERT_TRUE(saved.AddProfile(WString("Ann")));
+    ASSERT_TRUE(saved.SelectProfile(0));
+    ASSERT_TRUE(saved.GetActiveProfile()->SetCurrentLevel(level));
+    saved.GetActiveProfile()->UpdateReachedLevel(reached);
+    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+  }
   GGame* Game() const { return Globals()->GetGame(); }
+  // A one-shot level won as a player wins it: down the free target's column
+  // the cube stops on it above the steel block, beside its two fellows on
+  // the other targets; the results are counted and the player goes on.
+  std::vector<Step> WinOneShotLevel(int& levelPlayed) {
+    return {{"MainForm", [this] { return BoardReady(); },
+             [this, &levelPlayed] {
+               levelPlayed = Game()->GetLevelIndex();
+               ClickCell(3, 0);
+             }},
+            {"LevelCompleted", nullptr, [this] { Click(400, 150); }},
+            {"LevelCompleted", [this] { return !Control("btnNext")->IsHidden(); }, [this] { ClickControl("btnNext"); }}};
+  }
   bool BoardReady() const {
     GGame* game = Game();
     if (!game || window_->GetTop() != game || game->GetStatus() != kStatusPlaying) return false;
@@ -317,15 +342,7 @@ TEST_F(ScreenRoad, TheMapOverTheGameFormKeepsTheBoardCovered) {
 // screen every point the picture covers shows the picture's colour, and no
 // point shows the picture store's key colour.
 TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
-  {
-    GOptions saved;
-    std::filesystem::create_directories(ProfileFolder());
-    ASSERT_TRUE(saved.AddProfile(WString("Ann")));
-    ASSERT_TRUE(saved.SelectProfile(0));
-    ASSERT_TRUE(saved.GetActiveProfile()->SetCurrentLevel(5));
-    saved.GetActiveProfile()->UpdateReachedLevel(5);
-    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
-  }
+  SaveProgress(5, 5);
   Start();
   std::string caption, text;
   int level = -1, picture = -2, pictureShown = -1, covered = 0, matching = 0, keyShown = 0;
@@ -387,15 +404,7 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
 // after the results the map opens the finished stage's story page by
 // itself, and a click on the page leaves the map in charge again.
 TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
-  {
-    GOptions saved;
-    std::filesystem::create_directories(ProfileFolder());
-    ASSERT_TRUE(saved.AddProfile(WString("Ann")));
-    ASSERT_TRUE(saved.SelectProfile(0));
-    ASSERT_TRUE(saved.GetActiveProfile()->SetCurrentLevel(3));
-    saved.GetActiveProfile()->UpdateReachedLevel(3);
-    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
-  }
+  SaveProgress(3, 3);
   Start();
   int levelPlayed = -1, storyIndex = -1, levelAfter = -1;
   std::string storyText;
@@ -404,15 +413,9 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
       {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
       {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
       {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
-      // Down the free target's column: the cube stops on it above the steel
-      // block, beside its two fellows on the other targets.
-      {"MainForm", [&] { return BoardReady(); },
-       [&] {
-         levelPlayed = Game()->GetLevelIndex();
-         ClickCell(3, 0);
-       }},
-      {"LevelCompleted", nullptr, [&] { Click(400, 150); }},
-      {"LevelCompleted", [&] { return !Control("btnNext")->IsHidden(); }, [&] { ClickControl("btnNext"); }},
+  };
+  for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
+  steps.insert(steps.end(), {
       // No click of the player's: the map opens the page.
       {"Story", nullptr,
        [&] {
@@ -421,7 +424,7 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
          Click(400, 300);
        }},
       {"Map", nullptr, [&] { levelAfter = Globals()->GetOptions()->GetActiveProfile()->currentLevel[0]; }},
-  };
+  });
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   EXPECT_EQ(levelPlayed, 3);
   // The page of the stage just finished, not of the one begun; the
@@ -430,6 +433,130 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
   EXPECT_EQ(storyText, "Story 1: the lanterns of stage 1 glow again,\\nand the road leads further into the dusk.");
   EXPECT_EQ(levelAfter, 4);
 }
+
+// How the player leaves the last story page and the outro.
+enum class Leave { Click, Enter, Escape, Nothing };
+struct Ending {
+  const char* name;
+  Leave story, outro;
+};
+
+class ScreenRoadEnding : public ScreenRoad, public ::testing::WithParamInterface<Ending> {
+ protected:
+  // A page's click lands where the one before did not: a second press
+  // there so soon would be a double click, which the pages leave alone.
+  void Act(Leave how, int y) {
+    if (how == Leave::Click) Click(400, y);
+    if (how == Leave::Enter) Key(vk::Return, 0x0D);
+    if (how == Leave::Escape) Key(vk::Escape, 0x1B);
+  }
+};
+
+// A player saved at the campaign's last level (the last of the fifteenth
+// stage) plays it from the menus and wins it with one shot. After the
+// results the map brings the last stage's story page by itself; the page
+// ends the campaign (the progress starts over), leads on to the outro, and
+// the outro ends the program: at once when the player asks, or by itself
+// after its 300 frames.
+TEST_P(ScreenRoadEnding, TheLastLevelWonLeadsThroughTheLastStoryToTheOutro) {
+  const Ending& road = GetParam();
+  constexpr int kLastLevel = 35;
+  SaveProgress(kLastLevel, kLastLevel - 1);
+  Start();
+  int stagesShown = 0, fullStaffs = 0, lastStaffOpacity = -1, levelPlayed = -1, storyIndex = -1;
+  int levelOnStory = -1;
+  bool lastStageMarked = false, continueHidden = false, outroState = false;
+  std::string storyText, outroText, topName;
+  uint32_t outroTakesInput = 0;
+  auto clip = [&](const std::string& name) -> const OClip* {
+    GBaseControl* c = Control(name.c_str());
+    auto* look = c ? dynamic_cast<GBaseStaticLabelAnimator*>(c->GetAnimator()) : nullptr;
+    return look ? look->GetClip() : nullptr;
+  };
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
+      // The whole road lies open: every stage, the fourteen finished staffs
+      // full, the last one half filled (one of its two levels won).
+      {"Map", nullptr,
+       [&] {
+         for (int st = 1; st <= 15; ++st) {
+           GBaseControl* button = Control(("btnStage" + std::to_string(st)).c_str());
+           stagesShown += button && !button->IsHidden() ? 1 : 0;
+           const OClip* staff = clip("slbStaff" + std::to_string(st));
+           if (st < 15) fullStaffs += staff && staff->visible && staff->opacity == 255 ? 1 : 0;
+           else lastStaffOpacity = staff && staff->visible ? staff->opacity : -1;
+         }
+         auto* last = dynamic_cast<GMapButtonAnimator*>(Control("btnStage15")->GetAnimator());
+         lastStageMarked = last && last->IsCurrent();
+         ClickControl("btnContinue");
+       }},
+  };
+  for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
+  steps.insert(steps.end(), {
+      // The campaign is over: nothing to continue; the player only watches.
+      {"Map", nullptr, [&] { continueHidden = Control("btnContinue")->IsHidden(); }},
+      {"Story", nullptr,
+       [&] {
+         if (auto* page = dynamic_cast<GStoryWnd*>(window_->GetTop()->GetState())) storyIndex = page->GetStoryIndex();
+         if (auto* text = dynamic_cast<GTextLabel*>(Control("lblText"))) storyText = text->GetText().ToUTF8();
+         levelOnStory = Globals()->GetOptions()->GetActiveProfile()->currentLevel[0];
+         Act(road.story, 300);
+       }},
+      {"Outro", nullptr,
+       [&] {
+         outroState = dynamic_cast<GOutroWnd*>(window_->GetTop()->GetState()) != nullptr;
+         if (auto* text = dynamic_cast<GTextLabel*>(Control("lblText"))) outroText = text->GetText().ToUTF8();
+         const GTopScoreEntry* best = Globals()->GetTopScores()->GetEntry(0, 0);
+         topName = best ? best->GetName().ToUTF8() : std::string("-");
+         outroTakesInput = hl::NowMs();
+         Act(road.outro, 450);
+       }},
+  });
+  const std::vector<std::string> visited = Walk(steps);
+  ASSERT_EQ(visited.size(), steps.size()) << "stuck before " << steps[visited.size() < steps.size() ? visited.size() : 0].screen
+                                          << " with " << TopName() << " on top";
+  // The outro ends the program: the window goes and the loop stops.
+  while (platform::HasWindow() && hl::NowMs() - outroTakesInput < 15000) RunFor(100);
+  const uint32_t closedAfter = hl::NowMs() - outroTakesInput;
+  EXPECT_FALSE(platform::HasWindow());
+  if (road.outro == Leave::Nothing) {
+    EXPECT_GT(closedAfter, 8000u);
+    EXPECT_LT(closedAfter, 10000u);
+  } else {
+    EXPECT_LT(closedAfter, 1000u);
+  }
+
+  EXPECT_EQ(stagesShown, 15);
+  EXPECT_EQ(fullStaffs, 14);
+  EXPECT_EQ(lastStaffOpacity, 128);
+  EXPECT_TRUE(lastStageMarked);
+  EXPECT_EQ(levelPlayed, kLastLevel);
+  EXPECT_TRUE(continueHidden);
+  EXPECT_EQ(storyIndex, 14);
+  EXPECT_EQ(storyText, "Story 15: the lanterns of stage 15 glow again,\\nthe last of the valley: the long dusk is over.");
+  // The last page clears the campaign as soon as it shows.
+  EXPECT_EQ(levelOnStory, 0);
+  EXPECT_TRUE(outroState);
+  EXPECT_EQ(outroText.rfind("Every lantern of the valley shines again.", 0), 0u) << outroText;
+  // The won campaign's score is in the table.
+  EXPECT_EQ(topName, "Ann");
+  // What the program saved on its way out: the next game starts from the
+  // beginning, the furthest level reached is kept.
+  GOptions saved;
+  ASSERT_TRUE(saved.Load(ProfileFolder().c_str()));
+  ASSERT_NE(saved.GetActiveProfile(), nullptr);
+  EXPECT_EQ(saved.GetActiveProfile()->currentLevel[0], 0);
+  EXPECT_EQ(saved.GetActiveProfile()->highestLevel[0], kLastLevel);
+}
+
+const Ending kEndings[] = {
+    {"story clicked, outro clicked", Leave::Click, Leave::Click},
+    {"story by Enter, outro by Escape", Leave::Enter, Leave::Escape},
+    {"outro left alone", Leave::Click, Leave::Nothing},
+};
+INSTANTIATE_TEST_SUITE_P(Ways, ScreenRoadEnding, ::testing::ValuesIn(kEndings), ld_test::NameBy<&Ending::name>());
 
 // The tutorial plays its whole loop of scenes (1, 2, 3, 5, 4 and back to 1)
 // inside its panel: every figure it shows, the mouse picture and the arrow
