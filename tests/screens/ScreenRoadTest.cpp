@@ -346,6 +346,7 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
   Start();
   std::string caption, text;
   int level = -1, picture = -2, pictureShown = -1, covered = 0, matching = 0, keyShown = 0;
+  int glyphsDrawn = 0, glyphsOutside = 0;
   Road()->player = [&] {
     GDialog* top = window_->GetTop();
     if (!top || !top->IsNormal() || !caption.empty()) return;
@@ -361,6 +362,21 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
       caption = c ? c->GetText().ToUTF8() : std::string("-");
       text = t ? t->GetText().ToUTF8() : std::string("-");
       level = Game() ? Game()->GetLevelIndex() : -2;
+      // Every glyph of the text lies inside the panel's frame.
+      auto* words = t ? dynamic_cast<GStBmpTextLabelAnimator*>(t->GetAnimator()) : nullptr;
+      const GCAnimator* panel = Control("Background") ? Control("Background")->GetAnimator() : nullptr;
+      if (words && words->GetString() && panel) {
+        const ORect frame = panel->GetRect();
+        GString* string = words->GetString();
+        for (int i = 0; i < string->GetGlyphsUsed(); ++i) {
+          const OClip* glyph = string->GetGlyphClip(i);
+          if (!glyph || !glyph->shownAtLastDraw) continue;
+          ++glyphsDrawn;
+          const ORect& r = glyph->screenRect;
+          glyphsOutside += r.left < frame.left + 10 || r.right > frame.right - 10 || r.top < frame.top + 10 ||
+                           r.bottom > frame.bottom - 10;
+        }
+      }
       OGraphicsResources* store = Globals()->GetGraphicsResources();
       picture = store->FindBitmap("HELP_WOODY", 0, -1);
       auto* look = dynamic_cast<GStStaticLabelAnimator*>(Control("lblHintImage")->GetAnimator());
@@ -391,7 +407,10 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
   for (int i = 0; i < 120 && caption.empty(); ++i) RunFor(500);
   Road()->player = nullptr;
   EXPECT_EQ(caption, "Wooden crate") << TopName();
-  EXPECT_EQ(text, "A crate burns when lanterns burn beside it.");
+  // The dictionary keeps a line break as the two characters the text label breaks at.
+  EXPECT_EQ(text, "A crate burns when lanterns\\nburn beside it.");
+  EXPECT_GT(glyphsDrawn, 30);
+  EXPECT_EQ(glyphsOutside, 0) << "the hint's text runs out of its panel";
   EXPECT_EQ(level, 5);
   EXPECT_EQ(pictureShown, picture);
   EXPECT_GT(covered, 1000);
