@@ -129,6 +129,8 @@ void GVCell::OnKindChanged() {
   else StopIdleEffect();
 }
 
+void GVCell::SeedIdleRandom(uint32_t seed) { cellRandom = seed; }
+
 void GVCell::StartIdleEffect() {
   if (idleEffect_ || !depot_) return;
   cellRandom = cellRandom * 1103515245u + 12345u;

@@ -31,6 +31,10 @@ class GVCell : public GCellTwin, public GAnimatorListener {
   GVCell() = default;
   ~GVCell() override;
 
+  // Restarts the process-wide generator of the idle effects' delays, for runs
+  // that must repeat.
+  static void SeedIdleRandom(uint32_t seed);
+
   int Init(const GCellRecord& record, GParticleDepot* depot, GCell* cell, GVisualSpace* space) override;
   void Update() override;
   void SetVisualState(int state) override;

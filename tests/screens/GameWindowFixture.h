@@ -11,9 +11,11 @@
 #include <string>
 
 #include "app/KeyCodes.h"
+#include "game/GVCell.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
 #include "gui/GDialog.h"
+#include "particles/GParticleDepot.h"
 #include "platform/Headless.h"
 #include "screens/GGlobal.h"
 #include "screens/GOptions.h"
@@ -30,6 +32,10 @@ class GameWindowTest : public ::testing::Test {
     setenv("XDG_DATA_HOME", home_.c_str(), 1);
     ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
     platform::headless::Reset();
+    // The process-wide generators start alike, so that a test plays the same
+    // whichever tests ran before it in the process.
+    GParticlesPerformer::SeedTrackRandom(1);
+    GVCell::SeedIdleRandom(1);
   }
   void TearDown() override {
     window_.reset();

@@ -189,6 +189,35 @@ class ScreenRoad : public GameWindowTest {
           }
   }
 
+  // The drawn glyphs of the top dialog's text labels that leave its panel (a
+  // panel picture named "Background"; the window where the screen has none),
+  // as "screen/label" once per label.
+  void CheckTextsFit(const char* screen) {
+    GDialog* top = window_->GetTop();
+    if (!top) return;
+    ORect frame{0, 0, 799, 599};
+    GBaseControl* back = Control("Background");
+    if (auto* panel = back ? dynamic_cast<GStStaticLabelAnimator*>(back->GetAnimator()) : nullptr) frame = panel->GetRect();
+    std::function<void(GBaseControl*)> visit = [&](GBaseControl* c) {
+      if (!c) return;
+      if (auto* group = dynamic_cast<GBaseGroupControl*>(c))
+        for (uint16_t i = 0; i < group->GetChildCount(); ++i) visit(group->GetChildAt(static_cast<int16_t>(i)));
+      auto* look = dynamic_cast<GStBmpTextLabelAnimator*>(c->GetAnimator());
+      GString* text = look ? look->GetString() : nullptr;
+      for (int i = 0; text && i < text->GetGlyphsUsed(); ++i) {
+        const OClip* glyph = text->GetGlyphClip(i);
+        if (!glyph || !glyph->shownAtLastDraw) continue;
+        const ORect& r = glyph->screenRect;
+        if (r.left < frame.left || r.right > frame.right || r.top < frame.top || r.bottom > frame.bottom) {
+          textsOutside_.push_back(std::string(screen) + "/" + c->GetName().ToUTF8());
+          break;
+        }
+      }
+    };
+    for (GBaseControl* c : top->GetContext()->controls) visit(c);
+  }
+  std::vector<std::string> textsOutside_;
+
   // Walks the steps; the names of the screens acted on, in order.
   std::vector<std::string> Walk(std::vector<Step>& steps) {
     std::vector<std::string> visited;
@@ -204,6 +233,7 @@ class ScreenRoad : public GameWindowTest {
       if (++settle < 3) return;  // the screen settles a moment before the player acts
       settle = 0;
       visited.push_back(s.screen);
+      CheckTextsFit(s.screen);
       s.act();
       ++next;
     };
@@ -306,6 +336,7 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
   EXPECT_EQ(topRow, "Ann");
   EXPECT_EQ(markedRow, 0);
   EXPECT_EQ(options->GetOptionsState()->fullScreen & 0xFF, 0);
+  EXPECT_TRUE(textsOutside_.empty()) << ::testing::PrintToString(textsOutside_) << " run out of their panels";
 }
 
 // While the map lies over the game form, the board under it stays covered:

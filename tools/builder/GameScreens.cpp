@@ -278,7 +278,7 @@ std::string GameScreenDictionaryRows() {
       {"BACK", "Back"}, {"OK", "OK"}, {"CANCEL", "Cancel"}, {"NEXT", "Next"}, {"PLAY", "Play"}, {"MENU", "Menu"},
       {"CONTINUE", "Continue"}, {"NEW_GAME", "New game"}, {"SELECT_GAME_TITLE", "Choose your game"},
       {"btnNormalMode", "Normal"}, {"btnRelaxMode", "Relaxed"}, {"btnTimedMode", "Timed"},
-      {"CONFIRM_NEW_GAME", "Start a new game from this stage? Your progress on the map will be replaced."},
+      {"CONFIRM_NEW_GAME", "Start a new game from this stage?&#13;&#10;Your progress on the map&#13;&#10;will be replaced."},
       {"STAT_TITLE", "Level complete"}, {"STAT_LEVEL_SCORE", "Level score"}, {"STAT_TIME", "Time"},
       {"STAT_SIGNS", "Signs burnt"}, {"STAT_SCORE", "Total score"}, {"TOP_TITLE", "Top scores"},
       {"lblLastResult", "Your last result: "}, {"STORY_TITLE", "The road goes on"}, {"PAGE_TITLE", "Lantern Dusk"},
