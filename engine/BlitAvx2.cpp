@@ -396,6 +396,58 @@ inline void PrefetchAhead(const RowSource& src, int j) {
   }
 }
 
+// ---- Mirrored copies ----------------------------------------------------------
+// Five whole pixels (15 bytes) turn round in one byte shuffle, so a mirrored row
+// is copied five pixels to a 16-byte store, each store's spare last byte
+// rewritten by the next one; the row's last 16 bytes are put together from two
+// loads, so no store reaches past the row and no load past the walked pixels.
+
+// Pixels 0 to 4 of a load that starts one byte below the walk's fifth pixel.
+LD_AVX2 inline __m128i MirrorFiveControl() {
+  return _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, -128);
+}
+
+// The row's last 16 bytes: the last five walked pixels and the top byte of the
+// sixth last; low is the lowest walked pixel (the row's last).
+LD_AVX2 inline __m128i MirroredRowEnd(const uint8_t* low) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 2));
+  const __m128i pickA = _mm_setr_epi8(-128, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2);
+  const __m128i pickB = _mm_setr_epi8(15, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
+                                      -128, -128, -128);
+  return _mm_or_si128(_mm_shuffle_epi8(a, pickA), _mm_shuffle_epi8(b, pickB));
+}
+
+// w pixels walked right to left from src.s (pixel j at src.s - 3j) into d.
+template <bool kMirroredRows>
+LD_AVX2 void MirroredCopyRow(uint8_t* d, const RowSource& src, int w) {
+  const uint8_t* const s = src.s;
+  if (w < 6) {
+    for (int j = 0; j < w; ++j) std::memcpy(d + 3 * j, s - 3 * j, 3);
+    return;
+  }
+  const __m128i five = MirrorFiveControl();
+  const __m256i ten = _mm256_broadcastsi128_si256(five);
+  // Five pixels from walked pixel j on are loaded from s - 3 (j + 4) - 1.
+  int j = 0;
+  for (int ahead = 0; 3 * j + 31 <= 3 * w; j += 10, ahead -= 10) {
+    if (ahead <= 0 && w >= kFetchAheadWidth) {
+      PrefetchAhead<CopyBlend, -1, kMirroredRows>(src, j);
+      ahead += 32;
+    }
+    const __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(s - 3 * j - 28),
+                                          reinterpret_cast<const __m128i*>(s - 3 * j - 13));
+    const __m256i r = _mm256_shuffle_epi8(v, ten);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), _mm256_castsi256_si128(r));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j + 15), _mm256_extracti128_si256(r, 1));
+  }
+  if (3 * j + 16 <= 3 * w) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 13));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), _mm_shuffle_epi8(v, five));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * w - 16), MirroredRowEnd(s - 3 * (w - 1)));
+}
+
 // Blends whole runs of 32 pixels; returns how many pixels it did.
 template <class B, int kDc, bool kMirroredRows>
 LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
@@ -490,8 +542,12 @@ struct Avx2Row {
   }
 
   LD_AVX2 void operator()(uint8_t* d, const RowSource& src, int w) {
-    if constexpr (std::is_same_v<B, CopyBlend> && !FX) {
-      std::memmove(d, src.s, static_cast<size_t>(w) * 3);
+    if constexpr (std::is_same_v<B, CopyBlend>) {
+      if constexpr (FX) {
+        MirroredCopyRow<FY>(d, src, w);
+      } else {
+        std::memmove(d, src.s, static_cast<size_t>(w) * 3);
+      }
       return;
     }
     if constexpr (B::kSource == Source::Index) {

@@ -3,6 +3,7 @@
 // and the blend policies. Every routine is one walk driver instantiated with one
 // blend; the blend's per-pixel work is inlined, the walk is fixed at compile time.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -230,15 +231,22 @@ inline void BlendRow(const Blend& blend, uint8_t* d, const RowSource& src, int w
   constexpr bool kDirect = Blend::kSource == Source::Colour && kDc == 1;  // colours usable in place
   constexpr bool kNeedColours = Blend::kSource != Source::None;
   if constexpr (std::is_same_v<Blend, CopyBlend>) {
-    // Whole rows move at once; mirrored rows pixel by pixel, each keeping its bytes.
+    // Whole rows move at once; mirrored rows pixel by pixel, each as one 32-bit
+    // word read from a byte below it, whose spare byte the next pixel rewrites.
     if constexpr (kDc == 1) {
       std::memmove(d, src.s, static_cast<size_t>(w) * 3);
-    } else {
-      for (int j = 0; j < w; ++j) {
-        d[3 * j] = src.s[-3 * j];
-        d[3 * j + 1] = src.s[-3 * j + 1];
-        d[3 * j + 2] = src.s[-3 * j + 2];
+    } else if (w > 0) {
+      for (int j = 0; j + 1 < w; ++j) {
+        uint32_t v;
+        std::memcpy(&v, src.s - 3 * j - 1, 4);
+        if constexpr (std::endian::native == std::endian::little) {
+          v >>= 8;
+        } else {
+          v <<= 8;
+        }
+        std::memcpy(d + 3 * j, &v, 4);
       }
+      std::memcpy(d + 3 * (w - 1), src.s - 3 * (w - 1), 3);
     }
     return;
   }
