@@ -18,6 +18,9 @@
 #include <immintrin.h>
 
 #define LD_AVX2 __attribute__((target("avx2")))
+// For the row's parts, which the compiler would otherwise call apart in some
+// walks and not others.
+#define LD_INLINE __attribute__((always_inline)) inline
 
 namespace blit {
 namespace {
@@ -450,7 +453,7 @@ LD_AVX2 void MirroredCopyRow(uint8_t* d, const RowSource& src, int w) {
 
 // Blends whole runs of 32 pixels; returns how many pixels it did.
 template <class B, int kDc, bool kMirroredRows>
-LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
+LD_AVX2 LD_INLINE int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
   constexpr int kDir = kDc == 1 ? 0 : 1;
   // The shuffle controls stay in registers for the whole row.
   __m256i triple[3], rev[3][2];
@@ -569,7 +572,13 @@ struct Avx2Row {
       Store8Pixels(d + 3 * (w - 8), last);
       j = w;
     }
-    if (j < w) BlendRow<B, kDc>(blend, d + 3 * j, Advance<B, kDc>(src, j), w - j);
+    if (j < w) ShortRow(blend, d + 3 * j, Advance<B, kDc>(src, j), w - j);
+  }
+
+  // Rows under eight pixels, pixel by pixel; kept apart so that its buffers
+  // do not weigh on every row's call.
+  __attribute__((noinline, cold)) static void ShortRow(const B& b, uint8_t* d, const RowSource& src, int w) {
+    BlendRow<B, kDc>(b, d, src, w);
   }
 };
 
