@@ -229,6 +229,10 @@ struct DirectTables {
   // Mirrored colours: output 16 bytes i come from two 16-byte loads of the run.
   alignas(32) int8_t rev[3][2][32] = {};  // [run register][load][byte]
   int revOffset[6][2] = {};
+  // Where run register k's upper half needs only the bytes just above its first
+  // load, they are in the lower half's first load: its second load is that
+  // half, moved up, in place of another load.
+  bool shared[3] = {};
   static constexpr int kForward[3] = {0, 8, 16};
   static constexpr int kBackward[3] = {16, 8, 0};
 
@@ -250,6 +254,10 @@ struct DirectTables {
       }
       revOffset[i][0] = std::min(lo, 80);
       revOffset[i][1] = std::max(hi - 15, 0);
+      if (i % 2 == 1 && revOffset[i - 1][0] - revOffset[i][0] == 15) {
+        shared[i / 2] = true;
+        revOffset[i][1] = revOffset[i - 1][0];
+      }
       for (int b = 0; b < 16; ++b) {
         const int a = from[b] - revOffset[i][0];
         const bool first = a >= 0 && a < 16;
@@ -361,8 +369,14 @@ LD_AVX2 inline void MirroredRun(const __m256i rev[3][2], const uint8_t* p, int j
     const int lo = 2 * k, hi = 2 * k + 1;
     const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][0]),
                                           reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][0]));
-    const __m256i b = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][1]),
-                                          reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][1]));
+    __m256i b;
+    if (kTables.shared[k]) {
+      const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][1]));
+      b = _mm256_inserti128_si256(_mm256_castsi128_si256(own), _mm256_castsi256_si128(a), 1);
+    } else {
+      b = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][1]),
+                              reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][1]));
+    }
     out[k] = _mm256_or_si256(_mm256_shuffle_epi8(a, rev[k][0]), _mm256_shuffle_epi8(b, rev[k][1]));
   }
 }
@@ -584,7 +598,9 @@ struct Avx2Row {
 
 template <class B, bool FX, bool FY>
 struct Avx2Routine {
-  LD_AVX2 static void Run(OBitmap& t, const OBitmap& s, int x, int y, const ORect* area, const B& blend) {
+  // The walk and the row routine in one body, so that what every row sets up
+  // the same (the shuffle controls) is set up once.
+  LD_AVX2 __attribute__((flatten)) static void Run(OBitmap& t, const OBitmap& s, int x, int y, const ORect* area, const B& blend) {
     Avx2Row<B, FX, FY> row(blend);
     Walk<B, FX, FY>(t, s, x, y, area, blend, row);
   }
