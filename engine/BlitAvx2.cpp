@@ -27,16 +27,22 @@ namespace {
 
 // ---- Moving eight pixels ---------------------------------------------------
 
-// 24 bytes (eight 3-byte pixels) into eight 32-bit lanes; reads exactly 24 bytes.
+// 24 bytes (eight 3-byte pixels) into eight 32-bit lanes, in order or (kDc =
+// -1) last pixel first; reads exactly 24 bytes. Bytes 0 to 15 go to one half
+// and 8 to 23 to the other, so that one in-half shuffle spreads them.
+template <int kDc = 1>
 LD_AVX2 inline __m256i Load8Pixels(const uint8_t* p) {
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
-  __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-  // Upper half: bytes 12 to 23.
-  v = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6));
-  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128,  //
-                                          0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
-  return _mm256_shuffle_epi8(v, spread);
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+  if constexpr (kDc == 1) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128,  //
+                                            4, 5, 6, -128, 7, 8, 9, -128, 10, 11, 12, -128, 13, 14, 15, -128);
+    return _mm256_shuffle_epi8(_mm256_set_m128i(high, low), spread);
+  } else {
+    const __m256i spread = _mm256_setr_epi8(13, 14, 15, -128, 10, 11, 12, -128, 7, 8, 9, -128, 4, 5, 6, -128,  //
+                                            9, 10, 11, -128, 6, 7, 8, -128, 3, 4, 5, -128, 0, 1, 2, -128);
+    return _mm256_shuffle_epi8(_mm256_set_m128i(low, high), spread);
+  }
 }
 
 // Eight lanes back to 24 bytes; writes exactly 24 bytes.
@@ -49,13 +55,16 @@ LD_AVX2 inline void Store8Pixels(uint8_t* p, __m256i v) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm256_extracti128_si256(v, 1));
 }
 
-// Eight bytes into eight lanes.
+// Eight bytes into eight lanes, in order or (kDc = -1) last byte first.
+template <int kDc = 1>
 LD_AVX2 inline __m256i Load8Bytes(const uint8_t* p) {
-  return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-}
-
-LD_AVX2 inline __m256i Reverse8(__m256i v) {
-  return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  int64_t v;
+  std::memcpy(&v, p, 8);
+  constexpr char z = -128;
+  const __m256i spread =
+      kDc == 1 ? _mm256_setr_epi8(0, z, z, z, 1, z, z, z, 2, z, z, z, 3, z, z, z, 4, z, z, z, 5, z, z, z, 6, z, z, z, 7, z, z, z)
+               : _mm256_setr_epi8(7, z, z, z, 6, z, z, z, 5, z, z, z, 4, z, z, z, 3, z, z, z, 2, z, z, z, 1, z, z, z, 0, z, z, z);
+  return _mm256_shuffle_epi8(_mm256_set1_epi64x(v), spread);
 }
 
 // Pixels j to j + 7 of the walk, whose first pixel is at p: forward, or
@@ -63,12 +72,12 @@ LD_AVX2 inline __m256i Reverse8(__m256i v) {
 template <int kDc>
 LD_AVX2 inline __m256i WalkedPixels(const uint8_t* p, int j) {
   if constexpr (kDc == 1) return Load8Pixels(p + 3 * j);
-  return Reverse8(Load8Pixels(p - 3 * (j + 7)));
+  return Load8Pixels<-1>(p - 3 * (j + 7));
 }
 template <int kDc>
 LD_AVX2 inline __m256i WalkedBytes(const uint8_t* p, int j) {
   if constexpr (kDc == 1) return Load8Bytes(p + j);
-  return Reverse8(Load8Bytes(p - (j + 7)));
+  return Load8Bytes<-1>(p - (j + 7));
 }
 
 // ---- 16-bit channel arithmetic ---------------------------------------------
