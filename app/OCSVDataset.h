@@ -2,44 +2,22 @@
 // A read-only table: a header line of column names and ";"-separated rows.
 // The data set is its own only child: GetFirstChild and GetNextChild move a row
 // cursor, and the named getters read the current row by column name.
-#include "app/OBaseDataset.h"
+#include "app/OKeyedDataset.h"
 
-class OCSVDataset : public OBaseDataset {
+class OCSVDataset : public OReadOnlyKeyedDataset {
  public:
   OCSVDataset() = default;
   ~OCSVDataset() override = default;
 
   // Header line 0, 8-bit text.
   bool Load(const char* fileName, uint8_t key) override;
-  bool Save(const char*, uint8_t) override { return false; }
   OBaseDataset* GetFirstChild(const char* name) override;
   OBaseDataset* GetNextChild(OBaseDataset* previous, const char* name) override;
-
-  int GetValueI(int def) override { return def; }
-  float GetValueF(float def) override { return def; }
-  WString GetValueS(const char* def) override { return WString(def ? def : ""); }
-  bool GetValueIArray(OVArrayEx<int>&, const char*) override { return false; }
-  bool GetValueFArray(OVArrayEx<float>&, const char*) override { return false; }
-  bool SetValueI(int) override { return false; }
-  bool SetValueF(float) override { return false; }
-  bool SetValueS(WString) override { return false; }
-  bool SetValueIArray(const OVArrayEx<int>&, const char*) override { return false; }
-  bool SetValueFArray(const OVArrayEx<float>&, const char*) override { return false; }
-  OBaseDataset* GetFirstAttribute() override { return nullptr; }
-  OBaseDataset* GetNextAttribute(OBaseDataset*) override { return nullptr; }
-  WString GetName() override { return WString(); }
 
   int GetI(const char* name, int def) override;
   float GetF(const char* name, float def) override;
   // The default also stands in for an empty field.
   WString GetS(const char* name, const char* def) override;
-  bool GetIArray(const char*, OVArrayEx<int>&, const char*) override { return false; }
-  bool GetFArray(const char*, OVArrayEx<float>&, const char*) override { return false; }
-  bool SetI(const char*, int) override { return false; }
-  bool SetF(const char*, float) override { return false; }
-  bool SetS(const char*, WString) override { return false; }
-  bool SetIArray(const char*, const OVArrayEx<int>&, const char*) override { return false; }
-  bool SetFArray(const char*, const OVArrayEx<float>&, const char*) override { return false; }
 
   // Lines count from 0 without the empty ones; the line numbered headerLine is
   // the header (a leading "#" dropped), any other line opening with "#" is a

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/CfgNode.h"
-#include "app/OBaseDataset.h"
+#include "app/OKeyedDataset.h"
 
-class OCfgDataset : public OBaseDataset {
+class OCfgDataset : public OKeyedDataset {
  public:
   enum State : uint8_t { kLoaded = 0, kChild = 1, kEmpty = 255 };
 
@@ -22,20 +22,6 @@ class OCfgDataset : public OBaseDataset {
   bool Save(const char* fileName, uint8_t key) override;
   OBaseDataset* GetFirstChild(const char* name) override;
   OBaseDataset* GetNextChild(OBaseDataset* previous, const char* name) override;
-
-  int GetValueI(int def) override { return def; }
-  float GetValueF(float def) override { return def; }
-  WString GetValueS(const char* def) override { return WString(def ? def : ""); }
-  bool GetValueIArray(OVArrayEx<int>&, const char*) override { return false; }
-  bool GetValueFArray(OVArrayEx<float>&, const char*) override { return false; }
-  bool SetValueI(int) override { return false; }
-  bool SetValueF(float) override { return false; }
-  bool SetValueS(WString) override { return false; }
-  bool SetValueIArray(const OVArrayEx<int>&, const char*) override { return false; }
-  bool SetValueFArray(const OVArrayEx<float>&, const char*) override { return false; }
-  OBaseDataset* GetFirstAttribute() override { return nullptr; }
-  OBaseDataset* GetNextAttribute(OBaseDataset*) override { return nullptr; }
-  WString GetName() override { return WString(); }
 
   int GetI(const char* name, int def) override;
   float GetF(const char* name, float def) override;

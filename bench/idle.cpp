@@ -15,9 +15,9 @@
 
 namespace {
 
-// User plus system time of the process (all its threads), in seconds.
-double CpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// User plus system time from a /proc stat file, in seconds.
+double StatCpuSeconds(const std::string& statPath) {
+  std::ifstream in(statPath);
   std::string line;
   std::getline(in, line);
   // Fields after the parenthesised name; utime and stime are fields 14 and 15.
@@ -30,6 +30,27 @@ double CpuSeconds(pid_t pid) {
     if (i >= 14) ticks += std::stod(field);
   }
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The whole process (all its threads).
+double CpuSeconds(pid_t pid) { return StatCpuSeconds("/proc/" + std::to_string(pid) + "/stat"); }
+
+// The main thread alone: the one that runs the loop, its 1 ms waits and the frames.
+double MainThreadCpuSeconds(pid_t pid) {
+  return StatCpuSeconds("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+}
+
+// What the loop's bare 1 ms wait costs on this core with nothing else to do:
+// the floor under the main thread's figure, since the wait stays.
+double BareWaitShare(int seconds) {
+  timespec c0{}, c1{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+  const auto t0 = e2e::Clock::now();
+  const auto until = t0 + std::chrono::seconds(seconds);
+  while (e2e::Clock::now() < until) poll(nullptr, 0, 1);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+  const double cpu = static_cast<double>(c1.tv_sec - c0.tv_sec) + 1e-9 * static_cast<double>(c1.tv_nsec - c0.tv_nsec);
+  return 100.0 * cpu / std::chrono::duration<double>(e2e::Clock::now() - t0).count();
 }
 
 int Option(int argc, char** argv, const char* name, int fallback) {
@@ -64,7 +85,7 @@ int main(int argc, char** argv) {
   // of an earlier run that chose a window.
   e2e::DataHome home;
   if (!home.Ok()) return 1;
-  const pid_t game = e2e::StartGame(display.Name(), home);
+  pid_t game = e2e::StartGame(display.Name(), home);
   int result = 0;
   XWindowAttributes attrs{};
   if (game <= 0 || !e2e::WaitForGameWindow(x, game, attrs)) {
@@ -72,24 +93,36 @@ int main(int argc, char** argv) {
     result = 1;
   } else {
     std::this_thread::sleep_for(std::chrono::seconds(settle));
-    std::vector<double> shares;
+    std::vector<double> shares, mainShares;
     for (int r = 0; r < runs; ++r) {
       const auto t0 = e2e::Clock::now();
-      const double c0 = CpuSeconds(game);
+      const double c0 = CpuSeconds(game), m0 = MainThreadCpuSeconds(game);
       std::this_thread::sleep_for(std::chrono::seconds(seconds));
-      const double c1 = CpuSeconds(game);
+      const double c1 = CpuSeconds(game), m1 = MainThreadCpuSeconds(game);
       const double wall = std::chrono::duration<double>(e2e::Clock::now() - t0).count();
-      if (c0 < 0 || c1 < 0) {
+      if (c0 < 0 || c1 < 0 || m0 < 0 || m1 < 0) {
         result = 1;
         break;
       }
       shares.push_back(100.0 * (c1 - c0) / wall);
-      std::printf("run %d: %.2f s of processor time in %.2f s: %.2f %% of one core\n", r + 1, c1 - c0, wall,
-                  shares.back());
+      mainShares.push_back(100.0 * (m1 - m0) / wall);
+      std::printf("run %d: %.2f s of processor time in %.2f s: %.2f %% of one core (main thread %.2f %%)\n", r + 1,
+                  c1 - c0, wall, shares.back(), mainShares.back());
     }
+    e2e::Stop(game);
+    game = -1;
     if (!shares.empty()) {
       std::sort(shares.begin(), shares.end());
-      const double median = shares[shares.size() / 2];
+      std::sort(mainShares.begin(), mainShares.end());
+      const double median = shares[shares.size() / 2], mainMedian = mainShares[mainShares.size() / 2];
+      // Measured after the game has gone, so that both have the core alone.
+      std::vector<double> waits;
+      for (int r = 0; r < runs; ++r) waits.push_back(BareWaitShare(std::min(seconds, 5)));
+      std::sort(waits.begin(), waits.end());
+      const double wait = waits[waits.size() / 2];
+      std::printf("the bare 1 ms wait alone on this core: %.2f %% of one core\n", wait);
+      std::printf("main thread above the bare wait (frames, input, presents): %+.2f %% of one core\n",
+                  mainMedian - wait);
       std::printf("idle at the main menu: %.2f %% of one core (median of %zu runs of %d s; goal <= 3 %%) %s\n",
                   median, shares.size(), seconds, median <= 3.0 ? "ok" : "MISSED");
     }

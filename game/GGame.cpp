@@ -291,13 +291,17 @@ void GGame::ReloadLevelOptions() {
 
 int GGame::OnLButtonDown(int x, int y) {
   controller_.OnClick(x, y);
-  return GDialog::OnLButtonDown(x, y);
+  const int used = GDialog::OnLButtonDown(x, y);
+  indicators_.KeepModeLook(GetGameMode());
+  return used;
 }
 
 int GGame::OnLButtonUp(int x, int y) {
   controller_.OnRelease(x, y);
   engine_.Hurry();
-  return GDialog::OnLButtonUp(x, y);
+  const int used = GDialog::OnLButtonUp(x, y);
+  indicators_.KeepModeLook(GetGameMode());
+  return used;
 }
 
 int GGame::OnMouseMove(int x, int y) {
@@ -307,7 +311,10 @@ int GGame::OnMouseMove(int x, int y) {
   controller_.OnMouseMove(x, y);
   if (engine_.GetState() == kGameWaitShot)
     if (GVGun* gun = visual_.GetGunVisual()) gun->SetHover(y > hoverThreshold_ ? 1 : 0);
-  return GDialog::OnMouseMove(x, y);
+  // The panel the pointer leaves is made normal with all it holds.
+  const int used = GDialog::OnMouseMove(x, y);
+  indicators_.KeepModeLook(GetGameMode());
+  return used;
 }
 
 int GGame::OnRButtonDown(int x, int y) {
@@ -318,6 +325,7 @@ int GGame::OnRButtonDown(int x, int y) {
 void GGame::SetNormalState() {
   GDialog::SetNormalState();
   indicators_.SetGameMode(GetGameMode());
+  indicators_.HideSpentMessage();
 }
 
 void GGame::RemoveClips(OEngine* engine) {

@@ -147,9 +147,11 @@ void GVGun::SetState(int state) {
     case kVGunReady:
       if (state_ == kVGunHint) {
         if (hint_) hint_->visible = 0;
+        int mx = pointerX_, my = pointerY_;
+        if (space_) space_->GetMousePos(mx, my);
         state_ = kVGunReady;
         SetHover(1);
-        MoveTo(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
+        MoveTo(static_cast<float>(mx), static_cast<float>(my));
       } else if (overBoard_ && marker_) {
         frontX_ = aimX_;
         frontY_ = aimY_;
@@ -241,6 +243,10 @@ int GVGun::HoverCell(GCell* cell) {
 }
 
 void GVGun::Update() {
+  // The launcher stands where the mouse is, moved or not since the board came.
+  int mx = 0, my = 0;
+  if (space_ && space_->GetMousePos(mx, my) && (mx != pointerX_ || my != pointerY_))
+    MoveTo(static_cast<float>(mx), static_cast<float>(my));
   if (queue_)
     for (GCube* c : *queue_) c->Update();
   if (!flights_) return;

@@ -86,6 +86,17 @@ void GVIndicators::SetGameMode(int32_t mode) {
     timeBar_->SetNormal();
 }
 
+void GVIndicators::KeepModeLook(int32_t mode) {
+  const bool budgetShown = mode != 2 && budgetBox_ && !budgetBox_->IsHidden();
+  const bool livesShown = mode == 2 && livesBox_ && !livesBox_->IsHidden();
+  const bool barShown = mode == 1 && timeBar_ && !timeBar_->IsHidden();
+  if (budgetShown || livesShown || barShown) SetGameMode(mode);
+}
+
+void GVIndicators::HideSpentMessage() {
+  if (message_ && !messageActive_) message_->SetAnimatorState(0);
+}
+
 void GVIndicators::BlinkBudget(int flag) {
   if (!budget_) return;
   if (flag && !budget_->IsHidden())

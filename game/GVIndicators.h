@@ -57,6 +57,12 @@ class GVIndicators {
   void ShowMessage(WString text, int32_t value);
   void SetDebugInfo(const WString& text);
   void SetGameMode(int32_t mode);
+  // A panel made normal (the pointer leaving it, the form coming back) shows
+  // everything it holds: what the game mode keeps hidden is hidden again.
+  void KeepModeLook(int32_t mode);
+  // The form coming back shows every label: a message that has had its time
+  // goes out of sight again.
+  void HideSpentMessage();
   void BlinkBudget(int flag);
   // 1 when the bar already flashes or the flag is 0; else starts it and 0.
   int WarnTime(int flag);

@@ -5,6 +5,7 @@
 
 #include "app/Alert.h"
 #include "app/GRandom.h"
+#include "app/OWindow.h"
 #include "audio/GSoundManager.h"
 #include "engine/GRClip.h"
 #include "engine/GString.h"
@@ -169,6 +170,16 @@ void GVisualSpace::TakeGunClips(OClip*& hint, OClip*& marker) {
 void GVisualSpace::GetOrigin(int& x, int& y) const {
   x = originX_;
   y = originY_;
+}
+
+bool GVisualSpace::GetMousePos(int& x, int& y) const {
+  OWindow* window = engine_ ? engine_->GetWindow() : nullptr;
+  if (!window) return false;
+  int16_t mx = 0, my = 0;
+  window->GetMousePos(mx, my);
+  x = mx;
+  y = my;
+  return true;
 }
 
 int GVisualSpace::Build(GGrid* grid) {

@@ -127,6 +127,8 @@ class GVisualSpace {
                                           int duration);
   // Top left of the board on screen.
   void GetOrigin(int& x, int& y) const;
+  // Where the mouse is in the window; false before the clips are attached.
+  bool GetMousePos(int& x, int& y) const;
 
   // The first cell (in index order) whose visual contains the point; none.
   GCell* HitTest(int x, int y) const;

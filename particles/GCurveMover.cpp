@@ -37,13 +37,19 @@ void GCurveMover::SetMode(int32_t value) {
   if (value == kStartRequested || value == kFinished) t = 1.0f;
 }
 
+// Every change of mode raises the changed flag, the end of a run included:
+// whoever shows the moved thing hides it by that flag.
 void GCurveMover::Update() {
   if (mode == kStartRequested) {
     t = 0.0f;
     mode = kRunning;
+    changed = 1;
   } else if (mode == kRunning) {
     t += step;
-    if (t > 1.0f) mode = kFinished;
+    if (t > 1.0f) {
+      mode = kFinished;
+      changed = 1;
+    }
   }
 }
 

@@ -34,7 +34,8 @@ Event SimpleEvent(EventType type);
 void SetNumLock(bool on);
 void SetCapsLock(bool on);
 void SetShift(bool down);
-void SetMousePosition(int x, int y);  // what GetMousePos answers
+// What GetMousePos answers until the next mouse event is taken, which moves it.
+void SetMousePosition(int x, int y);
 void SetScreenSize(int width, int height);
 // Makes the next CreateWindow fail with this result (Ok to stop failing).
 void FailNextCreate(CreateResult result);

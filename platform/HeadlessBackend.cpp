@@ -163,6 +163,12 @@ class HeadlessBackend final : public Backend {
     out = events.front().event;
     events.erase(events.begin());
     if (out.type == EventType::Restore) minimized = false;
+    // As on a real desktop, the pointer is where the last mouse event put it.
+    if (out.type == EventType::MouseMove || out.type == EventType::MouseDown || out.type == EventType::MouseUp ||
+        out.type == EventType::MouseDoubleClick) {
+      mouseX = out.x;
+      mouseY = out.y;
+    }
     return true;
   }
   void WaitEvent(int timeoutMs) override {

@@ -9,6 +9,7 @@
 #include "engine/OBitmap.h"
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
+#include "game/GGameResources.h"
 #include "gui/CommandStrings.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GGlobalBase.h"
@@ -315,14 +316,35 @@ void GBrasquelClipStorageAnimator::SetVariant(int n) {
   variant_ = n;
   const Variant& v = variants_[static_cast<size_t>(n)];
   char name[40];
+  // Each background has its own animation of the object.
+  std::snprintf(name, sizeof name, "BG1_Anim_0_%d.xml", v.background);
+  if (animationFile_ != name) {
+    // A missing file leaves no animation: the picture then stands still.
+    if (!GGameResources::LoadGameAnimation(&animation_, name)) animation_.ClearAnimation();
+    animationFile_ = name;
+  }
+  animation_.SetTarget(&object_);
   if (v.objectAnimation < 1)
     std::snprintf(name, sizeof name, "ANIM_BG_%d_%d", 1, 1);
   else
     std::snprintf(name, sizeof name, "ANIM_BG_%d_%d", v.clipGroup, v.objectAnimation);
   const int picture = FindPicture(store_, name);
-  object_.frame = picture >= 0 ? picture * 256 : kNoFrame;
+  hasPicture_ = picture >= 0;
   object_.x = v.objX * 256;
   object_.y = v.objY * 256;
+  animation_.SetOffset(object_.x, object_.y);
+  if (hasPicture_)
+    animation_.SetBaseFrame(static_cast<int16_t>(picture));
+  else
+    object_.frame = kNoFrame;
+  if (v.objectAnimation < 1) {
+    animation_.MoveToLabel("stNormal");
+  } else {
+    animation_.SetSpeedPercent(100);
+    animation_.Reset(kAnimStopped);
+    animation_.MoveToLabel("stNormalEnd");
+    animation_.Reset(kAnimPlaying);
+  }
   if (depot_) {
     if (v.effect < 0) {
       if (performer_) performer_->Terminate();
@@ -338,12 +360,37 @@ void GBrasquelClipStorageAnimator::SetVariant(int n) {
 void GBrasquelClipStorageAnimator::Activate(bool on) {
   if (on && locked_) return;
   const bool show = on && variant_ >= 0 && variants_[static_cast<size_t>(variant_)].objectAnimation >= 0;
-  object_.visible = show && object_.frame >= 0 ? 1 : 0;
+  animation_.Reset(kAnimStopped);
+  if (show) {
+    object_.visible = hasPicture_ ? 1 : 0;
+    // A stopped animation writes no frame: the rest pose is shown whole, even
+    // after a finished hide left the clip transparent.
+    object_.opacity = 255;
+    animation_.MoveToLabel("stNormal");
+  } else {
+    object_.visible = 0;
+    animation_.MoveToLabel("stHide");
+    animation_.Reset(kAnimPlaying);
+  }
   if (!performer_) return;
   if (show)
     performer_->Start(1, kForever);
   else
     performer_->Stop();
+}
+
+void GBrasquelClipStorageAnimator::Refresh() {
+  // Without its picture a frame would show whatever the store holds first.
+  if (hasPicture_) animation_.Tick();
+}
+
+bool GBrasquelClipStorageAnimator::IsAtRest() const {
+  return animation_.GetKeyFrameCount() == 0 || animation_.IsAtKeyFrame("stNormal") != 0;
+}
+
+int GBrasquelClipStorageAnimator::GetKeyValue() const {
+  const GKeyFrame* key = animation_.GetKeyFrame(animation_.GetCurrentKeyFrame());
+  return key ? key->param2 : 0;
 }
 
 GCAnimator* GBrasquelClipStorageAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl*) {

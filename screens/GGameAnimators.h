@@ -4,6 +4,7 @@
 // background objects, plus the two user-data storages of the map and the
 // how-to-play screen. Each is made by class id from a screen's cfg node.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "controls/GClipStorage.h"
@@ -12,6 +13,7 @@
 #include "controls/GStaticLabel.h"
 #include "engine/OClip.h"
 #include "game/GBackgroundObject.h"
+#include "gui/GAnimationBuilder.h"
 #include "gui/GBaseUserDataStorage.h"
 
 class CfgNode;
@@ -106,7 +108,6 @@ class GFlashProgressBarAnimator : public GStProgressBarAnimator {
   int InitFlash(OGraphicsResources* store, const int pictures[3]);
   OClip flash_[3];
   OGraphicsResources* store_ = nullptr;
-  int flashSlot_ = -1;
   GFlashPulse pulse_;
 };
 
@@ -149,10 +150,13 @@ class GBrasquelClipStorageAnimator : public GClipStorageAnimator, public GBackgr
   void RemoveClips(OEngine* engine) override;
   void SetVariant(int n) override;
   void Activate(bool on) override;
-  // The picture stands still: it is always at rest, and its key frames carry
-  // no value that would let the objects take turns.
-  bool IsAtRest() const override { return true; }
-  int GetKeyValue() const override { return 0; }
+  // Advances the object's key-frame animation by one frame.
+  void Refresh() override;
+  // On its "stNormal" key frame; an object without an animation always rests.
+  bool IsAtRest() const override;
+  // The second parameter of the current key frame; 0 off any key frame.
+  int GetKeyValue() const override;
+  const GAnimator& GetObjectAnimator() const { return animation_; }
   void SetLocked(bool locked) { locked_ = locked; }
   int GetVariant() const { return variant_; }
   int GetVariantCount() const { return static_cast<int>(variants_.size()); }
@@ -164,6 +168,9 @@ class GBrasquelClipStorageAnimator : public GClipStorageAnimator, public GBackgr
 
  private:
   OClip object_;
+  GAnimationBuilder animation_;
+  std::string animationFile_;
+  bool hasPicture_ = false;
   std::vector<Variant> variants_;
   int syncro_ = 0;
   int variant_ = -1;

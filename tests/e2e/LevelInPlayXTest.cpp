@@ -13,6 +13,7 @@
 namespace {
 
 using namespace e2e;
+using EndToEnd = GameOnX;
 
 int Channel(unsigned long p, int shift) { return static_cast<int>((p >> shift) & 255); }
 // A strong colour: a cube, never the muted stone of the floor.
@@ -31,26 +32,10 @@ int CountIn(const Screenshot& shot, int left, int top, int w, int h, Test test) 
   return n;
 }
 
-TEST(EndToEnd, ALevelInPlayShowsCubesTheLauncherTheDisplayAndAnEffect) {
-  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  VirtualDisplay display;
-  if (!display.Start()) GTEST_SKIP() << "Xvfb cannot start here";
-  Display* x = XOpenDisplay(display.Name().c_str());
-  if (!x) GTEST_SKIP() << "cannot connect to Xvfb";
-
-  DataHome home;
-  ASSERT_TRUE(home.Ok());
+TEST_F(EndToEnd, ALevelInPlayShowsCubesTheLauncherTheDisplayAndAnEffect) {
   // The ninth sample level has a cluster of cubes and a bonus cell whose
   // sparks shimmer without end.
-  const pid_t game = StartGame(display.Name(), home, "-level", "level09.map");
-  ASSERT_GT(game, 0);
-  XWindowAttributes attrs{};
-  const Window w = WaitForGameWindow(x, game, attrs);
-  if (!w) {
-    Stop(game);
-    XCloseDisplay(x);
-    FAIL() << "no viewable window captioned LanternDusk appeared";
-  }
+  ASSERT_NO_FATAL_FAILURE(Launch("-level", "level09.map"));
 
   // Cubes on the board: cells whose middle is mostly strong colour.
   auto cubeCells = [&](const Screenshot& shot) {
@@ -74,7 +59,7 @@ TEST(EndToEnd, ALevelInPlayShowsCubesTheLauncherTheDisplayAndAnEffect) {
   })) << "the head-up display shows no texts: " << text << " light pixels";
 
   // The launcher's cube follows the pointer off the board.
-  ASSERT_TRUE(MovePointer(display.Name(), x, w, 60, 430));
+  ASSERT_TRUE(MoveTo(60, 430));
   EXPECT_TRUE(Eventually([&] {
     Screenshot shot(x, w);
     return shot.Ok() && CountIn(shot, 60, 430, 40, 40, Vivid) >= 300;
@@ -92,11 +77,7 @@ TEST(EndToEnd, ALevelInPlayShowsCubesTheLauncherTheDisplayAndAnEffect) {
   EXPECT_GT(*most, 0) << "no particle shows";
   EXPECT_NE(*least, *most) << "the particles do not move";
 
-  const int status = CloseGame(x, w, game);
-  XCloseDisplay(x);
-  ASSERT_NE(status, -1) << "the program did not end after the close request";
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  CloseCleanly();
 }
 
 }  // namespace

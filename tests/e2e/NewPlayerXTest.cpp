@@ -7,6 +7,7 @@
 namespace {
 
 using namespace e2e;
+using EndToEnd = GameOnX;
 
 // Blocks of the sample new-user screen: its title (drawn at once, never faded)
 // and the OK button (dimmed while disabled, shown fully once a name is typed),
@@ -15,73 +16,34 @@ constexpr Block kTitle{200, 150, 200, 20};
 constexpr Block kOk{280, 320, 80, 24};
 constexpr int kRestX = 700, kRestY = 560;
 
-TEST(EndToEnd, ANameTypedWithRealKeysCreatesThePlayerAndTheMainMenuFollows) {
-  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+TEST_F(EndToEnd, ANameTypedWithRealKeysCreatesThePlayerAndTheMainMenuFollows) {
   if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-  VirtualDisplay display;
-  if (!display.Start()) GTEST_SKIP() << "Xvfb cannot start here";
-  Display* x = XOpenDisplay(display.Name().c_str());
-  if (!x) GTEST_SKIP() << "cannot connect to Xvfb";
-
-  DataHome home;
-  ASSERT_TRUE(home.Ok());
-  const pid_t game = StartGame(display.Name(), home);
-  ASSERT_GT(game, 0);
-  XWindowAttributes attrs{};
-  const Window w = WaitForGameWindow(x, game, attrs);
-  if (!w) {
-    Stop(game);
-    XCloseDisplay(x);
-    FAIL() << "no viewable window captioned LanternDusk appeared";
-  }
-  const std::vector<uint8_t> background = ReadBackground();
-  ASSERT_EQ(background.size(), 800u * 600u * 3u) << "the sample background picture is missing";
-  auto pixels = [&](const Block& b) {
-    Screenshot shot(x, w);
-    return shot.Ok() ? shot.Pixels(b.left, b.top, b.width, b.height) : std::vector<unsigned long>();
-  };
-  // A block that shows something other than the background and stays so.
-  auto settled = [&](const Block& b, std::vector<unsigned long>& out) {
-    return Eventually(
-        [&] {
-          const std::vector<unsigned long> first = pixels(b);
-          std::this_thread::sleep_for(std::chrono::milliseconds(300));
-          out = pixels(b);
-          Screenshot shot(x, w);
-          return !out.empty() && out == first && shot.Ok() &&
-                 shot.Differing(background, b.left, b.top, b.width, b.height) > 20;
-        },
-        std::chrono::seconds(60));
-  };
+  ASSERT_NO_FATAL_FAILURE(Launch());
 
   // The keyboard goes to the window under the pointer; the pointer rests away from the controls.
-  ASSERT_TRUE(MovePointer(display.Name(), x, w, kRestX, kRestY));
-  Xdotool(display.Name(), "windowfocus --sync " + std::to_string(w));
+  ASSERT_TRUE(MoveTo(kRestX, kRestY));
+  Xdo("windowfocus --sync " + std::to_string(w));
 
   std::vector<unsigned long> title, disabledOk;
-  ASSERT_TRUE(settled(kTitle, title)) << "the new-user screen did not come up";
-  ASSERT_TRUE(settled(kOk, disabledOk)) << "the new-user screen's OK button did not come up";
+  ASSERT_TRUE(Settled(kTitle, title)) << "the new-user screen did not come up";
+  ASSERT_TRUE(Settled(kOk, disabledOk)) << "the new-user screen's OK button did not come up";
 
   // Typing goes to the name field at once; the name enables OK.
-  ASSERT_TRUE(Xdotool(display.Name(), "type --delay 60 Aina"));
+  ASSERT_TRUE(Xdo("type --delay 60 Aina"));
   std::vector<unsigned long> enabledOk;
   EXPECT_TRUE(Eventually([&] {
-    enabledOk = pixels(kOk);
+    enabledOk = Pixels(kOk);
     return !enabledOk.empty() && Changed(enabledOk, disabledOk) > 20;
   })) << "the typed name did not enable OK";
 
   // Enter creates the player and the new-user screen gives way to the main menu.
-  ASSERT_TRUE(Xdotool(display.Name(), "key Return"));
+  ASSERT_TRUE(Xdo("key Return"));
   EXPECT_TRUE(Eventually([&] {
-    const std::vector<unsigned long> now = pixels(kTitle);
+    const std::vector<unsigned long> now = Pixels(kTitle);
     return !now.empty() && Changed(now, title) > 20;
   })) << "Enter did not close the new-user screen";
 
-  const int status = CloseGame(x, w, game);
-  XCloseDisplay(x);
-  ASSERT_NE(status, -1) << "the program did not end after the close request";
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_NO_FATAL_FAILURE(CloseCleanly());
 
   GOptions saved;
   ASSERT_TRUE(saved.Load(home.ProfileFolder().c_str()));

@@ -10,23 +10,7 @@
 namespace {
 
 using namespace e2e;
-
-bool Xdotool(const std::string& display, const std::string& args) {
-  const std::string cmd = "DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
-
-std::vector<unsigned long> Grab(Display* x, Window w) {
-  Screenshot shot(x, w);
-  return shot.Ok() ? shot.Pixels(0, 0, 800, 600) : std::vector<unsigned long>();
-}
-
-int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
-  if (a.size() != b.size()) return 800 * 600;
-  int n = 0;
-  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
-  return n;
-}
+using EndToEnd = GameOnX;
 
 int Colours(const std::vector<unsigned long>& p) {
   std::set<unsigned long> seen;
@@ -55,17 +39,9 @@ struct Visit {
   int preX = -1, preY = -1;  // a click before, when the screen takes two
 };
 
-TEST(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
-  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+TEST_F(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
   if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-  VirtualDisplay display;
-  if (!display.Start()) GTEST_SKIP() << "Xvfb cannot start here";
-  Display* x = XOpenDisplay(display.Name().c_str());
-  if (!x) GTEST_SKIP() << "cannot connect to Xvfb";
-
   // A returning player, in a window.
-  DataHome home;
-  ASSERT_TRUE(home.Ok());
   {
     GOptions options;
     ASSERT_TRUE(options.Load(home.ProfileFolder().c_str()));
@@ -73,22 +49,14 @@ TEST(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
     ASSERT_TRUE(options.SelectProfile(0));
     ASSERT_TRUE(options.Save(home.ProfileFolder().c_str()));
   }
-  const pid_t game = StartGame(display.Name(), home);
-  ASSERT_GT(game, 0);
-  XWindowAttributes attrs{};
-  const Window w = WaitForGameWindow(x, game, attrs);
-  if (!w) {
-    Stop(game);
-    XCloseDisplay(x);
-    FAIL() << "no viewable window captioned LanternDusk appeared";
-  }
+  ASSERT_NO_FATAL_FAILURE(Launch());
   const std::string folder = LD_SCREENSHOT_DIR;
   std::filesystem::create_directories(folder);
   // The logo loads the pictures and gives way to the main menu.
   std::this_thread::sleep_for(std::chrono::seconds(6));
   // The keyboard goes to the window under the pointer.
-  ASSERT_TRUE(MovePointer(display.Name(), x, w, 790, 590));
-  Xdotool(display.Name(), "windowfocus --sync " + std::to_string(w));
+  ASSERT_TRUE(MoveTo(790, 590));
+  Xdo("windowfocus --sync " + std::to_string(w));
 
   // The sample screens' layout: where each control sits in the window.
   const Visit road[] = {
@@ -117,30 +85,30 @@ TEST(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
     // A moment to look at the screen before acting, as a player does.
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     if (v.preX >= 0) {
-      ASSERT_TRUE(MovePointer(display.Name(), x, w, v.preX, v.preY));
+      ASSERT_TRUE(MoveTo(v.preX, v.preY));
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      ASSERT_TRUE(Xdotool(display.Name(), "click 1"));
+      ASSERT_TRUE(Xdo("click 1"));
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     if (v.key) {
-      ASSERT_TRUE(MovePointer(display.Name(), x, w, 790, 590));
-      ASSERT_TRUE(Xdotool(display.Name(), std::string("key ") + v.key));
+      ASSERT_TRUE(MoveTo(790, 590));
+      ASSERT_TRUE(Xdo(std::string("key ") + v.key));
     } else if (v.x >= 0) {
-      ASSERT_TRUE(MovePointer(display.Name(), x, w, v.x, v.y));
+      ASSERT_TRUE(MoveTo(v.x, v.y));
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      ASSERT_TRUE(Xdotool(display.Name(), "click 1"));
+      ASSERT_TRUE(Xdo("click 1"));
       // The pointer leaves, so the picture shows the screen, not a hovered button.
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      ASSERT_TRUE(MovePointer(display.Name(), x, w, 790, 590));
+      ASSERT_TRUE(MoveTo(790, 590));
     }
     // The screen has come when the window differs from the one before and
     // stays the same for a moment.
     std::vector<unsigned long> now;
     const bool settled = Eventually(
         [&] {
-          const std::vector<unsigned long> first = Grab(x, w);
+          const std::vector<unsigned long> first = Pixels(Block{0, 0, 800, 600});
           std::this_thread::sleep_for(std::chrono::milliseconds(700));
-          now = Grab(x, w);
+          now = Pixels(Block{0, 0, 800, 600});
           return !now.empty() && Changed(first, now) < 800 * 600 / 50 && Changed(before, now) > 800 * 600 / 100;
         },
         std::chrono::seconds(60));
@@ -152,11 +120,7 @@ TEST(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
     before = now;
   }
 
-  const int status = CloseGame(x, w, game);
-  XCloseDisplay(x);
-  ASSERT_NE(status, -1) << "the program did not end after the close request";
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  CloseCleanly();
 }
 
 }  // namespace

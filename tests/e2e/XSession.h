@@ -324,4 +324,75 @@ inline int Changed(const std::vector<unsigned long>& a, const std::vector<unsign
   return n;
 }
 
+// A test with the real program on a virtual display of its own: SetUp skips
+// where no X server can run; Launch starts the program and finds its window;
+// the program and the connection end with the test.
+class GameOnX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!display_.Start()) GTEST_SKIP() << "Xvfb cannot start here";
+    x = XOpenDisplay(display_.Name().c_str());
+    if (!x) GTEST_SKIP() << "cannot connect to Xvfb";
+    ASSERT_TRUE(home.Ok());
+  }
+  void TearDown() override {
+    Stop(game);
+    if (x) XCloseDisplay(x);
+  }
+
+  void Launch(const char* arg1 = nullptr, const char* arg2 = nullptr) {
+    game = StartGame(display_.Name(), home, arg1, arg2);
+    ASSERT_GT(game, 0);
+    w = WaitForGameWindow(x, game, attrs);
+    ASSERT_NE(w, 0u) << "no viewable window captioned LanternDusk appeared";
+    background = ReadBackground();
+    ASSERT_EQ(background.size(), 800u * 600u * 3u) << "the sample background picture is missing";
+  }
+
+  // Asks the program to close and checks that it ended on its own with status 0.
+  void CloseCleanly() {
+    const int status = CloseGame(x, w, game);
+    game = -1;
+    ASSERT_NE(status, -1) << "the program did not end after the close request";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+
+  const std::string& DisplayName() const { return display_.Name(); }
+  bool Xdo(const std::string& args) const { return Xdotool(display_.Name(), args); }
+  bool MoveTo(int px, int py) const { return MovePointer(display_.Name(), x, w, px, py); }
+
+  std::vector<unsigned long> Pixels(const Block& b) const {
+    Screenshot shot(x, w);
+    return shot.Ok() ? shot.Pixels(b.left, b.top, b.width, b.height) : std::vector<unsigned long>();
+  }
+  int DiffersFromBackground(const Block& b) const {
+    Screenshot shot(x, w);
+    return shot.Ok() ? shot.Differing(background, b.left, b.top, b.width, b.height) : 0;
+  }
+  // The block shows something other than the background and holds still for
+  // a moment (fades and slides have ended); its pixels in out.
+  bool Settled(const Block& b, std::vector<unsigned long>& out) const {
+    return Eventually(
+        [&] {
+          const std::vector<unsigned long> first = Pixels(b);
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          out = Pixels(b);
+          return !out.empty() && out == first && DiffersFromBackground(b) > 20;
+        },
+        std::chrono::seconds(60));
+  }
+
+  DataHome home;
+  Display* x = nullptr;
+  pid_t game = -1;
+  Window w = 0;
+  XWindowAttributes attrs{};
+  std::vector<uint8_t> background;
+
+ private:
+  VirtualDisplay display_;
+};
+
 }  // namespace e2e

@@ -27,12 +27,14 @@ TEST(ParticleCurve, MoverBulgesAndFinishesAfterPassingOne) {
   EXPECT_EQ(m.mode, GCurveMover::kRunning);
   EXPECT_FLOAT_EQ(m.t, 0.0f);
   EXPECT_FLOAT_EQ(m.X(), 0.5f);
+  m.changed = 0;  // the caller has shown the start
   int updates = 0;
   while (m.mode == GCurveMover::kRunning && updates < 1000) {
     m.Update();
     ++updates;
   }
   EXPECT_EQ(m.mode, GCurveMover::kFinished);
+  EXPECT_EQ(m.changed, 1);  // the end is a change of mode too
   EXPECT_GT(m.t, 1.0f);
   EXPECT_NEAR(updates, 50, 1);
 }

@@ -69,6 +69,32 @@ TEST_F(Headless, QuitComesAfterTheEventsAlreadyWaiting) {
   EXPECT_EQ(Drain(), (std::vector<EventType>{EventType::Activate, EventType::Quit}));
 }
 
+// As on a desktop, the pointer stands where the last mouse event taken put it;
+// a wheel turn and a key leave it there.
+TEST_F(Headless, ThePointerFollowsTheMouseEventsTaken) {
+  hl::SetMousePosition(5, 6);
+  hl::PushEvent(hl::MouseEvent(EventType::MouseMove, 120, 80));
+  hl::PushEvent(hl::MouseEvent(EventType::MouseDown, 130, 90));
+  int x = 0, y = 0;
+  platform::GetMousePos(x, y);
+  EXPECT_EQ(x, 5);  // nothing taken yet
+  EXPECT_EQ(y, 6);
+  Event e;
+  ASSERT_TRUE(platform::PollEvent(e));
+  platform::GetMousePos(x, y);
+  EXPECT_EQ(x, 120);
+  EXPECT_EQ(y, 80);
+  ASSERT_TRUE(platform::PollEvent(e));
+  platform::GetMousePos(x, y);
+  EXPECT_EQ(x, 130);
+  EXPECT_EQ(y, 90);
+  hl::PushEvent(hl::KeyEvent(EventType::KeyDown, 0x41));
+  ASSERT_TRUE(platform::PollEvent(e));
+  platform::GetMousePos(x, y);
+  EXPECT_EQ(x, 130);
+  EXPECT_EQ(y, 90);
+}
+
 struct ClickCase {
   const char* name;
   uint32_t gapMs;

@@ -91,18 +91,23 @@ TEST_F(CampaignLevelList, MissingFileAndBadIndexes) {
   }
 }
 
-TEST(CampaignLevelListSample, SampleDataHasThreeStagesOfFour) {
+// The sample campaign fills the map: three stages of four levels, then
+// twelve of two, the last level of the last stage being the campaign's last.
+TEST(CampaignLevelListSample, SampleDataFillsTheMapsFifteenStages) {
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(LD_BINARY_DIR "/data");
   GLevelList list;
   const bool loaded = list.Load();
   std::filesystem::current_path(cwd);
   ASSERT_TRUE(loaded);
-  for (int stage = 0; stage < 3; ++stage) {
-    EXPECT_EQ(4 * stage, list.GetFirstLevelOfStage(stage));
-    EXPECT_EQ(4, list.GetStageLevelCount(stage));
+  for (int stage = 0; stage < 15; ++stage) {
+    const int first = stage < 3 ? 4 * stage : 12 + 2 * (stage - 3);
+    EXPECT_EQ(first, list.GetFirstLevelOfStage(stage)) << stage;
+    EXPECT_EQ(stage < 3 ? 4 : 2, list.GetStageLevelCount(stage)) << stage;
   }
-  EXPECT_EQ(-1, list.GetStageOfLevel(12));
+  EXPECT_EQ(35, list.GetLastRow());
+  EXPECT_EQ(14, list.GetStageOfLevel(35));
+  EXPECT_EQ(-1, list.GetStageOfLevel(36));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the jewels of the main menu, and the map's and tutorial's timings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,3 +177,57 @@ TEST(HowToPlayUserData, AnEmptyNodeGivesEveryDefaultAndKeysOverrideThem) {
 }
 
 }  // namespace
+
+// A background object plays its background's key-frame animation on its
+// clip: it rests on "stNormal", whose value lets the objects take turns, and
+// a hide fades the picture out and stops; a background without an animation
+// file keeps a still picture that always rests.
+TEST_F(GameAnimators, ABackgroundObjectRestsOnItsAnimationAndFadesOutWhenHidden) {
+  CfgNode node;
+  std::string text =
+      "FoneId = \"0,7\"\nClipGroup = \"1,1\"\nObjAnimID = \"1,2\"\nobj_pos_x = \"706,300\"\nobj_pos_y = \"110,200\"\n";
+  ASSERT_TRUE(node.ParseBuffer(text.data(), text.size()));
+  std::unique_ptr<GBrasquelClipStorageAnimator> look(
+      static_cast<GBrasquelClipStorageAnimator*>(GBrasquelClipStorageAnimator::CreateFromCfg(&node, Globals(), nullptr)));
+  ASSERT_NE(look, nullptr);
+  const OClip& clip = look->GetObjectClip();
+
+  look->SetVariant(0);
+  look->Activate(true);
+  ASSERT_GT(look->GetObjectAnimator().GetFrameCount(), 0) << "the first background's animation did not load";
+  EXPECT_TRUE(look->IsAtRest());
+  EXPECT_EQ(look->GetKeyValue(), 1);
+  EXPECT_EQ(clip.visible, 1);
+  EXPECT_EQ(clip.opacity, 255);
+  EXPECT_EQ(clip.x, 706 * 256);
+  const int32_t restFrame = clip.frame;
+  look->Refresh();
+  EXPECT_EQ(clip.frame, restFrame);
+  EXPECT_EQ(clip.opacity, 255) << "a resting object stands still";
+
+  look->Activate(false);
+  EXPECT_FALSE(look->IsAtRest());
+  std::vector<int> alphas;
+  for (int i = 0; i < 12; ++i) {
+    look->Refresh();
+    alphas.push_back(clip.opacity);
+  }
+  EXPECT_LT(alphas[0], 255);
+  EXPECT_TRUE(std::is_sorted(alphas.rbegin(), alphas.rend())) << "the hide does not fade steadily";
+  EXPECT_EQ(alphas.back(), 0);
+  EXPECT_EQ(clip.frame, restFrame) << "the hide changed the picture";
+
+  // Shown again after a finished hide: whole, not left transparent.
+  look->Activate(true);
+  EXPECT_EQ(clip.opacity, 255);
+  EXPECT_TRUE(look->IsAtRest());
+
+  // Background 7 has no animation file: a still picture at its own place.
+  look->SetVariant(1);
+  look->Activate(true);
+  EXPECT_EQ(look->GetObjectAnimator().GetFrameCount(), 0);
+  EXPECT_TRUE(look->IsAtRest());
+  EXPECT_EQ(look->GetKeyValue(), 0);
+  EXPECT_EQ(clip.x, 300 * 256);
+  EXPECT_EQ(clip.visible, 1);
+}

@@ -21,6 +21,7 @@
 #include "gui/GStandartCommandFactory.h"
 #include "platform/Headless.h"
 #include "screens/GGlobal.h"
+#include "screens/GLevelList.h"
 #include "screens/GOptions.h"
 #include "screens/GTopScores.h"
 #include "screens/GWindow.h"
@@ -156,9 +157,11 @@ TEST_F(GameCommands, EveryCommandOfTheTable) {
          EXPECT_EQ(game->GetLevelIndex(), 5);
          EXPECT_EQ(game->GetStatus(), kStatusPlaying);
          // After the last level of the list the current level starts again.
-         game->StartLevel(11);
+         const int16_t last = static_cast<int16_t>(t.g->GetLevelList()->GetLastRow());
+         ASSERT_GT(last, 5);
+         game->StartLevel(last);
          EXPECT_EQ(t.Run("cmGotoNextLevel"), 1);
-         EXPECT_EQ(game->GetLevelIndex(), 11);
+         EXPECT_EQ(game->GetLevelIndex(), last);
          EXPECT_EQ(game->GetStatus(), kStatusPlaying);
        }},
       {"cmGotoReplayLevel",

@@ -7,6 +7,7 @@
 // top-score table shows the recorded result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "controls/GCheckBox.h"
 #include "controls/GListBox.h"
 #include "engine/OBitmap.h"
+#include "engine/OClip.h"
 #include "engine/OClipArray.h"
 #include "engine/OGraphicsResources.h"
 #include "controls/GStBmpFontButtonAnimator.h"
@@ -25,13 +27,22 @@
 #include "game/GBackgroundObject.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
+#include "game/GCube.h"
+#include "game/GGun.h"
+#include "game/GVCell.h"
+#include "game/GVGun.h"
+#include "game/GVisualSpace.h"
+#include "engine/GString.h"
 #include "gui/GBaseGroupControl.h"
 #include "GameWindowFixture.h"
+#include "tests/ParamNames.h"
 #include "particles/GParticleDepot.h"
+#include "platform/Platform.h"
 #include "screens/GGameAnimators.h"
 #include "screens/GGameScreens.h"
 #include "screens/GHowToPlay.h"
 #include "screens/GTopScores.h"
+#include "tests/ParamNames.h"
 
 namespace {
 
@@ -68,7 +79,29 @@ class ScreenRoad : public GameWindowTest {
     GDialog* top = window_->GetTop();
     return top && top->GetName() == WString(name) && top->IsNormal();
   }
+  // A player "Ann" saved by an earlier run at a level of the campaign.
+  void SaveProgress(int level, int reached) {
+    GOptions saved;
+    std::filesystem::create_directories(ProfileFolder());
+    ASSERT_TRUE(saved.AddProfile(WString("Ann")));
+    ASSERT_TRUE(saved.SelectProfile(0));
+    ASSERT_TRUE(saved.GetActiveProfile()->SetCurrentLevel(level));
+    saved.GetActiveProfile()->UpdateReachedLevel(reached);
+    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+  }
   GGame* Game() const { return Globals()->GetGame(); }
+  // A one-shot level won as a player wins it: down the free target's column
+  // the cube stops on it above the steel block, beside its two fellows on
+  // the other targets; the results are counted and the player goes on.
+  std::vector<Step> WinOneShotLevel(int& levelPlayed) {
+    return {{"MainForm", [this] { return BoardReady(); },
+             [this, &levelPlayed] {
+               levelPlayed = Game()->GetLevelIndex();
+               ClickCell(3, 0);
+             }},
+            {"LevelCompleted", nullptr, [this] { Click(400, 150); }},
+            {"LevelCompleted", [this] { return !Control("btnNext")->IsHidden(); }, [this] { ClickControl("btnNext"); }}};
+  }
   bool BoardReady() const {
     GGame* game = Game();
     if (!game || window_->GetTop() != game || game->GetStatus() != kStatusPlaying) return false;
@@ -88,11 +121,15 @@ class ScreenRoad : public GameWindowTest {
       if (GBaseControl* found = Nested(group->GetChildAt(static_cast<int16_t>(i)), name)) return found;
     return nullptr;
   }
-  bool ClickFormControl(const char* name) {
+  GBaseControl* FormControl(const char* name) const {
     GGame* game = Game();
     GBaseControl* c = nullptr;
     for (size_t i = 0; game && !c && i < game->GetContext()->controls.size(); ++i)
       c = Nested(game->GetContext()->controls[i], name);
+    return c;
+  }
+  bool ClickFormControl(const char* name) {
+    GBaseControl* c = FormControl(name);
     if (!c || !c->GetAnimator()) return false;
     const ORect r = c->GetAnimator()->GetRect();
     Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -302,15 +339,7 @@ TEST_F(ScreenRoad, TheMapOverTheGameFormKeepsTheBoardCovered) {
 // there for the first time: the level starts with the crate's hint, its
 // name and text from the dictionary.
 TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
-  {
-    GOptions saved;
-    std::filesystem::create_directories(ProfileFolder());
-    ASSERT_TRUE(saved.AddProfile(WString("Ann")));
-    ASSERT_TRUE(saved.SelectProfile(0));
-    ASSERT_TRUE(saved.GetActiveProfile()->SetCurrentLevel(5));
-    saved.GetActiveProfile()->UpdateReachedLevel(5);
-    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
-  }
+  SaveProgress(5, 5);
   Start();
   std::string caption, text;
   int level = -1;
@@ -342,15 +371,7 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
 // after the results the map opens the finished stage's story page by
 // itself, and a click on the page leaves the map in charge again.
 TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
-  {
-    GOptions saved;
-    std::filesystem::create_directories(ProfileFolder());
-    ASSERT_TRUE(saved.AddProfile(WString("Ann")));
-    ASSERT_TRUE(saved.SelectProfile(0));
-    ASSERT_TRUE(saved.GetActiveProfile()->SetCurrentLevel(3));
-    saved.GetActiveProfile()->UpdateReachedLevel(3);
-    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
-  }
+  SaveProgress(3, 3);
   Start();
   int levelPlayed = -1, storyIndex = -1, levelAfter = -1;
   std::string storyText;
@@ -359,15 +380,9 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
       {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
       {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
       {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
-      // Down the free target's column: the cube stops on it above the steel
-      // block, beside its two fellows on the other targets.
-      {"MainForm", [&] { return BoardReady(); },
-       [&] {
-         levelPlayed = Game()->GetLevelIndex();
-         ClickCell(3, 0);
-       }},
-      {"LevelCompleted", nullptr, [&] { Click(400, 150); }},
-      {"LevelCompleted", [&] { return !Control("btnNext")->IsHidden(); }, [&] { ClickControl("btnNext"); }},
+  };
+  for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
+  steps.insert(steps.end(), {
       // No click of the player's: the map opens the page.
       {"Story", nullptr,
        [&] {
@@ -376,7 +391,7 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
          Click(400, 300);
        }},
       {"Map", nullptr, [&] { levelAfter = Globals()->GetOptions()->GetActiveProfile()->currentLevel[0]; }},
-  };
+  });
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   EXPECT_EQ(levelPlayed, 3);
   // The page of the stage just finished, not of the one begun; the
@@ -385,6 +400,130 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
   EXPECT_EQ(storyText, "Story 1: the lanterns of stage 1 glow again,\\nand the road leads further into the dusk.");
   EXPECT_EQ(levelAfter, 4);
 }
+
+// How the player leaves the last story page and the outro.
+enum class Leave { Click, Enter, Escape, Nothing };
+struct Ending {
+  const char* name;
+  Leave story, outro;
+};
+
+class ScreenRoadEnding : public ScreenRoad, public ::testing::WithParamInterface<Ending> {
+ protected:
+  // A page's click lands where the one before did not: a second press
+  // there so soon would be a double click, which the pages leave alone.
+  void Act(Leave how, int y) {
+    if (how == Leave::Click) Click(400, y);
+    if (how == Leave::Enter) Key(vk::Return, 0x0D);
+    if (how == Leave::Escape) Key(vk::Escape, 0x1B);
+  }
+};
+
+// A player saved at the campaign's last level (the last of the fifteenth
+// stage) plays it from the menus and wins it with one shot. After the
+// results the map brings the last stage's story page by itself; the page
+// ends the campaign (the progress starts over), leads on to the outro, and
+// the outro ends the program: at once when the player asks, or by itself
+// after its 300 frames.
+TEST_P(ScreenRoadEnding, TheLastLevelWonLeadsThroughTheLastStoryToTheOutro) {
+  const Ending& road = GetParam();
+  constexpr int kLastLevel = 35;
+  SaveProgress(kLastLevel, kLastLevel - 1);
+  Start();
+  int stagesShown = 0, fullStaffs = 0, lastStaffOpacity = -1, levelPlayed = -1, storyIndex = -1;
+  int levelOnStory = -1;
+  bool lastStageMarked = false, continueHidden = false, outroState = false;
+  std::string storyText, outroText, topName;
+  uint32_t outroTakesInput = 0;
+  auto clip = [&](const std::string& name) -> const OClip* {
+    GBaseControl* c = Control(name.c_str());
+    auto* look = c ? dynamic_cast<GBaseStaticLabelAnimator*>(c->GetAnimator()) : nullptr;
+    return look ? look->GetClip() : nullptr;
+  };
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
+      // The whole road lies open: every stage, the fourteen finished staffs
+      // full, the last one half filled (one of its two levels won).
+      {"Map", nullptr,
+       [&] {
+         for (int st = 1; st <= 15; ++st) {
+           GBaseControl* button = Control(("btnStage" + std::to_string(st)).c_str());
+           stagesShown += button && !button->IsHidden() ? 1 : 0;
+           const OClip* staff = clip("slbStaff" + std::to_string(st));
+           if (st < 15) fullStaffs += staff && staff->visible && staff->opacity == 255 ? 1 : 0;
+           else lastStaffOpacity = staff && staff->visible ? staff->opacity : -1;
+         }
+         auto* last = dynamic_cast<GMapButtonAnimator*>(Control("btnStage15")->GetAnimator());
+         lastStageMarked = last && last->IsCurrent();
+         ClickControl("btnContinue");
+       }},
+  };
+  for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
+  steps.insert(steps.end(), {
+      // The campaign is over: nothing to continue; the player only watches.
+      {"Map", nullptr, [&] { continueHidden = Control("btnContinue")->IsHidden(); }},
+      {"Story", nullptr,
+       [&] {
+         if (auto* page = dynamic_cast<GStoryWnd*>(window_->GetTop()->GetState())) storyIndex = page->GetStoryIndex();
+         if (auto* text = dynamic_cast<GTextLabel*>(Control("lblText"))) storyText = text->GetText().ToUTF8();
+         levelOnStory = Globals()->GetOptions()->GetActiveProfile()->currentLevel[0];
+         Act(road.story, 300);
+       }},
+      {"Outro", nullptr,
+       [&] {
+         outroState = dynamic_cast<GOutroWnd*>(window_->GetTop()->GetState()) != nullptr;
+         if (auto* text = dynamic_cast<GTextLabel*>(Control("lblText"))) outroText = text->GetText().ToUTF8();
+         const GTopScoreEntry* best = Globals()->GetTopScores()->GetEntry(0, 0);
+         topName = best ? best->GetName().ToUTF8() : std::string("-");
+         outroTakesInput = hl::NowMs();
+         Act(road.outro, 450);
+       }},
+  });
+  const std::vector<std::string> visited = Walk(steps);
+  ASSERT_EQ(visited.size(), steps.size()) << "stuck before " << steps[visited.size() < steps.size() ? visited.size() : 0].screen
+                                          << " with " << TopName() << " on top";
+  // The outro ends the program: the window goes and the loop stops.
+  while (platform::HasWindow() && hl::NowMs() - outroTakesInput < 15000) RunFor(100);
+  const uint32_t closedAfter = hl::NowMs() - outroTakesInput;
+  EXPECT_FALSE(platform::HasWindow());
+  if (road.outro == Leave::Nothing) {
+    EXPECT_GT(closedAfter, 8000u);
+    EXPECT_LT(closedAfter, 10000u);
+  } else {
+    EXPECT_LT(closedAfter, 1000u);
+  }
+
+  EXPECT_EQ(stagesShown, 15);
+  EXPECT_EQ(fullStaffs, 14);
+  EXPECT_EQ(lastStaffOpacity, 128);
+  EXPECT_TRUE(lastStageMarked);
+  EXPECT_EQ(levelPlayed, kLastLevel);
+  EXPECT_TRUE(continueHidden);
+  EXPECT_EQ(storyIndex, 14);
+  EXPECT_EQ(storyText, "Story 15: the lanterns of stage 15 glow again,\\nthe last of the valley: the long dusk is over.");
+  // The last page clears the campaign as soon as it shows.
+  EXPECT_EQ(levelOnStory, 0);
+  EXPECT_TRUE(outroState);
+  EXPECT_EQ(outroText.rfind("Every lantern of the valley shines again.", 0), 0u) << outroText;
+  // The won campaign's score is in the table.
+  EXPECT_EQ(topName, "Ann");
+  // What the program saved on its way out: the next game starts from the
+  // beginning, the furthest level reached is kept.
+  GOptions saved;
+  ASSERT_TRUE(saved.Load(ProfileFolder().c_str()));
+  ASSERT_NE(saved.GetActiveProfile(), nullptr);
+  EXPECT_EQ(saved.GetActiveProfile()->currentLevel[0], 0);
+  EXPECT_EQ(saved.GetActiveProfile()->highestLevel[0], kLastLevel);
+}
+
+const Ending kEndings[] = {
+    {"story clicked, outro clicked", Leave::Click, Leave::Click},
+    {"story by Enter, outro by Escape", Leave::Enter, Leave::Escape},
+    {"outro left alone", Leave::Click, Leave::Nothing},
+};
+INSTANTIATE_TEST_SUITE_P(Ways, ScreenRoadEnding, ::testing::ValuesIn(kEndings), ld_test::NameBy<&Ending::name>());
 
 TEST_F(ScreenRoad, OptionsChangedOnTheScreenSurviveARestart) {
   SavePlayer(8000, 6000);
@@ -452,4 +591,182 @@ TEST_F(ScreenRoad, TheGameFormsBackgroundObjectShowsTheLevelsVariant) {
   EXPECT_EQ(p[0], 0x40);
   EXPECT_EQ(p[1], 0xA0);
   EXPECT_EQ(p[2], 0xF0);
+}
+
+// Help asked for on the first level of each kind of game, once the level's
+// name has had its time: while the object's window lies over the board the
+// side panel keeps hidden what the kind of game hides (the budget of a timed
+// game, the lives of a timed one, the clock of a relaxed one), and when the
+// window closes the spent level label stays gone, as before the help.
+struct HelpCase {
+  const char* name;
+  const char* modeButton;
+  std::vector<const char*> hidden;
+};
+
+class HelpOverTheBoard : public ScreenRoad, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpOverTheBoard, LeavesTheHeadUpDisplayAsItWas) {
+  SavePlayer();
+  Start();
+  std::vector<int> before, during, after;
+  int labelBefore = -1, labelAfter = -1;
+  std::string text;
+  auto Hidden = [&] {
+    std::vector<int> flags;
+    for (const char* name : GetParam().hidden) {
+      GBaseControl* c = FormControl(name);
+      flags.push_back(c ? c->IsHidden() : -1);
+    }
+    return flags;
+  };
+  auto LabelShown = [&] {
+    GBaseControl* label = FormControl("lblMessageText");
+    auto* look = label ? dynamic_cast<GStBmpTextLabelAnimator*>(label->GetAnimator()) : nullptr;
+    if (!look || !look->GetString()) return -1;
+    text = look->GetText().ToUTF8();
+    return look->GetString()->IsVisible() ? 1 : 0;
+  };
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl(GetParam().modeButton); }},
+      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"MainForm", [&] { return BoardReady() && !Game()->GetIndicators()->IsMessageActive(); },
+       [&] {
+         before = Hidden();
+         labelBefore = LabelShown();
+         ClickFormControl("btnHint");
+       }},
+      {"MainForm", [&] { return Game()->GetLogicalSpace()->GetState() == kGameHint; }, [&] { ClickCell(6, 6); }},
+      {"Hint", nullptr,
+       [&] {
+         during = Hidden();
+         Key(vk::Escape, 0x1B);
+       }},
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         after = Hidden();
+         labelAfter = LabelShown();
+       }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  const std::vector<int> allHidden(GetParam().hidden.size(), 1);
+  EXPECT_EQ(before, allHidden);
+  EXPECT_EQ(during, allHidden);
+  EXPECT_EQ(after, allHidden);
+  EXPECT_EQ(text, "Level 1");
+  EXPECT_EQ(labelBefore, 0);
+  EXPECT_EQ(labelAfter, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsOfGame, HelpOverTheBoard,
+                         ::testing::Values(HelpCase{"Normal", "btnNormalMode", {"cntAllTime"}},
+                                           HelpCase{"Relaxed", "btnRelaxMode", {"cntAllTime", "pbTime"}},
+                                           HelpCase{"Timed", "btnTimedMode", {"cntLife"}}),
+                         ld_test::NameBy<&HelpCase::name>());
+
+// The first level comes up with the mouse resting where the player clicked
+// the tutorial's play button and never moved since: the launcher stands at
+// the pointer from the board's first frame, not in the window's corner.
+TEST_F(ScreenRoad, TheLauncherStandsAtTheRestingPointerWhenTheBoardComes) {
+  SavePlayer();
+  Start();
+  int playX = -1, playY = -1, pointerX = -1, pointerY = -1, cubeX = -1, cubeY = -1;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"HowToPlay", nullptr,
+       [&] {
+         const ORect r = Control("btnPlay")->GetAnimator()->GetRect();
+         playX = (r.left + r.right) / 2;
+         playY = (r.top + r.bottom) / 2;
+         ClickControl("btnPlay");
+       }},
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         GGun* gun = Game()->GetLogicalSpace()->GetGun();
+         auto* look = dynamic_cast<GVGun*>(gun->GetVisual());
+         if (look) look->GetPointer(pointerX, pointerY);
+         auto* front = gun->Queue().empty() ? nullptr : dynamic_cast<GVCube*>(gun->Queue().front()->GetTwin());
+         if (front && front->GetClip() && front->GetClip()->visible) {
+           cubeX = front->GetClip()->x >> 8;
+           cubeY = front->GetClip()->y >> 8;
+         }
+       }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(pointerX, playX);
+  EXPECT_EQ(pointerY, playY);
+  // The front cube's clip stands on its centre, half a cell from the pointer.
+  EXPECT_NEAR(cubeX, playX + GVisualSpace::kCellSize / 2, 1);
+  EXPECT_NEAR(cubeY, playY + GVisualSpace::kCellSize / 2, 1);
+}
+
+// The first level won with one shot: the burnt group's and the target's
+// points fly up and fade. When their flight ends the numbers go from the
+// screen: nothing of them is drawn, and the place where they ended shows what
+// a full redraw of the window shows there, with no faint number left behind.
+TEST_F(ScreenRoad, FlyingPointsLeaveNoGhostWhereTheyEnd) {
+  SavePlayer();
+  Start();
+  std::vector<ORect> ends;
+  std::vector<std::string> shown;
+  std::vector<int> glyphsLeft;
+  int settled = 0;
+  auto Launched = [&](int i) {
+    GString* label = Game()->GetVisualSpace()->GetScoreLabel(i);
+    return label && !label->GetText().IsEmpty() && label->GetText() != WString("-1");
+  };
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] { ClickCell(3, 0); }},
+      // Every launched number has ended its flight, a few frames ago.
+      {"MainForm",
+       [&] {
+         GVisualSpace* space = Game()->GetVisualSpace();
+         bool any = false, flying = false;
+         for (int i = 0; i < GVisualSpace::kScoreRecords; ++i) {
+           any |= Launched(i);
+           flying |= space->GetScoreMover(i).mode != GCurveMover::kFinished && Launched(i);
+         }
+         if (!any || flying) return false;
+         return ++settled > 3;
+       },
+       [&] {
+         for (int i = 0; i < GVisualSpace::kScoreRecords; ++i) {
+           if (!Launched(i)) continue;
+           GString* label = Game()->GetVisualSpace()->GetScoreLabel(i);
+           shown.push_back(label->GetText().ToUTF8());
+           ends.push_back(label->GetBox());
+           int left = 0;
+           for (int g = 0; g < label->GetGlyphCapacity(); ++g) {
+             const OClip* glyph = label->GetGlyphClip(g);
+             left += glyph->visible || glyph->shownAtLastDraw;
+           }
+           glyphsLeft.push_back(left);
+         }
+       }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  ASSERT_FALSE(ends.empty());
+  const std::vector<uint8_t> framed = hl::Screen();
+  window_->GetTop()->Redraw();
+  const std::vector<uint8_t> redrawn = hl::Screen();
+  ASSERT_EQ(framed.size(), redrawn.size());
+  for (size_t n = 0; n < ends.size(); ++n) {
+    EXPECT_EQ(glyphsLeft[n], 0) << "\"" << shown[n] << "\" is still drawn";
+    const ORect& r = ends[n];
+    int differing = 0, inside = 0;
+    for (int y = std::max<int>(r.top, 0); y <= std::min<int>(r.bottom, 599); ++y)
+      for (int x = std::max<int>(r.left, 0); x <= std::min<int>(r.right, 799); ++x) {
+        ++inside;
+        const size_t at = (static_cast<size_t>(y) * 800 + x) * 3;
+        differing += framed[at] != redrawn[at] || framed[at + 1] != redrawn[at + 1] || framed[at + 2] != redrawn[at + 2];
+      }
+    EXPECT_GT(inside, 0) << shown[n];
+    EXPECT_EQ(differing, 0) << "\"" << shown[n] << "\" left a trace at " << r.left << "," << r.top << " to " << r.right
+                            << "," << r.bottom;
+  }
 }

@@ -40,6 +40,29 @@ std::string PulseXml() {
   return xml;
 }
 
+// A background object: its rest pose ("stNormal", whose second parameter 1
+// lets the objects take turns), the end of its run, and a hide that fades the
+// picture out over eight frames and stops.
+std::string BackgroundObjectXml() {
+  std::string xml =
+      "<Frames BaseBitmap=\"0\" Speed=\"100\">\r\n"
+      "  <Frame KeyFrame=\"stNormal\" Bitmap=\"0\" Alpha=\"255\" X=\"0\" Y=\"0\" Mask=\"15\" Param2=\"1\"/>\r\n"
+      "  <Frame KeyFrame=\"stNormalEnd\" Action=\"acStop\" Mask=\"15\"/>\r\n";
+  for (int i = 0; i < 8; ++i) {
+    char line[160];
+    const int alpha = 255 - 32 * (i + 1) < 0 ? 0 : 255 - 32 * (i + 1);
+    if (i == 0)
+      std::snprintf(line, sizeof line, "  <Frame KeyFrame=\"stHide\" Alpha=\"%d\" Mask=\"3\"/>\r\n", alpha);
+    else if (i == 7)
+      std::snprintf(line, sizeof line, "  <Frame KeyFrame=\"stHideEnd\" Alpha=\"0\" Action=\"acStop\" Mask=\"3\"/>\r\n");
+    else
+      std::snprintf(line, sizeof line, "  <Frame Alpha=\"%d\"/>\r\n", alpha);
+    xml += line;
+  }
+  xml += "</Frames>\r\n";
+  return xml;
+}
+
 // A picture that rises 40 pixels into place while fading in, then stops.
 const char kRiseCfg[] =
     "# Fade in while rising into place.\r\n"
@@ -83,6 +106,13 @@ bool BuildAnimations(const std::string& dataFolder) {
   std::vector<uint8_t> bytes(xml.begin(), xml.end());
   ScrambleBytes(bytes.data(), nullptr, bytes.size(), kXmlKey);
   if (!WriteFile(folder + "/simple_cell.xml", bytes)) return false;
+  // One for each of the three level backgrounds.
+  for (int background = 0; background < 3; ++background) {
+    const std::string object = BackgroundObjectXml();
+    std::vector<uint8_t> objectBytes(object.begin(), object.end());
+    ScrambleBytes(objectBytes.data(), nullptr, objectBytes.size(), kXmlKey);
+    if (!WriteFile(folder + "/BG1_Anim_0_" + std::to_string(background) + ".xml", objectBytes)) return false;
+  }
   const std::string cfg = kRiseCfg;
   return WriteFile(folder + "/rise.cfg", std::vector<uint8_t>(cfg.begin(), cfg.end()));
 }

@@ -1,7 +1,8 @@
 // The sample screens around the game, in the language's screen folder:
 // options, select game, confirm new game, statistics, top scores (also after
-// a game over), the map, the story pages, the outro, game over, game won, the
-// two micro-help forms and how to play; and the English texts they show.
+// a game over), the map, the story pages, game over, the outro (the won
+// game's page), the two micro-help forms and how to play; and the English
+// texts they show.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -213,20 +214,22 @@ std::vector<Screen> Screens() {
     out.push_back(s);
   }
   // The story pages and the other click-through pages.
+  // The last story page leads to "game_win.cfg": the outro, which ends the
+  // program, so its dialog carries the name the program knows it by.
   const struct {
     const char* file;
     const char* name;
     const char* state;
     const char* caption;
-  } pages[] = {{"story.cfg", "Story", "GStoryWnd", ""},
-               {"pstory.cfg", "PreStory", "GPreStoryWnd", "PRE_STORY"},
-               {"outro.cfg", "Outro", "GOutroWnd", "OUTRO_TEXT"},
-               {"game_over.cfg", "GameOver", "GGameOverWnd", "GAME_OVER_TEXT"},
-               {"game_win.cfg", "GameWin", "GOutroWnd", "GAME_WIN_TEXT"}};
+    const char* hint;
+  } pages[] = {{"story.cfg", "Story", "GStoryWnd", "", "CLICK_TO_GO_ON"},
+               {"pstory.cfg", "PreStory", "GPreStoryWnd", "PRE_STORY", "CLICK_TO_GO_ON"},
+               {"game_over.cfg", "GameOver", "GGameOverWnd", "GAME_OVER_TEXT", "CLICK_TO_GO_ON"},
+               {"game_win.cfg", "Outro", "GOutroWnd", "GAME_WIN_TEXT", "CLICK_TO_LEAVE"}};
   for (const auto& p : pages) {
     out.push_back({p.file, p.name, States("GAppearStateAlpha", p.state, "GDisappearStateAlpha"), "", "",
                    {Backdrop(7), Title(std::string(p.name) == "Story" ? "STORY_TITLE" : "PAGE_TITLE", 100),
-                    Label("lblText", p.caption, 140, 170, "Normal16", 520), Label("lblHint", "CLICK_TO_GO_ON", 300, 490)},
+                    Label("lblText", p.caption, 140, 170, "Normal16", 520), Label("lblHint", p.hint, 300, 490)},
                    ""});
   }
   // The micro-help forms: the level-start hint has the "don't show" box.
@@ -278,9 +281,9 @@ std::string GameScreenDictionaryRows() {
       {"STAT_SIGNS", "Signs burnt"}, {"STAT_SCORE", "Total score"}, {"TOP_TITLE", "Top scores"},
       {"lblLastResult", "Your last result: "}, {"STORY_TITLE", "The road goes on"}, {"PAGE_TITLE", "Lantern Dusk"},
       {"PRE_STORY", "Long ago the lanterns of the valley went dark.&#13;&#10;Light them again, stage by stage."},
-      {"OUTRO_TEXT", "Thank you for playing Lantern Dusk."}, {"GAME_OVER_TEXT", "Your lanterns went out. Game over."},
-      {"GAME_WIN_TEXT", "Every lantern of the valley shines again. You won!"},
-      {"CLICK_TO_GO_ON", "Click to go on"}, {"DONT_SHOW", "Don't show this again"},
+      {"GAME_OVER_TEXT", "Your lanterns went out. Game over."},
+      {"GAME_WIN_TEXT", "Every lantern of the valley shines again. You won!&#13;&#10;Thank you for playing Lantern Dusk."},
+      {"CLICK_TO_GO_ON", "Click to go on"}, {"CLICK_TO_LEAVE", "Click to leave the valley"}, {"DONT_SHOW", "Don't show this again"},
       {"HOW_TO_PLAY_TITLE", "How to play"}, {"HTP_TARGETS", "Burn every sign to win the level"},
       {"lblHint0", "Hint: group three cubes of a colour to clear them."},
       {"lblHint1", "Hint: the right button swaps the launcher's cubes."},
@@ -293,8 +296,9 @@ std::string GameScreenDictionaryRows() {
     rows += "  <Row Key=\"lblLevelName" + N(st) + "\" Value=\"Stage " + N(st) + ": the " +
             (st % 3 == 1 ? "river" : st % 3 == 2 ? "hills" : "old town") + " lanterns\" />\n";
   for (int st = 0; st <= 14; ++st)
-    rows += "  <Row Key=\"lblStoryText" + N(st) + "\" Value=\"Story " + N(st + 1) +
-            ": the lanterns of stage " + N(st + 1) + " glow again,&#13;&#10;and the road leads further into the dusk.\" />\n";
+    rows += "  <Row Key=\"lblStoryText" + N(st) + "\" Value=\"Story " + N(st + 1) + ": the lanterns of stage " + N(st + 1) +
+            (st < 14 ? " glow again,&#13;&#10;and the road leads further into the dusk.\" />\n"
+                     : " glow again,&#13;&#10;the last of the valley: the long dusk is over.\" />\n");
   return rows;
 }
 

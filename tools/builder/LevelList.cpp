@@ -1,6 +1,8 @@
-// The sample campaign: the list "LEVELS/levellist.csv" (twelve levels in three
-// stages of four) and the level options "LEVELS/options.ini", both stored
-// scrambled like every shipped table, and the twelve binary level maps.
+// The sample campaign: the list "LEVELS/levellist.csv" (the map's fifteen
+// stages: three of four levels, then twelve of two, thirty-six levels in all)
+// and the level options "LEVELS/options.ini", both stored scrambled like every
+// shipped table, and the binary level maps.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -71,9 +73,23 @@ struct MapObject {
   uint32_t code, column, row;
 };
 
-// The last level of the first stage: one colour and one shot, so the way to
-// the stage's story stays short.
-constexpr int kStageFinale = 3;
+// The first three stages are the longer ones; the rest are short, so the
+// whole road to the last stage's story stays small.
+constexpr int kLongStages = 3, kLongStageLevels = 4, kShortStageLevels = 2, kStages = 15;
+constexpr int kLevels = kLongStages * kLongStageLevels + (kStages - kLongStages) * kShortStageLevels;
+
+int StageOf(int level) {
+  const int longLevels = kLongStages * kLongStageLevels;
+  return level < longLevels ? level / kLongStageLevels : kLongStages + (level - longLevels) / kShortStageLevels;
+}
+
+bool StartsStage(int level) { return level == 0 || StageOf(level) != StageOf(level - 1); }
+
+// The last level of the first stage and the campaign's very last: one colour
+// and one shot, so the way to a story page (the first and the closing one)
+// stays short.
+constexpr int kStageFinale = 3, kCampaignFinale = kLevels - 1;
+bool IsFinale(int level) { return level == kStageFinale || level == kCampaignFinale; }
 
 // Object codes of the level-map format.
 constexpr uint32_t kBonusCell = 1, kGenericCube = 2, kStickyCube = 8, kTargetCell = 26, kSteelWall = 32, kBomb = 33,
@@ -103,7 +119,7 @@ std::vector<MapObject> FirstLevel() {
   return objects;
 }
 
-// The first stage ends on a row of three blue targets, two of them under
+// The first stage and the campaign end on a row of three blue targets, two of them under
 // blue cubes, the steel block below the third and a bomb far off: a cube
 // shot down the third column stops on the free target and the three burn
 // all of them.
@@ -130,9 +146,9 @@ std::vector<MapObject> StageFinale() {
 // field of 11 x 11 cells, target cells and a few cubes that grow with the level.
 std::vector<MapObject> CampaignLevel(int level) {
   std::vector<MapObject> objects;
-  const int stage = level / 4;
+  const int stage = StageOf(level);
   const uint32_t colours[5] = {kBlue, kGreen, kRed, kYellow, kOrange};
-  const int colourCount = 3 + stage;
+  const int colourCount = std::min(3 + stage, 5);
   for (uint32_t i = 2; i <= 10; ++i) {
     objects.push_back({kWayDown, i, 0});
     objects.push_back({kWayUp, i, 12});
@@ -182,7 +198,7 @@ std::vector<MapObject> CampaignLevel(int level) {
 
 std::string LevelMap(int level) {
   const std::vector<MapObject> objects =
-      level == 0 ? FirstLevel() : level == kStageFinale ? StageFinale() : CampaignLevel(level);
+      level == 0 ? FirstLevel() : IsFinale(level) ? StageFinale() : CampaignLevel(level);
   std::string bytes;
   PutU32(bytes, 0);
   PutU32(bytes, 0);
@@ -201,9 +217,8 @@ std::string LevelMap(int level) {
 }  // namespace
 
 bool BuildLevelList(const std::string& dataFolder) {
-  constexpr int kLevels = 12, kPerStage = 4;
-  // The first level and the first stage's last play with one colour only;
-  // the second is a race against a short clock.
+  // The first level and the two finales play with one colour only; the
+  // second is a race against a short clock.
   constexpr int kSprintSeconds = 60;
   std::string text =
       "LevelName;LevelTime;Background;Options;ColorCount;GenericCube;StickyCube;RepainterCube;BallCube;"
@@ -211,8 +226,8 @@ bool BuildLevelList(const std::string& dataFolder) {
   for (int i = 0; i < kLevels; ++i) {
     char row[160];
     std::snprintf(row, sizeof row, "level%02d.map;%d;%d;Default;%d;0.0;0.0;0.0;0.0;%d\r\n", i + 1,
-                  i == 1 ? kSprintSeconds : 360 - 10 * i,
-                  i % 3, i == 0 || i == kStageFinale ? 1 : 3 + i / kPerStage, i % kPerStage == 0 ? 1 : 0);
+                  i == 1 ? kSprintSeconds : std::max(360 - 10 * i, 240), i % 3,
+                  i == 0 || IsFinale(i) ? 1 : std::min(3 + StageOf(i), 5), StartsStage(i) ? 1 : 0);
     text += row;
   }
   ScrambleBytes(text.data(), nullptr, static_cast<uint32_t>(text.size()), 0xC5);
