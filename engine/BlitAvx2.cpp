@@ -238,10 +238,10 @@ struct DirectTables {
   // Mirrored colours: output 16 bytes i come from two 16-byte loads of the run.
   alignas(32) int8_t rev[3][2][32] = {};  // [run register][load][byte]
   int revOffset[6][2] = {};
-  // Where run register k's upper half needs only the bytes just above its first
-  // load, they are in the lower half's first load: its second load is that
-  // half, moved up, in place of another load.
-  bool shared[3] = {};
+  // Output 16 bytes i need two more bytes than their first load holds, just
+  // above it. Where the first load of the 16 bytes before (the run's next
+  // bytes up) holds them, that load stands in for a second one.
+  bool fromAbove[6] = {};
   static constexpr int kForward[3] = {0, 8, 16};
   static constexpr int kBackward[3] = {16, 8, 0};
 
@@ -263,8 +263,9 @@ struct DirectTables {
       }
       revOffset[i][0] = std::min(lo, 80);
       revOffset[i][1] = std::max(hi - 15, 0);
-      if (i % 2 == 1 && revOffset[i - 1][0] - revOffset[i][0] == 15) {
-        shared[i / 2] = true;
+      if (i > 0 && revOffset[i - 1][0] - revOffset[i][0] >= 2 && revOffset[i - 1][0] - revOffset[i][0] <= 16 &&
+          hi <= revOffset[i - 1][0] + 15) {
+        fromAbove[i] = true;
         revOffset[i][1] = revOffset[i - 1][0];
       }
       for (int b = 0; b < 16; ++b) {
@@ -279,6 +280,13 @@ struct DirectTables {
 
 // Made by the compiler: the load offsets become constants of the code.
 constexpr DirectTables kTables;
+// A 32-byte second load ending at its 16 bytes stays inside the run.
+static_assert(kTables.fromAbove[0] || kTables.revOffset[0][1] >= 16);
+static_assert(kTables.fromAbove[1] || kTables.revOffset[1][1] >= 16);
+static_assert(kTables.fromAbove[2] || kTables.revOffset[2][1] >= 16);
+static_assert(kTables.fromAbove[3] || kTables.revOffset[3][1] >= 16);
+static_assert(kTables.fromAbove[4] || kTables.revOffset[4][1] >= 16);
+static_assert(kTables.fromAbove[5] || kTables.revOffset[5][1] >= 16);
 
 struct EvenOdd {
   __m256i e, o;
@@ -372,20 +380,33 @@ struct DirectOp<LightBlend> {
 
 // The 96 bytes of walked pixels j to j + 31 below p (a mirrored walk), in walk
 // order: each 16 output bytes are picked from two 16-byte loads of the run.
+// A 32-byte load whose upper half is output 16 bytes i's second load.
+LD_AVX2 inline __m256i OwnSecond(const uint8_t* base, int i) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + kTables.revOffset[i][1] - 16));
+}
+
 LD_AVX2 inline void MirroredRun(const __m256i rev[3][2], const uint8_t* p, int j, __m256i out[3]) {
   const uint8_t* base = p - 3 * (j + 31);
+  __m256i a_[3];
   for (int k = 0; k < 3; ++k) {
     const int lo = 2 * k, hi = 2 * k + 1;
     const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][0]),
                                           reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][0]));
+    // The second loads: the first loads of the 16 bytes before where they hold
+    // what is needed (this register's lower half, the last register's upper
+    // half), else the upper half of a 32-byte load ending at the 16 bytes.
     __m256i b;
-    if (kTables.shared[k]) {
-      const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][1]));
-      b = _mm256_inserti128_si256(_mm256_castsi128_si256(own), _mm256_castsi256_si128(a), 1);
+    if (kTables.fromAbove[lo] && kTables.fromAbove[hi]) {
+      b = _mm256_permute2x128_si256(a_[k - 1], a, 0x21);
+    } else if (kTables.fromAbove[lo]) {
+      b = _mm256_permute2x128_si256(a_[k - 1], OwnSecond(base, hi), 0x31);
+    } else if (kTables.fromAbove[hi]) {
+      b = _mm256_permute2x128_si256(a, OwnSecond(base, lo), 0x03);
     } else {
       b = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][1]),
                               reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][1]));
     }
+    a_[k] = a;
     out[k] = _mm256_or_si256(_mm256_shuffle_epi8(a, rev[k][0]), _mm256_shuffle_epi8(b, rev[k][1]));
   }
 }
