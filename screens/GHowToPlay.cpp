@@ -133,6 +133,9 @@ void GSwapMouse::Bind(OClip* glow, OClip* mouse, int glowPicture, int mousePictu
   mouse_ = mouse;
   if (glow_) glow_->frame = glowPicture >= 0 ? glowPicture * 256 : kNoFrame;
   if (mouse_) mouse_->frame = mousePicture >= 0 ? mousePicture * 256 : kNoFrame;
+  // The mouse picture's corner sits at its point, beside the launcher, not over it.
+  for (OClip* c : {glow_, mouse_})
+    if (c) c->anchor = 0;
   Move(glow_, x, y);
   Move(mouse_, x, y);
   SetState(0);
@@ -456,12 +459,15 @@ class GScene3 : public GBaseScene {
     GBaseScene::Init(window, nullptr);
     text_ = text;
     glow_ = TakeClip("objClips", "HTP_GLOW_CUBES1");
-    cell_.Bind(TakeClip("objClips", "TILE_INDEXED"), nullptr);
+    // The target cell of the cubes' colour (orange), as the board shows it.
+    cell_.Bind(TakeClip("objClips", "CELL_COLOR_4"), nullptr);
     for (int i = 0; i < 4; ++i)
       cubes_[i].Bind(TakeClip("objClips", "CUBE_ORANGE"), nullptr, nullptr);
   }
   void SetDepot(GParticleDepot* depot) { depot_ = depot; }
   void Stop() override {
+    if (rune_) rune_->Stop();
+    rune_ = nullptr;
     Show(glow_, false);
     cell_.Show(false);
     for (GHCube& c : cubes_) c.SetState(0);
@@ -488,7 +494,7 @@ class GScene3 : public GBaseScene {
           cubes_[i].SetPath(kSpots[i][0], 120, kSpots[i][0], kSpots[i][1]);
           cubes_[i].SetState(0);
         }
-        cell_.Place(378, 278);
+        cell_.Place(kCellX, kCellY);
         cell_.SetFade(0);
         cell_.Show(true);
         Show(glow_, false);
@@ -517,18 +523,13 @@ class GScene3 : public GBaseScene {
         cell_.Show(false);
         if (depot_) {
           OClip at;
-          at.x = 378 * 256;
-          at.y = 278 * 256;
+          at.x = kCellX * 256;
+          at.y = kCellY * 256;
           StartEffect(depot_, 23, &at, kForever);
         }
         break;
       case 16:
-        if (depot_) {
-          OClip at;
-          at.x = 378 * 256;
-          at.y = 278 * 256;
-          StartEffect(depot_, 49, &at, kForever);
-        }
+        FlyRune();
         break;
       default:
         break;
@@ -537,11 +538,35 @@ class GScene3 : public GBaseScene {
   bool UpdateObjects() override {
     for (GHCube& c : cubes_) c.Tick();
     cell_.Tick();
+    if (rune_ && runeShape_ >= 0) {
+      for (GParticle* p : rune_->GetLive()) p->clip.frame = (runeShape_ + 2) * 256;
+    }
     if (step_ == 4 || step_ == 6 || step_ == 8 || step_ == 10) return cubes_[(step_ - 4) / 2].GetState() == 2;
     return false;
   }
 
  private:
+  // The burnt cell's rune flies to the text about the targets, as on the
+  // board it flies to the targets display; its flight ends there.
+  void FlyRune() {
+    rune_ = depot_ ? depot_->CreatePerformer(49) : nullptr;
+    if (!rune_) return;
+    int tx = kCellX, ty = kCellY - 150;
+    if (text_ && text_->GetAnimator()) {
+      const ORect r = text_->GetAnimator()->GetRect();
+      tx = (r.left + r.right) / 2;
+      ty = (r.top + r.bottom) / 2;
+    }
+    rune_->SetPos(kCellX, kCellY);
+    rune_->SetCurvedTrack(0, 0, tx - kCellX, ty - kCellY);
+    rune_->Start(1, kForever);
+    runeShape_ = Picture("FX_ColShape_1");
+  }
+
+  // The last cube of the group lands on the target cell.
+  static constexpr int kCellX = 400, kCellY = 300;
+  GParticlesPerformer* rune_ = nullptr;
+  int runeShape_ = -1;
   GBaseControl* text_ = nullptr;
   OClip* glow_ = nullptr;
   GHUnmovableObj cell_;
@@ -576,8 +601,8 @@ class GScene4 : public GBaseScene {
     GBaseScene::SetStep(step);
     switch (step) {
       case 0:
-        cubes_[0].SetPath(380, 300, 380, 300);
-        cubes_[1].SetPath(415, 335, 415, 335);
+        cubes_[0].SetPath(kGunX, kGunY, kGunX, kGunY);
+        cubes_[1].SetPath(kGunX + 35, kGunY + 35, kGunX + 35, kGunY + 35);
         for (GHCube& c : cubes_) c.SetState(4);
         mouse_.SetState(1);
         break;
@@ -586,7 +611,7 @@ class GScene4 : public GBaseScene {
         mouse_.SetState(3);
         break;
       case 4:
-        cubes_[1].SetPath(415, 335, 415, 335);
+        cubes_[1].SetPath(kGunX + 35, kGunY + 35, kGunX + 35, kGunY + 35);
         for (GHCube& c : cubes_) c.SetState(7);
         break;
       case 8:
@@ -607,6 +632,8 @@ class GScene4 : public GBaseScene {
   }
 
  private:
+  // The launcher stands where it starts in the first scene, beside the mouse.
+  static constexpr int kGunX = 199, kGunY = 301;
   GHCube cubes_[2];
   GSwapMouse mouse_;
 };

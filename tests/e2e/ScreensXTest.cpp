@@ -30,6 +30,24 @@ bool WritePpm(const std::string& path, const std::vector<unsigned long>& p) {
   return std::fclose(f) == 0;
 }
 
+// A fact about the window's picture.
+using Check = bool (*)(const std::vector<unsigned long>&);
+
+unsigned long At(const std::vector<unsigned long>& p, int x, int y) { return p[static_cast<size_t>(y) * 800 + x]; }
+
+// The level's results lie over the board: the panel's plain inside shows one
+// colour along a row, at points that fall on different places of the board's
+// 40-pixel cells (the board would show them unlike).
+bool ResultsPanelUp(const std::vector<unsigned long>& p) {
+  if (p.size() != 800u * 600u) return false;
+  return At(p, 165, 440) == At(p, 222, 440) && At(p, 222, 440) == At(p, 617, 440);
+}
+
+// The counting is over: the "Next" button shows on the panel.
+bool ResultsFinal(const std::vector<unsigned long>& p) {
+  return ResultsPanelUp(p) && At(p, 330, 440) != At(p, 222, 440);
+}
+
 // A screen of the road: what the player does to reach it (a click at a point
 // of the window, or a key), and the name its picture is kept under.
 struct Visit {
@@ -37,6 +55,8 @@ struct Visit {
   int x, y;          // click here, unless a key is given
   const char* key;   // xdotool key name, or null
   int preX = -1, preY = -1;  // a click before, when the screen takes two
+  Check before = nullptr;    // the player waits for this before acting
+  Check shows = nullptr;     // the settled screen must show this
 };
 
 TEST_F(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
@@ -73,7 +93,10 @@ TEST_F(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
       {"local_menu", 70, 540, nullptr},
       {"game_again", 400, 270, nullptr},
       {"level_completed", 280, 80, nullptr},  // the shot down the target's column
-      {"level_results", 400, 150, nullptr},   // a click shows the counted results
+      // Once the results have come, a click shows them counted; a click
+      // before they have come is lost, and a picture taken during the
+      // counting shows rows still empty.
+      {"level_results", 400, 150, nullptr, -1, -1, ResultsPanelUp, ResultsFinal},
       {"pre_story", 400, 440, nullptr},
       {"map", 400, 300, nullptr},
       {"confirm_new_game", 490, 568, nullptr},
@@ -84,6 +107,9 @@ TEST_F(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
     SCOPED_TRACE(v.name);
     // A moment to look at the screen before acting, as a player does.
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    if (v.before) {
+      ASSERT_TRUE(Eventually([&] { return v.before(Pixels(Block{0, 0, 800, 600})); }, std::chrono::seconds(60))) << "the screen to act on did not come";
+    }
     if (v.preX >= 0) {
       ASSERT_TRUE(MoveTo(v.preX, v.preY));
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -109,7 +135,8 @@ TEST_F(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
           const std::vector<unsigned long> first = Pixels(Block{0, 0, 800, 600});
           std::this_thread::sleep_for(std::chrono::milliseconds(700));
           now = Pixels(Block{0, 0, 800, 600});
-          return !now.empty() && Changed(first, now) < 800 * 600 / 50 && Changed(before, now) > 800 * 600 / 100;
+          return !now.empty() && Changed(first, now) < 800 * 600 / 50 && Changed(before, now) > 800 * 600 / 100 &&
+                 (!v.shows || v.shows(now));
         },
         std::chrono::seconds(60));
     char name[96];

@@ -1,6 +1,8 @@
 // The builder's sample effects play from its sample data folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,4 +56,37 @@ TEST_F(SampleEffects, ShimmerAndEmbersPlayWithTheOrbPicture) {
   EXPECT_FALSE(shimmer->IsEmpty());
   EXPECT_TRUE(shimmer->IsEmitting());
   EXPECT_TRUE(alerts.empty());
+}
+
+// Every sample effect played from a still emitter keeps its sparks about
+// the emitter: born there and flying to where the effect says, never off to
+// the screen's corner.
+TEST_F(SampleEffects, EverySampleEffectsSparksStayAboutAStillEmitter) {
+  constexpr int kX = 400, kY = 300;
+  // The falling sparks of the widest bursts drop a long way; nothing goes further.
+  constexpr int kReach = 320;
+  int effects = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("800x600/PARTICLES")) {
+    const std::string name = entry.path().filename().string();
+    int number = -1;
+    if (std::sscanf(name.c_str(), "ptclfx_%d.prt", &number) != 1) continue;
+    SCOPED_TRACE(name);
+    GParticlesPerformer* p = depot.CreatePerformer(number);
+    ASSERT_NE(p, nullptr);
+    ++effects;
+    p->SetPos(kX, kY);
+    p->Start(1, 30);
+    int seen = 0, far = 0;
+    for (int tick = 0; tick < 120; ++tick) {
+      depot.Update();
+      for (const GParticle* spark : p->GetLive()) {
+        ++seen;
+        far += std::abs(spark->posX - kX) > kReach || std::abs(spark->posY - kY) > kReach;
+      }
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(far, 0) << "of " << seen;
+    depot.TerminateAll();
+  }
+  EXPECT_GT(effects, 20);
 }

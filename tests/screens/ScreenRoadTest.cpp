@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/GCheckBox.h"
+#include "controls/GClipStorage.h"
 #include "controls/GListBox.h"
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
@@ -337,12 +338,15 @@ TEST_F(ScreenRoad, TheMapOverTheGameFormKeepsTheBoardCovered) {
 
 // A player whose campaign has reached the sixth level meets the wooden crate
 // there for the first time: the level starts with the crate's hint, its
-// name and text from the dictionary.
+// name and text from the dictionary, and the crate's help picture: on the
+// screen every point the picture covers shows the picture's colour, and no
+// point shows the picture store's key colour.
 TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
   SaveProgress(5, 5);
   Start();
   std::string caption, text;
-  int level = -1;
+  int level = -1, picture = -2, pictureShown = -1, covered = 0, matching = 0, keyShown = 0;
+  int glyphsDrawn = 0, glyphsOutside = 0;
   Road()->player = [&] {
     GDialog* top = window_->GetTop();
     if (!top || !top->IsNormal() || !caption.empty()) return;
@@ -358,13 +362,61 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
       caption = c ? c->GetText().ToUTF8() : std::string("-");
       text = t ? t->GetText().ToUTF8() : std::string("-");
       level = Game() ? Game()->GetLevelIndex() : -2;
+      // Every glyph of the text lies inside the panel's frame.
+      auto* words = t ? dynamic_cast<GStBmpTextLabelAnimator*>(t->GetAnimator()) : nullptr;
+      const GCAnimator* panel = Control("Background") ? Control("Background")->GetAnimator() : nullptr;
+      if (words && words->GetString() && panel) {
+        const ORect frame = panel->GetRect();
+        GString* string = words->GetString();
+        for (int i = 0; i < string->GetGlyphsUsed(); ++i) {
+          const OClip* glyph = string->GetGlyphClip(i);
+          if (!glyph || !glyph->shownAtLastDraw) continue;
+          ++glyphsDrawn;
+          const ORect& r = glyph->screenRect;
+          glyphsOutside += r.left < frame.left + 10 || r.right > frame.right - 10 || r.top < frame.top + 10 ||
+                           r.bottom > frame.bottom - 10;
+        }
+      }
+      OGraphicsResources* store = Globals()->GetGraphicsResources();
+      picture = store->FindBitmap("HELP_WOODY", 0, -1);
+      auto* look = dynamic_cast<GStStaticLabelAnimator*>(Control("lblHintImage")->GetAnimator());
+      const OClip* clip = look ? look->GetClip() : nullptr;
+      const OBitmap* bitmap = clip ? store->GetBitmap(clip->FrameIndex()) : nullptr;
+      if (!clip || !clip->shownAtLastDraw || !bitmap || bitmap->GetPixelSize() != 3) return;
+      pictureShown = clip->FrameIndex();
+      const std::vector<uint8_t> screen = hl::Screen();
+      for (int y = 0; y < bitmap->height; ++y)
+        for (int x = 0; x < bitmap->width; ++x) {
+          const int sx = clip->screenRect.left + x, sy = clip->screenRect.top + y;
+          if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
+          const uint8_t* got = &screen[(sy * 800 + sx) * 3];
+          // Blending at full opacity may round the key colour a step.
+          keyShown += got[0] >= 0xFD && got[1] <= 0x02 && got[2] >= 0xFD;
+          const uint8_t* want = bitmap->GetBits() + y * bitmap->GetPitch() + x * 3;
+          // A point the picture covers: fully drawn by its mask, or not its key colour without one.
+          const bool opaque = bitmap->GetAlpha() ? bitmap->GetAlpha()[y * bitmap->width + x] == 0
+                                                 : !(want[0] == 0xFF && want[1] == 0x00 && want[2] == 0xFF);
+          if (!opaque) continue;
+          ++covered;
+          bool same = true;
+          for (int k = 0; k < 3; ++k) same &= std::abs(want[k] - got[k]) <= 2;
+          matching += same;
+        }
     }
   };
   for (int i = 0; i < 120 && caption.empty(); ++i) RunFor(500);
   Road()->player = nullptr;
   EXPECT_EQ(caption, "Wooden crate") << TopName();
-  EXPECT_EQ(text, "A crate burns when lanterns burn beside it.");
+  // The dictionary keeps a line break as the two characters the text label breaks at.
+  EXPECT_EQ(text, "A crate burns when lanterns\\nburn beside it.");
+  EXPECT_GT(glyphsDrawn, 30);
+  EXPECT_EQ(glyphsOutside, 0) << "the hint's text runs out of its panel";
   EXPECT_EQ(level, 5);
+  EXPECT_EQ(pictureShown, picture);
+  EXPECT_GT(covered, 1000);
+  // The pointer may lie over a corner of the picture.
+  EXPECT_GT(matching, covered * 9 / 10) << matching << " of " << covered;
+  EXPECT_EQ(keyShown, 0);
 }
 
 // A player saved at the last level of the first stage wins it with one shot;
@@ -524,6 +576,75 @@ const Ending kEndings[] = {
     {"outro left alone", Leave::Click, Leave::Nothing},
 };
 INSTANTIATE_TEST_SUITE_P(Ways, ScreenRoadEnding, ::testing::ValuesIn(kEndings), ld_test::NameBy<&Ending::name>());
+
+// The tutorial plays its whole loop of scenes (1, 2, 3, 5, 4 and back to 1)
+// inside its panel: every figure it shows, the mouse picture and the arrow
+// of the first scene among them, and every spark of its effects lies within
+// the panel's frame.
+TEST_F(ScreenRoad, TheTutorialsFiguresPlayInsideItsPanel) {
+  SavePlayer();
+  Start();
+  std::vector<int> scenes;
+  std::vector<std::string> outside;
+  int figuresChecked = 0, mouseSeen = 0, arrowSeen = 0, sparksChecked = 0;
+  // The panel's own border is no place for a figure; a fading spark may cross it.
+  auto inside = [](const ORect& r, const ORect& panel, int border = 8) {
+    return r.left >= panel.left + border && r.right <= panel.right - border && r.top >= panel.top + border &&
+           r.bottom <= panel.bottom - border;
+  };
+  auto text = [](const ORect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+  };
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"HowToPlay",
+       [&] {
+         auto* state = dynamic_cast<GHowToPlayWnd*>(window_->GetTop()->GetState());
+         auto* panel = dynamic_cast<GStStaticLabelAnimator*>(Control("Background")->GetAnimator());
+         if (!state || !panel) return true;
+         if (scenes.empty() || scenes.back() != state->GetCurrentScene()) scenes.push_back(state->GetCurrentScene());
+         const ORect frame = panel->GetClip()->screenRect;
+         OGraphicsResources* store = Globals()->GetGraphicsResources();
+         const int mouse = store->FindBitmap("HELP_MOUSE_BTN2", 0, -1), arrow = store->FindBitmap("HTP_ARR_S1", 0, -1);
+         for (const char* name : {"objClips", "objGunClips", "objShdGunClips", "objShdClips", "objTopClips"}) {
+           GBaseControl* c = Control(name);
+           auto* look = c ? dynamic_cast<GClipStorageAnimator*>(c->GetAnimator()) : nullptr;
+           for (int16_t i = 0; look && i < look->GetClipCount(); ++i) {
+             const OClip* clip = look->GetClipAt(i);
+             if (!clip->visible || !clip->shownAtLastDraw) continue;
+             ++figuresChecked;
+             mouseSeen += clip->FrameIndex() == mouse;
+             arrowSeen += clip->FrameIndex() == arrow;
+             if (!inside(clip->screenRect, frame) && outside.size() < 10)
+               outside.push_back("scene " + std::to_string(state->GetCurrentScene()) + " picture " +
+                                 std::to_string(clip->FrameIndex()) + " at " + text(clip->screenRect) +
+                                 ", panel " + text(frame));
+           }
+         }
+         // The scenes' sparks fly inside the panel too.
+         GParticleDepot* sparks = Globals()->GetInterfaceParticles();
+         for (size_t k = 0; k < sparks->GetPerformerCount(); ++k)
+           for (const GParticle* spark : sparks->GetPerformer(k)->GetLive()) {
+             if (!spark->clip.visible || !spark->clip.shownAtLastDraw) continue;
+             ++sparksChecked;
+             if (!inside(spark->clip.screenRect, frame, 0) && outside.size() < 10)
+               outside.push_back("scene " + std::to_string(state->GetCurrentScene()) + " spark at " +
+                                 text(spark->clip.screenRect) + ", panel " + text(frame));
+           }
+         return scenes.size() >= 6;
+       },
+       [] {}},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(scenes, (std::vector<int>{1, 2, 3, 5, 4, 1}));
+  EXPECT_GT(figuresChecked, 100);
+  EXPECT_GT(mouseSeen, 0);
+  EXPECT_GT(arrowSeen, 0);
+  EXPECT_GT(sparksChecked, 0);
+  EXPECT_TRUE(outside.empty()) << outside.size() << " figures outside the panel, first " << outside.front();
+}
 
 TEST_F(ScreenRoad, OptionsChangedOnTheScreenSurviveARestart) {
   SavePlayer(8000, 6000);

@@ -60,6 +60,12 @@ bool BuildGameForm(const std::string& dataFolder);
 // into a store; BuildGameScreens writes them as the interface store
 // "800x600/INTERFACE/bmst.bin".
 void AddGameScreenPictures(StoreWriter& store);
+// The tutorial's panel "HTP_PANEL" and the shade "HTP_SHADE" over its scene
+// area, on the screen. The scenes play at fixed screen points (the mouse
+// picture at 58, 297, the launcher from 199, 301): the panel is wide enough
+// to hold them.
+constexpr int kTutorialPanelX = 20, kTutorialPanelY = 50, kTutorialPanelW = 760, kTutorialPanelH = 440;
+constexpr int kTutorialShadeX = 40, kTutorialShadeY = 100, kTutorialShadeW = 720, kTutorialShadeH = 340;
 // The backgrounds of the map ("Data6.dat") and the story pages ("Data7.dat"),
 // written into the interface folder the screens load them from.
 bool BuildScreenPacks(const std::string& folder);

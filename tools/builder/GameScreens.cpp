@@ -37,9 +37,9 @@ std::string Key(const char* k, const std::string& v) {
 std::string Own(const char* k, const std::string& v) { return std::string("    ") + k + " = " + v + "\r\n"; }
 std::string Quoted(const std::string& v) { return "\"" + v + "\""; }
 
-Control Panel(int x, int y) {
+Control Panel(int x, int y, const char* picture = "SCR_PANEL") {
   return {"STATIC LABEL", "Background", "", "GStStaticLabelAnimator",
-          Key("ID", "SCR_PANEL") + Key("pos_x", N(x)) + Key("pos_y", N(y))};
+          Key("ID", picture) + Key("pos_x", N(x)) + Key("pos_y", N(y))};
 }
 
 Control Backdrop(int pack) {
@@ -236,8 +236,9 @@ std::vector<Screen> Screens() {
   for (const char* file : {"hint_object_level.cfg", "hint_object.cfg"}) {
     const bool level = std::string(file) == "hint_object_level.cfg";
     Screen s{file, "Hint", States("GDialogStandardAppear", "GMicroHelpWnd", "GDialogStandardDisappear"), "", "",
-             {Panel(140, 90), Picture("lblHintImage", "CUBE_BLUE", 180, 130), Label("lblHintCaption", "", 260, 130, "Title24"),
-              Label("lblHintText", "", 180, 200, "Normal16", 440)},
+             // The picture binds a help picture, so that every help picture draws as it does.
+             {Panel(140, 90), Picture("lblHintImage", "HELP_GENERIC", 180, 130),
+              Label("lblHintCaption", "", 300, 160, "Title24"), Label("lblHintText", "", 180, 250, "Normal16", 440)},
              ""};
     if (level) {
       s.controls.push_back(Check("cbDontShow", 180, 430));
@@ -250,7 +251,7 @@ std::vector<Screen> Screens() {
     Screen s{"how_to_play.cfg", "HowToPlay", States("GAppearStateAlpha", "GHowToPlayWnd", "GDisappearStateAlpha"), "",
              "    class = GHowToPlayUserData\r\n    Scene1 {\r\n      BeginEnd = 10\r\n    }\r\n"
              "    Scene5 {\r\n      Failed = 60\r\n    }\r\n",
-             {Panel(140, 60), Title("HOW_TO_PLAY_TITLE", 80)},
+             {Panel(kTutorialPanelX, kTutorialPanelY, "HTP_PANEL"), Title("HOW_TO_PLAY_TITLE", kTutorialPanelY + 4)},
              "  EscCommand = cmDisappearDialog\r\n"};
     for (const char* storage : {"objClips", "objGunClips", "objShdGunClips", "objShdClips", "objTopClips"})
       s.controls.push_back({"CLIP STORAGE", storage, "", "GClipStorageAnimator", Key("ClipCount", "12") + Key("TypeClip", "0")});
@@ -260,7 +261,8 @@ std::vector<Screen> Screens() {
                               Key("pos_y", "400") + Key("region_x1", "248") + Key("region_y1", "398") +
                               Key("region_x2", "549") + Key("region_y2", "398") + Key("max", "100") + Key("progress", "100") +
                               Key("alpha_step", "50")});
-    for (int k = 1; k <= 5; ++k) s.controls.push_back(Picture("shdScene" + N(k), "HTP_SHADE", 120, 120));
+    for (int k = 1; k <= 5; ++k)
+      s.controls.push_back(Picture("shdScene" + N(k), "HTP_SHADE", kTutorialShadeX, kTutorialShadeY));
     s.controls.push_back(Button("btnPlay", "cmDisappearDialog;cmCloseDialog(LogoForm);cmPlayNewGame", "PLAY", 200, 470));
     s.controls.push_back(Button("btnBack", "cmDisappearDialog", "BACK", 420, 470));
     out.push_back(s);

@@ -203,6 +203,111 @@ void Arrow(const Picture& p, int direction, double light) {
   cairo_identity_matrix(cr);
 }
 
+void HoleCell(const Picture& p) {
+  Tile(p, {0.62, 0.56, 0.45}, 0);
+  cairo_arc(p.cr(), 20, 20, 14, 0, 2 * kPi);
+  p.Colour({0.02, 0.02, 0.03});
+  cairo_fill(p.cr());
+}
+
+// A target cell: the rune of the colour it asks for.
+void TargetCell(const Picture& p, int colour) {
+  Tile(p, ToRgb(kColours[colour]), 0.2);
+  cairo_arc(p.cr(), 20, 20, 10, 0, 2 * kPi);
+  p.Colour(ToRgb(kColours[colour]));
+  cairo_set_line_width(p.cr(), 3);
+  cairo_stroke(p.cr());
+  cairo_arc(p.cr(), 20, 20, 3, 0, 2 * kPi);
+  cairo_fill(p.cr());
+}
+
+void Glass(const Picture& p, int frame) {
+  RoundRect(p.cr(), 3, 3, 34, 34, 5);
+  p.Colour({0.75, 0.9, 1}, 0.45);
+  cairo_fill_preserve(p.cr());
+  p.Colour({0.9, 1, 1}, 0.9);
+  cairo_set_line_width(p.cr(), 1.5);
+  cairo_stroke(p.cr());
+  cairo_move_to(p.cr(), 6 + frame * 7, 34);
+  cairo_line_to(p.cr(), 14 + frame * 7, 6);
+  p.Colour({1, 1, 1}, 0.8);
+  cairo_set_line_width(p.cr(), 3);
+  cairo_stroke(p.cr());
+}
+
+void Sticky(const Picture& p, int rgb, int frame) {
+  Cube(p, rgb, 0);
+  // Honey drips that lengthen frame by frame.
+  for (int i = 0; i < 3; ++i) {
+    cairo_arc(p.cr(), 11 + i * 9, 30 + frame * 1.5, 2.5, 0, 2 * kPi);
+    p.Colour({0.95, 0.75, 0.2}, 0.9);
+    cairo_fill(p.cr());
+  }
+}
+
+void Immovable(const Picture& p, int frame) {
+  Cube(p, 0x707070, frame * 0.05);
+  cairo_move_to(p.cr(), 6, 6);
+  cairo_line_to(p.cr(), 34, 34);
+  cairo_move_to(p.cr(), 34, 6);
+  cairo_line_to(p.cr(), 6, 34);
+  p.Colour({0.2, 0.2, 0.2});
+  cairo_set_line_width(p.cr(), 3);
+  cairo_stroke(p.cr());
+}
+
+// The wooden crate: planks across a brown cube.
+void Woody(const Picture& p, int frame) {
+  Cube(p, 0x9A6A3A, frame * 0.05);
+  for (int i = 0; i < 3; ++i) {
+    cairo_move_to(p.cr(), 6, 12 + i * 8);
+    cairo_line_to(p.cr(), 34, 12 + i * 8);
+  }
+  p.Colour({0.35, 0.22, 0.1});
+  cairo_set_line_width(p.cr(), 1.5);
+  cairo_stroke(p.cr());
+}
+
+void Bomb(const Picture& p, int frame) {
+  cairo_arc(p.cr(), 20, 23, 14, 0, 2 * kPi);
+  p.Colour({0.12, 0.12, 0.14});
+  cairo_fill(p.cr());
+  cairo_move_to(p.cr(), 20, 9);
+  cairo_curve_to(p.cr(), 22, 4, 27, 4, 29, 6);
+  p.Colour({0.6, 0.5, 0.3});
+  cairo_set_line_width(p.cr(), 2);
+  cairo_stroke(p.cr());
+  cairo_arc(p.cr(), 29, 6, 1.5 + (frame % 3), 0, 2 * kPi);
+  p.Colour({1, 0.8, 0.2});
+  cairo_fill(p.cr());
+}
+
+void FireCube(const Picture& p, int frame) {
+  Cube(p, 0xB03010, 0);
+  Flame(p, frame, 20, 33, 22);
+}
+
+void Steel(const Picture& p) {
+  Cube(p, 0x8890A0, 0.1);
+  for (int i = 0; i < 4; ++i) {
+    cairo_arc(p.cr(), i % 2 ? 31 : 9, i / 2 ? 31 : 9, 2, 0, 2 * kPi);
+    p.Colour({0.3, 0.3, 0.35});
+    cairo_fill(p.cr());
+  }
+}
+
+// The help's question mark, in a w-wide picture.
+void Question(const Picture& p, double w) {
+  cairo_arc(p.cr(), w / 2, w / 2, w * 14 / 32, 0, 2 * kPi);
+  p.Colour({0.95, 0.85, 0.4});
+  cairo_fill(p.cr());
+  cairo_select_font_face(p.cr(), "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(p.cr(), w * 20 / 32);
+  cairo_move_to(p.cr(), w * 10 / 32, w * 24 / 32);
+  p.Colour({0.3, 0.15, 0.05});
+  cairo_show_text(p.cr(), "?");
+}
+
 std::string Numbered(const char* base, int n) { return n == 0 ? base : std::string(base) + "_" + std::to_string(n); }
 
 }  // namespace
@@ -291,10 +396,7 @@ void AddGameVisualPictures(StoreWriter& store) {
   }
   {
     Picture p;
-    Tile(p, {0.62, 0.56, 0.45}, 0);
-    cairo_arc(p.cr(), 20, 20, 14, 0, 2 * kPi);
-    p.Colour({0.02, 0.02, 0.03});
-    cairo_fill(p.cr());
+    HoleCell(p);
     p.Store(store, "CELL_HOLE");
   }
   // Ten variants of the empty floor tile: a level gives each empty cell one
@@ -315,14 +417,7 @@ void AddGameVisualPictures(StoreWriter& store) {
   }
   for (int c = 0; c < 6; ++c) {
     Picture p;
-    Tile(p, ToRgb(kColours[c]), 0.2);
-    // The rune of the colour the target cell asks for.
-    cairo_arc(p.cr(), 20, 20, 10, 0, 2 * kPi);
-    p.Colour(ToRgb(kColours[c]));
-    cairo_set_line_width(p.cr(), 3);
-    cairo_stroke(p.cr());
-    cairo_arc(p.cr(), 20, 20, 3, 0, 2 * kPi);
-    cairo_fill(p.cr());
+    TargetCell(p, c);
     p.Store(store, Numbered("CELL_COLOR", c));
   }
   for (int c = 0; c < 6; ++c)
@@ -355,17 +450,7 @@ void AddGameVisualPictures(StoreWriter& store) {
   }
   for (int f = 0; f < 4; ++f) {
     Picture p;
-    RoundRect(p.cr(), 3, 3, 34, 34, 5);
-    p.Colour({0.75, 0.9, 1}, 0.45);
-    cairo_fill_preserve(p.cr());
-    p.Colour({0.9, 1, 1}, 0.9);
-    cairo_set_line_width(p.cr(), 1.5);
-    cairo_stroke(p.cr());
-    cairo_move_to(p.cr(), 6 + f * 7, 34);
-    cairo_line_to(p.cr(), 14 + f * 7, 6);
-    p.Colour({1, 1, 1}, 0.8);
-    cairo_set_line_width(p.cr(), 3);
-    cairo_stroke(p.cr());
+    Glass(p, f);
     p.Store(store, Numbered("GLASS_ANIM", f));
   }
   for (int c = 0; c < 6; ++c)
@@ -406,80 +491,37 @@ void AddGameVisualPictures(StoreWriter& store) {
   for (int c = 0; c < 6; ++c)
     for (int f = 0; f < 4; ++f) {
       Picture p;
-      Cube(p, kColours[c], 0);
-      // Honey drips that lengthen frame by frame.
-      for (int i = 0; i < 3; ++i) {
-        cairo_arc(p.cr(), 11 + i * 9, 30 + f * 1.5, 2.5, 0, 2 * kPi);
-        p.Colour({0.95, 0.75, 0.2}, 0.9);
-        cairo_fill(p.cr());
-      }
+      Sticky(p, kColours[c], f);
       p.Store(store, Numbered("CUBE_STICKY", c * 4 + f));
     }
   for (int f = 0; f < 4; ++f) {
     Picture p;
-    Cube(p, 0x707070, f * 0.05);
-    cairo_move_to(p.cr(), 6, 6);
-    cairo_line_to(p.cr(), 34, 34);
-    cairo_move_to(p.cr(), 34, 6);
-    cairo_line_to(p.cr(), 6, 34);
-    p.Colour({0.2, 0.2, 0.2});
-    cairo_set_line_width(p.cr(), 3);
-    cairo_stroke(p.cr());
+    Immovable(p, f);
     p.Store(store, Numbered("CUBE_IMMOVABLE_ANIM", f));
   }
   for (int f = 0; f < 4; ++f) {
     Picture p;
-    Cube(p, 0x9A6A3A, f * 0.05);
-    for (int i = 0; i < 3; ++i) {
-      cairo_move_to(p.cr(), 6, 12 + i * 8);
-      cairo_line_to(p.cr(), 34, 12 + i * 8);
-    }
-    p.Colour({0.35, 0.22, 0.1});
-    cairo_set_line_width(p.cr(), 1.5);
-    cairo_stroke(p.cr());
+    Woody(p, f);
     p.Store(store, Numbered("CUBE_WOODY", f));
   }
   for (int f = 0; f < 6; ++f) {
     Picture p;
-    cairo_arc(p.cr(), 20, 23, 14, 0, 2 * kPi);
-    p.Colour({0.12, 0.12, 0.14});
-    cairo_fill(p.cr());
-    cairo_move_to(p.cr(), 20, 9);
-    cairo_curve_to(p.cr(), 22, 4, 27, 4, 29, 6);
-    p.Colour({0.6, 0.5, 0.3});
-    cairo_set_line_width(p.cr(), 2);
-    cairo_stroke(p.cr());
-    cairo_arc(p.cr(), 29, 6, 1.5 + (f % 3), 0, 2 * kPi);
-    p.Colour({1, 0.8, 0.2});
-    cairo_fill(p.cr());
+    Bomb(p, f);
     p.Store(store, Numbered("AnimBomb", f));
   }
   for (int f = 0; f < 5; ++f) {
     Picture p;
-    Cube(p, 0xB03010, 0);
-    Flame(p, f, 20, 33, 22);
+    FireCube(p, f);
     p.Store(store, Numbered("CUBE_FIRE", f));
   }
   {
     Picture p;
-    Cube(p, 0x8890A0, 0.1);
-    for (int i = 0; i < 4; ++i) {
-      cairo_arc(p.cr(), i % 2 ? 31 : 9, i / 2 ? 31 : 9, 2, 0, 2 * kPi);
-      p.Colour({0.3, 0.3, 0.35});
-      cairo_fill(p.cr());
-    }
+    Steel(p);
     p.Store(store, "CUBE_STEEL");
   }
   {
     Picture p(32, 32);
-    cairo_arc(p.cr(), 16, 16, 14, 0, 2 * kPi);
-    p.Colour({0.95, 0.85, 0.4});
-    cairo_fill(p.cr());
-    cairo_select_font_face(p.cr(), "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(p.cr(), 20);
-    cairo_move_to(p.cr(), 10, 24);
-    p.Colour({0.3, 0.15, 0.05});
-    cairo_show_text(p.cr(), "?");
+    Question(p, 32);
     p.Store(store, "LBL_HINT");
   }
   AddPharaohPictures(store);
@@ -671,4 +713,51 @@ bool BuildGameVisuals(const std::string& dataFolder) {
   if (ec) return false;
   return WriteScrambled(interface + "Phar_Anim_Face.xml", PharaohAnimation(true)) &&
          WriteScrambled(interface + "Phar_Anim_Head.xml", PharaohAnimation(false));
+}
+
+void AddHelpPictures(StoreWriter& store) {
+  constexpr int kHelpSize = 96;
+  using Draw = void (*)(const Picture&, int);
+  const struct {
+    const char* name;
+    int frames;
+    Draw draw;
+  } helps[] = {
+      {"HELP_GENERIC", 1, [](const Picture& p, int) { Cube(p, kColours[0], 0); }},
+      {"HELP_SPHERA", 1, [](const Picture& p, int) { Sphere(p, kColours[1], 0); }},
+      {"HELP_REPA", 6,
+       [](const Picture& p, int f) {
+         Cube(p, kColours[3], 0);
+         Spark(p, f, 0.5 + f * 0.08);
+       }},
+      {"HELP_STICKY", 4, [](const Picture& p, int f) { Sticky(p, kColours[5], f); }},
+      {"HELP_GLASS", 1, [](const Picture& p, int) { Glass(p, 1); }},
+      {"HELP_IMMO", 1, [](const Picture& p, int) { Immovable(p, 0); }},
+      {"HELP_WOODY", 1, [](const Picture& p, int) { Woody(p, 0); }},
+      {"HELP_BOMB", 6, [](const Picture& p, int f) { Bomb(p, f); }},
+      {"HELP_BONUS", 5, [](const Picture& p, int f) { FireCube(p, f); }},
+      {"HELP_STEEL", 1, [](const Picture& p, int) { Steel(p); }},
+      {"HELP_EMPTY", 1, [](const Picture& p, int) { Tile(p, ToRgb(kColours[0]), 0.05); }},
+      {"HELP_WAY", 1, [](const Picture& p, int) { Arrow(p, 0, 0); }},
+      {"HELP_TARGET", 1, [](const Picture& p, int) { TargetCell(p, 2); }},
+      {"HELP_HOLE", 1, [](const Picture& p, int) { HoleCell(p); }},
+      {"LBL_HINT", 1, [](const Picture& p, int) { Question(p, 40); }},
+  };
+  for (const auto& h : helps) {
+    // The board's own picture, twice its size; the frames of one picture
+    // follow each other in the store, their masks before them.
+    std::vector<std::vector<uint8_t>> bgr(h.frames), alpha(h.frames);
+    for (int f = 0; f < h.frames; ++f) {
+      Picture p(kHelpSize, kHelpSize);
+      cairo_translate(p.cr(), (kHelpSize - 2 * kSize) / 2.0, (kHelpSize - 2 * kSize) / 2.0);
+      cairo_scale(p.cr(), 2, 2);
+      h.draw(p, f);
+      p.Split(bgr[f], alpha[f]);
+    }
+    std::vector<int> masks;
+    for (int f = 0; f < h.frames; ++f)
+      masks.push_back(store.AddRaw(15, kHelpSize, kHelpSize, 0, Numbered(h.name, f) + "_A", alpha[f]));
+    for (int f = 0; f < h.frames; ++f)
+      store.AddRaw(2, kHelpSize, kHelpSize, static_cast<uint32_t>(masks[f]), Numbered(h.name, f), bgr[f]);
+  }
 }

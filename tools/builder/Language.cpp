@@ -22,25 +22,26 @@ const char kStartUpOptions[] =
     "</Lang>\n";
 
 // The object hints: each kind of cube and cell, its name (the description) and a
-// line about it; the presentation and the hint read the same rows.
+// line about it; the presentation and the hint read the same rows. Lines
+// are broken to fit the help window's panel.
 #define LD_OBJECT_ROWS \
-    "    <Row ObjType=\"0\" Text=\"Three or more of a colour side by side burn away.\" ObjDescription=\"Lantern cube\" />\n" \
-    "    <Row ObjType=\"1\" Text=\"A ball rolls on past the cubes it meets.\" ObjDescription=\"Ball\" />\n" \
-    "    <Row ObjType=\"2\" Text=\"It paints the cube it strikes in its own colour.\" ObjDescription=\"Painter cube\" />\n" \
-    "    <Row ObjType=\"3\" Text=\"It stops and holds fast on the first cube it touches.\" ObjDescription=\"Sticky cube\" />\n" \
+    "    <Row ObjType=\"0\" Text=\"Three or more of a colour side by side&#13;&#10;burn away.\" ObjDescription=\"Lantern cube\" />\n" \
+    "    <Row ObjType=\"1\" Text=\"A ball rolls on past&#13;&#10;the cubes it meets.\" ObjDescription=\"Ball\" />\n" \
+    "    <Row ObjType=\"2\" Text=\"It paints the cube it strikes&#13;&#10;in its own colour.\" ObjDescription=\"Painter cube\" />\n" \
+    "    <Row ObjType=\"3\" Text=\"It stops and holds fast&#13;&#10;on the first cube it touches.\" ObjDescription=\"Sticky cube\" />\n" \
     "    <Row ObjType=\"4\" Text=\"Glass breaks when a cube strikes it.\" ObjDescription=\"Glass cube\" />\n" \
     "    <Row ObjType=\"5\" Text=\"A stone cube never moves.\" ObjDescription=\"Stone cube\" />\n" \
-    "    <Row ObjType=\"6\" LevelNumber=\"5\" Text=\"A crate burns when lanterns burn beside it.\" ObjDescription=\"Wooden crate\" />\n" \
-    "    <Row ObjType=\"7\" Text=\"A bomb bursts and clears the cubes around it.\" ObjDescription=\"Bomb\" />\n" \
+    "    <Row ObjType=\"6\" LevelNumber=\"5\" Text=\"A crate burns when lanterns&#13;&#10;burn beside it.\" ObjDescription=\"Wooden crate\" />\n" \
+    "    <Row ObjType=\"7\" Text=\"A bomb bursts and clears&#13;&#10;the cubes around it.\" ObjDescription=\"Bomb\" />\n" \
     "    <Row ObjType=\"8\" Text=\"Glued cubes move only together.\" ObjDescription=\"Glued cube\" />\n" \
     "    <Row ObjType=\"9\" Text=\"Burn it to win extra points.\" ObjDescription=\"Bonus cube\" />\n" \
-    "    <Row ObjType=\"10\" Text=\"Nothing breaks a steel block; cubes stop on it.\" ObjDescription=\"Steel block\" />\n" \
-    "    <Row ObjType=\"11\" Text=\"An empty cell a cube may cross or stop on.\" ObjDescription=\"Field\" />\n" \
-    "    <Row ObjType=\"12\" Text=\"An arrow turns a cube that passes over it.\" ObjDescription=\"Arrow\" />\n" \
-    "    <Row ObjType=\"13\" Text=\"A fire cell gives a bonus cube when a group burns on it.\" ObjDescription=\"Fire cell\" />\n" \
-    "    <Row ObjType=\"14\" Text=\"Burn a group on every target to finish the level.\" ObjDescription=\"Target\" />\n" \
+    "    <Row ObjType=\"10\" Text=\"Nothing breaks a steel block;&#13;&#10;cubes stop on it.\" ObjDescription=\"Steel block\" />\n" \
+    "    <Row ObjType=\"11\" Text=\"An empty cell a cube may cross&#13;&#10;or stop on.\" ObjDescription=\"Field\" />\n" \
+    "    <Row ObjType=\"12\" Text=\"An arrow turns a cube&#13;&#10;that passes over it.\" ObjDescription=\"Arrow\" />\n" \
+    "    <Row ObjType=\"13\" Text=\"A fire cell gives a bonus cube&#13;&#10;when a group burns on it.\" ObjDescription=\"Fire cell\" />\n" \
+    "    <Row ObjType=\"14\" Text=\"Burn a group on every target&#13;&#10;to finish the level.\" ObjDescription=\"Target\" />\n" \
     "    <Row ObjType=\"15\" Text=\"No cube goes there.\" ObjDescription=\"Dark cell\" />\n" \
-    "    <Row ObjType=\"16\" Text=\"A cube that rolls into the hole is lost.\" ObjDescription=\"Hole\" />\n"
+    "    <Row ObjType=\"16\" Text=\"A cube that rolls into the hole&#13;&#10;is lost.\" ObjDescription=\"Hole\" />\n"
 
 const char kDictionary[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"

@@ -52,7 +52,8 @@ const char kEmbers[] =
     "    ipAgeStrtg { name = LINEALAGE\r\n tune = [64, 192, 18, 24, 30, 30] }\r\n"
     "    ipAlphaStrtg { name = LINEALALPHA\r\n tune = [20, 140, 200, 255, 120, 0] }\r\n"
     "    ipScaleStrtg { name = LINEALSCALE\r\n tune = [40, 160, 200, 160, 80, 20] }\r\n"
-    "    ipJtShStrtgEnd { name = CIRCLE\r\n tune = [60, 14, 24, 15, 0, 0] }\r\n"
+    "    ipJtShStrtgBeg { name = CIRCLE\r\n tune = [60, 14, 24, 15, 0, 0] }\r\n"
+    "    ipJtShStrtgEnd { name = CIRCLE\r\n tune = [10, 6, 24, 15, 0, 0] }\r\n"
     "    ipColorStrtg { name = MONOCHROME\r\n tune = [255, 120, 30, 1, 0, 0] }\r\n"
     "    ipMainMvmntStrtg { name = LINEMVMNT }\r\n"
     "    ipFirstAdditionalMvmntStrtg { name = GRAVITY }\r\n"
@@ -71,7 +72,10 @@ struct SparkLook {
   const char* age;
   const char* alpha;
   const char* scale;
-  std::string ring;
+  // Where a spark is born ("ipJtShStrtgEnd") and where it flies to
+  // ("ipJtShStrtgBeg"), both around the emitter: without the second one a
+  // spark would fly to the screen's corner.
+  std::string from, to;
   bool falls;
 };
 
@@ -89,6 +93,7 @@ std::string Sparks(const SparkLook& look, int r, int g, int b) {
                 "    ipAgeStrtg { name = LINEALAGE\r\n tune = %s }\r\n"
                 "    ipAlphaStrtg { name = LINEALALPHA\r\n tune = %s }\r\n"
                 "    ipScaleStrtg { name = LINEALSCALE\r\n tune = %s }\r\n"
+                "    ipJtShStrtgBeg { name = CIRCLE\r\n tune = %s }\r\n"
                 "    ipJtShStrtgEnd { name = CIRCLE\r\n tune = %s }\r\n"
                 "    ipColorStrtg { name = MONOCHROME\r\n tune = [%d, %d, %d, 1, 0, 0] }\r\n"
                 "    ipMainMvmntStrtg { name = LINEMVMNT }\r\n"
@@ -97,7 +102,7 @@ std::string Sparks(const SparkLook& look, int r, int g, int b) {
                 "      tune { LabelRes = ORB_MASKED\r\n NumOfFrames = 1 } }\r\n"
                 "  }\r\n"
                 "}\r\n",
-                look.perBurst, look.ticPass, look.age, look.alpha, look.scale, look.ring.c_str(), r, g, b,
+                look.perBurst, look.ticPass, look.age, look.alpha, look.scale, look.to.c_str(), look.from.c_str(), r, g, b,
                 look.falls ? "    ipFirstAdditionalMvmntStrtg { name = GRAVITY }\r\n" : "");
   return text;
 }
@@ -106,6 +111,7 @@ std::string Sparks(const SparkLook& look, int r, int g, int b) {
 // pharaoh's moods.
 std::string Burst(int count, int radius, int r, int g, int b, bool falls) {
   return Sparks({count, 1000, "[64, 192, 18, 24, 30, 30]", "[20, 140, 200, 255, 120, 0]", "[40, 160, 200, 160, 80, 20]",
+                 std::string("[").append(std::to_string(radius / 6)).append(", 6, 24, 15, 0, 0]"),
                  std::string("[").append(std::to_string(radius)).append(", 14, 24, 15, 0, 0]"), falls},
                 r, g, b);
 }
@@ -114,7 +120,7 @@ std::string Burst(int count, int radius, int r, int g, int b, bool falls) {
 // sparks a repainter carries.
 std::string Stream(int every, int r, int g, int b) {
   return Sparks({2, every, "[64, 192, 10, 14, 16, 16]", "[40, 160, 220, 200, 100, 0]", "[60, 180, 120, 90, 50, 20]",
-                 "[14, 4, 8, 0, 0, 0]", false},
+                 "[14, 4, 8, 0, 0, 0]", "[14, 4, 8, 0, 0, 0]", false},
                 r, g, b);
 }
 
@@ -133,6 +139,7 @@ const char kRuneFlight[] =
     "    ipAgeStrtg { name = LINEALAGE\r\n tune = [64, 192, 12, 16, 20, 20] }\r\n"
     "    ipAlphaStrtg { name = LINEALALPHA\r\n tune = [40, 160, 255, 220, 120, 0] }\r\n"
     "    ipScaleStrtg { name = LINEALSCALE\r\n tune = [60, 180, 140, 110, 70, 30] }\r\n"
+    "    ipJtShStrtgBeg { name = CIRCLE\r\n tune = [8, 4, 8, 0, 0, 0] }\r\n"
     "    ipJtShStrtgEnd { name = CIRCLE\r\n tune = [8, 4, 8, 0, 0, 0] }\r\n"
     "    ipMainMvmntStrtg { name = LINEMVMNT }\r\n"
     "    ipAnimationStrtg { name = CLASSICANIMATION\r\n"

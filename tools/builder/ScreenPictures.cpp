@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "tools/builder/Builders.h"
+#include "tools/builder/GameVisuals.h"
 #include "tools/builder/StoreWriter.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kKey = 0xFF00FF;
+// The panels' gradient, top to bottom.
+constexpr int kPanelTop = 0x24305A, kPanelBottom = 0x121A34;
 
 // A cairo ARGB picture read back as the store's planes.
 class Sheet {
@@ -152,7 +155,7 @@ std::vector<uint8_t> DrawPanel(int w, int h) {
   cairo_t* cr = s.cr();
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   RoundedBox(cr, 3, 3, w - 6, h - 6, 18);
-  Gradient(cr, 0, h, 0x24305A, 0x121A34);
+  Gradient(cr, 0, h, kPanelTop, kPanelBottom);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 4);
   Rgb(cr, 0xC9A24A);
@@ -309,42 +312,10 @@ std::vector<uint8_t> TgaHeader(int w, int h) {
   return out;
 }
 
-// A picture of the help window: a tile in the object's hue whose spark turns
-// from frame to frame.
-std::vector<uint8_t> DrawHelpFrame(int hue, int frame, int frames) {
-  Sheet s(96, 96);
-  cairo_t* cr = s.cr();
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  RoundedBox(cr, 8, 8, 80, 80, 14);
-  Gradient(cr, 8, 88, hue, 0x202030);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 3);
-  Rgb(cr, 0xF0E8D0);
-  cairo_stroke(cr);
-  const double a = 2 * kPi * frame / (frames > 0 ? frames : 1);
-  cairo_arc(cr, 48 + 22 * std::cos(a), 48 + 22 * std::sin(a), 8, 0, 2 * kPi);
-  Rgb(cr, 0xFFF4C0);
-  cairo_fill(cr);
-  return s.Bgr(true);
-}
-
 }  // namespace
 
 void AddGameScreenPictures(StoreWriter& store) {
-  // The help window's pictures; several frames follow each other in the store.
-  const struct {
-    const char* name;
-    int frames;
-    int hue;
-  } helps[] = {{"HELP_GENERIC", 1, 0x4A8ADF}, {"HELP_SPHERA", 1, 0x46B06A}, {"HELP_REPA", 6, 0xD8A83A},
-               {"HELP_STICKY", 4, 0xA05AD0},  {"HELP_GLASS", 1, 0x9AD8E8},  {"HELP_IMMO", 1, 0x808080},
-               {"HELP_WOODY", 1, 0x9A6A3A},   {"HELP_BOMB", 6, 0xD8603A},   {"HELP_BONUS", 5, 0xF2C84B},
-               {"HELP_STEEL", 1, 0xA8B0C0},   {"HELP_EMPTY", 1, 0x404860},  {"HELP_WAY", 1, 0x5A7A5A},
-               {"HELP_TARGET", 1, 0xC04040},  {"HELP_HOLE", 1, 0x202020},   {"LBL_HINT", 1, 0x6A6AA0}};
-  for (const auto& h : helps)
-    for (int f = 0; f < h.frames; ++f)
-      store.AddRaw(1, 96, 96, kKey, f == 0 ? std::string(h.name) : std::string(h.name) + "_" + std::to_string(f),
-                   DrawHelpFrame(h.hue, f, h.frames));
+  AddHelpPictures(store);
   for (int look = 0; look < 3; ++look) {
     static const char* const kSuffix[] = {"", "_HOVER", "_DOWN"};
     store.AddRaw(1, 180, 40, kKey, std::string("SCR_BTN") + kSuffix[look], DrawButton(180, 40, look));
@@ -413,7 +384,18 @@ void AddGameScreenPictures(StoreWriter& store) {
   Sheet glow3(150, 60);
   DrawSoftGlow(glow3, 75, 30, 75, 0x80E0FF);
   AddMasked(store, 150, 60, "HTP_GLOW_CUBES3", glow3);
-  store.AddRaw(0, 560, 300, 0, "HTP_SHADE", std::vector<uint8_t>(560 * 300 * 3, 0x10));
+  // The tutorial's wide panel, and the shade over its scene area painted in
+  // the panel's own gradient, so that a covered scene leaves the empty panel.
+  store.AddRaw(1, kTutorialPanelW, kTutorialPanelH, kKey, "HTP_PANEL", DrawPanel(kTutorialPanelW, kTutorialPanelH));
+  {
+    Sheet shade(kTutorialShadeW, kTutorialShadeH);
+    cairo_t* cr = shade.cr();
+    cairo_rectangle(cr, 0, 0, kTutorialShadeW, kTutorialShadeH);
+    const int top = kTutorialShadeY - kTutorialPanelY;
+    Gradient(cr, -top, kTutorialPanelH - top, kPanelTop, kPanelBottom);
+    cairo_fill(cr);
+    store.AddRaw(0, kTutorialShadeW, kTutorialShadeH, 0, "HTP_SHADE", shade.Bgr(false));
+  }
   for (int i = 0; i < 2; ++i) {
     Sheet bar(300, 18);
     cairo_t* cr = bar.cr();
