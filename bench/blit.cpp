@@ -15,7 +15,8 @@
 //   rows land in a small buffer that stays in the first-level cache).
 // The closing table prints each ratio (ours / reference, below 1 means ours is
 // faster) with its goal. Pin it to one core: taskset -c N bench_blit; add
-// --benchmark_repetitions=5 for medians.
+// --benchmark_repetitions=5 for medians, --blit_path=portable to time the
+// portable build of the routines.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -487,6 +488,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --blit_path=portable (or avx2) times that build of the routines instead of
+  // the best one the processor runs.
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--blit_path=", 0) != 0) continue;
+    const std::string want = arg.substr(12);
+    bool found = false;
+    for (const blit::Path path : blit::kAllPaths) {
+      if (want == blit::PathName(path)) found = blit::UsePath(path);
+    }
+    if (!found) {
+      std::fprintf(stderr, "no blitter path %s on this processor\n", want.c_str());
+      return 1;
+    }
+    for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+    --argc;
+    --i;
+  }
   benchmark::Initialize(&argc, argv);
   const std::vector<Kind> kinds = Kinds();
   Register(kinds);

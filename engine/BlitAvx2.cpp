@@ -18,22 +18,31 @@
 #include <immintrin.h>
 
 #define LD_AVX2 __attribute__((target("avx2")))
+// For the row's parts, which the compiler would otherwise call apart in some
+// walks and not others.
+#define LD_INLINE __attribute__((always_inline)) inline
 
 namespace blit {
 namespace {
 
 // ---- Moving eight pixels ---------------------------------------------------
 
-// 24 bytes (eight 3-byte pixels) into eight 32-bit lanes; reads exactly 24 bytes.
+// 24 bytes (eight 3-byte pixels) into eight 32-bit lanes, in order or (kDc =
+// -1) last pixel first; reads exactly 24 bytes. Bytes 0 to 15 go to one half
+// and 8 to 23 to the other, so that one in-half shuffle spreads them.
+template <int kDc = 1>
 LD_AVX2 inline __m256i Load8Pixels(const uint8_t* p) {
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
-  __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-  // Upper half: bytes 12 to 23.
-  v = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6));
-  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128,  //
-                                          0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
-  return _mm256_shuffle_epi8(v, spread);
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+  if constexpr (kDc == 1) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128,  //
+                                            4, 5, 6, -128, 7, 8, 9, -128, 10, 11, 12, -128, 13, 14, 15, -128);
+    return _mm256_shuffle_epi8(_mm256_set_m128i(high, low), spread);
+  } else {
+    const __m256i spread = _mm256_setr_epi8(13, 14, 15, -128, 10, 11, 12, -128, 7, 8, 9, -128, 4, 5, 6, -128,  //
+                                            9, 10, 11, -128, 6, 7, 8, -128, 3, 4, 5, -128, 0, 1, 2, -128);
+    return _mm256_shuffle_epi8(_mm256_set_m128i(low, high), spread);
+  }
 }
 
 // Eight lanes back to 24 bytes; writes exactly 24 bytes.
@@ -46,13 +55,16 @@ LD_AVX2 inline void Store8Pixels(uint8_t* p, __m256i v) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm256_extracti128_si256(v, 1));
 }
 
-// Eight bytes into eight lanes.
+// Eight bytes into eight lanes, in order or (kDc = -1) last byte first.
+template <int kDc = 1>
 LD_AVX2 inline __m256i Load8Bytes(const uint8_t* p) {
-  return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-}
-
-LD_AVX2 inline __m256i Reverse8(__m256i v) {
-  return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  int64_t v;
+  std::memcpy(&v, p, 8);
+  constexpr char z = -128;
+  const __m256i spread =
+      kDc == 1 ? _mm256_setr_epi8(0, z, z, z, 1, z, z, z, 2, z, z, z, 3, z, z, z, 4, z, z, z, 5, z, z, z, 6, z, z, z, 7, z, z, z)
+               : _mm256_setr_epi8(7, z, z, z, 6, z, z, z, 5, z, z, z, 4, z, z, z, 3, z, z, z, 2, z, z, z, 1, z, z, z, 0, z, z, z);
+  return _mm256_shuffle_epi8(_mm256_set1_epi64x(v), spread);
 }
 
 // Pixels j to j + 7 of the walk, whose first pixel is at p: forward, or
@@ -60,12 +72,12 @@ LD_AVX2 inline __m256i Reverse8(__m256i v) {
 template <int kDc>
 LD_AVX2 inline __m256i WalkedPixels(const uint8_t* p, int j) {
   if constexpr (kDc == 1) return Load8Pixels(p + 3 * j);
-  return Reverse8(Load8Pixels(p - 3 * (j + 7)));
+  return Load8Pixels<-1>(p - 3 * (j + 7));
 }
 template <int kDc>
 LD_AVX2 inline __m256i WalkedBytes(const uint8_t* p, int j) {
   if constexpr (kDc == 1) return Load8Bytes(p + j);
-  return Reverse8(Load8Bytes(p - (j + 7)));
+  return Load8Bytes<-1>(p - (j + 7));
 }
 
 // ---- 16-bit channel arithmetic ---------------------------------------------
@@ -226,6 +238,10 @@ struct DirectTables {
   // Mirrored colours: output 16 bytes i come from two 16-byte loads of the run.
   alignas(32) int8_t rev[3][2][32] = {};  // [run register][load][byte]
   int revOffset[6][2] = {};
+  // Output 16 bytes i need two more bytes than their first load holds, just
+  // above it. Where the first load of the 16 bytes before (the run's next
+  // bytes up) holds them, that load stands in for a second one.
+  bool fromAbove[6] = {};
   static constexpr int kForward[3] = {0, 8, 16};
   static constexpr int kBackward[3] = {16, 8, 0};
 
@@ -247,6 +263,11 @@ struct DirectTables {
       }
       revOffset[i][0] = std::min(lo, 80);
       revOffset[i][1] = std::max(hi - 15, 0);
+      if (i > 0 && revOffset[i - 1][0] - revOffset[i][0] >= 2 && revOffset[i - 1][0] - revOffset[i][0] <= 16 &&
+          hi <= revOffset[i - 1][0] + 15) {
+        fromAbove[i] = true;
+        revOffset[i][1] = revOffset[i - 1][0];
+      }
       for (int b = 0; b < 16; ++b) {
         const int a = from[b] - revOffset[i][0];
         const bool first = a >= 0 && a < 16;
@@ -259,6 +280,13 @@ struct DirectTables {
 
 // Made by the compiler: the load offsets become constants of the code.
 constexpr DirectTables kTables;
+// A 32-byte second load ending at its 16 bytes stays inside the run.
+static_assert(kTables.fromAbove[0] || kTables.revOffset[0][1] >= 16);
+static_assert(kTables.fromAbove[1] || kTables.revOffset[1][1] >= 16);
+static_assert(kTables.fromAbove[2] || kTables.revOffset[2][1] >= 16);
+static_assert(kTables.fromAbove[3] || kTables.revOffset[3][1] >= 16);
+static_assert(kTables.fromAbove[4] || kTables.revOffset[4][1] >= 16);
+static_assert(kTables.fromAbove[5] || kTables.revOffset[5][1] >= 16);
 
 struct EvenOdd {
   __m256i e, o;
@@ -352,14 +380,33 @@ struct DirectOp<LightBlend> {
 
 // The 96 bytes of walked pixels j to j + 31 below p (a mirrored walk), in walk
 // order: each 16 output bytes are picked from two 16-byte loads of the run.
+// A 32-byte load whose upper half is output 16 bytes i's second load.
+LD_AVX2 inline __m256i OwnSecond(const uint8_t* base, int i) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + kTables.revOffset[i][1] - 16));
+}
+
 LD_AVX2 inline void MirroredRun(const __m256i rev[3][2], const uint8_t* p, int j, __m256i out[3]) {
   const uint8_t* base = p - 3 * (j + 31);
+  __m256i a_[3];
   for (int k = 0; k < 3; ++k) {
     const int lo = 2 * k, hi = 2 * k + 1;
     const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][0]),
                                           reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][0]));
-    const __m256i b = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][1]),
-                                          reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][1]));
+    // The second loads: the first loads of the 16 bytes before where they hold
+    // what is needed (this register's lower half, the last register's upper
+    // half), else the upper half of a 32-byte load ending at the 16 bytes.
+    __m256i b;
+    if (kTables.fromAbove[lo] && kTables.fromAbove[hi]) {
+      b = _mm256_permute2x128_si256(a_[k - 1], a, 0x21);
+    } else if (kTables.fromAbove[lo]) {
+      b = _mm256_permute2x128_si256(a_[k - 1], OwnSecond(base, hi), 0x31);
+    } else if (kTables.fromAbove[hi]) {
+      b = _mm256_permute2x128_si256(a, OwnSecond(base, lo), 0x03);
+    } else {
+      b = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + kTables.revOffset[hi][1]),
+                              reinterpret_cast<const __m128i*>(base + kTables.revOffset[lo][1]));
+    }
+    a_[k] = a;
     out[k] = _mm256_or_si256(_mm256_shuffle_epi8(a, rev[k][0]), _mm256_shuffle_epi8(b, rev[k][1]));
   }
 }
@@ -396,9 +443,61 @@ inline void PrefetchAhead(const RowSource& src, int j) {
   }
 }
 
+// ---- Mirrored copies ----------------------------------------------------------
+// Five whole pixels (15 bytes) turn round in one byte shuffle, so a mirrored row
+// is copied five pixels to a 16-byte store, each store's spare last byte
+// rewritten by the next one; the row's last 16 bytes are put together from two
+// loads, so no store reaches past the row and no load past the walked pixels.
+
+// Pixels 0 to 4 of a load that starts one byte below the walk's fifth pixel.
+LD_AVX2 inline __m128i MirrorFiveControl() {
+  return _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, -128);
+}
+
+// The row's last 16 bytes: the last five walked pixels and the top byte of the
+// sixth last; low is the lowest walked pixel (the row's last).
+LD_AVX2 inline __m128i MirroredRowEnd(const uint8_t* low) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 2));
+  const __m128i pickA = _mm_setr_epi8(-128, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2);
+  const __m128i pickB = _mm_setr_epi8(15, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
+                                      -128, -128, -128);
+  return _mm_or_si128(_mm_shuffle_epi8(a, pickA), _mm_shuffle_epi8(b, pickB));
+}
+
+// w pixels walked right to left from src.s (pixel j at src.s - 3j) into d.
+template <bool kMirroredRows>
+LD_AVX2 void MirroredCopyRow(uint8_t* d, const RowSource& src, int w) {
+  const uint8_t* const s = src.s;
+  if (w < 6) {
+    for (int j = 0; j < w; ++j) std::memcpy(d + 3 * j, s - 3 * j, 3);
+    return;
+  }
+  const __m128i five = MirrorFiveControl();
+  const __m256i ten = _mm256_broadcastsi128_si256(five);
+  // Five pixels from walked pixel j on are loaded from s - 3 (j + 4) - 1.
+  int j = 0;
+  for (int ahead = 0; 3 * j + 31 <= 3 * w; j += 10, ahead -= 10) {
+    if (ahead <= 0 && w >= kFetchAheadWidth) {
+      PrefetchAhead<CopyBlend, -1, kMirroredRows>(src, j);
+      ahead += 32;
+    }
+    const __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(s - 3 * j - 28),
+                                          reinterpret_cast<const __m128i*>(s - 3 * j - 13));
+    const __m256i r = _mm256_shuffle_epi8(v, ten);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), _mm256_castsi256_si128(r));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j + 15), _mm256_extracti128_si256(r, 1));
+  }
+  if (3 * j + 16 <= 3 * w) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 13));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), _mm_shuffle_epi8(v, five));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * w - 16), MirroredRowEnd(s - 3 * (w - 1)));
+}
+
 // Blends whole runs of 32 pixels; returns how many pixels it did.
 template <class B, int kDc, bool kMirroredRows>
-LD_AVX2 int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
+LD_AVX2 LD_INLINE int DirectRuns(const DirectOp<B>& op, uint8_t* d, const RowSource& src, int w) {
   constexpr int kDir = kDc == 1 ? 0 : 1;
   // The shuffle controls stay in registers for the whole row.
   __m256i triple[3], rev[3][2];
@@ -490,8 +589,12 @@ struct Avx2Row {
   }
 
   LD_AVX2 void operator()(uint8_t* d, const RowSource& src, int w) {
-    if constexpr (std::is_same_v<B, CopyBlend> && !FX) {
-      std::memmove(d, src.s, static_cast<size_t>(w) * 3);
+    if constexpr (std::is_same_v<B, CopyBlend>) {
+      if constexpr (FX) {
+        MirroredCopyRow<FY>(d, src, w);
+      } else {
+        std::memmove(d, src.s, static_cast<size_t>(w) * 3);
+      }
       return;
     }
     if constexpr (B::kSource == Source::Index) {
@@ -513,13 +616,21 @@ struct Avx2Row {
       Store8Pixels(d + 3 * (w - 8), last);
       j = w;
     }
-    if (j < w) BlendRow<B, kDc>(blend, d + 3 * j, Advance<B, kDc>(src, j), w - j);
+    if (j < w) ShortRow(blend, d + 3 * j, Advance<B, kDc>(src, j), w - j);
+  }
+
+  // Rows under eight pixels, pixel by pixel; kept apart so that its buffers
+  // do not weigh on every row's call.
+  __attribute__((noinline, cold)) static void ShortRow(const B& b, uint8_t* d, const RowSource& src, int w) {
+    BlendRow<B, kDc>(b, d, src, w);
   }
 };
 
 template <class B, bool FX, bool FY>
 struct Avx2Routine {
-  LD_AVX2 static void Run(OBitmap& t, const OBitmap& s, int x, int y, const ORect* area, const B& blend) {
+  // The walk and the row routine in one body, so that what every row sets up
+  // the same (the shuffle controls) is set up once.
+  LD_AVX2 __attribute__((flatten)) static void Run(OBitmap& t, const OBitmap& s, int x, int y, const ORect* area, const B& blend) {
     Avx2Row<B, FX, FY> row(blend);
     Walk<B, FX, FY>(t, s, x, y, area, blend, row);
   }

@@ -3,10 +3,15 @@
 // and the blend policies. Every routine is one walk driver instantiated with one
 // blend; the blend's per-pixel work is inlined, the walk is fixed at compile time.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/ORect.h"
 #include "engine/OBitmap.h"
@@ -224,21 +229,52 @@ struct RowSource {
 constexpr int kRun = 256;
 inline constexpr uint8_t kNoColour[kRun * 3] = {};
 
+// w pixels walked right to left from s (pixel j at s - 3j) into d, in order.
+inline void MirroredCopy(uint8_t* d, const uint8_t* s, int w) {
+  int j = 0;
+#if defined(__SSE2__)
+  // Five pixels at a time, turned round by byte shifts within one 16-byte load
+  // that starts a byte below the fifth pixel; each 16-byte store's spare last
+  // byte is rewritten by the next one.
+  const __m128i p0 = _mm_setr_epi8(-1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i p1 = _mm_slli_si128(p0, 3), p2 = _mm_slli_si128(p0, 6), p3 = _mm_slli_si128(p0, 9),
+                p4 = _mm_slli_si128(p0, 12);
+  for (; 3 * j + 16 <= 3 * w; j += 5) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 13));
+    __m128i r = _mm_srli_si128(v, 13);                           // pixel j: bytes 13 to 15
+    r = _mm_or_si128(r, _mm_and_si128(_mm_srli_si128(v, 7), p1));  // j + 1: 10 to 12
+    r = _mm_or_si128(r, _mm_and_si128(_mm_srli_si128(v, 1), p2));  // j + 2: 7 to 9
+    r = _mm_or_si128(r, _mm_and_si128(_mm_slli_si128(v, 5), p3));  // j + 3: 4 to 6
+    r = _mm_or_si128(r, _mm_and_si128(_mm_slli_si128(v, 11), p4)); // j + 4: 1 to 3
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), r);
+  }
+#endif
+  // The rest pixel by pixel, each as one 32-bit word read from a byte below it
+  // (its spare byte rewritten by the next pixel), the last one on its own.
+  for (; j + 1 < w; ++j) {
+    uint32_t v;
+    std::memcpy(&v, s - 3 * j - 1, 4);
+    if constexpr (std::endian::native == std::endian::little) {
+      v >>= 8;
+    } else {
+      v <<= 8;
+    }
+    std::memcpy(d + 3 * j, &v, 4);
+  }
+  if (j < w) std::memcpy(d + 3 * j, s - 3 * j, 3);
+}
+
 template <class Blend, int kDc>
 inline void BlendRow(const Blend& blend, uint8_t* d, const RowSource& src, int w) {
   using Param = typename Blend::Param;
   constexpr bool kDirect = Blend::kSource == Source::Colour && kDc == 1;  // colours usable in place
   constexpr bool kNeedColours = Blend::kSource != Source::None;
   if constexpr (std::is_same_v<Blend, CopyBlend>) {
-    // Whole rows move at once; mirrored rows pixel by pixel, each keeping its bytes.
+    // Whole rows move at once.
     if constexpr (kDc == 1) {
       std::memmove(d, src.s, static_cast<size_t>(w) * 3);
     } else {
-      for (int j = 0; j < w; ++j) {
-        d[3 * j] = src.s[-3 * j];
-        d[3 * j + 1] = src.s[-3 * j + 1];
-        d[3 * j + 2] = src.s[-3 * j + 2];
-      }
+      MirroredCopy(d, src.s, w);
     }
     return;
   }
@@ -252,6 +288,9 @@ inline void BlendRow(const Blend& blend, uint8_t* d, const RowSource& src, int w
     const uint8_t* sc = kNoColour;  // the shadow and light kinds read no colour
     if constexpr (kDirect) {
       sc = src.s + 3 * j0;
+    } else if constexpr (Blend::kSource == Source::Colour) {
+      MirroredCopy(colours, src.s + 3 * kDc * j0, n);  // a mirrored walk
+      sc = colours;
     } else if constexpr (kNeedColours) {
       for (int jj = 0; jj < n; ++jj) {
         const int j = kDc * (j0 + jj);

@@ -137,6 +137,29 @@ TEST_P(BlitterMatchesReference, OverRandomPlacements) {
   }
 }
 
+// Every row width the vector loops split differently (runs of five, eight, ten
+// and 32 pixels and their row ends), in every walk, whole and cut at the left.
+TEST_P(BlitterMatchesReference, EveryRowWidth) {
+  const BlendCase& k = std::get<1>(GetParam());
+  std::mt19937 rng(99 + static_cast<unsigned>(k.kind) * 7 + static_cast<unsigned>(k.blend));
+  const int kWidths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 24, 25, 29, 30, 31, 32,
+                         33, 35, 39, 40, 41, 42, 47, 48, 49, 63, 64, 65, 66, 95, 96, 97, 131, 160};
+  for (const int sw : kWidths) {
+    for (int walk = 0; walk < 4; ++walk) {
+      for (const int x : {1, -2}) {
+        auto src = MakeSource(k.layout, k.kind, sw, 2, k.alpha, rng);
+        Params p{RandomOpacity(rng), src->ramp.empty() ? nullptr : src->ramp.data()};
+        Target got(sw + 2, 3, 0, rng);
+        Target want(sw + 2, 3, 0, rng);
+        want.mem = got.mem;
+        k.walks[walk](*got.bitmap, *src->bitmap, static_cast<int16_t>(x), 1, p, nullptr);
+        Reference(k, want, *src, x, 1, walk, p, nullptr);
+        ASSERT_EQ(want.mem, got.mem) << k.name << " width " << sw << " walk " << walk << " at " << x;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, BlitterMatchesReference,
                          ::testing::Combine(::testing::ValuesIn(blit::kAllPaths), ::testing::ValuesIn(kCases)),
                          [](const auto& info) {

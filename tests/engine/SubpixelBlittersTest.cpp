@@ -149,6 +149,33 @@ TEST_P(SubpixelMatchesReference, OverRandomFractionsAndPlacements) {
   }
 }
 
+// Every row width the eight-pixel loop splits differently, in every walk, whole,
+// cut at the left, and with an area that reaches the source's far edge.
+TEST_P(SubpixelMatchesReference, EveryRowWidth) {
+  const SubCase& k = std::get<1>(GetParam());
+  std::mt19937 rng(177 + static_cast<unsigned>(k.kind));
+  const int kWidths[] = {2, 3, 5, 8, 9, 10, 15, 16, 17, 18, 24, 25, 31, 32, 33, 40, 41, 47, 65};
+  for (const int sw : kWidths) {
+    for (int walk = 0; walk < 4; ++walk) {
+      for (int placing = 0; placing < 3; ++placing) {
+        auto src = MakeSource(k.layout, k.bitmapKind, sw, 3, true, rng);
+        const int x = placing == 1 ? -2 : 1;
+        const ORect area(0, 0, sw + 1, 3);  // the whole source: its last column too
+        const ORect* ap = placing == 2 ? &area : nullptr;
+        const int fx = static_cast<int>(rng() % 256), fy = static_cast<int>(rng() % 256);
+        const uint8_t a = static_cast<uint8_t>(rng());
+        Target got(sw + 2, 4, 0, rng);
+        Target want(sw + 2, 4, 0, rng);
+        want.mem = got.mem;
+        k.walks[walk](*got.bitmap, *src->bitmap, static_cast<int16_t>(x), 1, static_cast<int16_t>(fx),
+                      static_cast<int16_t>(fy), a, ap);
+        Reference(k.kind, want, *src, x, 1, fx, fy, a, walk, ap);
+        ASSERT_EQ(want.mem, got.mem) << k.name << " width " << sw << " walk " << walk << " placing " << placing;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, SubpixelMatchesReference,
                          ::testing::Combine(::testing::ValuesIn(blit::kAllPaths), ::testing::ValuesIn(kCases)),
                          [](const auto& info) {
