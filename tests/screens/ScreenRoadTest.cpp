@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -624,8 +625,9 @@ TEST_F(ScreenRoad, TheTutorialsFiguresPlayInsideItsPanel) {
            r.bottom <= panel.bottom - border;
   };
   auto text = [](const ORect& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
+    char out[64];
+    std::snprintf(out, sizeof out, "(%d,%d)-(%d,%d)", r.left, r.top, r.right, r.bottom);
+    return std::string(out);
   };
   std::vector<Step> steps = {
       {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
