@@ -128,6 +128,9 @@ MouseButton ButtonOf(uint8_t b) {
 class SdlBackend final : public Backend {
  public:
   ~SdlBackend() override {
+    // Ending because the X server went away: the window and SDL stay as they
+    // are, since closing them would wait on the dead connection for ever.
+    if (XConnectionLost()) return;
     DestroyWindow();
     if (cursor_) SDL_FreeCursor(cursor_);
     if (videoUp_) SDL_Quit();
@@ -202,7 +205,9 @@ class SdlBackend final : public Backend {
       DestroyWindow();
       return CreateResult::NoWindow;
     }
-    if (!FindXConnection(window_, xDisplay_, xFd_)) {
+    if (FindXConnection(window_, xDisplay_, xFd_)) {
+      WatchXConnection();
+    } else {
       xDisplay_ = nullptr;
       xFd_ = -1;
     }

@@ -5,7 +5,36 @@
 
 #include "platform/SdlX11.h"
 
+#include <unistd.h>
+
+#include <atomic>
+
 namespace platform::detail {
+
+namespace {
+
+std::atomic<bool> xLost{false};
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int OnXConnectionLost(Display*) {
+  xLost = true;
+  static const char kMessage[] = "The connection to the X server was lost; the game ends.\n";
+  if (write(2, kMessage, sizeof kMessage - 1) < 0) {
+  }
+  // Xlib ends the process when this returns.
+  return 0;
+}
+#endif
+
+}  // namespace
+
+void WatchXConnection() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XSetIOErrorHandler(OnXConnectionLost);
+#endif
+}
+
+bool XConnectionLost() { return xLost; }
 
 bool FindXConnection(SDL_Window* window, void*& display, int& fd) {
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -12,5 +12,10 @@ int XQueuedEvents(void* display);
 // The window's size as the X server has it (SDL's own idea may differ);
 // false when SDL does not run over X11.
 bool XWindowSize(SDL_Window* window, int& width, int& height);
+// Watches the X connection: when the server goes away Xlib ends the process,
+// and on that way out nothing may touch the dead connection, since a window
+// destroyed over it waits for a reply that never comes.
+void WatchXConnection();
+bool XConnectionLost();
 
 }  // namespace platform::detail

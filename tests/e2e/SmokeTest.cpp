@@ -43,4 +43,16 @@ TEST_F(EndToEnd, WindowShowsTheBackgroundWithACursorFollowingTheMouseAndClosesCl
   ASSERT_NO_FATAL_FAILURE(CloseCleanly());
 }
 
+// The X server going away ends the program on its own, at once, with a
+// failure status: it neither waits on the dead connection nor spins.
+TEST_F(EndToEnd, TheProgramEndsWhenItsXServerGoesAway) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  EndDisplay();
+  const int status = WaitFor(game, std::chrono::seconds(20));
+  ASSERT_NE(status, -1) << "the program still runs without its X server";
+  game = -1;
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_NE(WEXITSTATUS(status), 0);
+}
+
 }  // namespace

@@ -127,6 +127,11 @@ class VirtualDisplay {
     return true;
   }
   ~VirtualDisplay() { Stop(pid_); }
+  // Ends the server, as a crashed or closed X session would.
+  void End() {
+    Stop(pid_);
+    pid_ = -1;
+  }
   const std::string& Name() const { return name_; }
 
  private:
@@ -360,6 +365,13 @@ class GameOnX : public ::testing::Test {
   }
 
   const std::string& DisplayName() const { return display_.Name(); }
+  // Takes the X server away from under the program; the test's own
+  // connection is closed first, as Xlib would end the test on its loss.
+  void EndDisplay() {
+    if (x) XCloseDisplay(x);
+    x = nullptr;
+    display_.End();
+  }
   bool Xdo(const std::string& args) const { return Xdotool(display_.Name(), args); }
   bool MoveTo(int px, int py) const { return MovePointer(display_.Name(), x, w, px, py); }
 
