@@ -14,9 +14,11 @@
 //   and target 3 read, target 3 written (the extra copies of the target and plane
 //   rows land in a small buffer that stays in the first-level cache).
 // The closing table prints each ratio (ours / reference, below 1 means ours is
-// faster) with its goal. Pin it to one core: taskset -c N bench_blit; add
-// --benchmark_repetitions=5 for medians, --blit_path=portable to time the
-// portable build of the routines.
+// faster) with its goal, from the fastest of the repetitions. Pin it to one
+// core: taskset -c N bench_blit; on a shared machine add
+// --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true, so
+// that a busy moment meets one repetition of many benchmarks rather than all
+// of one; --blit_path=portable times the portable build of the routines.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -27,7 +29,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -460,27 +461,22 @@ void Register(const std::vector<Kind>& kinds) {
   }
 }
 
-// Console output as usual, plus the time per iteration of every run by name.
+// Console output as usual, plus the time per iteration of every benchmark by
+// name: with repetitions the fastest one, since a shared machine only ever
+// slows a run down, and a median of two moments still carries its noise into
+// every ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> times;
 
- private:
-  std::set<std::string> medians_;
-
- public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark.
     for (const Run& r : runs) {
-      if (r.error_occurred) continue;
+      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
       const std::string name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[name] = r.GetAdjustedCPUTime();
-        medians_.insert(name);
-      } else if (r.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        times[name] = r.GetAdjustedCPUTime();
-      }
+      const double t = r.GetAdjustedCPUTime();
+      auto it = times.find(name);
+      if (it == times.end() || t < it->second) times[name] = t;
     }
   }
 };
