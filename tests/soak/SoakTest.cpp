@@ -84,7 +84,9 @@ class SoakWindow : public GWindow {
   void OnFrame(uint32_t elapsedMs) override {
     GWindow::OnFrame(elapsedMs);
     ++done_;
-    if (done_ == frames_ / 10) residentAtTenth_ = ResidentBytes();
+    // A playing run loads each level's and stage's pictures once as the
+    // campaign goes on; memory is judged after that warm-up.
+    if (done_ == frames_ / 3) residentAtThird_ = ResidentBytes();
     if (done_ >= frames_) {
       if (!closing_) Finish();
       return;
@@ -96,7 +98,7 @@ class SoakWindow : public GWindow {
   uint64_t done_ = 0;
   int levelsStarted_ = 0;
   int shots_ = 0;
-  uint64_t residentAtTenth_ = 0;
+  uint64_t residentAtThird_ = 0;
   uint64_t residentAtEnd_ = 0;
   bool topWasValid_ = false;
   std::string topName_;
@@ -256,11 +258,11 @@ TEST(Soak, TheMainWindowSurvivesRandomInput) {
   EXPECT_EQ(fs::file_size(file), GOptions::kFileSize);
   GOptions readBack;
   EXPECT_TRUE(readBack.Load(profiles.c_str()));
-  const int64_t growth = static_cast<int64_t>(window.residentAtEnd_) - static_cast<int64_t>(window.residentAtTenth_);
-  std::printf("soak: %llu frames, seed %llu, %d levels started, %d shots, top \"%s\", %s %.1f MB at 10%%, "
+  const int64_t growth = static_cast<int64_t>(window.residentAtEnd_) - static_cast<int64_t>(window.residentAtThird_);
+  std::printf("soak: %llu frames, seed %llu, %d levels started, %d shots, top \"%s\", %s %.1f MB at a third, "
               "growth %+lld bytes after\n",
               static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seed), window.levelsStarted_,
-              window.shots_, window.topName_.c_str(), kMemoryMeasure, window.residentAtTenth_ / 1048576.0,
+              window.shots_, window.topName_.c_str(), kMemoryMeasure, window.residentAtThird_ / 1048576.0,
               static_cast<long long>(growth));
   if (play && frames >= 20000) {
     EXPECT_GT(window.levelsStarted_, 0);
