@@ -77,10 +77,17 @@ int GDisappearDialogCommand::InitWithGlobals(GGlobalBase* globals, const char* d
   if (!globals) return 0;
   const int result = GBaseDialogCommand::Init(globals->GetWndManager(), dialogName);
   globals_ = globals;
+  madeOver_ = result && !dialogName_[0] ? manager_->GetTop() : nullptr;
   return result;
 }
 
 int GDisappearDialogCommand::Execute() {
+  if (madeOver_) {
+    bool present = false;
+    for (uint16_t i = 0; i < manager_->GetCount() && !present; ++i)
+      present = manager_->GetDialogAt(static_cast<int16_t>(i)) == madeOver_;
+    if (!present) return 0;
+  }
   GDialog* d = GetTargetDialog();
   if (!d) return 0;
   if (d->CanDelete() || d->IsDisappearing()) return 0;

@@ -52,6 +52,10 @@ class GDisappearDialogCommand : public GBaseDialogCommand {
 
  protected:
   GGlobalBase* globals_ = nullptr;
+  // Without a name: the top dialog when the command was made. A command that
+  // waited for the lock while that dialog went away (a button and Escape on
+  // one screen) must not take the dialog below with it.
+  GDialog* madeOver_ = nullptr;
 };
 
 // Builds a dialog from its file and pushes it onto the window manager.

@@ -679,6 +679,28 @@ TEST_F(ScreenRoad, TheTutorialsFiguresPlayInsideItsPanel) {
   EXPECT_TRUE(outside.empty()) << outside.size() << " figures outside the panel, first " << outside.front();
 }
 
+// A player who leaves a screen by its button and presses Escape before it has
+// gone asks twice to leave that screen, not to leave the one below: the main
+// menu stays, and with it the game.
+TEST_F(ScreenRoad, EscapeOnAScreenAlreadyLeavingLeavesTheScreenBelowAlone) {
+  SavePlayer();
+  Start();
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"HowToPlay", nullptr,
+       [&] {
+         ClickControl("btnBack");
+         Key(vk::Escape, 0x1B);
+       }},
+      {"MainMenu", nullptr, [] {}},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  RunFor(3000);
+  EXPECT_TRUE(TopIs("MainMenu")) << TopName();
+  EXPECT_EQ(window_->GetCount(), 1);
+}
+
 TEST_F(ScreenRoad, OptionsChangedOnTheScreenSurviveARestart) {
   SavePlayer(8000, 6000);
   Start();
