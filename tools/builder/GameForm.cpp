@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/builder/Builders.h"
+#include "tools/builder/Canvas.h"
 #include "tools/builder/StoreWriter.h"
 
 namespace {
@@ -17,38 +18,10 @@ constexpr int kScreenKey = 0xC5;
 constexpr uint32_t kKey = 0xFF00FF;
 constexpr double kPi = 3.14159265358979323846;
 
-// A cairo picture turned into the store's blue, green, red rows.
-class Surface {
+// An opaque picture for the store's blue, green, red rows.
+class Surface : public Canvas {
  public:
-  Surface(int w, int h) : w_(w), h_(h) {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cr_ = cairo_create(surface_);
-  }
-  ~Surface() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
-  }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-  cairo_t* cr() const { return cr_; }
-  std::vector<uint8_t> Bgr() const {
-    cairo_surface_flush(surface_);
-    const uint8_t* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    std::vector<uint8_t> out;
-    out.reserve(static_cast<size_t>(w_) * h_ * 3);
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        const uint8_t* p = data + y * stride + x * 4;
-        out.insert(out.end(), {p[0], p[1], p[2]});
-      }
-    return out;
-  }
-
- private:
-  int w_, h_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
+  Surface(int w, int h) : Canvas(w, h, CAIRO_FORMAT_RGB24) {}
 };
 
 void Rgb(cairo_t* cr, int rgb) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/builder/Builders.h"
+#include "tools/builder/Canvas.h"
 #include "tools/builder/StoreWriter.h"
 
 namespace {
@@ -34,58 +35,27 @@ Rgb ToRgb(int rgb, double light = 0) {
 }
 
 // One picture being drawn.
-class Picture {
+class Picture : public Canvas {
  public:
-  Picture(int w = kSize, int h = kSize) : w_(w), h_(h) {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cr_ = cairo_create(surface_);
-  }
-  ~Picture() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
-  }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  cairo_t* cr() const { return cr_; }
+  Picture(int w = kSize, int h = kSize) : Canvas(w, h) {}
 
-  void Colour(const Rgb& c, double a = 1) const { cairo_set_source_rgba(cr_, c.r, c.g, c.b, a); }
+  void Colour(const Rgb& c, double a = 1) const { cairo_set_source_rgba(cr(), c.r, c.g, c.b, a); }
 
   // Straight blue, green, red and the engine's transparency (0 draws fully).
   void Split(std::vector<uint8_t>& bgr, std::vector<uint8_t>& transparency) const {
-    cairo_surface_flush(surface_);
-    const uint8_t* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        const uint8_t* p = data + y * stride + x * 4;
-        const uint32_t v = static_cast<uint32_t>(p[0]) | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-        const int a = static_cast<int>(v >> 24);
-        for (int c = 0; c < 3; ++c) {
-          const int premul = static_cast<int>((v >> (8 * c)) & 0xFF);
-          bgr.push_back(static_cast<uint8_t>(a ? (premul * 255 + a / 2) / a : 0));
-        }
-        transparency.push_back(static_cast<uint8_t>(255 - a));
-      }
+    bgr = Bgr();
+    transparency = Transparency();
   }
 
   // A colour picture with its alpha plane.
   void Store(StoreWriter& store, const std::string& name) const {
-    std::vector<uint8_t> bgr, alpha;
-    Split(bgr, alpha);
-    const int a = store.AddRaw(15, w_, h_, 0, name + "_A", alpha);
-    store.AddRaw(2, w_, h_, static_cast<uint32_t>(a), name, bgr);
+    const int a = store.AddRaw(15, w(), h(), 0, name + "_A", Transparency());
+    store.AddRaw(2, w(), h(), static_cast<uint32_t>(a), name, Bgr());
   }
   // A shadow: only how much it darkens.
   void StoreShadow(StoreWriter& store, const std::string& name) const {
-    std::vector<uint8_t> bgr, alpha;
-    Split(bgr, alpha);
-    store.AddRaw(14, w_, h_, 0, name, alpha);
+    store.AddRaw(14, w(), h(), 0, name, Transparency());
   }
-
- private:
-  int w_, h_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
 };
 
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {

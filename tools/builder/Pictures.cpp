@@ -18,6 +18,7 @@
 #include "engine/OGraphicsResources.h"
 #include "engine/ResourcePacks.h"
 #include "tools/builder/Builders.h"
+#include "tools/builder/Canvas.h"
 #include "tools/builder/GameVisuals.h"
 #include "tools/builder/OldFontPicture.h"
 #include "tools/builder/StoreWriter.h"
@@ -26,73 +27,15 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A cairo ARGB surface with conversions to the engine's planes.
-class Canvas {
- public:
-  Canvas(int w, int h) : w_(w), h_(h) {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cr_ = cairo_create(surface_);
-  }
-  ~Canvas() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  cairo_t* cr() const { return cr_; }
-  int w() const { return w_; }
-  int h() const { return h_; }
-
-  // Straight (not premultiplied) blue, green, red, alpha of a pixel.
-  void Pixel(int x, int y, uint8_t out[4]) const {
-    cairo_surface_flush(surface_);
-    const uint8_t* p = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_) + x * 4;
-    const uint32_t v = static_cast<uint32_t>(p[0]) | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    const int a = static_cast<int>(v >> 24);
-    for (int c = 0; c < 3; ++c) {
-      const int premul = static_cast<int>((v >> (8 * c)) & 0xFF);
-      out[c] = static_cast<uint8_t>(a ? (premul * 255 + a / 2) / a : 0);
-    }
-    out[3] = static_cast<uint8_t>(a);
-  }
-  std::vector<uint8_t> Bgr() const {
-    std::vector<uint8_t> out;
-    out.reserve(static_cast<size_t>(w_) * h_ * 3);
-    uint8_t p[4];
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        Pixel(x, y, p);
-        out.insert(out.end(), {p[0], p[1], p[2]});
-      }
-    return out;
-  }
-  // The engine's alpha: 0 draws the pixel fully, 255 leaves the target.
-  std::vector<uint8_t> Transparency() const {
-    std::vector<uint8_t> out;
-    uint8_t p[4];
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        Pixel(x, y, p);
-        out.push_back(static_cast<uint8_t>(255 - p[3]));
-      }
-    return out;
-  }
-  std::vector<uint8_t> Grey() const {
-    std::vector<uint8_t> out;
-    uint8_t p[4];
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        Pixel(x, y, p);
-        out.push_back(static_cast<uint8_t>((p[0] * 29 + p[1] * 150 + p[2] * 77 + 128) >> 8));
-      }
-    return out;
-  }
-
- private:
-  int w_, h_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
-};
+// Straight grey levels of a picture, for the ramp kinds.
+std::vector<uint8_t> Grey(const Canvas& c) {
+  std::vector<uint8_t> out;
+  out.reserve(static_cast<size_t>(c.w()) * c.h());
+  c.ForEachPixel([&](uint8_t b, uint8_t g, uint8_t r, int) {
+    out.push_back(static_cast<uint8_t>((b * 29 + g * 150 + r * 77 + 128) >> 8));
+  });
+  return out;
+}
 
 // A small deterministic generator for star fields and the like.
 struct Lcg {
@@ -430,7 +373,7 @@ bool BuildBaseStore(const std::string& folder, const std::vector<uint8_t>& dusk,
   Canvas moon(37, 37);
   DrawMoon(moon);
   const int moonAlpha = store.AddRaw(15, 37, 37, 0, "MOON_ALPHA", moon.Transparency());
-  store.AddRaw(12, 37, 37, static_cast<uint32_t>(moonAlpha), "MOON_GREY", moon.Grey());
+  store.AddRaw(12, 37, 37, static_cast<uint32_t>(moonAlpha), "MOON_GREY", Grey(moon));
   const std::vector<uint8_t> palette = DuskPalette();
   store.AddIndexed(16, 32, 32, 0, "TILE_INDEXED", palette, PatternIndexes(32, 32, 0));
   store.AddIndexed(18, 33, 33, 0x00783C3C, "GEM_INDEXED_KEYED", palette, PatternIndexes(33, 33, 1));
@@ -516,12 +459,11 @@ bool BuildPacks(const std::string& folder, const std::vector<uint8_t>& dusk, con
   Canvas lantern(64, 96);
   Lantern(lantern.cr(), 32, 48, 16);
   std::vector<uint8_t> tga32 = TgaHeader(2, 64, 96, 32);
-  uint8_t p[4];
-  for (int y = 95; y >= 0; --y)
-    for (int x = 0; x < 64; ++x) {
-      lantern.Pixel(x, y, p);
-      tga32.insert(tga32.end(), {p[0], p[1], p[2], p[3]});
-    }
+  std::vector<uint8_t> bgra;
+  lantern.ForEachPixel([&](uint8_t b, uint8_t g, uint8_t r, int a) {
+    bgra.insert(bgra.end(), {b, g, r, static_cast<uint8_t>(a)});
+  });
+  for (int y = 95; y >= 0; --y) tga32.insert(tga32.end(), bgra.begin() + y * 64 * 4, bgra.begin() + (y + 1) * 64 * 4);
   if (!WriteFile(folder + "/Data3.dat", tga32)) return false;
 
   // Data4: a glow as a grey TGA; Data5: the dusk in grey as a plain JPEG pack.
@@ -533,7 +475,7 @@ bool BuildPacks(const std::string& folder, const std::vector<uint8_t>& dusk, con
   if (!WriteFile(folder + "/Data4.dat", tga8)) return false;
   Canvas greyDusk(800, 600);
   DrawDusk(greyDusk);
-  const std::vector<uint8_t> greyJpeg = Jpeg(Expand(greyDusk.Grey()), 800, 600, 85, scratch);
+  const std::vector<uint8_t> greyJpeg = Jpeg(Expand(Grey(greyDusk)), 800, 600, 85, scratch);
   if (greyJpeg.empty()) return false;
   return WriteFile(folder + "/Data5.dat", ScramblePlainPack(greyJpeg, 0x17));
 }

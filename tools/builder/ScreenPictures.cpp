@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/builder/Builders.h"
+#include "tools/builder/Canvas.h"
 #include "tools/builder/GameVisuals.h"
 #include "tools/builder/StoreWriter.h"
 
@@ -20,57 +21,7 @@ constexpr uint32_t kKey = 0xFF00FF;
 // The panels' gradient, top to bottom.
 constexpr int kPanelTop = 0x24305A, kPanelBottom = 0x121A34;
 
-// A cairo ARGB picture read back as the store's planes.
-class Sheet {
- public:
-  Sheet(int w, int h) : w_(w), h_(h) {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cr_ = cairo_create(surface_);
-  }
-  ~Sheet() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
-  }
-  Sheet(const Sheet&) = delete;
-  Sheet& operator=(const Sheet&) = delete;
-  cairo_t* cr() const { return cr_; }
-
-  // Blue, green, red; fully transparent pixels become the colour key, or
-  // stay black when there is no key.
-  std::vector<uint8_t> Bgr(bool keyed) const {
-    cairo_surface_flush(surface_);
-    std::vector<uint8_t> out;
-    out.reserve(static_cast<size_t>(w_) * h_ * 3);
-    const uint8_t* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        const uint8_t* p = data + y * stride + x * 4;
-        const int a = p[3];
-        if (a < 128 && keyed) {
-          out.insert(out.end(), {0xFF, 0x00, 0xFF});
-          continue;
-        }
-        for (int c = 0; c < 3; ++c) out.push_back(static_cast<uint8_t>(a ? (p[c] * 255 + a / 2) / a : 0));
-      }
-    return out;
-  }
-  // The engine's alpha: 0 draws the pixel fully, 255 leaves the target.
-  std::vector<uint8_t> Transparency() const {
-    cairo_surface_flush(surface_);
-    std::vector<uint8_t> out;
-    const uint8_t* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) out.push_back(static_cast<uint8_t>(255 - data[y * stride + x * 4 + 3]));
-    return out;
-  }
-
- private:
-  int w_, h_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
-};
+using Sheet = Canvas;
 
 void Rgb(cairo_t* cr, int rgb, double a = 1.0) {
   cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, a);
