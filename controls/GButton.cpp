@@ -224,14 +224,6 @@ WString GBaseButtonAnimator::GetClassId() const { return WString("GBaseButtonAni
 
 WString GStButtonAnimator::GetClassId() const { return WString("GStButtonAnimator"); }
 
-void GStButtonAnimator::AddClips(OEngine* engine) {
-  if (engine) engine->AddClip(&clip_);
-}
-
-void GStButtonAnimator::RemoveClips(OEngine* engine) {
-  if (engine) engine->RemoveClip(&clip_);
-}
-
 void GStButtonAnimator::SetState(int16_t state) {
   if (owner_) return;
   state_ = state;
@@ -267,29 +259,9 @@ void GStButtonAnimator::SetState(int16_t state) {
   }
 }
 
-void GStButtonAnimator::SetPos(int x, int y) {
-  // Positions are 16-bit, as the animator keeps them.
-  x = static_cast<int16_t>(x);
-  y = static_cast<int16_t>(y);
-  clip_.x = x * 256;
-  clip_.y = y * 256;
-  GCAnimator::SetPos(x, y);
-}
-
 void GStButtonAnimator::SetAlpha(int alpha) {
   SetClipAlphaMode(&clip_, store_);
   if (alpha <= maxAlpha_) clip_.opacity = static_cast<uint8_t>(alpha);
-}
-
-void GStButtonAnimator::SetCenterPos(int x, int y) {
-  // Positions are 16-bit, as the animator keeps them.
-  x = static_cast<int16_t>(x);
-  y = static_cast<int16_t>(y);
-  const int16_t w = static_cast<int16_t>(rect_.right - rect_.left + 1);
-  const int16_t h = static_cast<int16_t>(rect_.bottom - rect_.top + 1);
-  clip_.x = (x - w / 2) * 256;
-  clip_.y = (y - h / 2) * 256;
-  GCAnimator::SetCenterPos(x, y);
 }
 
 int GStButtonAnimator::SetClipFrames(OGraphicsResources* store, int normal, int hover, int pressed) {

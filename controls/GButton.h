@@ -5,6 +5,7 @@
 // normal, mouse over, pressed.
 #include <cstdint>
 
+#include "controls/GOneClipAnimator.h"
 #include "controls/GSimpleLookAnimator.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
@@ -99,17 +100,13 @@ class GBaseButtonAnimator : public GSimpleLookAnimator {
   WString GetClassId() const override;
 };
 
-class GStButtonAnimator : public GBaseButtonAnimator {
+class GStButtonAnimator : public GOneClipAnimator<GBaseButtonAnimator> {
  public:
   GStButtonAnimator() = default;
 
   WString GetClassId() const override;
-  void AddClips(OEngine* engine) override;
-  void RemoveClips(OEngine* engine) override;
   void SetState(int16_t state) override;
-  void SetPos(int x, int y) override;
   void SetAlpha(int alpha) override;
-  void SetCenterPos(int x, int y) override;
   int GetFramesLeft() override { return 1; }
   int Save(OBaseDataset* node) override;
   int Load(OBaseDataset*) override { return 0; }
@@ -134,7 +131,6 @@ class GStButtonAnimator : public GBaseButtonAnimator {
   void LoadCfgKeys(CfgNode* object, GGlobalBase* globals);
   void LoadXmlKeys(OBaseDataset* node, GGlobalBase* globals);
 
-  OClip clip_;
   int16_t normalFrame_ = 0;
   int16_t hoverFrame_ = 0;
   int16_t pressedFrame_ = 0;

@@ -28,13 +28,13 @@ void GStBmpFontButtonAnimator::SetCaption(GString* caption) {
 
 void GStBmpFontButtonAnimator::AddClips(OEngine* engine) {
   if (!engine) return;
-  engine->AddClip(&clip_);
+  GStButtonAnimator::AddClips(engine);
   if (caption_) caption_->AddToEngine(engine);
 }
 
 void GStBmpFontButtonAnimator::RemoveClips(OEngine* engine) {
   if (!engine) return;
-  engine->RemoveClip(&clip_);
+  GStButtonAnimator::RemoveClips(engine);
   if (caption_) caption_->RemoveFromEngine(engine);
 }
 
@@ -50,40 +50,33 @@ void GStBmpFontButtonAnimator::PlaceCaption() {
 
 void GStBmpFontButtonAnimator::SetState(int16_t state) {
   if (owner_) return;
-  state_ = state;
+  // The pictures as the plain button shows them, then the caption to match.
+  GStButtonAnimator::SetState(state);
   switch (state) {
     case kButtonLookBind:
     case kButtonLookHide:
-      clip_.visible = 0;
       if (caption_) caption_->SetVisible(0);
       break;
     case kButtonLookShow:
-      clip_.visible = 1;
       if (caption_) caption_->SetVisible(1);
       break;
     case kButtonLookPressed:
-      clip_.frame = pressedFrame_ * 256;
       ApplyBlock(kBlockPressed);
       break;
     case kButtonLookNormal:
     case kButtonLookLeave:
     case kButtonLookCancel:
-      clip_.frame = normalFrame_ * 256;
       ApplyBlock(kBlockNormal);
       break;
     case kButtonLookEnter:
-      clip_.frame = hoverFrame_ * 256;
       ApplyBlock(kBlockOver);
       break;
     case kButtonLookDisabled:
-      maxAlpha_ = 128;
+      // The faded picture blends, whatever kind it is drawn with.
       SetClipAlphaMode(&clip_, store_);
-      clip_.opacity = 128;
       if (caption_) caption_->SetOpacity(128);
       break;
     case kButtonLookEnabled:
-      maxAlpha_ = 255;
-      clip_.opacity = 255;
       if (caption_) caption_->SetOpacity(255);
       break;
     default:

@@ -1,0 +1,48 @@
+#pragma once
+// The common ground of the standard looks that draw with one clip of their
+// own (a button's, a label's, a background's): the clip goes into and out of
+// a dialog's engine with the look and follows the look's position. Each look
+// keeps its own base class (the registry and the controls cast to it), so the
+// shared part sits between that base and the look.
+#include <cstdint>
+
+#include "engine/OClip.h"
+#include "engine/OEngine.h"
+#include "gui/GCAnimator.h"
+
+template <class Base>
+class GOneClipAnimator : public Base {
+ public:
+  void AddClips(OEngine* engine) override {
+    if (engine) engine->AddClip(&clip_);
+  }
+  void RemoveClips(OEngine* engine) override {
+    if (engine) engine->RemoveClip(&clip_);
+  }
+  // The clip's top left goes to (x, y). Positions are 16-bit, as the
+  // animator keeps them.
+  void SetPos(int x, int y) override {
+    x = static_cast<int16_t>(x);
+    y = static_cast<int16_t>(y);
+    PlaceClip(x, y);
+    this->GCAnimator::SetPos(x, y);
+  }
+  // The clip is centred on (x, y) by the size of the look's rectangle.
+  void SetCenterPos(int x, int y) override {
+    x = static_cast<int16_t>(x);
+    y = static_cast<int16_t>(y);
+    const int16_t w = this->rect_.Width();
+    const int16_t h = this->rect_.Height();
+    PlaceClip(x - w / 2, y - h / 2);
+    this->GCAnimator::SetCenterPos(x, y);
+  }
+
+ protected:
+  // The clip's 8.8 position for the whole point (x, y).
+  void PlaceClip(int x, int y) {
+    clip_.x = x * 256;
+    clip_.y = y * 256;
+  }
+
+  OClip clip_;
+};
