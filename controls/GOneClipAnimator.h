@@ -10,6 +10,16 @@
 #include "engine/OEngine.h"
 #include "gui/GCAnimator.h"
 
+// The looks a passive control (a label) asks of its one-clip look.
+enum : int16_t {
+  kPassiveLookBind = 0,
+  kPassiveLookShow = 1,
+  kPassiveLookHide = 2,
+  kPassiveLookDisabled = 3,
+  kPassiveLookEnabled = 4,
+  kPassiveLookShowToo = 5,
+};
+
 template <class Base>
 class GOneClipAnimator : public Base {
  public:
@@ -38,6 +48,29 @@ class GOneClipAnimator : public Base {
   }
 
  protected:
+  // Shows a passive look on the clip: bound or hidden, shown (when there is
+  // something to show), faded to half for disabled, whole again for enabled.
+  void ShowPassiveLook(int16_t look, bool showable) {
+    switch (look) {
+      case kPassiveLookBind:
+      case kPassiveLookHide:
+        clip_.visible = 0;
+        break;
+      case kPassiveLookShow:
+      case kPassiveLookShowToo:
+        clip_.visible = showable ? 1 : 0;
+        break;
+      case kPassiveLookDisabled:
+        clip_.opacity = 128;
+        break;
+      case kPassiveLookEnabled:
+        clip_.opacity = 255;
+        break;
+      default:
+        break;
+    }
+  }
+
   // The clip's 8.8 position for the whole point (x, y).
   void PlaceClip(int x, int y) {
     clip_.x = x * 256;

@@ -66,54 +66,23 @@ WString GBaseStaticLabelAnimator::GetClassId() const { return WString("GBaseStat
 
 WString GStStaticLabelAnimator::GetClassId() const { return WString("GStStaticLabelAnimator"); }
 
-void GStStaticLabelAnimator::AddClips(OEngine* engine) {
-  if (engine) engine->AddClip(&clip_);
-}
-
-void GStStaticLabelAnimator::RemoveClips(OEngine* engine) {
-  if (engine) engine->RemoveClip(&clip_);
-}
-
 void GStStaticLabelAnimator::SetState(int16_t state) {
   if (owner_) return;
   state_ = state;
-  switch (state) {
-    case kStaticLookBind:
-    case kStaticLookHide:
-      clip_.visible = 0;
-      break;
-    case kStaticLookShow:
-    case kStaticLookShowToo:
-      clip_.visible = 1;
-      break;
-    case kStaticLookDisabled:
-      clip_.opacity = 128;
-      break;
-    case kStaticLookEnabled:
-      clip_.opacity = 255;
-      break;
-    default:
-      break;
-  }
+  ShowPassiveLook(state, true);
 }
 
 void GStStaticLabelAnimator::SetPos(int x, int y) {
-  // Positions are 16-bit, as the animator keeps them.
-  x = static_cast<int16_t>(x);
-  y = static_cast<int16_t>(y);
   clip_.anchor = kAnchorTopLeft;
-  clip_.x = x * 256;
-  clip_.y = y * 256;
-  GCAnimator::SetPos(x, y);
+  GOneClipAnimator::SetPos(x, y);
 }
 
 void GStStaticLabelAnimator::SetCenterPos(int x, int y) {
-  // Positions are 16-bit, as the animator keeps them.
+  // The clip is anchored on its centre, so it stands where the centre does.
   x = static_cast<int16_t>(x);
   y = static_cast<int16_t>(y);
   clip_.anchor = kAnchorCentre;
-  clip_.x = x * 256;
-  clip_.y = y * 256;
+  PlaceClip(x, y);
   GCAnimator::SetCenterPos(x, y);
 }
 
@@ -186,14 +155,6 @@ void GStBackgroundAnimator::FreeSlot() {
 
 WString GStBackgroundAnimator::GetClassId() const { return WString("GStBackgroundAnimator"); }
 
-void GStBackgroundAnimator::AddClips(OEngine* engine) {
-  if (engine) engine->AddClip(&clip_);
-}
-
-void GStBackgroundAnimator::RemoveClips(OEngine* engine) {
-  if (engine) engine->RemoveClip(&clip_);
-}
-
 void GStBackgroundAnimator::SetState(int16_t state) {
   state_ = state;
   switch (state) {
@@ -209,26 +170,6 @@ void GStBackgroundAnimator::SetState(int16_t state) {
     default:
       break;
   }
-}
-
-void GStBackgroundAnimator::SetPos(int x, int y) {
-  // Positions are 16-bit, as the animator keeps them.
-  x = static_cast<int16_t>(x);
-  y = static_cast<int16_t>(y);
-  clip_.x = x * 256;
-  clip_.y = y * 256;
-  GCAnimator::SetPos(x, y);
-}
-
-void GStBackgroundAnimator::SetCenterPos(int x, int y) {
-  // Positions are 16-bit, as the animator keeps them.
-  x = static_cast<int16_t>(x);
-  y = static_cast<int16_t>(y);
-  const int16_t w = static_cast<int16_t>(rect_.right - rect_.left + 1);
-  const int16_t h = static_cast<int16_t>(rect_.bottom - rect_.top + 1);
-  clip_.x = (x - w / 2) * 256;
-  clip_.y = (y - h / 2) * 256;
-  GCAnimator::SetCenterPos(x, y);
 }
 
 void GStBackgroundAnimator::SetImage(int number, const char* folder) {

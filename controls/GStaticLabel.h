@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/WString.h"
+#include "controls/GOneClipAnimator.h"
 #include "controls/GSimpleStateControl.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
@@ -17,12 +18,12 @@ class OGraphicsResources;
 
 // Looks a label or background is asked for.
 enum : int16_t {
-  kStaticLookBind = 0,
-  kStaticLookShow = 1,
-  kStaticLookHide = 2,
-  kStaticLookDisabled = 3,
-  kStaticLookEnabled = 4,
-  kStaticLookShowToo = 5,
+  kStaticLookBind = kPassiveLookBind,
+  kStaticLookShow = kPassiveLookShow,
+  kStaticLookHide = kPassiveLookHide,
+  kStaticLookDisabled = kPassiveLookDisabled,
+  kStaticLookEnabled = kPassiveLookEnabled,
+  kStaticLookShowToo = kPassiveLookShowToo,
 };
 
 // What a background's image was loaded through.
@@ -78,13 +79,11 @@ class GBaseStaticLabelAnimator : public GSimpleLookAnimator {
   virtual OClip* GetClip() { return nullptr; }
 };
 
-class GStStaticLabelAnimator : public GBaseStaticLabelAnimator {
+class GStStaticLabelAnimator : public GOneClipAnimator<GBaseStaticLabelAnimator> {
  public:
   GStStaticLabelAnimator() { owner_ = nullptr; }
 
   WString GetClassId() const override;
-  void AddClips(OEngine* engine) override;
-  void RemoveClips(OEngine* engine) override;
   void SetState(int16_t state) override;
   void SetPos(int x, int y) override;
   void SetAlpha(int alpha) override;
@@ -107,7 +106,6 @@ class GStStaticLabelAnimator : public GBaseStaticLabelAnimator {
  protected:
   void LoadCfgKeys(CfgNode* object, GGlobalBase* globals);
 
-  OClip clip_;
   OGraphicsResources* store_ = nullptr;
   WString ownName_;
 };
@@ -119,18 +117,14 @@ class GBaseBackgroundAnimator : public GSimpleLookAnimator {
   virtual OClip* GetClip() { return nullptr; }
 };
 
-class GStBackgroundAnimator : public GBaseBackgroundAnimator {
+class GStBackgroundAnimator : public GOneClipAnimator<GBaseBackgroundAnimator> {
  public:
   GStBackgroundAnimator() = default;
   ~GStBackgroundAnimator() override;
 
   WString GetClassId() const override;
-  void AddClips(OEngine* engine) override;
-  void RemoveClips(OEngine* engine) override;
   void SetState(int16_t state) override;
-  void SetPos(int x, int y) override;
   void SetAlpha(int alpha) override { clip_.opacity = static_cast<uint8_t>(alpha); }
-  void SetCenterPos(int x, int y) override;
   int Save(OBaseDataset* node) override;
   int Load(OBaseDataset*) override { return 0; }
   // Loads resource pack number `number` of the folder into a free store slot.
@@ -150,7 +144,6 @@ class GStBackgroundAnimator : public GBaseBackgroundAnimator {
  private:
   void FreeSlot();
 
-  OClip clip_;
   OGraphicsResources* store_ = nullptr;
   uint16_t slot_ = 65535;
   int32_t imageNumber_ = 0;

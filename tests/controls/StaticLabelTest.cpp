@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "FontControlTestSupport.h"
@@ -147,6 +148,37 @@ TEST_F(StaticLabelTest, BackgroundFromCfgUsesTheResourceFolderAndDraws) {
   EXPECT_EQ(dirty.left, 0);
   EXPECT_GE(dirty.right, 799);
   look->RemoveClips(dialog.get());
+}
+
+// Every one-clip look keeps its clip where the look stands, in 8.8, with
+// positions cut to the animator's 16 bits, placed by the corner or the centre.
+TEST(OneClipLookPosition, ClipFollowsTheLookWithinSixteenBits) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<GCAnimator>()> make;
+    std::function<const OClip*(GCAnimator*)> clip;
+    bool anchoredOnCentre;  // the clip's own anchor is its centre, so it is not offset
+  };
+  const auto label = [](GCAnimator* a) { return static_cast<GStStaticLabelAnimator*>(a)->GetClip(); };
+  const Case cases[] = {
+      {"static label", [] { return std::make_unique<GStStaticLabelAnimator>(); }, label, true},
+      {"background", [] { return std::make_unique<GStBackgroundAnimator>(); },
+       [](GCAnimator* a) { return static_cast<GStBackgroundAnimator*>(a)->GetClip(); }, false},
+  };
+  const int16_t x = static_cast<int16_t>(70000), y = static_cast<int16_t>(-70000);
+  for (const Case& c : cases) {
+    std::unique_ptr<GCAnimator> look = c.make();
+    look->SetRect(ORect(0, 0, 9, 19));  // 10 x 20
+    look->SetPos(70000, -70000);
+    EXPECT_EQ(look->GetPos().x, x) << c.name;
+    EXPECT_EQ(look->GetPos().y, y) << c.name;
+    EXPECT_EQ(c.clip(look.get())->x, x * 256) << c.name;
+    EXPECT_EQ(c.clip(look.get())->y, y * 256) << c.name;
+    look->SetCenterPos(70000, -70000);
+    EXPECT_EQ(look->GetPos().x, static_cast<int16_t>(x - 5)) << c.name;
+    EXPECT_EQ(c.clip(look.get())->x, (c.anchoredOnCentre ? x : x - 5) * 256) << c.name;
+    EXPECT_EQ(c.clip(look.get())->y, (c.anchoredOnCentre ? y : y - 10) * 256) << c.name;
+  }
 }
 
 }  // namespace
