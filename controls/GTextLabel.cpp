@@ -67,62 +67,21 @@ void GStTextLabelAnimator::FreeSlot() {
   bitmap_ = nullptr;
 }
 
-void GStTextLabelAnimator::AddClips(OEngine* engine) {
-  if (engine) engine->AddClip(&clip_);
-}
-
 void GStTextLabelAnimator::RemoveClips(OEngine* engine) {
-  if (engine) engine->RemoveClip(&clip_);
+  GOneClipAnimator::RemoveClips(engine);
   FreeSlot();
 }
 
 void GStTextLabelAnimator::SetState(int16_t state) {
   if (owner_) return;
   state_ = state;
-  switch (state) {
-    case kLabelLookBind:
-    case kLabelLookHide:
-      clip_.visible = 0;
-      break;
-    case kLabelLookShow:
-    case kLabelLookShowToo:
-      // A label whose bitmap could not be made stays hidden.
-      clip_.visible = bitmap_ ? 1 : 0;
-      break;
-    case kLabelLookDisabled:
-      clip_.opacity = 128;
-      break;
-    case kLabelLookEnabled:
-      clip_.opacity = 255;
-      break;
-    default:
-      break;
-  }
-}
-
-void GStTextLabelAnimator::SetPos(int x, int y) {
-  // Positions are 16-bit, as the animator keeps them.
-  x = static_cast<int16_t>(x);
-  y = static_cast<int16_t>(y);
-  clip_.x = x * 256;
-  clip_.y = y * 256;
-  GCAnimator::SetPos(x, y);
+  // A label whose bitmap could not be made stays hidden.
+  ShowPassiveLook(state, bitmap_ != nullptr);
 }
 
 void GStTextLabelAnimator::SetAlpha(int alpha) {
   SetClipAlphaMode(&clip_, store_);
   clip_.opacity = static_cast<uint8_t>(alpha);
-}
-
-void GStTextLabelAnimator::SetCenterPos(int x, int y) {
-  // Positions are 16-bit, as the animator keeps them.
-  x = static_cast<int16_t>(x);
-  y = static_cast<int16_t>(y);
-  const int16_t w = static_cast<int16_t>(rect_.right - rect_.left + 1);
-  const int16_t h = static_cast<int16_t>(rect_.bottom - rect_.top + 1);
-  clip_.x = (x - w / 2) * 256;
-  clip_.y = (y - h / 2) * 256;
-  GCAnimator::SetCenterPos(x, y);
 }
 
 int GStTextLabelAnimator::Save(OBaseDataset* /*node*/) {

@@ -6,6 +6,7 @@
 
 #include "app/ORect.h"
 #include "app/WString.h"
+#include "controls/GOneClipAnimator.h"
 #include "controls/GSimpleStateControl.h"
 #include "controls/GTextBlock.h"
 #include "engine/OClip.h"
@@ -25,12 +26,12 @@ class WDictionary;
 
 // Looks a label asks of its animator.
 enum : int16_t {
-  kLabelLookBind = 0,
-  kLabelLookShow = 1,
-  kLabelLookHide = 2,
-  kLabelLookDisabled = 3,
-  kLabelLookEnabled = 4,
-  kLabelLookShowToo = 5,
+  kLabelLookBind = kPassiveLookBind,
+  kLabelLookShow = kPassiveLookShow,
+  kLabelLookHide = kPassiveLookHide,
+  kLabelLookDisabled = kPassiveLookDisabled,
+  kLabelLookEnabled = kPassiveLookEnabled,
+  kLabelLookShowToo = kPassiveLookShowToo,
 };
 
 static_assert(kLabelLookShow == GSimpleStateControl::kLookShow && kLabelLookHide == GSimpleStateControl::kLookHide);
@@ -66,18 +67,16 @@ class GBaseTextLabelAnimator : public GSimpleLookAnimator {
 };
 
 // The old-font look: the text rendered into a bitmap slot of the store.
-class GStTextLabelAnimator : public GBaseTextLabelAnimator {
+class GStTextLabelAnimator : public GOneClipAnimator<GBaseTextLabelAnimator> {
  public:
   GStTextLabelAnimator() = default;
   ~GStTextLabelAnimator() override;
 
   WString GetClassId() const override;
-  void AddClips(OEngine* engine) override;
+  // Taking the clip out of the engine frees the text's bitmap slot too.
   void RemoveClips(OEngine* engine) override;
   void SetState(int16_t state) override;
-  void SetPos(int x, int y) override;
   void SetAlpha(int alpha) override;
-  void SetCenterPos(int x, int y) override;
   int Save(OBaseDataset* node) override;
   int Load(OBaseDataset*) override { return 0; }
   void SetFrame(int frame) override { clip_.frame = frame * 256; }
@@ -100,7 +99,6 @@ class GStTextLabelAnimator : public GBaseTextLabelAnimator {
  private:
   void FreeSlot();
 
-  OClip clip_;
   GOldFont* font_ = nullptr;
   int16_t slot_ = -1;
   OGraphicsResources* store_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "FontControlTestSupport.h"
 #include "controls/GStaticLabel.h"
+#include "controls/GTextLabel.h"
 #include "engine/OBitmap.h"
 #include "engine/OGraphicsResources.h"
 #include "gui/GDialog.h"
@@ -164,6 +165,8 @@ TEST(OneClipLookPosition, ClipFollowsTheLookWithinSixteenBits) {
       {"static label", [] { return std::make_unique<GStStaticLabelAnimator>(); }, label, true},
       {"background", [] { return std::make_unique<GStBackgroundAnimator>(); },
        [](GCAnimator* a) { return static_cast<GStBackgroundAnimator*>(a)->GetClip(); }, false},
+      {"text label", [] { return std::make_unique<GStTextLabelAnimator>(); },
+       [](GCAnimator* a) { return static_cast<GStTextLabelAnimator*>(a)->GetClip(); }, false},
   };
   const int16_t x = static_cast<int16_t>(70000), y = static_cast<int16_t>(-70000);
   for (const Case& c : cases) {
