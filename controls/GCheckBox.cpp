@@ -219,14 +219,6 @@ GStCheckBoxAnimator::GStCheckBoxAnimator() {
 
 WString GStCheckBoxAnimator::GetClassId() const { return WString("GStCheckBoxAnimator"); }
 
-void GStCheckBoxAnimator::AddClips(OEngine* engine) {
-  if (engine) engine->AddClip(&clip_);
-}
-
-void GStCheckBoxAnimator::RemoveClips(OEngine* engine) {
-  if (engine) engine->RemoveClip(&clip_);
-}
-
 void GStCheckBoxAnimator::ShowFrame(int index) { clip_.frame = frames_[index] * 256; }
 
 void GStCheckBoxAnimator::SetState(int16_t state) {
@@ -270,18 +262,14 @@ void GStCheckBoxAnimator::SetState(int16_t state) {
 }
 
 void GStCheckBoxAnimator::SetPos(int x, int y) {
-  clip_.x = x * 256;
-  clip_.y = y * 256;
+  PlaceClip(x, y);
   GCAnimator::SetPos(x, y);
 }
 
 void GStCheckBoxAnimator::SetAlpha(int alpha) { clip_.opacity = static_cast<uint8_t>(alpha); }
 
 void GStCheckBoxAnimator::SetCenterPos(int x, int y) {
-  const int16_t w = static_cast<int16_t>(rect_.right - rect_.left + 1);
-  const int16_t h = static_cast<int16_t>(rect_.bottom - rect_.top + 1);
-  clip_.x = (x - w / 2) * 256;
-  clip_.y = (y - h / 2) * 256;
+  PlaceClip(x - rect_.Width() / 2, y - rect_.Height() / 2);
   GCAnimator::SetCenterPos(x, y);
 }
 

@@ -4,6 +4,7 @@
 // unchecked and checked, each normal, under the mouse and pressed.
 #include <cstdint>
 
+#include "controls/GOneClipAnimator.h"
 #include "controls/GSimpleLookAnimator.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
@@ -102,14 +103,13 @@ class GBaseCheckBoxAnimator : public GSimpleLookAnimator {
   WString GetClassId() const override;
 };
 
-class GStCheckBoxAnimator : public GBaseCheckBoxAnimator {
+class GStCheckBoxAnimator : public GOneClipAnimator<GBaseCheckBoxAnimator> {
  public:
   GStCheckBoxAnimator();
 
   WString GetClassId() const override;
-  void AddClips(OEngine* engine) override;
-  void RemoveClips(OEngine* engine) override;
   void SetState(int16_t state) override;
+  // The box's clip takes the position as given, not cut to 16 bits.
   void SetPos(int x, int y) override;
   void SetAlpha(int alpha) override;
   void SetCenterPos(int x, int y) override;
@@ -133,7 +133,6 @@ class GStCheckBoxAnimator : public GBaseCheckBoxAnimator {
   // Binds the six pictures from the first one's name, which the look keeps for Save.
   void BindPictures(GGlobalBase* globals, const char* id);
 
-  OClip clip_;
   OGraphicsResources* store_ = nullptr;
   int16_t frames_[6] = {0, 0, 0, 0, 0, 0};
 };
