@@ -10,7 +10,7 @@
 #include "engine/OEngine.h"
 #include "gui/GCAnimator.h"
 
-// The looks a passive control (a label) asks of its one-clip look.
+// The looks a passive control (a label, a background) asks of its look.
 enum : int16_t {
   kPassiveLookBind = 0,
   kPassiveLookShow = 1,

@@ -22,11 +22,11 @@ constexpr uint8_t kAnchorCentre = 1;
 // ---- controls ----
 
 int GPassiveControl::IsAppearDone() {
-  return animator_ && animator_->GetState() == kStaticLookShow && animator_->GetFramesLeft() == 0;
+  return animator_ && animator_->GetState() == kPassiveLookShow && animator_->GetFramesLeft() == 0;
 }
 
 int GPassiveControl::IsDisappearDone() {
-  return animator_ && animator_->GetState() == kStaticLookHide && animator_->GetFramesLeft() == 0;
+  return animator_ && animator_->GetState() == kPassiveLookHide && animator_->GetFramesLeft() == 0;
 }
 
 WString GStaticLabel::GetClassId() const { return WString("GStaticLabel"); }
@@ -39,7 +39,7 @@ void GStaticLabel::SetNormal() {
 void GStaticLabel::SetEnabled(int flag) {
   if (enabled_ == flag) return;
   enabled_ = flag;
-  SetAnimatorState(flag ? kStaticLookEnabled : kStaticLookDisabled);
+  SetAnimatorState(flag ? kPassiveLookEnabled : kPassiveLookDisabled);
 }
 
 GBaseControl* GStaticLabel::CreateFromCfg(CfgNode* object, GGlobalBase* /*globals*/) {
@@ -99,7 +99,7 @@ int GStStaticLabelAnimator::SetClipFrames(OGraphicsResources* store, int frame) 
     if (picture->GetAlpha()) clip_.kind = kKindMaskedAlpha;
     SetRect(ORect(0, 0, picture->width, picture->height));
   }
-  SetState(kStaticLookBind);
+  SetState(kPassiveLookBind);
   SetPos(pos_.x, pos_.y);
   return 1;
 }
@@ -158,12 +158,12 @@ WString GStBackgroundAnimator::GetClassId() const { return WString("GStBackgroun
 void GStBackgroundAnimator::SetState(int16_t state) {
   state_ = state;
   switch (state) {
-    case kStaticLookBind:
-    case kStaticLookHide:
+    case kPassiveLookBind:
+    case kPassiveLookHide:
       clip_.visible = 0;
       break;
-    case kStaticLookShow:
-    case kStaticLookDisabled:
+    case kPassiveLookShow:
+    case kPassiveLookDisabled:
       // Nothing loaded: nothing to show.
       clip_.visible = loadKind_ != kBackgroundNotLoaded ? 1 : 0;
       break;
@@ -200,7 +200,7 @@ bool GStBackgroundAnimator::BindImage(OGraphicsResources* store, int number, con
   imageNumber_ = number;
   SetImage(number, folder);
   if (loadKind_ == kBackgroundFromPack) clip_.kind = kKindMaskedAlpha;
-  SetState(kStaticLookBind);
+  SetState(kPassiveLookBind);
   SetPos(pos_.x, pos_.y);
   return loadKind_ != kBackgroundNotLoaded;
 }

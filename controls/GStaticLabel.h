@@ -16,16 +16,6 @@ class CfgNode;
 class GGlobalBase;
 class OGraphicsResources;
 
-// Looks a label or background is asked for.
-enum : int16_t {
-  kStaticLookBind = kPassiveLookBind,
-  kStaticLookShow = kPassiveLookShow,
-  kStaticLookHide = kPassiveLookHide,
-  kStaticLookDisabled = kPassiveLookDisabled,
-  kStaticLookEnabled = kPassiveLookEnabled,
-  kStaticLookShowToo = kPassiveLookShowToo,
-};
-
 // What a background's image was loaded through.
 enum : int16_t {
   kBackgroundNotLoaded = 0,
@@ -34,7 +24,7 @@ enum : int16_t {
 };
 
 // The parts shared by both passive controls.
-static_assert(kStaticLookShow == GSimpleStateControl::kLookShow && kStaticLookHide == GSimpleStateControl::kLookHide);
+static_assert(kPassiveLookShow == GSimpleStateControl::kLookShow && kPassiveLookHide == GSimpleStateControl::kLookHide);
 
 class GPassiveControl : public GSimpleStateControl {
  public:

@@ -21,17 +21,17 @@
 WString GTextLabel::GetClassId() const { return WString("GTextLabel"); }
 
 int GTextLabel::IsAppearDone() {
-  return animator_ && animator_->GetState() == kLabelLookShow && animator_->GetFramesLeft() <= 0;
+  return animator_ && animator_->GetState() == kPassiveLookShow && animator_->GetFramesLeft() <= 0;
 }
 
 int GTextLabel::IsDisappearDone() {
-  return animator_ && animator_->GetState() == kLabelLookHide && animator_->GetFramesLeft() <= 0;
+  return animator_ && animator_->GetState() == kPassiveLookHide && animator_->GetFramesLeft() <= 0;
 }
 
 void GTextLabel::SetEnabled(int flag) {
   if (enabled_ == flag) return;
   enabled_ = flag;
-  SetAnimatorState(flag ? kLabelLookEnabled : kLabelLookDisabled);
+  SetAnimatorState(flag ? kPassiveLookEnabled : kPassiveLookDisabled);
 }
 
 void GTextLabel::SetText(const WString& text) {
@@ -159,7 +159,7 @@ int GStTextLabelAnimator::Init(OGraphicsResources* store, int x, int y, GOldFont
   clip_.frame = kNoFrame;
   clip_.kind = kKindMaskedAlpha;
   SetText(*caption);
-  SetState(kLabelLookBind);
+  SetState(kPassiveLookBind);
   return 1;
 }
 
@@ -207,8 +207,8 @@ void GStBmpTextLabelAnimator::SetState(int16_t state) {
   if (owner_) return;
   state_ = state;
   if (!string_) return;
-  if (state == kLabelLookBind || state == kLabelLookHide) string_->SetVisible(0);
-  if (state == kLabelLookShow || state == kLabelLookShowToo) string_->SetVisible(1);
+  if (state == kPassiveLookBind || state == kPassiveLookHide) string_->SetVisible(0);
+  if (state == kPassiveLookShow || state == kPassiveLookShowToo) string_->SetVisible(1);
 }
 
 void GStBmpTextLabelAnimator::SetPos(int x, int y) {

@@ -24,17 +24,7 @@ class OBitmap;
 class OGraphicsResources;
 class WDictionary;
 
-// Looks a label asks of its animator.
-enum : int16_t {
-  kLabelLookBind = kPassiveLookBind,
-  kLabelLookShow = kPassiveLookShow,
-  kLabelLookHide = kPassiveLookHide,
-  kLabelLookDisabled = kPassiveLookDisabled,
-  kLabelLookEnabled = kPassiveLookEnabled,
-  kLabelLookShowToo = kPassiveLookShowToo,
-};
-
-static_assert(kLabelLookShow == GSimpleStateControl::kLookShow && kLabelLookHide == GSimpleStateControl::kLookHide);
+static_assert(kPassiveLookShow == GSimpleStateControl::kLookShow && kPassiveLookHide == GSimpleStateControl::kLookHide);
 
 class GTextLabel : public GSimpleStateControl {
  public:

@@ -100,7 +100,7 @@ TEST_F(StaticLabelTest, BackgroundLoadsEachPackForm) {
       EXPECT_EQ(look.GetClip()->frame, (Store()->GetStoredCount() + look.GetSlot()) * 256);
       EXPECT_EQ(look.GetRect().left, 5);
       EXPECT_EQ(look.GetRect().right, 5 + 800 - 1);
-      look.SetState(kStaticLookShow);
+      look.SetState(kPassiveLookShow);
       EXPECT_EQ(look.GetClip()->visible, 1);
     } else {
       EXPECT_EQ(look.GetSlot(), 65535);

@@ -42,11 +42,11 @@ TEST_F(TextLabelTest, ControlTakesNoInputAndForwardsItsLooks) {
   EXPECT_EQ(Utf8(label->GetText()), "Hello");
   label->SetNormal();
   EXPECT_TRUE(label->IsNormal());
-  label->SetAnimatorState(kLabelLookShowToo);
+  label->SetAnimatorState(kPassiveLookShowToo);
   label->SetVisible(1);  // already visible: the look is still told
-  EXPECT_EQ(label->GetAnimator()->GetState(), kLabelLookShow);
+  EXPECT_EQ(label->GetAnimator()->GetState(), kPassiveLookShow);
   label->Disable();
-  EXPECT_EQ(label->GetAnimator()->GetState(), kLabelLookDisabled);
+  EXPECT_EQ(label->GetAnimator()->GetState(), kPassiveLookDisabled);
   label->Press();
   label->SetState(2);
   EXPECT_EQ(label->IsPressed(), 0);
@@ -102,13 +102,13 @@ TEST_F(TextLabelTest, OldFontLookStatesAndSaveRefusal) {
   auto* look = dynamic_cast<GStTextLabelAnimator*>(control->GetAnimator());
   ASSERT_NE(look, nullptr);
   EXPECT_EQ(look->GetClip()->visible, 0);
-  look->SetState(kLabelLookShow);
+  look->SetState(kPassiveLookShow);
   EXPECT_EQ(look->GetClip()->visible, 1);
-  look->SetState(kLabelLookDisabled);
+  look->SetState(kPassiveLookDisabled);
   EXPECT_EQ(look->GetClip()->opacity, 128);
-  look->SetState(kLabelLookEnabled);
+  look->SetState(kPassiveLookEnabled);
   EXPECT_EQ(look->GetClip()->opacity, 255);
-  look->SetState(kLabelLookHide);
+  look->SetState(kPassiveLookHide);
   EXPECT_EQ(look->GetClip()->visible, 0);
   std::vector<std::string> alerts;
   SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
@@ -165,11 +165,11 @@ TEST_F(TextLabelTest, BitmapFontLookReadsItsKeys) {
   EXPECT_EQ(s->GetPosition().x, 10 * 256);
   EXPECT_EQ(look->GetRect().left, 10);
   // Looks 0/2 hide, 1/5 show, 3/4 change nothing.
-  look->SetState(kLabelLookShowToo);
+  look->SetState(kPassiveLookShowToo);
   EXPECT_TRUE(s->IsVisible());
-  look->SetState(kLabelLookDisabled);
+  look->SetState(kPassiveLookDisabled);
   EXPECT_TRUE(s->IsVisible());
-  look->SetState(kLabelLookHide);
+  look->SetState(kPassiveLookHide);
   EXPECT_FALSE(s->IsVisible());
 }
 
