@@ -1,34 +1,17 @@
 #include "controls/GButton.h"
 
 #include "app/CfgNode.h"
-#include "app/KeyCodes.h"
 #include "app/OBaseDataset.h"
 #include "controls/ControlLoading.h"
 #include "engine/OBitmap.h"
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
-#include "gui/GControlListener.h"
 #include "gui/GExtensionsUserControlListener.h"
 #include "gui/GGlobalBase.h"
 
-namespace {
-constexpr int kKeyIdSpace = 9;
-constexpr int kKeyIdEnter = 10;
-
-bool IsFireKey(int key) {
-  const int id = TranslateKeyCode(static_cast<uint32_t>(key));
-  return id == kKeyIdSpace || id == kKeyIdEnter;
-}
-}  // namespace
-
-GButton::GButton() {
-  state_ = kButtonCreated;
-  acceptsInput_ = 1;
-}
+GButton::GButton() { state_ = kButtonCreated; }
 
 WString GButton::GetClassId() const { return WString("GButton"); }
-
-bool GButton::OwnerBlocks() const { return animator_ && animator_->GetOwner() != nullptr; }
 
 void GButton::Update() {
   if (animator_) animator_->Refresh();
@@ -53,13 +36,7 @@ void GButton::SetActive(int flag) {
   if (active_ == flag) return;
   active_ = flag;
   SetAnimatorState(flag ? kButtonLookEnter : kButtonLookLeave);
-  for (int16_t i = 0; i < GetListenerCount(); ++i) {
-    if (flag) {
-      GetListener(i)->OnActivate(this);
-    } else {
-      GetListener(i)->OnDeactivate(this);
-    }
-  }
+  NotifyActivation(flag);
 }
 
 void GButton::Appear() {
@@ -80,7 +57,7 @@ int GButton::IsDisappearDone() {
 
 int GButton::OnKeyDown(int key) {
   if (!enabled_) return 0;
-  if (!IsFireKey(key)) return 0;
+  if (!IsPressKey(key)) return 0;
   if (state_ != kButtonNormal) return 1;
   SetState(kButtonPressed);
   return 1;
@@ -88,7 +65,7 @@ int GButton::OnKeyDown(int key) {
 
 int GButton::OnKeyUp(int key) {
   if (state_ != kButtonPressed) return 0;
-  if (!IsFireKey(key)) return 0;
+  if (!IsPressKey(key)) return 0;
   SetState(kButtonNormal);
   if (!clickWhenDown_) Fire();
   return 1;
@@ -173,11 +150,6 @@ void GButton::SetClickWhenDown(int interval, int firstDelay) {
   clickWhenDown_ = interval != 0;
   repeatInterval_ = static_cast<int16_t>(interval < 0 ? 0 : interval);
   firstDelay_ = static_cast<uint16_t>(firstDelay);
-}
-
-void GButton::Fire() {
-  if (GControlListener* owner = GetOwnerListener()) owner->OnControlEvent(this);
-  for (int16_t i = 0; i < GetListenerCount(); ++i) GetListener(i)->OnFire(this);
 }
 
 void GButton::ReadCommonKeys(const char* name, int group, int dblClick, const char* command, int interval,

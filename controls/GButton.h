@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "controls/GOneClipAnimator.h"
+#include "controls/GPressableControl.h"
 #include "controls/GSimpleLookAnimator.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
@@ -36,25 +37,19 @@ enum : int16_t {
   kButtonLookEnabled = 9,
 };
 
-class GButton : public GBaseControl {
+class GButton : public GPressableControl {
  public:
   GButton();
 
   WString GetClassId() const override;
   void Update() override;
-  void Hide() override { SetVisible(0); }
   void SetNormal() override;
   void SetActive(int flag) override;
-  void Activate() override { SetActive(1); }
   void Press() override { SetState(kButtonPressed); }
-  void Disable() override { SetEnabled(0); }
   void Appear() override;
   void Disappear() override { SetAnimatorState(kButtonLookHide); }
-  int IsHidden() override { return visible_ == 0; }
   int IsNormal() override { return state_ == kButtonNormal; }
-  int IsActive() override { return active_ == 1; }
   int IsPressed() override { return state_ == kButtonPressed; }
-  int IsDisabled() override { return enabled_ == 0; }
   int IsAppearDone() override;
   int IsDisappearDone() override;
   int OnKeyDown(int key) override;
@@ -63,7 +58,6 @@ class GButton : public GBaseControl {
   int OnLButtonUp(int x, int y) override;
   int OnMouseMove(int x, int y) override;
   int Save(OBaseDataset* node) override;
-  int Load(OBaseDataset*) override { return 0; }
   void SetState(int16_t state) override;
   void SetVisible(int flag) override;
   void SetEnabled(int flag) override;
@@ -71,23 +65,15 @@ class GButton : public GBaseControl {
   virtual void SetClickWhenDown(int interval, int firstDelay);
   virtual int IsClickWhenDown() const { return clickWhenDown_; }
   virtual int GetClickWhenDownInterval() const { return repeatInterval_; }
-  // Hands the button to its owner listener, then to every extension listener.
-  virtual void Fire();
-
-  int IsHover() const { return hover_; }
-  int IsPressedInside() const { return pressedInside_; }
 
   // Registry creators.
   static GBaseControl* CreateFromCfg(CfgNode* object, GGlobalBase* globals);
   static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 
  protected:
-  bool OwnerBlocks() const;
   // Reads the keys shared by both loaders' families through one getter.
   void ReadCommonKeys(const char* name, int group, int dblClick, const char* command, int interval, int firstDelay);
 
-  int32_t pressedInside_ = 0;
-  int32_t hover_ = 0;
   int32_t clickWhenDown_ = 0;
   int16_t repeatInterval_ = 0;
   int16_t countdown_ = 0;

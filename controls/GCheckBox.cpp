@@ -1,38 +1,20 @@
 #include "controls/GCheckBox.h"
 
 #include "app/CfgNode.h"
-#include "app/KeyCodes.h"
 #include "app/OBaseDataset.h"
 #include "controls/ControlLoading.h"
 #include "engine/OBitmap.h"
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
-#include "gui/GControlListener.h"
-#include "gui/GExtensionsUserControlListener.h"
 #include "gui/GGlobalBase.h"
 
-namespace {
-constexpr int kKeyIdSpace = 9;
-constexpr int kKeyIdEnter = 10;
-
-bool IsToggleKey(int key) {
-  const int id = TranslateKeyCode(static_cast<uint32_t>(key));
-  return id == kKeyIdSpace || id == kKeyIdEnter;
-}
-}  // namespace
-
-GCheckBox::GCheckBox() {
-  acceptsInput_ = 1;
-  state_ = 0;
-}
+GCheckBox::GCheckBox() { state_ = 0; }
 
 WString GCheckBox::GetClassId() const { return WString("GCheckBox"); }
 
 void GCheckBox::Update() {
   if (animator_) animator_->Refresh();
 }
-
-bool GCheckBox::OwnerBlocks() const { return animator_ && animator_->GetOwner() != nullptr; }
 
 void GCheckBox::SendLook(int16_t checkedLook) {
   SetAnimatorState(IsChecked() ? checkedLook : static_cast<int16_t>(checkedLook + kCheckVisualUncheckedOffset));
@@ -49,13 +31,7 @@ void GCheckBox::SetActive(int flag) {
   if (active_ == flag) return;
   active_ = flag;
   SendLook(flag ? kCheckVisualEnter : kCheckVisualLeave);
-  for (int16_t i = 0; i < GetListenerCount(); ++i) {
-    if (flag) {
-      GetListener(i)->OnActivate(this);
-    } else {
-      GetListener(i)->OnDeactivate(this);
-    }
-  }
+  NotifyActivation(flag);
 }
 
 void GCheckBox::Press() { SetState(IsChecked() ? kCheckBoxCheckedPressed : kCheckBoxUncheckedPressed); }
@@ -81,7 +57,7 @@ int GCheckBox::IsDisappearDone() {
 int GCheckBox::OnKeyDown(int key) {
   // The active flag, not the enabled one, decides.
   if (!active_) return 0;
-  if (!IsToggleKey(key)) return 0;
+  if (!IsPressKey(key)) return 0;
   if (state_ == kCheckBoxUnchecked) {
     SetState(kCheckBoxUncheckedPressed);
   } else if (state_ == kCheckBoxChecked) {
@@ -91,7 +67,7 @@ int GCheckBox::OnKeyDown(int key) {
 }
 
 int GCheckBox::OnKeyUp(int key) {
-  if (!IsToggleKey(key)) return 0;
+  if (!IsPressKey(key)) return 0;
   if (state_ == kCheckBoxUncheckedPressed) {
     SetState(kCheckBoxChecked);
     Fire();
@@ -185,11 +161,6 @@ void GCheckBox::SetEnabled(int flag) {
   if (enabled_ == flag) return;
   enabled_ = flag;
   SendLook(flag ? kCheckVisualEnabled : kCheckVisualDisabled);
-}
-
-void GCheckBox::Fire() {
-  if (GControlListener* owner = GetOwnerListener()) owner->OnControlEvent(this);
-  for (int16_t i = 0; i < GetListenerCount(); ++i) GetListener(i)->OnFire(this);
 }
 
 void GCheckBox::ReadKeys(const GControlKeys& keys) {

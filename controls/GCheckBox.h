@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "controls/GOneClipAnimator.h"
+#include "controls/GPressableControl.h"
 #include "controls/GSimpleLookAnimator.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
@@ -41,25 +42,19 @@ enum : int16_t {
 
 class GControlKeys;
 
-class GCheckBox : public GBaseControl {
+class GCheckBox : public GPressableControl {
  public:
   GCheckBox();
 
   WString GetClassId() const override;
   void Update() override;
-  void Hide() override { SetVisible(0); }
   void SetNormal() override;
   void SetActive(int flag) override;
-  void Activate() override { SetActive(1); }
   void Press() override;
-  void Disable() override { SetEnabled(0); }
   void Appear() override;
   void Disappear() override;
-  int IsHidden() override { return visible_ == 0; }
   int IsNormal() override { return state_ == kCheckBoxUnchecked || state_ == kCheckBoxChecked; }
-  int IsActive() override { return active_ == 1; }
   int IsPressed() override { return state_ == kCheckBoxUncheckedPressed || state_ == kCheckBoxCheckedPressed; }
-  int IsDisabled() override { return enabled_ == 0; }
   int IsAppearDone() override;
   int IsDisappearDone() override;
   int OnKeyDown(int key) override;
@@ -67,19 +62,12 @@ class GCheckBox : public GBaseControl {
   int OnLButtonDown(int x, int y) override;
   int OnLButtonUp(int x, int y) override;
   int OnMouseMove(int x, int y) override;
-  int Load(OBaseDataset*) override { return 0; }
   int Save(OBaseDataset* node) override;
   void SetChecked(int flag) override;
   int IsChecked() override { return state_ == kCheckBoxChecked || state_ == kCheckBoxCheckedPressed; }
   void SetState(int16_t state) override;
   void SetVisible(int flag) override;
   void SetEnabled(int flag) override;
-
-  // Hands the box to the owner listener, then to each extension listener's click hook.
-  virtual void Fire();
-
-  int IsHover() const { return hover_; }
-  int IsPressedInside() const { return pressedInside_; }
 
   // Registry creators: "animator.class" (data set: "Animator" "Class"),
   // "Name", "Group", "OnClick".
@@ -92,10 +80,6 @@ class GCheckBox : public GBaseControl {
   // The checked look, or the unchecked one offset by ten.
   void SendLook(int16_t checkedLook);
   bool UsableForMouse() const;
-  bool OwnerBlocks() const;
-
-  int32_t hover_ = 0;
-  int32_t pressedInside_ = 0;
 };
 
 class GBaseCheckBoxAnimator : public GSimpleLookAnimator {

@@ -1,7 +1,6 @@
 #include "controls/GRadioGroup.h"
 
 #include "app/CfgNode.h"
-#include "app/KeyCodes.h"
 #include "app/OBaseDataset.h"
 #include "controls/ControlLoading.h"
 
@@ -40,8 +39,7 @@ int GRadioButton::OnLButtonUp(int x, int y) {
 }
 
 int GRadioButton::OnKeyUp(int key) {
-  const int id = TranslateKeyCode(static_cast<uint32_t>(key));
-  if (id != 9 && id != 10) return 0;
+  if (!IsPressKey(key)) return 0;
   if (state_ == kCheckBoxUncheckedPressed) {
     SetState(kCheckBoxChecked);
     Fire();
