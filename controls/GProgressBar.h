@@ -7,6 +7,7 @@
 
 #include "app/WString.h"
 #include "engine/OClip.h"
+#include "controls/GSimpleLookAnimator.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
 
@@ -66,16 +67,9 @@ class GProgressBar : public GBaseControl {
 
 class GControlKeys;
 
-class GBaseProgressBarAnimator : public GCAnimator {
+class GBaseProgressBarAnimator : public GNoClipAnimator {
  public:
   WString GetClassId() const override;
-  void AddClips(OEngine*) override {}
-  void RemoveClips(OEngine*) override {}
-  void SetState(int16_t state) override { state_ = state; }
-  void Refresh() override {}
-  void SetPos(int, int) override {}
-  void SetAlpha(int) override {}
-  void SetCenterPos(int, int) override {}
   int GetFramesLeft() override { return 0; }
   virtual void Rebuild() {}
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "controls/GSimpleLookAnimator.h"
 #include "engine/OClip.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
@@ -34,16 +35,9 @@ enum : int16_t {
 
 class GControlKeys;
 
-class GBaseSliderBarAnimator : public GCAnimator {
+class GBaseSliderBarAnimator : public GNoClipAnimator {
  public:
   WString GetClassId() const override;
-  void AddClips(OEngine*) override {}
-  void RemoveClips(OEngine*) override {}
-  void SetState(int16_t state) override { state_ = state; }
-  void Refresh() override {}
-  void SetPos(int, int) override {}
-  void SetAlpha(int) override {}
-  void SetCenterPos(int, int) override {}
   int GetFramesLeft() override { return 1; }
 
   virtual int16_t GetTrackStart() const { return trackStart_; }
