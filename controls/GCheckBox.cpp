@@ -58,27 +58,39 @@ int GCheckBox::OnKeyDown(int key) {
   // The active flag, not the enabled one, decides.
   if (!active_) return 0;
   if (!IsPressKey(key)) return 0;
-  if (state_ == kCheckBoxUnchecked) {
-    SetState(kCheckBoxUncheckedPressed);
-  } else if (state_ == kCheckBoxChecked) {
-    SetState(kCheckBoxCheckedPressed);
-  }
+  PressDown();
   return 1;
 }
 
 int GCheckBox::OnKeyUp(int key) {
   if (!IsPressKey(key)) return 0;
+  return ReleasePress() ? 1 : 0;
+}
+
+void GCheckBox::PressDown() {
+  if (state_ == kCheckBoxUnchecked) {
+    SetState(kCheckBoxUncheckedPressed);
+  } else if (state_ == kCheckBoxChecked) {
+    SetState(kCheckBoxCheckedPressed);
+  }
+}
+
+bool GCheckBox::ReleasePress() {
   if (state_ == kCheckBoxUncheckedPressed) {
     SetState(kCheckBoxChecked);
     Fire();
-    return 1;
+    return true;
   }
   if (state_ == kCheckBoxCheckedPressed) {
-    SetState(kCheckBoxUnchecked);
-    Fire();
-    return 1;
+    ReleaseCheckedPress();
+    return true;
   }
-  return 0;
+  return false;
+}
+
+void GCheckBox::ReleaseCheckedPress() {
+  SetState(kCheckBoxUnchecked);
+  Fire();
 }
 
 bool GCheckBox::UsableForMouse() const { return animator_ && enabled_ && visible_; }
@@ -86,23 +98,13 @@ bool GCheckBox::UsableForMouse() const { return animator_ && enabled_ && visible
 int GCheckBox::OnLButtonDown(int x, int y) {
   if (!UsableForMouse() || !animator_->IsInRect(x, y)) return 0;
   pressedInside_ = 1;
-  if (state_ == kCheckBoxUnchecked) {
-    SetState(kCheckBoxUncheckedPressed);
-  } else if (state_ == kCheckBoxChecked) {
-    SetState(kCheckBoxCheckedPressed);
-  }
+  PressDown();
   return 1;
 }
 
 int GCheckBox::OnLButtonUp(int x, int y) {
   if (!UsableForMouse() || !animator_->IsInRect(x, y) || !pressedInside_) return 0;
-  if (state_ == kCheckBoxUncheckedPressed) {
-    SetState(kCheckBoxChecked);
-    Fire();
-  } else if (state_ == kCheckBoxCheckedPressed) {
-    SetState(kCheckBoxUnchecked);
-    Fire();
-  }
+  ReleasePress();
   pressedInside_ = 0;
   return 1;
 }

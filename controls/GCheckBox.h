@@ -80,6 +80,13 @@ class GCheckBox : public GPressableControl {
   // The checked look, or the unchecked one offset by ten.
   void SendLook(int16_t checkedLook);
   bool UsableForMouse() const;
+  // A press of the mouse button or a key shows the pressed look of the box as it is.
+  void PressDown();
+  // A press let go on the pressed box checks an unchecked one and fires it;
+  // false when the box was not pressed.
+  bool ReleasePress();
+  // What letting go does to a checked box: here it unchecks and fires.
+  virtual void ReleaseCheckedPress();
 };
 
 class GBaseCheckBoxAnimator : public GSimpleLookAnimator {

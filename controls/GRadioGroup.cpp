@@ -26,31 +26,7 @@ GBaseControl* GRadioButton::CreateFromXml(OBaseDataset* node, GGlobalBase*) {
 
 WString GRadioButton::GetClassId() const { return WString("GRadioButton"); }
 
-int GRadioButton::OnLButtonUp(int x, int y) {
-  if (!UsableForMouse() || !animator_->IsInRect(x, y) || !pressedInside_) return 0;
-  if (state_ == kCheckBoxUncheckedPressed) {
-    SetState(kCheckBoxChecked);
-    Fire();
-  } else if (state_ == kCheckBoxCheckedPressed) {
-    SetState(kCheckBoxChecked);
-  }
-  pressedInside_ = 0;
-  return 1;
-}
-
-int GRadioButton::OnKeyUp(int key) {
-  if (!IsPressKey(key)) return 0;
-  if (state_ == kCheckBoxUncheckedPressed) {
-    SetState(kCheckBoxChecked);
-    Fire();
-    return 1;
-  }
-  if (state_ == kCheckBoxCheckedPressed) {
-    SetState(kCheckBoxChecked);
-    return 1;
-  }
-  return 0;
-}
+void GRadioButton::ReleaseCheckedPress() { SetState(kCheckBoxChecked); }
 
 int GRadioButton::Save(OBaseDataset* node) {
   if (!node || !GBaseControl::Save(node)) return 0;

@@ -17,11 +17,12 @@ class GRadioButton : public GCheckBox {
   static GBaseControl* CreateFromXml(OBaseDataset* node, GGlobalBase* globals);
 
   WString GetClassId() const override;
-  // A press released inside checks the button; a checked one stays checked
-  // and fires nothing.
-  int OnLButtonUp(int x, int y) override;
-  int OnKeyUp(int key) override;
   int Save(OBaseDataset* node) override;
+
+ protected:
+  // A press let go checks the button as on a check box; a checked one stays
+  // checked and fires nothing.
+  void ReleaseCheckedPress() override;
 };
 
 class GRadioGroup : public GBaseGroupControl {

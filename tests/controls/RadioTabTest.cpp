@@ -137,14 +137,18 @@ TEST_F(RadioTabWorld, OtherChildrenCountButStayAlone) {
 TEST_F(RadioTabWorld, SpaceReleaseChecksAnUncheckedButton) {
   std::unique_ptr<GBaseControl> made(Make(ThreeRadios()));
   auto* g = static_cast<GRadioGroup*>(made.get());
+  GroupEvents events;
+  g->SetOwnerListener(&events);
   GBaseControl* third = g->GetChildAt(2);
   third->Press();
   EXPECT_EQ(third->OnKeyUp(static_cast<int>(vk::Space)), 1);
   EXPECT_EQ(third->IsChecked(), 1);
   EXPECT_EQ(g->GetItemIndex(), 2);
+  EXPECT_EQ(events.fired, 1);
   third->Press();
   EXPECT_EQ(third->OnKeyUp(static_cast<int>(vk::Return)), 1);
   EXPECT_EQ(third->IsChecked(), 1);
+  EXPECT_EQ(events.fired, 1);  // a checked button stays checked and fires nothing
   EXPECT_EQ(third->OnKeyUp(static_cast<int>(vk::Left)), 0);
 }
 
