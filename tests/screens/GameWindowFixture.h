@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "FreshHome.h"
 #include "app/KeyCodes.h"
 #include "game/GVCell.h"
 #include "gui/GBaseControl.h"
@@ -21,17 +22,10 @@
 #include "screens/GOptions.h"
 #include "screens/GWindow.h"
 
-class GameWindowTest : public ::testing::Test {
+class GameWindowTest : public FreshHomeTest {
  protected:
   void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() /
-            ("ld_screens_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
-    platform::headless::Reset();
+    ASSERT_NO_FATAL_FAILURE(FreshHomeTest::SetUp());
     // The process-wide generators start alike, so that a test plays the same
     // whichever tests ran before it in the process.
     GParticlesPerformer::SeedTrackRandom(1);
@@ -39,10 +33,8 @@ class GameWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     window_.reset();
-    unsetenv("XDG_DATA_HOME");
-    std::filesystem::remove_all(home_);
+    FreshHomeTest::TearDown();
   }
-  std::filesystem::path ProfileFolder() const { return home_ / "Tarnwhistle" / "LanternDusk"; }
 
   // A player "Ann" saved by an earlier run, with her settings.
   void SavePlayer(int musicVolume = 8000, int soundVolume = 6000) {
@@ -120,6 +112,5 @@ class GameWindowTest : public ::testing::Test {
     hl::PushEvent(hl::KeyEvent(platform::EventType::KeyUp, key));
   }
 
-  std::filesystem::path home_;
   std::unique_ptr<GWindow> window_;
 };

@@ -3,14 +3,13 @@
 // typed name (keys, characters, paste, clicks), Enter creates the player and
 // the main menu follows; saved options take effect at start-up.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "FreshHome.h"
 #include "app/KeyCodes.h"
 #include "audio/GMusicManager.h"
 #include "audio/GSoundManager.h"
@@ -30,22 +29,8 @@ using platform::EventType;
 
 namespace {
 
-class NewPlayerWindow : public ::testing::Test {
+class NewPlayerWindow : public FreshHomeTest {
  protected:
-  void SetUp() override {
-    home_ = fs::temp_directory_path() / ("ld_newplayer_" + std::to_string(getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
-    hl::Reset();
-  }
-  void TearDown() override {
-    unsetenv("XDG_DATA_HOME");
-    fs::remove_all(home_);
-  }
-  fs::path ProfileFolder() const { return home_ / "Tarnwhistle" / "LanternDusk"; }
-
   // Options saved by an earlier run, with no player yet.
   void SaveOptions(int fullScreen, int musicVolume, int soundVolume) {
     GOptions saved;
@@ -102,7 +87,6 @@ class NewPlayerWindow : public ::testing::Test {
     hl::PushEvent(hl::MouseEvent(EventType::MouseUp, x, y));
   }
 
-  fs::path home_;
   GWindow window_;
 };
 

@@ -6,15 +6,13 @@
 // the game is over, the game-over page and the top scores, and back to the
 // main menu. The saved profile and top-score files tell the rest.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FreshHome.h"
 #include "app/AppMain.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
@@ -28,7 +26,6 @@
 #include "screens/GWindow.h"
 
 namespace hl = platform::headless;
-namespace fs = std::filesystem;
 using platform::EventType;
 
 namespace {
@@ -66,20 +63,11 @@ void PressKey(uint32_t vk) {
   hl::PushEvent(hl::KeyEvent(EventType::KeyUp, vk));
 }
 
-class PlayFromMenus : public ::testing::Test {
+class PlayFromMenus : public FreshHomeTest {
  protected:
-  void SetUp() override {
-    home_ = fs::temp_directory_path() / ("ld_play_" + std::to_string(getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
-    hl::Reset();
-  }
   void TearDown() override {
     SetProgramArguments(0, nullptr);
-    unsetenv("XDG_DATA_HOME");
-    fs::remove_all(home_);
+    FreshHomeTest::TearDown();
   }
 
   GDialog* Top() { return window_->GetTop(); }
@@ -103,7 +91,6 @@ class PlayFromMenus : public ::testing::Test {
     y = oy + 40 * row + 20;
   }
 
-  fs::path home_;
   std::unique_ptr<PlayedWindow> window_;
 };
 
