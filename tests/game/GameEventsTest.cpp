@@ -143,31 +143,6 @@ struct LoggingStatistics : GStatistics {
   Log* log;
 };
 
-struct QuietScene : GGameScene {
-  void PrepareFactory(GObjectFactory&) override {}
-  void SetCubeMoveSpeed(int32_t) override {}
-  GGunVisual* MakeGunVisual() override { return new FakeGunVisual(); }
-  bool IsGunOverBoard() const override { return true; }
-  void PlayEffect(int, GCell*) override {}
-  void ShowScorePopup(int32_t, float, float, float, float, int) override {}
-  void SetFaceMood(int) override {}
-  int GetFaceMood() const override { return 0; }
-  void ShowPharaohFace(int) override {}
-  void HidePharaohFace() override {}
-  void FinishPharaohFace() override {}
-  void StopFaceEffect() override {}
-  bool IsFaceEffectEmpty() const override { return true; }
-  bool IsFaceEffectDone() const override { return true; }
-  bool IsFaceAtEnd() const override { return true; }
-  bool IsGameContinuing() const override { return true; }
-  void WarnTime(int) override {}
-  void BlinkBudget(int) override {}
-  void SetTimedBudget(int32_t) override {}
-  void ShowMessage(const WString&, int32_t) override {}
-  void SetTargets(int32_t) override {}
-  void SetLives(int32_t) override {}
-};
-
 // A session whose listeners are the real sound player and statistics.
 struct ListeningSession : GGameSession {
   ListeningSession(Log* log, FakeOptions* options, const GLevelRecord* record)
