@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FreshHome.h"
+#include "PlayerInput.h"
 #include "app/KeyCodes.h"
 #include "game/GVCell.h"
 #include "gui/GBaseControl.h"
@@ -91,26 +92,16 @@ class GameWindowTest : public FreshHomeTest {
   }
   GGlobal* Globals() const { return window_->GetGlobal(); }
 
-  void Click(int x, int y) {
-    namespace hl = platform::headless;
-    hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, x, y));
-    hl::PushEvent(hl::MouseEvent(platform::EventType::MouseDown, x, y));
-    hl::PushEvent(hl::MouseEvent(platform::EventType::MouseUp, x, y));
-  }
-  // Clicks the middle of the top dialog's control, as a player aims at it.
-  bool ClickControl(const char* name) {
-    GBaseControl* c = Control(name);
+  // Clicks the middle of the control, as a player aims at it; false where
+  // there is no control or it shows nothing.
+  static bool ClickMiddle(const GBaseControl* c) {
     if (!c || !c->GetAnimator()) return false;
     const ORect r = c->GetAnimator()->GetRect();
     Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     return true;
   }
-  void Key(uint32_t key, char16_t typed = 0) {
-    namespace hl = platform::headless;
-    hl::PushEvent(hl::KeyEvent(platform::EventType::KeyDown, key));
-    if (typed) hl::PushEvent(hl::CharEvent(typed));
-    hl::PushEvent(hl::KeyEvent(platform::EventType::KeyUp, key));
-  }
+  // Clicks the top dialog's control.
+  bool ClickControl(const char* name) { return ClickMiddle(Control(name)); }
 
   std::unique_ptr<GWindow> window_;
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "FreshHome.h"
+#include "PlayerInput.h"
 #include "app/KeyCodes.h"
 #include "audio/GMusicManager.h"
 #include "audio/GSoundManager.h"
@@ -65,26 +66,6 @@ class NewPlayerWindow : public FreshHomeTest {
   GBaseControl* Control(const char* name) {
     GDialog* d = window_.FindDialog("NewUser");
     return d ? d->GetContext()->FindControl(name) : nullptr;
-  }
-
-  // A key as the SDL back end delivers it: the key down, the character it
-  // types (control characters included, as Windows sends them), the key up.
-  void Key(uint32_t key, char16_t typed = 0) {
-    hl::PushEvent(hl::KeyEvent(EventType::KeyDown, key));
-    if (typed) hl::PushEvent(hl::CharEvent(typed));
-    hl::PushEvent(hl::KeyEvent(EventType::KeyUp, key));
-  }
-  void Type(const char* text) {
-    for (const char* p = text; *p; ++p) {
-      const char c = *p;
-      const uint32_t key = c >= 'a' && c <= 'z' ? static_cast<uint32_t>(c - 'a' + 'A') : static_cast<uint32_t>(c);
-      Key(key, static_cast<char16_t>(c));
-    }
-  }
-  void Click(int x, int y) {
-    hl::PushEvent(hl::MouseEvent(EventType::MouseMove, x, y));
-    hl::PushEvent(hl::MouseEvent(EventType::MouseDown, x, y));
-    hl::PushEvent(hl::MouseEvent(EventType::MouseUp, x, y));
   }
 
   GWindow window_;

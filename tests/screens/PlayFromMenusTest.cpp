@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FreshHome.h"
+#include "PlayerInput.h"
 #include "app/AppMain.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
@@ -42,26 +43,6 @@ class PlayedWindow : public GWindow {
   std::function<void()> player;
   int frames = 0;
 };
-
-void Click(int x, int y) {
-  hl::PushEvent(hl::MouseEvent(EventType::MouseMove, x, y));
-  hl::PushEvent(hl::MouseEvent(EventType::MouseDown, x, y));
-  hl::PushEvent(hl::MouseEvent(EventType::MouseUp, x, y));
-}
-
-void TypeText(const char* text) {
-  for (const char* c = text; *c; ++c) {
-    const uint32_t vk = static_cast<uint32_t>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
-    hl::PushEvent(hl::KeyEvent(EventType::KeyDown, vk));
-    hl::PushEvent(hl::CharEvent(static_cast<char16_t>(*c)));
-    hl::PushEvent(hl::KeyEvent(EventType::KeyUp, vk));
-  }
-}
-
-void PressKey(uint32_t vk) {
-  hl::PushEvent(hl::KeyEvent(EventType::KeyDown, vk));
-  hl::PushEvent(hl::KeyEvent(EventType::KeyUp, vk));
-}
 
 class PlayFromMenus : public FreshHomeTest {
  protected:
@@ -137,8 +118,8 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
     switch (step) {
       case kName:
         if (!TopIs("NewUser")) return;
-        TypeText("Ann");
-        PressKey(0x0D);
+        Type("Ann");
+        Key(0x0D);
         step = kMenu;
         break;
       case kMenu:
