@@ -390,6 +390,20 @@ void Walk(OBitmap& target, const OBitmap& source, int x, int y, const ORect* are
   src.mNext = mstep;
   const ptrdiff_t tpitch = target.GetPitch();
   ptrdiff_t doff = static_cast<ptrdiff_t>(b.top) * tpitch + static_cast<ptrdiff_t>(b.left) * 3;
+  if constexpr (std::is_same_v<Blend, CopyBlend> && !FX && !FY) {
+    // Whole rows lying one after the other in both (a full frame): one copy,
+    // which runs at memory speed without a call per row. Not where the two
+    // overlap, since row by row is what the copy means there.
+    const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(b.w) * 3, bytes = rowBytes * b.h;
+    const uint8_t* from = sbase + soff;
+    uint8_t* to = tbits + doff;
+    const auto at = [](const uint8_t* p) { return reinterpret_cast<uintptr_t>(p); };
+    if (tpitch == rowBytes && sstep == rowBytes &&
+        (at(to) + static_cast<uintptr_t>(bytes) <= at(from) || at(from) + static_cast<uintptr_t>(bytes) <= at(to))) {
+      std::memcpy(to, from, static_cast<size_t>(bytes));
+      return;
+    }
+  }
   for (int i = 0; i < b.h; ++i) {
     if constexpr (Blend::kSource != Source::None) src.s = sbase + soff;
     if constexpr (Blend::kMask) src.m = mbase + moff;

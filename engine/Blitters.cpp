@@ -15,20 +15,30 @@ struct PortableRoutine {
   }
 };
 
-bool CpuHasAvx2() {
 #if defined(__x86_64__) || defined(__i386__)
+bool CpuHasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
-#else
-  return false;
-#endif
 }
+bool CpuHasAvx512Vbmi() {
+  return CpuHasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+}
+#else
+bool CpuHasAvx2() { return false; }
+bool CpuHasAvx512Vbmi() { return false; }
+#endif
 
 const BlitTable* g_active = nullptr;
 const SubpixelTable* g_activeSub = nullptr;
 Path g_path = Path::Portable;
 
-Path BestPath() { return PathAvailable(Path::Avx2) ? Path::Avx2 : Path::Portable; }
+Path BestPath() {
+  for (const Path path : {Path::Avx512Vbmi, Path::Avx2}) {
+    if (PathAvailable(path)) return path;
+  }
+  return Path::Portable;
+}
 
 }  // namespace
 
@@ -44,8 +54,12 @@ const BlitTable& PortableTable() {
 
 bool PathAvailable(Path path) {
   switch (path) {
-    case Path::Portable: return true;
-    case Path::Avx2: return Avx2Table() != nullptr && Avx2SubpixelTable() != nullptr && CpuHasAvx2();
+    case Path::Portable:
+      return true;
+    case Path::Avx2:
+      return Avx2Table() != nullptr && Avx2SubpixelTable() != nullptr && CpuHasAvx2();
+    case Path::Avx512Vbmi:
+      return Avx512VbmiTable() != nullptr && Avx2SubpixelTable() != nullptr && CpuHasAvx512Vbmi();
   }
   return false;
 }
@@ -53,8 +67,21 @@ bool PathAvailable(Path path) {
 bool UsePath(Path path) {
   if (!PathAvailable(path)) return false;
   g_path = path;
-  g_active = path == Path::Avx2 ? Avx2Table() : &PortableTable();
-  g_activeSub = path == Path::Avx2 ? Avx2SubpixelTable() : &PortableSubpixelTable();
+  switch (path) {
+    case Path::Portable:
+      g_active = &PortableTable();
+      g_activeSub = &PortableSubpixelTable();
+      break;
+    case Path::Avx2:
+      g_active = Avx2Table();
+      g_activeSub = Avx2SubpixelTable();
+      break;
+    case Path::Avx512Vbmi:
+      // Sub-pixel rows have no mirrored runs to gain from the permutes.
+      g_active = Avx512VbmiTable();
+      g_activeSub = Avx2SubpixelTable();
+      break;
+  }
   return true;
 }
 
@@ -68,25 +95,37 @@ Path CurrentPath() {
   return g_path;
 }
 
-const char* PathName(Path path) { return path == Path::Avx2 ? "avx2" : "portable"; }
+const char* PathName(Path path) {
+  switch (path) {
+    case Path::Portable:
+      return "portable";
+    case Path::Avx2:
+      return "avx2";
+    case Path::Avx512Vbmi:
+      return "avx512vbmi";
+  }
+  return "?";
+}
 
 }  // namespace blit
 
 // The public routines go through the chosen table.
 #define LD_PARAMS_Plain OBitmap &target, const OBitmap &source, int16_t x, int16_t y, const ORect *area
 #define LD_ARGS_Plain target, source, x, y, area
-#define LD_PARAMS_Opacity OBitmap &target, const OBitmap &source, int16_t x, int16_t y, uint8_t opacity, const ORect *area
+#define LD_PARAMS_Opacity \
+  OBitmap &target, const OBitmap &source, int16_t x, int16_t y, uint8_t opacity, const ORect *area
 #define LD_ARGS_Opacity target, source, x, y, opacity, area
-#define LD_PARAMS_Ramp OBitmap &target, const OBitmap &source, int16_t x, int16_t y, const uint32_t *ramp, const ORect *area
+#define LD_PARAMS_Ramp \
+  OBitmap &target, const OBitmap &source, int16_t x, int16_t y, const uint32_t *ramp, const ORect *area
 #define LD_ARGS_Ramp target, source, x, y, ramp, area
 #define LD_PARAMS_RampOpacity \
   OBitmap &target, const OBitmap &source, int16_t x, int16_t y, const uint32_t *ramp, uint8_t opacity, const ORect *area
 #define LD_ARGS_RampOpacity target, source, x, y, ramp, opacity, area
 
-#define LD_BLIT_PUBLIC(Name, Sig, B)                                                                        \
-  void Blit##Name(LD_PARAMS_##Sig) { blit::ActiveTable().Name[0](LD_ARGS_##Sig); }                       \
-  void Blit##Name##FlipX(LD_PARAMS_##Sig) { blit::ActiveTable().Name[1](LD_ARGS_##Sig); }                \
-  void Blit##Name##FlipY(LD_PARAMS_##Sig) { blit::ActiveTable().Name[2](LD_ARGS_##Sig); }                \
+#define LD_BLIT_PUBLIC(Name, Sig, B)                                                      \
+  void Blit##Name(LD_PARAMS_##Sig) { blit::ActiveTable().Name[0](LD_ARGS_##Sig); }        \
+  void Blit##Name##FlipX(LD_PARAMS_##Sig) { blit::ActiveTable().Name[1](LD_ARGS_##Sig); } \
+  void Blit##Name##FlipY(LD_PARAMS_##Sig) { blit::ActiveTable().Name[2](LD_ARGS_##Sig); } \
   void Blit##Name##FlipXY(LD_PARAMS_##Sig) { blit::ActiveTable().Name[3](LD_ARGS_##Sig); }
 
 LD_BLIT_KINDS(LD_BLIT_PUBLIC)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "engine/BlitPaths.h"
 #include "engine/Blitters.h"
@@ -212,6 +213,42 @@ TEST(BlitterRounding, HandCheckedValues) {
     OnePixel px(c.layout, c.kind, c.alpha, c.s, c.t, c.m);
     c.blit(*px.dst->bitmap, *px.src->bitmap);
     EXPECT_EQ(c.expected, px.Result()) << c.what;
+  }
+}
+
+// A copy between whole frames whose rows lie one after the other is done in one
+// piece; a bitmap copied onto itself keeps its row-by-row result, top row first.
+TEST(BlitCopyWholeRows, OnePieceBetweenFramesAndRowByRowOntoItself) {
+  constexpr int kW = 8, kH = 5;
+  struct Case {
+    const char* what;
+    int y;                // where the frame is copied onto itself
+    int fromRow[kH];      // which original row each row ends as
+  };
+  const Case cases[] = {{"down a row", 1, {0, 0, 0, 0, 0}}, {"up a row", -1, {1, 2, 3, 4, 4}}};
+  for (const blit::Path path : blit::kAllPaths) {
+    if (!blit::PathAvailable(path)) continue;
+    const blit::Path saved = blit::CurrentPath();
+    blit::UsePath(path);
+    auto fill = [](OBitmap& b) {
+      for (int i = 0; i < kW * kH * 3; ++i) b.GetBits()[i] = static_cast<uint8_t>(7 * i + 1);
+    };
+    std::unique_ptr<OBitmap> from(CreateBitmap(kW, kH, 0, 0)), to(CreateBitmap(kW, kH, 0, 0));
+    ASSERT_EQ(kW * 3, from->GetPitch());
+    fill(*from);
+    BlitCopy(*to, *from, 0, 0);
+    EXPECT_TRUE(std::equal(from->GetBits(), from->GetBits() + kW * kH * 3, to->GetBits())) << blit::PathName(path);
+    for (const Case& c : cases) {
+      fill(*from);
+      std::vector<uint8_t> before(from->GetBits(), from->GetBits() + kW * kH * 3);
+      BlitCopy(*from, *from, 0, static_cast<int16_t>(c.y));
+      for (int r = 0; r < kH; ++r) {
+        EXPECT_TRUE(std::equal(before.begin() + c.fromRow[r] * kW * 3, before.begin() + (c.fromRow[r] + 1) * kW * 3,
+                               from->GetBits() + r * kW * 3))
+            << blit::PathName(path) << " " << c.what << " row " << r;
+      }
+    }
+    blit::UsePath(saved);
   }
 }
 
