@@ -101,7 +101,7 @@ class ScreenRoad : public GameWindowTest {
                levelPlayed = Game()->GetLevelIndex();
                ClickCell(3, 0);
              }},
-            {"LevelCompleted", nullptr, [this] { Click(400, 150); }},
+            {"LevelCompleted", nullptr, [] { Click(400, 150); }},
             {"LevelCompleted", [this] { return !Control("btnNext")->IsHidden(); }, [this] { ClickControl("btnNext"); }}};
   }
   bool BoardReady() const {
