@@ -484,7 +484,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --blit_path=portable (or avx2) times that build of the routines instead of
+  // --blit_path=portable (or avx2, avx512vbmi) times that build of the routines instead of
   // the best one the processor runs.
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

@@ -229,10 +229,21 @@ struct RowSource {
 constexpr int kRun = 256;
 inline constexpr uint8_t kNoColour[kRun * 3] = {};
 
+// Set while the routines in use may turn mirrored rows round with byte
+// shuffles (SSSE3 and up): one instruction for five pixels where SSE2 alone
+// takes thirteen.
+extern bool g_shuffleMirrors;
+// MirroredCopy with byte shuffles; only where the processor has SSSE3.
+void MirroredCopyShuffled(uint8_t* d, const uint8_t* s, int w);
+
 // w pixels walked right to left from s (pixel j at s - 3j) into d, in order.
 inline void MirroredCopy(uint8_t* d, const uint8_t* s, int w) {
   int j = 0;
 #if defined(__SSE2__)
+  if (g_shuffleMirrors && w >= 6) {
+    MirroredCopyShuffled(d, s, w);
+    return;
+  }
   // Five pixels at a time, turned round by byte shifts within one 16-byte load
   // that starts a byte below the fifth pixel; each 16-byte store's spare last
   // byte is rewritten by the next one.
@@ -390,6 +401,20 @@ void Walk(OBitmap& target, const OBitmap& source, int x, int y, const ORect* are
   src.mNext = mstep;
   const ptrdiff_t tpitch = target.GetPitch();
   ptrdiff_t doff = static_cast<ptrdiff_t>(b.top) * tpitch + static_cast<ptrdiff_t>(b.left) * 3;
+  if constexpr (std::is_same_v<Blend, CopyBlend> && !FX && !FY) {
+    // Whole rows lying one after the other in both (a full frame): one copy,
+    // which runs at memory speed without a call per row. Not where the two
+    // overlap, since row by row is what the copy means there.
+    const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(b.w) * 3, bytes = rowBytes * b.h;
+    const uint8_t* from = sbase + soff;
+    uint8_t* to = tbits + doff;
+    const auto at = [](const uint8_t* p) { return reinterpret_cast<uintptr_t>(p); };
+    if (tpitch == rowBytes && sstep == rowBytes &&
+        (at(to) + static_cast<uintptr_t>(bytes) <= at(from) || at(from) + static_cast<uintptr_t>(bytes) <= at(to))) {
+      std::memcpy(to, from, static_cast<size_t>(bytes));
+      return;
+    }
+  }
   for (int i = 0; i < b.h; ++i) {
     if constexpr (Blend::kSource != Source::None) src.s = sbase + soff;
     if constexpr (Blend::kMask) src.m = mbase + moff;

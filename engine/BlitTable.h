@@ -17,22 +17,22 @@ using RampFn = void (*)(OBitmap&, const OBitmap&, int16_t, int16_t, const uint32
 using RampOpacityFn = void (*)(OBitmap&, const OBitmap&, int16_t, int16_t, const uint32_t*, uint8_t, const ORect*);
 
 // name, parameter set, blend
-#define LD_BLIT_KINDS(X)                                          \
-  X(Copy, Plain, CopyBlend)                                       \
-  X(Alpha, Opacity, AlphaBlend)                                   \
-  X(ColorKey, Plain, ColorKeyBlend)                               \
-  X(ColorKeyAlpha, Opacity, ColorKeyAlphaBlend)                   \
-  X(Masked, Plain, MaskedBlend)                                   \
-  X(MaskedAlpha, Opacity, MaskedAlphaBlend)                       \
-  X(Shadow, Plain, ShadowBlend)                                   \
-  X(Light, Plain, LightBlend)                                     \
-  X(Ramp, Ramp, RampBlend)                                        \
-  X(RampAlpha, RampOpacity, RampAlphaBlend)                       \
-  X(Indexed, Plain, Indexed<CopyBlend>)                           \
-  X(IndexedAlpha, Opacity, Indexed<AlphaBlend>)                   \
-  X(IndexedColorKey, Plain, Indexed<ColorKeyBlend>)               \
-  X(IndexedColorKeyAlpha, Opacity, Indexed<ColorKeyAlphaBlend>)   \
-  X(IndexedMasked, Plain, Indexed<MaskedBlend>)                   \
+#define LD_BLIT_KINDS(X)                                        \
+  X(Copy, Plain, CopyBlend)                                     \
+  X(Alpha, Opacity, AlphaBlend)                                 \
+  X(ColorKey, Plain, ColorKeyBlend)                             \
+  X(ColorKeyAlpha, Opacity, ColorKeyAlphaBlend)                 \
+  X(Masked, Plain, MaskedBlend)                                 \
+  X(MaskedAlpha, Opacity, MaskedAlphaBlend)                     \
+  X(Shadow, Plain, ShadowBlend)                                 \
+  X(Light, Plain, LightBlend)                                   \
+  X(Ramp, Ramp, RampBlend)                                      \
+  X(RampAlpha, RampOpacity, RampAlphaBlend)                     \
+  X(Indexed, Plain, Indexed<CopyBlend>)                         \
+  X(IndexedAlpha, Opacity, Indexed<AlphaBlend>)                 \
+  X(IndexedColorKey, Plain, Indexed<ColorKeyBlend>)             \
+  X(IndexedColorKeyAlpha, Opacity, Indexed<ColorKeyAlphaBlend>) \
+  X(IndexedMasked, Plain, Indexed<MaskedBlend>)                 \
   X(IndexedMaskedAlpha, Opacity, Indexed<MaskedAlphaBlend>)
 
 struct BlitTable {
@@ -62,10 +62,10 @@ void EntryRampOpacity(OBitmap& t, const OBitmap& s, int16_t x, int16_t y, const 
 template <template <class, bool, bool> class R>
 BlitTable MakeTable() {
   BlitTable t{};
-#define LD_BLIT_ENTRY(Name, Sig, B)                    \
-  t.Name[0] = &Entry##Sig<R, B, false, false>;         \
-  t.Name[1] = &Entry##Sig<R, B, true, false>;          \
-  t.Name[2] = &Entry##Sig<R, B, false, true>;          \
+#define LD_BLIT_ENTRY(Name, Sig, B)            \
+  t.Name[0] = &Entry##Sig<R, B, false, false>; \
+  t.Name[1] = &Entry##Sig<R, B, true, false>;  \
+  t.Name[2] = &Entry##Sig<R, B, false, true>;  \
   t.Name[3] = &Entry##Sig<R, B, true, true>;
   LD_BLIT_KINDS(LD_BLIT_ENTRY)
 #undef LD_BLIT_ENTRY
@@ -96,7 +96,11 @@ void SubEntryOpacity(OBitmap& t, const OBitmap& s, int16_t x, int16_t y, int16_t
 template <template <class, bool, bool> class R, class Masked, class MaskedAlpha, class Shadow, class LightAlpha>
 SubpixelTable MakeSubpixelTable() {
   SubpixelTable t{};
-#define LD_SUB_ENTRY(field, Sig, K)                    t.field[0] = &Sig<R, K, false, false>;               t.field[1] = &Sig<R, K, true, false>;                t.field[2] = &Sig<R, K, false, true>;                t.field[3] = &Sig<R, K, true, true>;
+#define LD_SUB_ENTRY(field, Sig, K)      \
+  t.field[0] = &Sig<R, K, false, false>; \
+  t.field[1] = &Sig<R, K, true, false>;  \
+  t.field[2] = &Sig<R, K, false, true>;  \
+  t.field[3] = &Sig<R, K, true, true>;
   LD_SUB_ENTRY(masked, SubEntryPlain, Masked)
   LD_SUB_ENTRY(shadow, SubEntryPlain, Shadow)
   LD_SUB_ENTRY(maskedAlpha, SubEntryOpacity, MaskedAlpha)
@@ -105,9 +109,10 @@ SubpixelTable MakeSubpixelTable() {
   return t;
 }
 
-// The portable table, and the AVX2 one (null where the build has none).
+// The portable table, and the wider ones (null where the build has none).
 const BlitTable& PortableTable();
 const BlitTable* Avx2Table();
+const BlitTable* Avx512VbmiTable();
 const SubpixelTable& PortableSubpixelTable();
 const SubpixelTable* Avx2SubpixelTable();
 // The tables of the path in use (the best one until a path is picked).

@@ -1,5 +1,9 @@
 #include "engine/Blitters.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "engine/BlitCore.h"
 #include "engine/BlitPaths.h"
 #include "engine/BlitTable.h"
@@ -15,22 +19,75 @@ struct PortableRoutine {
   }
 };
 
-bool CpuHasAvx2() {
 #if defined(__x86_64__) || defined(__i386__)
+bool CpuHasSsse3() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}
+bool CpuHasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
-#else
-  return false;
-#endif
 }
+bool CpuHasAvx512Vbmi() {
+  return CpuHasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+}
+#else
+bool CpuHasSsse3() { return false; }
+bool CpuHasAvx2() { return false; }
+bool CpuHasAvx512Vbmi() { return false; }
+#endif
 
 const BlitTable* g_active = nullptr;
 const SubpixelTable* g_activeSub = nullptr;
 Path g_path = Path::Portable;
 
-Path BestPath() { return PathAvailable(Path::Avx2) ? Path::Avx2 : Path::Portable; }
+Path BestPath() {
+  for (const Path path : {Path::Avx512Vbmi, Path::Avx2, Path::Ssse3}) {
+    if (PathAvailable(path)) return path;
+  }
+  return Path::Portable;
+}
 
 }  // namespace
+
+bool g_shuffleMirrors = false;
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) void MirroredCopyShuffled(uint8_t* d, const uint8_t* s, int w) {
+  // Five pixels (15 bytes) of a load that starts a byte below the walk's fifth
+  // pixel turn round in one shuffle; each 16-byte store's spare last byte is
+  // rewritten by the next one, and the row's last 16 bytes come from two loads
+  // so that nothing reaches past either row.
+  const __m128i five = _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, -128);
+  int j = 0;
+  for (; 3 * j + 31 <= 3 * w; j += 10) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 13));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 28));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), _mm_shuffle_epi8(a, five));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j + 15), _mm_shuffle_epi8(b, five));
+  }
+  if (3 * j + 16 <= 3 * w) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 13));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), _mm_shuffle_epi8(a, five));
+  }
+  // The last five walked pixels and the top byte of the sixth last; low is the
+  // lowest walked pixel (the row's last).
+  const uint8_t* low = s - 3 * (w - 1);
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 2));
+  const __m128i pickA = _mm_setr_epi8(-128, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2);
+  const __m128i pickB =
+      _mm_setr_epi8(15, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * w - 16),
+                   _mm_or_si128(_mm_shuffle_epi8(a, pickA), _mm_shuffle_epi8(b, pickB)));
+}
+#else
+void MirroredCopyShuffled(uint8_t* d, const uint8_t* s, int w) {
+  g_shuffleMirrors = false;
+  MirroredCopy(d, s, w);
+}
+#endif
 
 const BlitTable& ActiveTable() {
   if (!g_active) UsePath(BestPath());
@@ -44,8 +101,14 @@ const BlitTable& PortableTable() {
 
 bool PathAvailable(Path path) {
   switch (path) {
-    case Path::Portable: return true;
-    case Path::Avx2: return Avx2Table() != nullptr && Avx2SubpixelTable() != nullptr && CpuHasAvx2();
+    case Path::Portable:
+      return true;
+    case Path::Ssse3:
+      return CpuHasSsse3();
+    case Path::Avx2:
+      return Avx2Table() != nullptr && Avx2SubpixelTable() != nullptr && CpuHasAvx2();
+    case Path::Avx512Vbmi:
+      return Avx512VbmiTable() != nullptr && Avx2SubpixelTable() != nullptr && CpuHasAvx512Vbmi();
   }
   return false;
 }
@@ -53,8 +116,23 @@ bool PathAvailable(Path path) {
 bool UsePath(Path path) {
   if (!PathAvailable(path)) return false;
   g_path = path;
-  g_active = path == Path::Avx2 ? Avx2Table() : &PortableTable();
-  g_activeSub = path == Path::Avx2 ? Avx2SubpixelTable() : &PortableSubpixelTable();
+  g_shuffleMirrors = path != Path::Portable;
+  switch (path) {
+    case Path::Portable:
+    case Path::Ssse3:
+      g_active = &PortableTable();
+      g_activeSub = &PortableSubpixelTable();
+      break;
+    case Path::Avx2:
+      g_active = Avx2Table();
+      g_activeSub = Avx2SubpixelTable();
+      break;
+    case Path::Avx512Vbmi:
+      // Sub-pixel rows have no mirrored runs to gain from the permutes.
+      g_active = Avx512VbmiTable();
+      g_activeSub = Avx2SubpixelTable();
+      break;
+  }
   return true;
 }
 
@@ -68,25 +146,39 @@ Path CurrentPath() {
   return g_path;
 }
 
-const char* PathName(Path path) { return path == Path::Avx2 ? "avx2" : "portable"; }
+const char* PathName(Path path) {
+  switch (path) {
+    case Path::Portable:
+      return "portable";
+    case Path::Ssse3:
+      return "ssse3";
+    case Path::Avx2:
+      return "avx2";
+    case Path::Avx512Vbmi:
+      return "avx512vbmi";
+  }
+  return "?";
+}
 
 }  // namespace blit
 
 // The public routines go through the chosen table.
 #define LD_PARAMS_Plain OBitmap &target, const OBitmap &source, int16_t x, int16_t y, const ORect *area
 #define LD_ARGS_Plain target, source, x, y, area
-#define LD_PARAMS_Opacity OBitmap &target, const OBitmap &source, int16_t x, int16_t y, uint8_t opacity, const ORect *area
+#define LD_PARAMS_Opacity \
+  OBitmap &target, const OBitmap &source, int16_t x, int16_t y, uint8_t opacity, const ORect *area
 #define LD_ARGS_Opacity target, source, x, y, opacity, area
-#define LD_PARAMS_Ramp OBitmap &target, const OBitmap &source, int16_t x, int16_t y, const uint32_t *ramp, const ORect *area
+#define LD_PARAMS_Ramp \
+  OBitmap &target, const OBitmap &source, int16_t x, int16_t y, const uint32_t *ramp, const ORect *area
 #define LD_ARGS_Ramp target, source, x, y, ramp, area
 #define LD_PARAMS_RampOpacity \
   OBitmap &target, const OBitmap &source, int16_t x, int16_t y, const uint32_t *ramp, uint8_t opacity, const ORect *area
 #define LD_ARGS_RampOpacity target, source, x, y, ramp, opacity, area
 
-#define LD_BLIT_PUBLIC(Name, Sig, B)                                                                        \
-  void Blit##Name(LD_PARAMS_##Sig) { blit::ActiveTable().Name[0](LD_ARGS_##Sig); }                       \
-  void Blit##Name##FlipX(LD_PARAMS_##Sig) { blit::ActiveTable().Name[1](LD_ARGS_##Sig); }                \
-  void Blit##Name##FlipY(LD_PARAMS_##Sig) { blit::ActiveTable().Name[2](LD_ARGS_##Sig); }                \
+#define LD_BLIT_PUBLIC(Name, Sig, B)                                                      \
+  void Blit##Name(LD_PARAMS_##Sig) { blit::ActiveTable().Name[0](LD_ARGS_##Sig); }        \
+  void Blit##Name##FlipX(LD_PARAMS_##Sig) { blit::ActiveTable().Name[1](LD_ARGS_##Sig); } \
+  void Blit##Name##FlipY(LD_PARAMS_##Sig) { blit::ActiveTable().Name[2](LD_ARGS_##Sig); } \
   void Blit##Name##FlipXY(LD_PARAMS_##Sig) { blit::ActiveTable().Name[3](LD_ARGS_##Sig); }
 
 LD_BLIT_KINDS(LD_BLIT_PUBLIC)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "engine/BlitPaths.h"
 #include "engine/Blitters.h"
@@ -99,16 +100,7 @@ ORect RandomArea(std::mt19937& rng, int tw, int th) {
 }
 
 // Every build of the routines the processor runs, each against the reference.
-class BlitterMatchesReference : public ::testing::TestWithParam<std::tuple<blit::Path, BlendCase>> {
- protected:
-  void SetUp() override {
-    if (!blit::PathAvailable(std::get<0>(GetParam()))) GTEST_SKIP() << "not on this processor";
-    saved_ = blit::CurrentPath();
-    blit::UsePath(std::get<0>(GetParam()));
-  }
-  void TearDown() override { blit::UsePath(saved_); }
-  blit::Path saved_ = blit::Path::Portable;
-};
+using BlitterMatchesReference = OnEachPath<BlendCase>;
 
 TEST_P(BlitterMatchesReference, OverRandomPlacements) {
   const BlendCase& k = std::get<1>(GetParam());
@@ -126,9 +118,7 @@ TEST_P(BlitterMatchesReference, OverRandomPlacements) {
     std::optional<ORect> area;
     if (rng() % 2) area = RandomArea(rng, tw, th);
 
-    Target got(tw, th, static_cast<int>(rng() % 5), rng);
-    Target want(tw, th, got.stride - tw * 3, rng);
-    want.mem = got.mem;
+    auto [got, want] = TargetPair(tw, th, static_cast<int>(rng() % 5), rng);
     k.walks[walk](*got.bitmap, *src->bitmap, static_cast<int16_t>(x), static_cast<int16_t>(y), p,
                   area ? &*area : nullptr);
     Reference(k, want, *src, x, y, walk, p, area ? &*area : nullptr);
@@ -149,9 +139,7 @@ TEST_P(BlitterMatchesReference, EveryRowWidth) {
       for (const int x : {1, -2}) {
         auto src = MakeSource(k.layout, k.kind, sw, 2, k.alpha, rng);
         Params p{RandomOpacity(rng), src->ramp.empty() ? nullptr : src->ramp.data()};
-        Target got(sw + 2, 3, 0, rng);
-        Target want(sw + 2, 3, 0, rng);
-        want.mem = got.mem;
+        auto [got, want] = TargetPair(sw + 2, 3, 0, rng);
         k.walks[walk](*got.bitmap, *src->bitmap, static_cast<int16_t>(x), 1, p, nullptr);
         Reference(k, want, *src, x, 1, walk, p, nullptr);
         ASSERT_EQ(want.mem, got.mem) << k.name << " width " << sw << " walk " << walk << " at " << x;
@@ -162,10 +150,7 @@ TEST_P(BlitterMatchesReference, EveryRowWidth) {
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, BlitterMatchesReference,
                          ::testing::Combine(::testing::ValuesIn(blit::kAllPaths), ::testing::ValuesIn(kCases)),
-                         [](const auto& info) {
-                           return std::string(blit::PathName(std::get<0>(info.param))) + "_" +
-                                  std::get<1>(info.param).name;
-                         });
+                         PathAndCaseName());
 
 // ---- Hand-checked cases ------------------------------------------------------
 
@@ -228,6 +213,42 @@ TEST(BlitterRounding, HandCheckedValues) {
     OnePixel px(c.layout, c.kind, c.alpha, c.s, c.t, c.m);
     c.blit(*px.dst->bitmap, *px.src->bitmap);
     EXPECT_EQ(c.expected, px.Result()) << c.what;
+  }
+}
+
+// A copy between whole frames whose rows lie one after the other is done in one
+// piece; a bitmap copied onto itself keeps its row-by-row result, top row first.
+TEST(BlitCopyWholeRows, OnePieceBetweenFramesAndRowByRowOntoItself) {
+  constexpr int kW = 8, kH = 5;
+  struct Case {
+    const char* what;
+    int y;                // where the frame is copied onto itself
+    int fromRow[kH];      // which original row each row ends as
+  };
+  const Case cases[] = {{"down a row", 1, {0, 0, 0, 0, 0}}, {"up a row", -1, {1, 2, 3, 4, 4}}};
+  for (const blit::Path path : blit::kAllPaths) {
+    if (!blit::PathAvailable(path)) continue;
+    const blit::Path saved = blit::CurrentPath();
+    blit::UsePath(path);
+    auto fill = [](OBitmap& b) {
+      for (int i = 0; i < kW * kH * 3; ++i) b.GetBits()[i] = static_cast<uint8_t>(7 * i + 1);
+    };
+    std::unique_ptr<OBitmap> from(CreateBitmap(kW, kH, 0, 0)), to(CreateBitmap(kW, kH, 0, 0));
+    ASSERT_EQ(kW * 3, from->GetPitch());
+    fill(*from);
+    BlitCopy(*to, *from, 0, 0);
+    EXPECT_TRUE(std::equal(from->GetBits(), from->GetBits() + kW * kH * 3, to->GetBits())) << blit::PathName(path);
+    for (const Case& c : cases) {
+      fill(*from);
+      std::vector<uint8_t> before(from->GetBits(), from->GetBits() + kW * kH * 3);
+      BlitCopy(*from, *from, 0, static_cast<int16_t>(c.y));
+      for (int r = 0; r < kH; ++r) {
+        EXPECT_TRUE(std::equal(before.begin() + c.fromRow[r] * kW * 3, before.begin() + (c.fromRow[r] + 1) * kW * 3,
+                               from->GetBits() + r * kW * 3))
+            << blit::PathName(path) << " " << c.what << " row " << r;
+      }
+    }
+    blit::UsePath(saved);
   }
 }
 

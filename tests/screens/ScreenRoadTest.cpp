@@ -131,13 +131,7 @@ class ScreenRoad : public GameWindowTest {
       c = Nested(game->GetContext()->controls[i], name);
     return c;
   }
-  bool ClickFormControl(const char* name) {
-    GBaseControl* c = FormControl(name);
-    if (!c || !c->GetAnimator()) return false;
-    const ORect r = c->GetAnimator()->GetRect();
-    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    return true;
-  }
+  bool ClickFormControl(const char* name) { return ClickMiddle(FormControl(name)); }
   std::wstring CaptionOf(const char* name) const {
     GBaseControl* c = Control(name);
     auto* look = c ? dynamic_cast<GStBmpFontButtonAnimator*>(c->GetAnimator()) : nullptr;
