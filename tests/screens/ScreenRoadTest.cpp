@@ -766,9 +766,10 @@ TEST_F(ScreenRoad, TheGameFormsBackgroundObjectShowsTheLevelsVariant) {
 
 // The decorations beside the board take turns while the player thinks: the
 // form's second object keeps the beat, and on its beats the one shown hands
-// over to another after four to twelve beats. Over half a minute of the first
-// level several objects have their turn; each decoration is drawn in its
-// place while it has it, and one that hands over fades out frame by frame.
+// over to another after four to twelve beats. On the first level several
+// objects have their turn; each decoration is drawn in its place while it has
+// it, one that hands over fades out frame by frame until it no longer shows,
+// and the lantern, the first object, is lit again at once after its turn.
 TEST_F(ScreenRoad, TheBackgroundObjectsTakeTurnsBesideTheBoard) {
   SavePlayer();
   Start();
@@ -788,7 +789,12 @@ TEST_F(ScreenRoad, TheBackgroundObjectsTakeTurnsBesideTheBoard) {
   };
   const Look looks[] = {{706, 242, 0xB0, 0xE8, 0xF8}, {70, 376, 0x40, 0xA0, 0xF0}, {724, 384, 0x40, 0xA0, 0xF0}};
   GVisualSpace* visual = Game()->GetVisualSpace();
-  auto Look_ = [&](int i) { return dynamic_cast<GBrasquelClipStorageAnimator*>(visual->GetBackgroundObject(i)); };
+  auto Object = [&](int i) { return dynamic_cast<GBrasquelClipStorageAnimator*>(visual->GetBackgroundObject(i)); };
+  auto Shows = [](const Look& l) {
+    const std::vector<uint8_t> screen = hl::Screen();
+    const uint8_t* p = &screen[(static_cast<size_t>(l.y) * 800 + l.x) * 3];
+    return p[0] == l.b && p[1] == l.g && p[2] == l.r;
+  };
   std::set<int> hadTurn, drawn;
   std::vector<std::vector<int>> fades;  // opacity of a decoration after it handed over, -1 unseen
   int fading = -1;
@@ -797,10 +803,13 @@ TEST_F(ScreenRoad, TheBackgroundObjectsTakeTurnsBesideTheBoard) {
   if (last >= 0) hadTurn.insert(last);
   int held = 0;
   int frames = 0;
+  int lanternAway = 0, lanternLongestAway = 0;  // frames the lantern is not resting lit
+  bool lanternHandedOver = false;
   Road()->player = [&] {
     ++frames;
     const int current = visual->GetCurrentBackgroundObject();
     if (current != last) {
+      lanternHandedOver |= last == 0;
       if (last >= 2 && fading < 0) {
         fading = last;
         fades.emplace_back();
@@ -812,25 +821,22 @@ TEST_F(ScreenRoad, TheBackgroundObjectsTakeTurnsBesideTheBoard) {
     }
     if (current >= 0) hadTurn.insert(current);
     if (fading >= 0) {
-      const OClip& clip = Look_(fading)->GetObjectClip();
+      const OClip& clip = Object(fading)->GetObjectClip();
       fades.back().push_back(clip.visible ? clip.opacity : -1);
       if (fades.back().size() == 20) {
-        const Look& l = looks[fading - 2];
-        const std::vector<uint8_t> screen = hl::Screen();
-        const uint8_t* p = &screen[(static_cast<size_t>(l.y) * 800 + l.x) * 3];
-        goneFromScreen = !(p[0] == l.b && p[1] == l.g && p[2] == l.r);
+        goneFromScreen = !Shows(looks[fading - 2]);
         fading = -1;
       }
     }
     // A frame after taking its turn the decoration is on the screen.
-    if (current >= 2 && held == 1) {
-      const Look& l = looks[current - 2];
-      const std::vector<uint8_t> screen = hl::Screen();
-      const uint8_t* p = &screen[(static_cast<size_t>(l.y) * 800 + l.x) * 3];
-      if (p[0] == l.b && p[1] == l.g && p[2] == l.r && Look_(current)->GetObjectClip().opacity == 255) drawn.insert(current);
-    }
+    if (current >= 2 && held == 1 && Shows(looks[current - 2]) && Object(current)->GetObjectClip().opacity == 255)
+      drawn.insert(current);
+    lanternAway = Object(0)->IsAtRest() ? 0 : lanternAway + 1;
+    lanternLongestAway = std::max(lanternLongestAway, lanternAway);
   };
-  for (int i = 0; i < 120 && (hadTurn.size() < 3 || drawn.size() < 2 || fades.empty() || fades.back().size() < 20); ++i)
+  for (int i = 0; i < 120 && (hadTurn.size() < 3 || drawn.size() < 2 || fades.empty() || fades.back().size() < 20 ||
+                              !lanternHandedOver);
+       ++i)
     RunFor(500);
   Road()->player = nullptr;
   ASSERT_TRUE(BoardReady()) << "the level ended while the objects were watched";
@@ -852,8 +858,10 @@ TEST_F(ScreenRoad, TheBackgroundObjectsTakeTurnsBesideTheBoard) {
   }
   EXPECT_EQ(fade[7], 0);
   EXPECT_TRUE(goneFromScreen) << "a faded decoration still shows";
-  // The lantern stays lit meanwhile.
-  EXPECT_TRUE(Look_(0)->GetObjectClip().visible);
+  // The lantern stays lit meanwhile: when it hands over it is lit again
+  // within a few frames.
+  EXPECT_TRUE(lanternHandedOver);
+  EXPECT_LE(lanternLongestAway, 3);
 }
 
 // Help asked for on the first level of each kind of game, once the level's
