@@ -229,10 +229,21 @@ struct RowSource {
 constexpr int kRun = 256;
 inline constexpr uint8_t kNoColour[kRun * 3] = {};
 
+// Set while the routines in use may turn mirrored rows round with byte
+// shuffles (SSSE3 and up): one instruction for five pixels where SSE2 alone
+// takes thirteen.
+extern bool g_shuffleMirrors;
+// MirroredCopy with byte shuffles; only where the processor has SSSE3.
+void MirroredCopyShuffled(uint8_t* d, const uint8_t* s, int w);
+
 // w pixels walked right to left from s (pixel j at s - 3j) into d, in order.
 inline void MirroredCopy(uint8_t* d, const uint8_t* s, int w) {
   int j = 0;
 #if defined(__SSE2__)
+  if (g_shuffleMirrors && w >= 6) {
+    MirroredCopyShuffled(d, s, w);
+    return;
+  }
   // Five pixels at a time, turned round by byte shifts within one 16-byte load
   // that starts a byte below the fifth pixel; each 16-byte store's spare last
   // byte is rewritten by the next one.

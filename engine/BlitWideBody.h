@@ -450,8 +450,10 @@ struct PermuteTables {
   }
 };
 constexpr PermuteTables kPermute;
-static_assert(kPermute.high[0] >= 0 && kPermute.high[1] >= 0 && kPermute.high[2] >= 0);
-static_assert(kPermute.high[2] <= kPermute.low[2] + 32);
+// Both loads of every output stay inside the run's 96 bytes.
+static_assert(kPermute.low[0] + 32 <= 96 && kPermute.high[0] >= 0 && kPermute.high[0] + 32 <= 96);
+static_assert(kPermute.low[1] + 32 <= 96 && kPermute.high[1] >= 0 && kPermute.high[1] + 32 <= 96);
+static_assert(kPermute.low[2] + 32 <= 96 && kPermute.high[2] >= 0 && kPermute.high[2] + 32 <= 96);
 
 LD_AVX2 inline void MirroredRunPermuted(const __m256i pick[3], const uint8_t* p, int j, __m256i out[3]) {
   const uint8_t* base = p - 3 * (j + 31);

@@ -1,5 +1,9 @@
 #include "engine/Blitters.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "engine/BlitCore.h"
 #include "engine/BlitPaths.h"
 #include "engine/BlitTable.h"
@@ -16,6 +20,10 @@ struct PortableRoutine {
 };
 
 #if defined(__x86_64__) || defined(__i386__)
+bool CpuHasSsse3() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}
 bool CpuHasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
@@ -25,6 +33,7 @@ bool CpuHasAvx512Vbmi() {
          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
 }
 #else
+bool CpuHasSsse3() { return false; }
 bool CpuHasAvx2() { return false; }
 bool CpuHasAvx512Vbmi() { return false; }
 #endif
@@ -34,13 +43,51 @@ const SubpixelTable* g_activeSub = nullptr;
 Path g_path = Path::Portable;
 
 Path BestPath() {
-  for (const Path path : {Path::Avx512Vbmi, Path::Avx2}) {
+  for (const Path path : {Path::Avx512Vbmi, Path::Avx2, Path::Ssse3}) {
     if (PathAvailable(path)) return path;
   }
   return Path::Portable;
 }
 
 }  // namespace
+
+bool g_shuffleMirrors = false;
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) void MirroredCopyShuffled(uint8_t* d, const uint8_t* s, int w) {
+  // Five pixels (15 bytes) of a load that starts a byte below the walk's fifth
+  // pixel turn round in one shuffle; each 16-byte store's spare last byte is
+  // rewritten by the next one, and the row's last 16 bytes come from two loads
+  // so that nothing reaches past either row.
+  const __m128i five = _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, -128);
+  int j = 0;
+  for (; 3 * j + 31 <= 3 * w; j += 10) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 13));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 28));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), _mm_shuffle_epi8(a, five));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j + 15), _mm_shuffle_epi8(b, five));
+  }
+  if (3 * j + 16 <= 3 * w) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 13));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), _mm_shuffle_epi8(a, five));
+  }
+  // The last five walked pixels and the top byte of the sixth last; low is the
+  // lowest walked pixel (the row's last).
+  const uint8_t* low = s - 3 * (w - 1);
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 2));
+  const __m128i pickA = _mm_setr_epi8(-128, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2);
+  const __m128i pickB =
+      _mm_setr_epi8(15, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * w - 16),
+                   _mm_or_si128(_mm_shuffle_epi8(a, pickA), _mm_shuffle_epi8(b, pickB)));
+}
+#else
+void MirroredCopyShuffled(uint8_t* d, const uint8_t* s, int w) {
+  g_shuffleMirrors = false;
+  MirroredCopy(d, s, w);
+}
+#endif
 
 const BlitTable& ActiveTable() {
   if (!g_active) UsePath(BestPath());
@@ -56,6 +103,8 @@ bool PathAvailable(Path path) {
   switch (path) {
     case Path::Portable:
       return true;
+    case Path::Ssse3:
+      return CpuHasSsse3();
     case Path::Avx2:
       return Avx2Table() != nullptr && Avx2SubpixelTable() != nullptr && CpuHasAvx2();
     case Path::Avx512Vbmi:
@@ -67,8 +116,10 @@ bool PathAvailable(Path path) {
 bool UsePath(Path path) {
   if (!PathAvailable(path)) return false;
   g_path = path;
+  g_shuffleMirrors = path != Path::Portable;
   switch (path) {
     case Path::Portable:
+    case Path::Ssse3:
       g_active = &PortableTable();
       g_activeSub = &PortableSubpixelTable();
       break;
@@ -99,6 +150,8 @@ const char* PathName(Path path) {
   switch (path) {
     case Path::Portable:
       return "portable";
+    case Path::Ssse3:
+      return "ssse3";
     case Path::Avx2:
       return "avx2";
     case Path::Avx512Vbmi:

@@ -364,11 +364,17 @@ void GBrasquelClipStorageAnimator::Activate(bool on) {
   if (show) {
     object_.visible = hasPicture_ ? 1 : 0;
     // A stopped animation writes no frame: the rest pose is shown whole, even
-    // after a finished hide left the clip transparent.
+    // after a finished hide left the clip transparent, and drawn exactly in
+    // the picture's own mode.
     object_.opacity = 255;
+    object_.kind = kDrawPictureKind;
     animation_.MoveToLabel("stNormal");
   } else {
     object_.visible = 0;
+    // The hide fades the picture out through the clip's opacity, which only
+    // the alpha-blended variant of its drawing mode honours.
+    object_.kind = kDrawPictureKind;
+    if (hasPicture_) SetClipAlphaMode(&object_, store_);
     animation_.MoveToLabel("stHide");
     animation_.Reset(kAnimPlaying);
   }

@@ -173,7 +173,17 @@ TEST(OldProgressBarTest, SegmentsFollowTheValue) {
 
 // ---- with the sample store ----
 
-using OldControlsWorld = ControlWorld;
+class OldControlsWorld : public ControlWorld {
+ protected:
+  // A list box over the store and the sample font, its text area rows lines high.
+  GOldListBox::Setup ListSetup(int rows) {
+    GOldListBox::Setup s;
+    s.store = Store();
+    s.font = Font();
+    s.textArea.Set(0, 0, 149, rows * Font()->GetLineHeight() - 1);
+    return s;
+  }
+};
 
 TEST_F(OldControlsWorld, ScrollBarDragMapsThePointerToTheValue) {
   const int track = AddPicture(110, 10, 0x404040);
@@ -249,10 +259,7 @@ TEST_F(OldControlsWorld, ListBoxRowsSelectAndPaint) {
   ASSERT_NE(Font(), nullptr);
   const int lineHeight = Font()->GetLineHeight();
   GOldListBox list;
-  GOldListBox::Setup s;
-  s.store = Store();
-  s.font = Font();
-  s.textArea.Set(0, 0, 149, 2 * lineHeight - 1);
+  GOldListBox::Setup s = ListSetup(2);
   s.textColour = 0x0000FF;
   s.selectedColour = 0xFFFF00;
   list.Init(s);
@@ -271,12 +278,8 @@ TEST_F(OldControlsWorld, ListBoxRowsSelectAndPaint) {
 
 TEST_F(OldControlsWorld, ListBoxArrowReleasedWithFewItemsLeavesTheBarFree) {
   ASSERT_NE(Font(), nullptr);
-  const int lineHeight = Font()->GetLineHeight();
   GOldListBox list;
-  GOldListBox::Setup s;
-  s.store = Store();
-  s.font = Font();
-  s.textArea.Set(0, 0, 149, 4 * lineHeight - 1);
+  GOldListBox::Setup s = ListSetup(4);
   s.barX = 160;
   s.barTrack = AddPicture(10, 60, 0x808080);
   s.barThumb = AddPicture(8, 8, 0xFFFFFF);

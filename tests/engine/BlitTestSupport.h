@@ -1,12 +1,18 @@
 #pragma once
 // Bitmaps over planes of exactly the bytes they need (so AddressSanitizer sees any
-// read or write past them) and a slow per-pixel reference of every blend.
+// read or write past them), a slow per-pixel reference of every blend, and the
+// fixture that runs a case on each build of the routines.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/BlitPaths.h"
 #include "engine/OBitmap.h"
 #include "engine/OSysBitmap.h"
 
@@ -151,6 +157,37 @@ struct Target {
     bitmap->LockBits();
   }
   uint8_t* At(int x, int y) { return mem.data() + static_cast<size_t>(y) * stride + x * 3; }
+};
+
+// Two targets over the same bytes: one for the routine, one for the reference.
+struct TargetPair {
+  Target got;
+  Target want;
+  TargetPair(int w, int h, int pad, std::mt19937& rng) : got(w, h, pad, rng), want(w, h, pad, rng) {
+    want.mem = got.mem;
+  }
+};
+
+// Each case on every build of the routines the processor runs: a build it
+// cannot run is skipped, and the build in use is put back afterwards.
+template <typename Case>
+class OnEachPath : public ::testing::TestWithParam<std::tuple<blit::Path, Case>> {
+ protected:
+  void SetUp() override {
+    saved_ = blit::CurrentPath();
+    if (!blit::PathAvailable(std::get<0>(this->GetParam()))) GTEST_SKIP() << "not on this processor";
+    blit::UsePath(std::get<0>(this->GetParam()));
+  }
+  void TearDown() override { blit::UsePath(saved_); }
+  blit::Path saved_ = blit::Path::Portable;
+};
+
+// Names a case by its build and its own name: "Avx2_Masked".
+struct PathAndCaseName {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<std::tuple<blit::Path, Case>>& info) const {
+    return std::string(blit::PathName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+  }
 };
 
 }  // namespace blittest

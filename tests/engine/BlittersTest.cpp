@@ -100,16 +100,7 @@ ORect RandomArea(std::mt19937& rng, int tw, int th) {
 }
 
 // Every build of the routines the processor runs, each against the reference.
-class BlitterMatchesReference : public ::testing::TestWithParam<std::tuple<blit::Path, BlendCase>> {
- protected:
-  void SetUp() override {
-    if (!blit::PathAvailable(std::get<0>(GetParam()))) GTEST_SKIP() << "not on this processor";
-    saved_ = blit::CurrentPath();
-    blit::UsePath(std::get<0>(GetParam()));
-  }
-  void TearDown() override { blit::UsePath(saved_); }
-  blit::Path saved_ = blit::Path::Portable;
-};
+using BlitterMatchesReference = OnEachPath<BlendCase>;
 
 TEST_P(BlitterMatchesReference, OverRandomPlacements) {
   const BlendCase& k = std::get<1>(GetParam());
@@ -127,9 +118,7 @@ TEST_P(BlitterMatchesReference, OverRandomPlacements) {
     std::optional<ORect> area;
     if (rng() % 2) area = RandomArea(rng, tw, th);
 
-    Target got(tw, th, static_cast<int>(rng() % 5), rng);
-    Target want(tw, th, got.stride - tw * 3, rng);
-    want.mem = got.mem;
+    auto [got, want] = TargetPair(tw, th, static_cast<int>(rng() % 5), rng);
     k.walks[walk](*got.bitmap, *src->bitmap, static_cast<int16_t>(x), static_cast<int16_t>(y), p,
                   area ? &*area : nullptr);
     Reference(k, want, *src, x, y, walk, p, area ? &*area : nullptr);
@@ -150,9 +139,7 @@ TEST_P(BlitterMatchesReference, EveryRowWidth) {
       for (const int x : {1, -2}) {
         auto src = MakeSource(k.layout, k.kind, sw, 2, k.alpha, rng);
         Params p{RandomOpacity(rng), src->ramp.empty() ? nullptr : src->ramp.data()};
-        Target got(sw + 2, 3, 0, rng);
-        Target want(sw + 2, 3, 0, rng);
-        want.mem = got.mem;
+        auto [got, want] = TargetPair(sw + 2, 3, 0, rng);
         k.walks[walk](*got.bitmap, *src->bitmap, static_cast<int16_t>(x), 1, p, nullptr);
         Reference(k, want, *src, x, 1, walk, p, nullptr);
         ASSERT_EQ(want.mem, got.mem) << k.name << " width " << sw << " walk " << walk << " at " << x;
@@ -163,10 +150,7 @@ TEST_P(BlitterMatchesReference, EveryRowWidth) {
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, BlitterMatchesReference,
                          ::testing::Combine(::testing::ValuesIn(blit::kAllPaths), ::testing::ValuesIn(kCases)),
-                         [](const auto& info) {
-                           return std::string(blit::PathName(std::get<0>(info.param))) + "_" +
-                                  std::get<1>(info.param).name;
-                         });
+                         PathAndCaseName());
 
 // ---- Hand-checked cases ------------------------------------------------------
 

@@ -106,16 +106,7 @@ void Reference(SubKind kind, Target& t, const Source& s, int x, int y, int fx, i
 }
 
 // Every build of the routines the processor runs, each against the reference.
-class SubpixelMatchesReference : public ::testing::TestWithParam<std::tuple<blit::Path, SubCase>> {
- protected:
-  void SetUp() override {
-    if (!blit::PathAvailable(std::get<0>(GetParam()))) GTEST_SKIP() << "not on this processor";
-    saved_ = blit::CurrentPath();
-    blit::UsePath(std::get<0>(GetParam()));
-  }
-  void TearDown() override { blit::UsePath(saved_); }
-  blit::Path saved_ = blit::Path::Portable;
-};
+using SubpixelMatchesReference = OnEachPath<SubCase>;
 
 TEST_P(SubpixelMatchesReference, OverRandomFractionsAndPlacements) {
   const SubCase& k = std::get<1>(GetParam());
@@ -137,9 +128,7 @@ TEST_P(SubpixelMatchesReference, OverRandomFractionsAndPlacements) {
       auto coord = [&](int n) { return static_cast<int>(rng() % (n + 20)) - 10; };
       area = ORect(coord(tw), coord(th), coord(tw), coord(th));
     }
-    Target got(tw, th, static_cast<int>(rng() % 4), rng);
-    Target want(tw, th, got.stride - tw * 3, rng);
-    want.mem = got.mem;
+    auto [got, want] = TargetPair(tw, th, static_cast<int>(rng() % 4), rng);
     const ORect* ap = area ? &*area : nullptr;
     k.walks[walk](*got.bitmap, *src->bitmap, static_cast<int16_t>(x), static_cast<int16_t>(y),
                   static_cast<int16_t>(fx), static_cast<int16_t>(fy), a, ap);
@@ -164,9 +153,7 @@ TEST_P(SubpixelMatchesReference, EveryRowWidth) {
         const ORect* ap = placing == 2 ? &area : nullptr;
         const int fx = static_cast<int>(rng() % 256), fy = static_cast<int>(rng() % 256);
         const uint8_t a = static_cast<uint8_t>(rng());
-        Target got(sw + 2, 4, 0, rng);
-        Target want(sw + 2, 4, 0, rng);
-        want.mem = got.mem;
+        auto [got, want] = TargetPair(sw + 2, 4, 0, rng);
         k.walks[walk](*got.bitmap, *src->bitmap, static_cast<int16_t>(x), 1, static_cast<int16_t>(fx),
                       static_cast<int16_t>(fy), a, ap);
         Reference(k.kind, want, *src, x, 1, fx, fy, a, walk, ap);
@@ -178,10 +165,7 @@ TEST_P(SubpixelMatchesReference, EveryRowWidth) {
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, SubpixelMatchesReference,
                          ::testing::Combine(::testing::ValuesIn(blit::kAllPaths), ::testing::ValuesIn(kCases)),
-                         [](const auto& info) {
-                           return std::string(blit::PathName(std::get<0>(info.param))) + "_" +
-                                  std::get<1>(info.param).name;
-                         });
+                         PathAndCaseName());
 
 // A 2 x 2 source drawn at (0, 0) onto a 1 x 1 target reads exactly one block.
 struct Block2x2 {

@@ -1,9 +1,11 @@
 #pragma once
-// Twins that record what the board models ask of them.
+// Twins that record what the board models ask of them, and a scene that
+// shows nothing and has every face effect over at once.
 #include <vector>
 
 #include "game/GBoardTwins.h"
 #include "game/GGun.h"
+#include "game/GLogicalSpace.h"
 
 struct FakeCellTwin : GCellTwin {
   int initResult = 1;
@@ -85,4 +87,29 @@ struct FakeGunVisual : GGunVisual {
     x = 700;
     y = 500;
   }
+};
+
+struct QuietScene : GGameScene {
+  void PrepareFactory(GObjectFactory&) override {}
+  void SetCubeMoveSpeed(int32_t) override {}
+  GGunVisual* MakeGunVisual() override { return new FakeGunVisual(); }
+  bool IsGunOverBoard() const override { return true; }
+  void PlayEffect(int, GCell*) override {}
+  void ShowScorePopup(int32_t, float, float, float, float, int) override {}
+  void SetFaceMood(int) override {}
+  int GetFaceMood() const override { return 0; }
+  void ShowPharaohFace(int) override {}
+  void HidePharaohFace() override {}
+  void FinishPharaohFace() override {}
+  void StopFaceEffect() override {}
+  bool IsFaceEffectEmpty() const override { return true; }
+  bool IsFaceEffectDone() const override { return true; }
+  bool IsFaceAtEnd() const override { return true; }
+  bool IsGameContinuing() const override { return true; }
+  void WarnTime(int) override {}
+  void BlinkBudget(int) override {}
+  void SetTimedBudget(int32_t) override {}
+  void ShowMessage(const WString&, int32_t) override {}
+  void SetTargets(int32_t) override {}
+  void SetLives(int32_t) override {}
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BoardText.h"
+#include "FakeOptions.h"
 #include "FakeTwins.h"
 #include "game/GCell.h"
 #include "game/GCube.h"
@@ -142,47 +143,12 @@ struct LoggingStatistics : GStatistics {
   Log* log;
 };
 
-struct QuietScene : GGameScene {
-  void PrepareFactory(GObjectFactory&) override {}
-  void SetCubeMoveSpeed(int32_t) override {}
-  GGunVisual* MakeGunVisual() override { return new FakeGunVisual(); }
-  bool IsGunOverBoard() const override { return true; }
-  void PlayEffect(int, GCell*) override {}
-  void ShowScorePopup(int32_t, float, float, float, float, int) override {}
-  void SetFaceMood(int) override {}
-  int GetFaceMood() const override { return 0; }
-  void ShowPharaohFace(int) override {}
-  void HidePharaohFace() override {}
-  void FinishPharaohFace() override {}
-  void StopFaceEffect() override {}
-  bool IsFaceEffectEmpty() const override { return true; }
-  bool IsFaceEffectDone() const override { return true; }
-  bool IsFaceAtEnd() const override { return true; }
-  bool IsGameContinuing() const override { return true; }
-  void WarnTime(int) override {}
-  void BlinkBudget(int) override {}
-  void SetTimedBudget(int32_t) override {}
-  void ShowMessage(const WString&, int32_t) override {}
-  void SetTargets(int32_t) override {}
-  void SetLives(int32_t) override {}
-};
-
-struct ProgressOptions : GStatisticsOptions {
-  int32_t progress[GStatistics::kWords] = {};
-  int32_t mode = 0;
-  int32_t budget = -1;
-  int32_t* GetProgress() override { return progress; }
-  int32_t GetGameMode() override { return mode; }
-  int32_t GetTimedBudget() override { return budget; }
-  void SetTimedBudget(int32_t ms) override { budget = ms; }
-};
-
 // A session whose listeners are the real sound player and statistics.
 struct ListeningSession : GGameSession {
-  ListeningSession(Log* log, ProgressOptions* options, const GLevelRecord* record)
+  ListeningSession(Log* log, FakeOptions* options, const GLevelRecord* record)
       : log(log), options(options), record(record) {}
   Log* log;
-  ProgressOptions* options;
+  FakeOptions* options;
   const GLevelRecord* record;
   GStatistics* statistics = nullptr;
   int32_t GetGameMode() const override { return 0; }
@@ -210,37 +176,47 @@ struct ListeningSession : GGameSession {
   }
 };
 
-TEST(GameEventsTest, EveryEventReachesTheSoundPlayerThenTheStatistics) {
-  platform::headless::Reset();
-  Log log;
-  ProgressOptions options;
-  options.progress[GStatistics::kTotalScore] = 1000;
-  GLevelRecord record;
-  record.MaxCubesInChain = 1;
-  record.ColorCount = 1;
-  record.levelIndex = 2;
-  record.DelayAfterComplete = 0;
-  record.completeRules.push_back({1, 0, 0});
-  // An arrow, two free cells, a target and two cubes of its colour.
-  const char* cells = "> . . a . .";
-  std::istringstream in(cells);
-  std::string token;
-  int column = 0;
-  while (in >> token) record.cells.push_back(boardtext::ParseCell(token[0])), ++column;
-  record.width = static_cast<uint16_t>(column);
-  record.height = 1;
-  for (int c : {4, 5}) {
-    GCubeDescriptor d;
-    d.kind = kCubeGeneric;
-    d.column = static_cast<int16_t>(c);
-    record.cubes.push_back(d);
+// One shot on a one-row board: an arrow, two free cells, a target and two
+// cubes of its colour, played to the end with the real sound player and
+// statistics listening; the log keeps what they heard, in order.
+struct OneShotLevel {
+  OneShotLevel() {
+    platform::headless::Reset();
+    record.MaxCubesInChain = 1;
+    record.ColorCount = 1;
+    record.DelayAfterComplete = 0;
+    record.completeRules.push_back({1, 0, 0});
+    std::istringstream in("> . . a . .");
+    std::string token;
+    while (in >> token) record.cells.push_back(boardtext::ParseCell(token[0]));
+    record.width = static_cast<uint16_t>(record.cells.size());
+    record.height = 1;
+    for (int c : {4, 5}) {
+      GCubeDescriptor d;
+      d.kind = kCubeGeneric;
+      d.column = static_cast<int16_t>(c);
+      record.cubes.push_back(d);
+    }
   }
-  QuietScene scene;
-  ListeningSession session(&log, &options, &record);
-  GLogicalSpace engine;
-  ASSERT_EQ(1, engine.BuildBoard(&scene, &record, &session));
-  engine.SetState(kGameLevelStart);
-  auto frame = [&] {
+
+  // Waits for the launcher, shoots along the arrow and plays on until the
+  // level is complete, finishing every animation as soon as it starts.
+  void Play() {
+    ASSERT_EQ(1, engine.BuildBoard(&scene, &record, &session));
+    engine.SetState(kGameLevelStart);
+    for (int i = 0; i < 100; ++i) {
+      Frame();
+      if (engine.GetState() == kGameWaitShot && engine.GetGrid()->GetState() == kGridWaitShot) break;
+    }
+    ASSERT_EQ(kGameWaitShot, engine.GetState());
+    engine.ShootToCell(engine.GetGrid()->CellAt(0, 0));
+    for (int i = 0; i < 300 && engine.GetState() != kGameCompleted; ++i) {
+      Frame();
+      if (engine.GetState() == kGameWon) engine.Hurry();
+    }
+  }
+
+  void Frame() {
     GGrid* grid = engine.GetGrid();
     for (int i = 0; i < grid->GetSlotCount(); ++i) {
       GCell* cell = grid->CellAt(i);
@@ -254,17 +230,22 @@ TEST(GameEventsTest, EveryEventReachesTheSoundPlayerThenTheStatistics) {
       }
     }
     engine.Update();
-  };
-  for (int i = 0; i < 100; ++i) {
-    frame();
-    if (engine.GetState() == kGameWaitShot && engine.GetGrid()->GetState() == kGridWaitShot) break;
   }
-  ASSERT_EQ(kGameWaitShot, engine.GetState());
-  engine.ShootToCell(engine.GetGrid()->CellAt(0, 0));
-  for (int i = 0; i < 300 && engine.GetState() != kGameCompleted; ++i) {
-    frame();
-    if (engine.GetState() == kGameWon) engine.Hurry();
-  }
+
+  Log log;
+  FakeOptions options;
+  GLevelRecord record;
+  QuietScene scene;
+  ListeningSession session{&log, &options, &record};
+  GLogicalSpace engine;  // last: its listeners go before what they write to
+};
+
+TEST(GameEventsTest, EveryEventReachesTheSoundPlayerThenTheStatistics) {
+  OneShotLevel level;
+  level.options.progress[GStatistics::kTotalScore] = 1000;
+  level.record.levelIndex = 2;
+  ASSERT_NO_FATAL_FAILURE(level.Play());
+  const Log& log = level.log;
   // Each pair: the sound first, the statistics right after it.
   const std::pair<std::string, std::string> pairs[] = {
       {"sound 1", "stats levelstart"},
@@ -278,70 +259,12 @@ TEST(GameEventsTest, EveryEventReachesTheSoundPlayerThenTheStatistics) {
     ASSERT_NE(log.begin(), it);
     EXPECT_EQ(sound, *(it - 1)) << stats;
   }
-  ASSERT_NE(nullptr, session.statistics);
-  EXPECT_EQ(1, options.progress[GStatistics::kShots]);
-  EXPECT_EQ(1, options.progress[GStatistics::kTargetsBurned]);
-  EXPECT_EQ(2, options.progress[GStatistics::kLevel]);
+  ASSERT_NE(nullptr, level.session.statistics);
+  EXPECT_EQ(1, level.options.progress[GStatistics::kShots]);
+  EXPECT_EQ(1, level.options.progress[GStatistics::kTargetsBurned]);
+  EXPECT_EQ(2, level.options.progress[GStatistics::kLevel]);
   // The shot cube and the two on the board burn as one group.
-  EXPECT_EQ(1000 + 250 + 3 * 10, options.progress[GStatistics::kTotalScore]);
-  engine.Reset();
-}
-
-// One shot on a one-row board: an arrow, two free cells, a target and two
-// cubes of its colour; the log of what the listeners heard.
-Log PlayOneBurningShot(int32_t cellsForBonus, int32_t groupsForBonus) {
-  platform::headless::Reset();
-  Log log;
-  ProgressOptions options;
-  GLevelRecord record;
-  record.MaxCubesInChain = 1;
-  record.ColorCount = 1;
-  record.DelayAfterComplete = 0;
-  record.CubesDestroyedForBonus = 99;
-  record.CellsDestroyedForBonus = cellsForBonus;
-  record.CubeGroupsDestroyedForBonus = groupsForBonus;
-  record.completeRules.push_back({1, 0, 0});
-  std::istringstream in("> . . a . .");
-  std::string token;
-  while (in >> token) record.cells.push_back(boardtext::ParseCell(token[0]));
-  record.width = static_cast<uint16_t>(record.cells.size());
-  record.height = 1;
-  for (int c : {4, 5}) {
-    GCubeDescriptor d;
-    d.kind = kCubeGeneric;
-    d.column = static_cast<int16_t>(c);
-    record.cubes.push_back(d);
-  }
-  QuietScene scene;
-  ListeningSession session(&log, &options, &record);
-  GLogicalSpace engine;
-  if (!engine.BuildBoard(&scene, &record, &session)) return log;
-  engine.SetState(kGameLevelStart);
-  auto frame = [&] {
-    GGrid* grid = engine.GetGrid();
-    for (int i = 0; i < grid->GetSlotCount(); ++i) {
-      GCell* cell = grid->CellAt(i);
-      if (cell && (cell->GetState() == kCellAppearing || cell->GetState() == kCellDisappearing))
-        cell->OnAnimationFinished();
-      if (GCube* cube = grid->CubeAt(i)) {
-        const int32_t s = cube->GetState();
-        if (s == kCubeAppearing || s == kCubeMoving || s == kCubeRepainting || s == kCubeBurning ||
-            s == kCubeDisappearing)
-          cube->OnAnimationFinished();
-      }
-    }
-    engine.Update();
-  };
-  for (int i = 0; i < 100 && !(engine.GetState() == kGameWaitShot && engine.GetGrid()->GetState() == kGridWaitShot);
-       ++i)
-    frame();
-  engine.ShootToCell(engine.GetGrid()->CellAt(0, 0));
-  for (int i = 0; i < 300 && engine.GetState() != kGameCompleted; ++i) {
-    frame();
-    if (engine.GetState() == kGameWon) engine.Hurry();
-  }
-  engine.Reset();
-  return log;
+  EXPECT_EQ(1000 + 250 + 3 * 10, level.options.progress[GStatistics::kTotalScore]);
 }
 
 // A negative threshold is below any count: one burnt target is enough for
@@ -361,7 +284,12 @@ TEST(GameEventsTest, BonusThresholdsCountAsWritten) {
       {99, 5, 0},   // a few groups do not exceed 5
   };
   for (const Case& c : cases) {
-    const Log log = PlayOneBurningShot(c.cells, c.groups);
+    OneShotLevel level;
+    level.record.CubesDestroyedForBonus = 99;
+    level.record.CellsDestroyedForBonus = c.cells;
+    level.record.CubeGroupsDestroyedForBonus = c.groups;
+    ASSERT_NO_FATAL_FAILURE(level.Play()) << c.cells << " " << c.groups;
+    const Log& log = level.log;
     ASSERT_NE(std::find(log.begin(), log.end(), "stats burned"), log.end()) << c.cells << " " << c.groups;
     EXPECT_EQ(std::count(log.begin(), log.end(), "sound 24"), c.bonuses) << c.cells << " " << c.groups;
   }

@@ -98,7 +98,8 @@ struct QuickCubeTwin : FakeCubeTwin {
   }
 };
 
-struct FakeScene : GGameScene {
+// The quiet scene, telling the log and its fields what the rules show.
+struct FakeScene : QuietScene {
   Log* log;
   explicit FakeScene(Log* l) : log(l) {}
   bool overBoard = true;
@@ -111,26 +112,14 @@ struct FakeScene : GGameScene {
     factory.SetTwinMakers([]() -> GCellTwin* { return new QuickCellTwin(); },
                           []() -> GCubeTwin* { return new QuickCubeTwin(); });
   }
-  void SetCubeMoveSpeed(int32_t) override {}
-  GGunVisual* MakeGunVisual() override { return new FakeGunVisual(); }
   bool IsGunOverBoard() const override { return overBoard; }
-  void PlayEffect(int, GCell*) override {}
   void ShowScorePopup(int32_t points, float, float, float, float, int) override {
     log->push_back("popup " + std::to_string(points));
   }
   void SetFaceMood(int m) override { mood = m; }
   int GetFaceMood() const override { return mood; }
   void ShowPharaohFace(int m) override { log->push_back("face " + std::to_string(m)); }
-  void HidePharaohFace() override {}
-  void FinishPharaohFace() override {}
-  void StopFaceEffect() override {}
-  bool IsFaceEffectEmpty() const override { return true; }
-  bool IsFaceEffectDone() const override { return true; }
-  bool IsFaceAtEnd() const override { return true; }
-  bool IsGameContinuing() const override { return true; }
   void WarnTime(int flag) override { warn = flag; }
-  void BlinkBudget(int) override {}
-  void SetTimedBudget(int32_t) override {}
   void ShowMessage(const WString& text, int32_t) override {
     for (int i = 0; i < text.GetLength(); ++i) message += static_cast<char>(text[i]);
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeOptions.h"
 #include "app/Alert.h"
 #include "game/GCube.h"
 #include "game/GLevelRecord.h"
@@ -36,16 +37,6 @@ struct FakeDisplay : GStatisticsDisplay {
     messageValue = value;
   }
   void SetDeveloperText(const WString& text) override { developer = Narrow(text); }
-};
-
-struct FakeOptions : GStatisticsOptions {
-  int32_t progress[GStatistics::kWords] = {};
-  int32_t mode = 0;
-  int32_t budget = -1;
-  int32_t* GetProgress() override { return progress; }
-  int32_t GetGameMode() override { return mode; }
-  int32_t GetTimedBudget() override { return budget; }
-  void SetTimedBudget(int32_t ms) override { budget = ms; }
 };
 
 class StatisticsTest : public ::testing::Test {

@@ -10,6 +10,8 @@
 
 #include "app/CfgNode.h"
 #include "controls/GButton.h"
+#include "engine/OBitmap.h"
+#include "engine/OClip.h"
 #include "gui/GClassRegistry.h"
 #include "particles/GParticleDepot.h"
 #include "screens/GGameAnimators.h"
@@ -179,9 +181,10 @@ TEST(HowToPlayUserData, AnEmptyNodeGivesEveryDefaultAndKeysOverrideThem) {
 }  // namespace
 
 // A background object plays its background's key-frame animation on its
-// clip: it rests on "stNormal", whose value lets the objects take turns, and
-// a hide fades the picture out and stops; a background without an animation
-// file keeps a still picture that always rests.
+// clip: it rests on "stNormal", whose value lets the objects take turns,
+// drawn exactly in its picture's mode, and a hide fades the picture out,
+// drawn alpha-blended so that the fade shows; a background without an
+// animation file keeps a still picture that always rests.
 TEST_F(GameAnimators, ABackgroundObjectRestsOnItsAnimationAndFadesOutWhenHidden) {
   CfgNode node;
   std::string text =
@@ -216,10 +219,13 @@ TEST_F(GameAnimators, ABackgroundObjectRestsOnItsAnimationAndFadesOutWhenHidden)
   EXPECT_TRUE(std::is_sorted(alphas.rbegin(), alphas.rend())) << "the hide does not fade steadily";
   EXPECT_EQ(alphas.back(), 0);
   EXPECT_EQ(clip.frame, restFrame) << "the hide changed the picture";
+  // The lantern is a colour-keyed picture: its blended variant honours the opacity.
+  EXPECT_EQ(clip.kind, kKindColorKeyAlpha);
 
   // Shown again after a finished hide: whole, not left transparent.
   look->Activate(true);
   EXPECT_EQ(clip.opacity, 255);
+  EXPECT_EQ(clip.kind, kDrawPictureKind);
   EXPECT_TRUE(look->IsAtRest());
 
   // Background 7 has no animation file: a still picture at its own place.

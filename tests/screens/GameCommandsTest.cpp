@@ -2,15 +2,13 @@
 // factory of the real main window (headless) and run: what it returns and
 // what it leaves behind.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FreshHome.h"
 #include "audio/GMusicManager.h"
 #include "game/GGame.h"
 #include "app/OXmlDataset.h"
@@ -27,19 +25,13 @@
 #include "screens/GWindow.h"
 
 namespace hl = platform::headless;
-namespace fs = std::filesystem;
 
 namespace {
 
-class GameCommands : public ::testing::Test {
+class GameCommands : public FreshHomeTest {
  public:
   void SetUp() override {
-    home_ = fs::temp_directory_path() / ("ld_commands_" + std::to_string(getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
-    hl::Reset();
+    ASSERT_NO_FATAL_FAILURE(FreshHomeTest::SetUp());
     window_ = std::make_unique<GWindow>();
     ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
     g = window_->GetGlobal();
@@ -53,8 +45,7 @@ class GameCommands : public ::testing::Test {
   }
   void TearDown() override {
     window_.reset();
-    unsetenv("XDG_DATA_HOME");
-    fs::remove_all(home_);
+    FreshHomeTest::TearDown();
   }
 
   std::unique_ptr<GCommand> Make(const char* name, const char* params = "") {
@@ -88,7 +79,6 @@ class GameCommands : public ::testing::Test {
   }
   int Lives() { return options->GetCurrentPlayerState()->progress[GPlayerState::kProgressLives]; }
 
-  fs::path home_;
   std::unique_ptr<GWindow> window_;
   GGlobal* g = nullptr;
   GOptions* options = nullptr;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "FreshHome.h"
+#include "PlayerInput.h"
 #include "app/KeyCodes.h"
 #include "game/GVCell.h"
 #include "gui/GBaseControl.h"
@@ -21,17 +23,10 @@
 #include "screens/GOptions.h"
 #include "screens/GWindow.h"
 
-class GameWindowTest : public ::testing::Test {
+class GameWindowTest : public FreshHomeTest {
  protected:
   void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() /
-            ("ld_screens_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
-    platform::headless::Reset();
+    ASSERT_NO_FATAL_FAILURE(FreshHomeTest::SetUp());
     // The process-wide generators start alike, so that a test plays the same
     // whichever tests ran before it in the process.
     GParticlesPerformer::SeedTrackRandom(1);
@@ -39,10 +34,8 @@ class GameWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     window_.reset();
-    unsetenv("XDG_DATA_HOME");
-    std::filesystem::remove_all(home_);
+    FreshHomeTest::TearDown();
   }
-  std::filesystem::path ProfileFolder() const { return home_ / "Tarnwhistle" / "LanternDusk"; }
 
   // A player "Ann" saved by an earlier run, with her settings.
   void SavePlayer(int musicVolume = 8000, int soundVolume = 6000) {
@@ -99,27 +92,16 @@ class GameWindowTest : public ::testing::Test {
   }
   GGlobal* Globals() const { return window_->GetGlobal(); }
 
-  void Click(int x, int y) {
-    namespace hl = platform::headless;
-    hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, x, y));
-    hl::PushEvent(hl::MouseEvent(platform::EventType::MouseDown, x, y));
-    hl::PushEvent(hl::MouseEvent(platform::EventType::MouseUp, x, y));
-  }
-  // Clicks the middle of the top dialog's control, as a player aims at it.
-  bool ClickControl(const char* name) {
-    GBaseControl* c = Control(name);
+  // Clicks the middle of the control, as a player aims at it; false where
+  // there is no control or it shows nothing.
+  static bool ClickMiddle(const GBaseControl* c) {
     if (!c || !c->GetAnimator()) return false;
     const ORect r = c->GetAnimator()->GetRect();
     Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     return true;
   }
-  void Key(uint32_t key, char16_t typed = 0) {
-    namespace hl = platform::headless;
-    hl::PushEvent(hl::KeyEvent(platform::EventType::KeyDown, key));
-    if (typed) hl::PushEvent(hl::CharEvent(typed));
-    hl::PushEvent(hl::KeyEvent(platform::EventType::KeyUp, key));
-  }
+  // Clicks the top dialog's control.
+  bool ClickControl(const char* name) { return ClickMiddle(Control(name)); }
 
-  std::filesystem::path home_;
   std::unique_ptr<GWindow> window_;
 };

@@ -1,13 +1,11 @@
 // The main window's own behaviour: the music follows the top screen, Ctrl+Z
 // minimises, and the interface particles stay with the top dialog.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FreshHome.h"
 #include "audio/GMusicManager.h"
 #include "gui/GDialog.h"
 #include "platform/Headless.h"
@@ -16,26 +14,15 @@
 #include "screens/GWindow.h"
 
 namespace hl = platform::headless;
-namespace fs = std::filesystem;
 
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public FreshHomeTest {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() / ("ld_window_" + std::to_string(getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
-    hl::Reset();
+    ASSERT_NO_FATAL_FAILURE(FreshHomeTest::SetUp());
     ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
   }
-  void TearDown() override {
-    unsetenv("XDG_DATA_HOME");
-    fs::remove_all(home_);
-  }
-  fs::path home_;
   GWindow window;
 };
 

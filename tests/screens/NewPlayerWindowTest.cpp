@@ -3,14 +3,14 @@
 // typed name (keys, characters, paste, clicks), Enter creates the player and
 // the main menu follows; saved options take effect at start-up.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "FreshHome.h"
+#include "PlayerInput.h"
 #include "app/KeyCodes.h"
 #include "audio/GMusicManager.h"
 #include "audio/GSoundManager.h"
@@ -30,22 +30,8 @@ using platform::EventType;
 
 namespace {
 
-class NewPlayerWindow : public ::testing::Test {
+class NewPlayerWindow : public FreshHomeTest {
  protected:
-  void SetUp() override {
-    home_ = fs::temp_directory_path() / ("ld_newplayer_" + std::to_string(getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
-    hl::Reset();
-  }
-  void TearDown() override {
-    unsetenv("XDG_DATA_HOME");
-    fs::remove_all(home_);
-  }
-  fs::path ProfileFolder() const { return home_ / "Tarnwhistle" / "LanternDusk"; }
-
   // Options saved by an earlier run, with no player yet.
   void SaveOptions(int fullScreen, int musicVolume, int soundVolume) {
     GOptions saved;
@@ -82,27 +68,6 @@ class NewPlayerWindow : public ::testing::Test {
     return d ? d->GetContext()->FindControl(name) : nullptr;
   }
 
-  // A key as the SDL back end delivers it: the key down, the character it
-  // types (control characters included, as Windows sends them), the key up.
-  void Key(uint32_t key, char16_t typed = 0) {
-    hl::PushEvent(hl::KeyEvent(EventType::KeyDown, key));
-    if (typed) hl::PushEvent(hl::CharEvent(typed));
-    hl::PushEvent(hl::KeyEvent(EventType::KeyUp, key));
-  }
-  void Type(const char* text) {
-    for (const char* p = text; *p; ++p) {
-      const char c = *p;
-      const uint32_t key = c >= 'a' && c <= 'z' ? static_cast<uint32_t>(c - 'a' + 'A') : static_cast<uint32_t>(c);
-      Key(key, static_cast<char16_t>(c));
-    }
-  }
-  void Click(int x, int y) {
-    hl::PushEvent(hl::MouseEvent(EventType::MouseMove, x, y));
-    hl::PushEvent(hl::MouseEvent(EventType::MouseDown, x, y));
-    hl::PushEvent(hl::MouseEvent(EventType::MouseUp, x, y));
-  }
-
-  fs::path home_;
   GWindow window_;
 };
 

@@ -6,15 +6,14 @@
 // the game is over, the game-over page and the top scores, and back to the
 // main menu. The saved profile and top-score files tell the rest.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FreshHome.h"
+#include "PlayerInput.h"
 #include "app/AppMain.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
@@ -28,7 +27,6 @@
 #include "screens/GWindow.h"
 
 namespace hl = platform::headless;
-namespace fs = std::filesystem;
 using platform::EventType;
 
 namespace {
@@ -46,40 +44,11 @@ class PlayedWindow : public GWindow {
   int frames = 0;
 };
 
-void Click(int x, int y) {
-  hl::PushEvent(hl::MouseEvent(EventType::MouseMove, x, y));
-  hl::PushEvent(hl::MouseEvent(EventType::MouseDown, x, y));
-  hl::PushEvent(hl::MouseEvent(EventType::MouseUp, x, y));
-}
-
-void TypeText(const char* text) {
-  for (const char* c = text; *c; ++c) {
-    const uint32_t vk = static_cast<uint32_t>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
-    hl::PushEvent(hl::KeyEvent(EventType::KeyDown, vk));
-    hl::PushEvent(hl::CharEvent(static_cast<char16_t>(*c)));
-    hl::PushEvent(hl::KeyEvent(EventType::KeyUp, vk));
-  }
-}
-
-void PressKey(uint32_t vk) {
-  hl::PushEvent(hl::KeyEvent(EventType::KeyDown, vk));
-  hl::PushEvent(hl::KeyEvent(EventType::KeyUp, vk));
-}
-
-class PlayFromMenus : public ::testing::Test {
+class PlayFromMenus : public FreshHomeTest {
  protected:
-  void SetUp() override {
-    home_ = fs::temp_directory_path() / ("ld_play_" + std::to_string(getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
-    hl::Reset();
-  }
   void TearDown() override {
     SetProgramArguments(0, nullptr);
-    unsetenv("XDG_DATA_HOME");
-    fs::remove_all(home_);
+    FreshHomeTest::TearDown();
   }
 
   GDialog* Top() { return window_->GetTop(); }
@@ -103,7 +72,6 @@ class PlayFromMenus : public ::testing::Test {
     y = oy + 40 * row + 20;
   }
 
-  fs::path home_;
   std::unique_ptr<PlayedWindow> window_;
 };
 
@@ -150,8 +118,8 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
     switch (step) {
       case kName:
         if (!TopIs("NewUser")) return;
-        TypeText("Ann");
-        PressKey(0x0D);
+        Type("Ann");
+        Key(0x0D);
         step = kMenu;
         break;
       case kMenu:

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,7 @@ class ScreenRoad : public GameWindowTest {
                levelPlayed = Game()->GetLevelIndex();
                ClickCell(3, 0);
              }},
-            {"LevelCompleted", nullptr, [this] { Click(400, 150); }},
+            {"LevelCompleted", nullptr, [] { Click(400, 150); }},
             {"LevelCompleted", [this] { return !Control("btnNext")->IsHidden(); }, [this] { ClickControl("btnNext"); }}};
   }
   bool BoardReady() const {
@@ -130,13 +131,7 @@ class ScreenRoad : public GameWindowTest {
       c = Nested(game->GetContext()->controls[i], name);
     return c;
   }
-  bool ClickFormControl(const char* name) {
-    GBaseControl* c = FormControl(name);
-    if (!c || !c->GetAnimator()) return false;
-    const ORect r = c->GetAnimator()->GetRect();
-    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    return true;
-  }
+  bool ClickFormControl(const char* name) { return ClickMiddle(FormControl(name)); }
   std::wstring CaptionOf(const char* name) const {
     GBaseControl* c = Control(name);
     auto* look = c ? dynamic_cast<GStBmpFontButtonAnimator*>(c->GetAnimator()) : nullptr;
@@ -767,6 +762,106 @@ TEST_F(ScreenRoad, TheGameFormsBackgroundObjectShowsTheLevelsVariant) {
   EXPECT_EQ(p[0], 0x40);
   EXPECT_EQ(p[1], 0xA0);
   EXPECT_EQ(p[2], 0xF0);
+}
+
+// The decorations beside the board take turns while the player thinks: the
+// form's second object keeps the beat, and on its beats the one shown hands
+// over to another after four to twelve beats. On the first level several
+// objects have their turn; each decoration is drawn in its place while it has
+// it, one that hands over fades out frame by frame until it no longer shows,
+// and the lantern, the first object, is lit again at once after its turn.
+TEST_F(ScreenRoad, TheBackgroundObjectsTakeTurnsBesideTheBoard) {
+  SavePlayer();
+  Start();
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"MainForm", [&] { return BoardReady(); }, [] {}},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size());
+  ASSERT_EQ(Game()->GetLevelRecord().Background, 0);
+  // Where each decoration (objects 3 to 5) shows its own colour on the first
+  // background: the moon's crescent, the sky lantern's paper, the kite's.
+  struct Look {
+    int x, y;
+    uint8_t b, g, r;
+  };
+  const Look looks[] = {{706, 242, 0xB0, 0xE8, 0xF8}, {70, 376, 0x40, 0xA0, 0xF0}, {724, 384, 0x40, 0xA0, 0xF0}};
+  GVisualSpace* visual = Game()->GetVisualSpace();
+  auto Object = [&](int i) { return dynamic_cast<GBrasquelClipStorageAnimator*>(visual->GetBackgroundObject(i)); };
+  auto Shows = [](const Look& l) {
+    const std::vector<uint8_t> screen = hl::Screen();
+    const uint8_t* p = &screen[(static_cast<size_t>(l.y) * 800 + l.x) * 3];
+    return p[0] == l.b && p[1] == l.g && p[2] == l.r;
+  };
+  std::set<int> hadTurn, drawn;
+  std::vector<std::vector<int>> fades;  // opacity of a decoration after it handed over, -1 unseen
+  int fading = -1;
+  bool goneFromScreen = false;  // where it stood, once faded
+  int last = visual->GetCurrentBackgroundObject();
+  if (last >= 0) hadTurn.insert(last);
+  int held = 0;
+  int frames = 0;
+  int lanternAway = 0, lanternLongestAway = 0;  // frames the lantern is not resting lit
+  bool lanternHandedOver = false;
+  Road()->player = [&] {
+    ++frames;
+    const int current = visual->GetCurrentBackgroundObject();
+    if (current != last) {
+      lanternHandedOver |= last == 0;
+      if (last >= 2 && fading < 0) {
+        fading = last;
+        fades.emplace_back();
+      }
+      last = current;
+      held = 0;
+    } else {
+      ++held;
+    }
+    if (current >= 0) hadTurn.insert(current);
+    if (fading >= 0) {
+      const OClip& clip = Object(fading)->GetObjectClip();
+      fades.back().push_back(clip.visible ? clip.opacity : -1);
+      if (fades.back().size() == 20) {
+        goneFromScreen = !Shows(looks[fading - 2]);
+        fading = -1;
+      }
+    }
+    // A frame after taking its turn the decoration is on the screen.
+    if (current >= 2 && held == 1 && Shows(looks[current - 2]) && Object(current)->GetObjectClip().opacity == 255)
+      drawn.insert(current);
+    lanternAway = Object(0)->IsAtRest() ? 0 : lanternAway + 1;
+    lanternLongestAway = std::max(lanternLongestAway, lanternAway);
+  };
+  for (int i = 0; i < 120 && (hadTurn.size() < 3 || drawn.size() < 2 || fades.empty() || fades.back().size() < 20 ||
+                              !lanternHandedOver);
+       ++i)
+    RunFor(500);
+  Road()->player = nullptr;
+  ASSERT_TRUE(BoardReady()) << "the level ended while the objects were watched";
+  EXPECT_GE(hadTurn.size(), 3u) << "turns seen over " << frames << " frames";
+  EXPECT_GE(drawn.size(), 2u) << "decorations drawn in their places";
+  ASSERT_FALSE(fades.empty()) << "no decoration handed over";
+  const std::vector<int>& fade = fades.front();
+  ASSERT_EQ(fade.size(), 20u);
+  // Drawn throughout, ever fainter, and gone within eight frames.
+  EXPECT_GT(fade[0], 0);
+  EXPECT_LT(fade[0], 255);
+  for (size_t i = 1; i < fade.size(); ++i) {
+    if (fade[i - 1] == 0) {
+      EXPECT_EQ(fade[i], 0) << "frame " << i;
+    } else {
+      EXPECT_LT(fade[i], fade[i - 1]) << "frame " << i;
+      EXPECT_GE(fade[i], 0) << "frame " << i;
+    }
+  }
+  EXPECT_EQ(fade[7], 0);
+  EXPECT_TRUE(goneFromScreen) << "a faded decoration still shows";
+  // The lantern stays lit meanwhile: when it hands over it is lit again
+  // within a few frames.
+  EXPECT_TRUE(lanternHandedOver);
+  EXPECT_LE(lanternLongestAway, 3);
 }
 
 // Help asked for on the first level of each kind of game, once the level's

@@ -2,7 +2,6 @@
 // globals and their systems, the start-up options and dictionary, the
 // factories, the logo's way to the main menu, and the options saved at the end.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,29 +26,14 @@
 #include "screens/GSoundListener.h"
 #include "screens/GWindow.h"
 #include "../gui/DialogTestSupport.h"
+#include "FreshHome.h"
 
 namespace hl = platform::headless;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh per-user data folder, so no player's profile is read or written.
-class StartUp : public ::testing::Test {
- protected:
-  void SetUp() override {
-    home_ = fs::temp_directory_path() / ("ld_startup_" + std::to_string(getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
-    hl::Reset();
-  }
-  void TearDown() override {
-    unsetenv("XDG_DATA_HOME");
-    fs::remove_all(home_);
-  }
-  fs::path home_;
-};
+using StartUp = FreshHomeTest;
 
 TEST_F(StartUp, MakesTheGlobalsTheirSystemsLanguageAndFactories) {
   GWindow window;

@@ -40,9 +40,10 @@ std::string PulseXml() {
   return xml;
 }
 
-// A background object: its rest pose ("stNormal", whose second parameter 1
-// lets the objects take turns), the end of its run, and a hide that fades the
-// picture out over eight frames and stops.
+// A background object: its rest pose ("stNormal"), the end of its run, and a
+// hide that fades the picture out over eight frames and then waits unseen,
+// looping on its last key frames rather than stopping, so that it keeps its
+// second parameter 1: a hidden object may take its turn again.
 std::string BackgroundObjectXml() {
   std::string xml =
       "<Frames BaseBitmap=\"0\" Speed=\"100\">\r\n"
@@ -52,15 +53,42 @@ std::string BackgroundObjectXml() {
     char line[160];
     const int alpha = 255 - 32 * (i + 1) < 0 ? 0 : 255 - 32 * (i + 1);
     if (i == 0)
-      std::snprintf(line, sizeof line, "  <Frame KeyFrame=\"stHide\" Alpha=\"%d\" Mask=\"3\"/>\r\n", alpha);
+      std::snprintf(line, sizeof line, "  <Frame KeyFrame=\"stHide\" Alpha=\"%d\" Mask=\"3\" Param2=\"1\"/>\r\n", alpha);
     else if (i == 7)
-      std::snprintf(line, sizeof line, "  <Frame KeyFrame=\"stHideEnd\" Alpha=\"0\" Action=\"acStop\" Mask=\"3\"/>\r\n");
+      std::snprintf(line, sizeof line, "  <Frame KeyFrame=\"stHideFaded\" Alpha=\"0\" Mask=\"3\" Param2=\"1\"/>\r\n");
     else
       std::snprintf(line, sizeof line, "  <Frame Alpha=\"%d\"/>\r\n", alpha);
     xml += line;
   }
-  xml += "</Frames>\r\n";
+  xml +=
+      "  <Frame KeyFrame=\"stHidden\" Action=\"acWait\" Param1=\"65535\" Mask=\"3\" Param2=\"1\"/>\r\n"
+      "  <Frame KeyFrame=\"stHiddenLoop\" Action=\"acMoveToKeyFrame\" Param1=\"stHideFaded\" Mask=\"3\" "
+      "Param2=\"1\"/>\r\n"
+      "</Frames>\r\n";
   return xml;
+}
+
+// The keeper of turns, the form's second background object, is never shown
+// (no channel is written). Its run goes away from the rest pose through
+// "stHide" (second parameter 1: turns may start as soon as a level begins),
+// waits unseen for sixteen frames, and comes back to rest on
+// "stNormalTurn", whose second parameter 1 lets the objects take one turn;
+// then it goes round again. So the objects change about every half second
+// of beats, and each keeps its place for four to twelve beats.
+std::string TurnKeeperXml() {
+  return "<Frames BaseBitmap=\"0\" Speed=\"100\">\r\n"
+         "  <Frame KeyFrame=\"stNormal\" Bitmap=\"0\" Alpha=\"0\" X=\"0\" Y=\"0\" Mask=\"0\" Param2=\"1\"/>\r\n"
+         "  <Frame KeyFrame=\"stHide\" Mask=\"0\" Param2=\"1\"/>\r\n"
+         "  <Frame KeyFrame=\"stWait\" Action=\"acWait\" Param1=\"16\" Mask=\"0\" Param2=\"0\"/>\r\n"
+         "  <Frame KeyFrame=\"stNormalTurn\" Mask=\"0\" Param2=\"1\"/>\r\n"
+         "  <Frame KeyFrame=\"stTurnEnd\" Action=\"acMoveToKeyFrame\" Param1=\"stHide\" Mask=\"0\" Param2=\"0\"/>\r\n"
+         "</Frames>\r\n";
+}
+
+bool WriteAnimationXml(const std::string& path, const std::string& xml) {
+  std::vector<uint8_t> bytes(xml.begin(), xml.end());
+  ScrambleBytes(bytes.data(), nullptr, bytes.size(), kXmlKey);
+  return WriteFile(path, bytes);
 }
 
 // A picture that rises 40 pixels into place while fading in, then stops.
@@ -102,17 +130,12 @@ bool BuildAnimations(const std::string& dataFolder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return false;
-  const std::string xml = PulseXml();
-  std::vector<uint8_t> bytes(xml.begin(), xml.end());
-  ScrambleBytes(bytes.data(), nullptr, bytes.size(), kXmlKey);
-  if (!WriteFile(folder + "/simple_cell.xml", bytes)) return false;
-  // One for each of the three level backgrounds.
-  for (int background = 0; background < 3; ++background) {
-    const std::string object = BackgroundObjectXml();
-    std::vector<uint8_t> objectBytes(object.begin(), object.end());
-    ScrambleBytes(objectBytes.data(), nullptr, objectBytes.size(), kXmlKey);
-    if (!WriteFile(folder + "/BG1_Anim_0_" + std::to_string(background) + ".xml", objectBytes)) return false;
-  }
+  if (!WriteAnimationXml(folder + "/simple_cell.xml", PulseXml())) return false;
+  // One for each of the three level backgrounds, then the keeper of turns'.
+  for (int background = 0; background < 3; ++background)
+    if (!WriteAnimationXml(folder + "/BG1_Anim_0_" + std::to_string(background) + ".xml", BackgroundObjectXml()))
+      return false;
+  if (!WriteAnimationXml(folder + "/BG1_Anim_0_3.xml", TurnKeeperXml())) return false;
   const std::string cfg = kRiseCfg;
   return WriteFile(folder + "/rise.cfg", std::vector<uint8_t>(cfg.begin(), cfg.end()));
 }

@@ -28,6 +28,26 @@ void Rgb(cairo_t* cr, int rgb) {
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
+// A picture on the colour key, drawn with hard edges so that no pixel blends
+// into the key.
+class KeyedSurface : public Surface {
+ public:
+  KeyedSurface(int w, int h) : Surface(w, h) {
+    Rgb(cr(), 0xFF00FF);
+    cairo_paint(cr());
+    cairo_set_antialias(cr(), CAIRO_ANTIALIAS_NONE);
+  }
+};
+
+// Fills the current path and strokes its two-pixel rim.
+void FillWithRim(cairo_t* cr, int fill, int rim) {
+  Rgb(cr, fill);
+  cairo_fill_preserve(cr);
+  Rgb(cr, rim);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
 void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_new_path(cr);
   cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
@@ -81,11 +101,8 @@ std::vector<uint8_t> DrawTimeBar(int w, int h) {
 
 // The time bar's frame, drawn over the bar: a rim around a keyed middle.
 std::vector<uint8_t> DrawTimeBarFrame(int w, int h) {
-  Surface s(w, h);
+  KeyedSurface s(w, h);
   cairo_t* cr = s.cr();
-  Rgb(cr, 0xFF00FF);
-  cairo_paint(cr);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_rectangle(cr, 1, 1, w - 2, h - 2);
   Rgb(cr, 0xF0D8A0);
   cairo_set_line_width(cr, 2);
@@ -96,28 +113,18 @@ std::vector<uint8_t> DrawTimeBarFrame(int w, int h) {
 // A keyed rounded box: the dark panel behind a small screen, or the framed
 // field behind a text edit.
 std::vector<uint8_t> DrawBox(int w, int h, int fill, int rim, double radius) {
-  Surface s(w, h);
+  KeyedSurface s(w, h);
   cairo_t* cr = s.cr();
-  Rgb(cr, 0xFF00FF);
-  cairo_paint(cr);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   RoundedBox(cr, 1, 1, w - 2, h - 2, radius);
-  Rgb(cr, fill);
-  cairo_fill_preserve(cr);
-  Rgb(cr, rim);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  FillWithRim(cr, fill, rim);
   return s.Bgr();
 }
 
 // A paper lantern hanging from its string, in one of the backgrounds' colours:
 // the game form's background object.
 std::vector<uint8_t> DrawLantern(int w, int h, int body, int rim) {
-  Surface s(w, h);
+  KeyedSurface s(w, h);
   cairo_t* cr = s.cr();
-  Rgb(cr, 0xFF00FF);
-  cairo_paint(cr);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   Rgb(cr, 0x3A2A20);
   cairo_rectangle(cr, w / 2.0 - 1, 0, 2, 12);
   cairo_fill(cr);
@@ -128,11 +135,7 @@ std::vector<uint8_t> DrawLantern(int w, int h, int body, int rim) {
   cairo_scale(cr, (w - 4) / 2.0, (h - 26) / 2.0);
   cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
   cairo_restore(cr);
-  Rgb(cr, body);
-  cairo_fill_preserve(cr);
-  Rgb(cr, rim);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  FillWithRim(cr, body, rim);
   // The ribs of the paper.
   for (int i = 1; i < 4; ++i) {
     const double y = 16 + (h - 26) * i / 4.0;
@@ -151,6 +154,141 @@ constexpr int kLanternW = 48, kLanternH = 76;
 const struct {
   int body, rim;
 } kLanterns[] = {{0xF0A040, 0xFFE0A0}, {0x50C8B0, 0xC0F8E8}, {0xE07090, 0xFFD0E0}};
+
+// The small decorations that take turns beside the lantern, each keyed on
+// magenta with hard edges like the lantern.
+
+// A crescent moon with a star beside it, the same on every background.
+constexpr int kMoonW = 56, kMoonH = 52;
+std::vector<uint8_t> DrawMoon(int w, int h) {
+  KeyedSurface s(w, h);
+  cairo_t* cr = s.cr();
+  // The crescent: a disc less a disc shifted up and right.
+  cairo_push_group(cr);
+  cairo_arc(cr, 24, 28, 20, 0, 2 * kPi);
+  Rgb(cr, 0xF8E8B0);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_arc(cr, 33, 21, 17, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
+  // A four-pointed star.
+  Rgb(cr, 0xFFF4D0);
+  const double cx = 44, cy = 14;
+  cairo_move_to(cr, cx, cy - 8);
+  cairo_line_to(cr, cx + 2, cy - 2);
+  cairo_line_to(cr, cx + 8, cy);
+  cairo_line_to(cr, cx + 2, cy + 2);
+  cairo_line_to(cr, cx, cy + 8);
+  cairo_line_to(cr, cx - 2, cy + 2);
+  cairo_line_to(cr, cx - 8, cy);
+  cairo_line_to(cr, cx - 2, cy - 2);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  return s.Bgr();
+}
+
+// A sky lantern rising: a paper bell wider at the top, lit by its flame.
+constexpr int kSkyLanternW = 34, kSkyLanternH = 46;
+std::vector<uint8_t> DrawSkyLantern(int w, int h, int body, int rim) {
+  KeyedSurface s(w, h);
+  cairo_t* cr = s.cr();
+  cairo_move_to(cr, 2, 6);
+  cairo_curve_to(cr, 2, 1, w - 2, 1, w - 2, 6);
+  cairo_line_to(cr, w - 7, h - 10);
+  cairo_line_to(cr, 7, h - 10);
+  cairo_close_path(cr);
+  FillWithRim(cr, body, rim);
+  // The frame ring and the flame under it.
+  Rgb(cr, 0x3A2A20);
+  cairo_rectangle(cr, 7, h - 11, w - 14, 2);
+  cairo_fill(cr);
+  Rgb(cr, 0xFFE070);
+  cairo_move_to(cr, w / 2.0, h - 9);
+  cairo_curve_to(cr, w / 2.0 + 5, h - 4, w / 2.0 + 2, h - 1, w / 2.0, h - 1);
+  cairo_curve_to(cr, w / 2.0 - 2, h - 1, w / 2.0 - 5, h - 4, w / 2.0, h - 9);
+  cairo_fill(cr);
+  return s.Bgr();
+}
+
+// A paper kite with a bow-tied tail.
+constexpr int kKiteW = 40, kKiteH = 64;
+std::vector<uint8_t> DrawKite(int w, int h, int body, int rim) {
+  KeyedSurface s(w, h);
+  cairo_t* cr = s.cr();
+  const double cx = w / 2.0;
+  cairo_move_to(cr, cx, 2);
+  cairo_line_to(cr, w - 3, 16);
+  cairo_line_to(cr, cx, 40);
+  cairo_line_to(cr, 3, 16);
+  cairo_close_path(cr);
+  FillWithRim(cr, body, rim);
+  // The cross sticks.
+  Rgb(cr, 0x3A2A20);
+  cairo_set_line_width(cr, 1);
+  cairo_move_to(cr, cx, 3);
+  cairo_line_to(cr, cx, 39);
+  cairo_move_to(cr, 4, 16);
+  cairo_line_to(cr, w - 4, 16);
+  cairo_stroke(cr);
+  // The tail waves down with two bows.
+  cairo_move_to(cr, cx, 40);
+  cairo_curve_to(cr, cx - 8, 46, cx + 8, 52, cx, h - 2);
+  cairo_stroke(cr);
+  Rgb(cr, rim);
+  for (const double y : {48.0, 57.0}) {
+    cairo_move_to(cr, cx, y);
+    cairo_line_to(cr, cx - 5, y - 3);
+    cairo_line_to(cr, cx - 5, y + 3);
+    cairo_close_path(cr);
+    cairo_move_to(cr, cx, y);
+    cairo_line_to(cr, cx + 5, y - 3);
+    cairo_line_to(cr, cx + 5, y + 3);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+  return s.Bgr();
+}
+
+// The game form's "BG_Obj%d" controls: one variant per level background
+// (0, 1, 2), each naming its animation set, picture group and picture,
+// place, and particle effect (-1 none) at an offset from it.
+struct BackgroundObjectLook {
+  int number;
+  const char* comment;
+  const char* foneId;
+  int clipGroup;
+  const char* animId;
+  int x, y;
+  int effectX, effectY;
+  int effect;
+};
+
+std::string BackgroundObject(int control, const BackgroundObjectLook& o) {
+  const auto three = [](int v) {
+    const std::string t = std::to_string(v);
+    return "\"" + t + "," + t + "," + t + "\"";
+  };
+  return std::string("  # ") + o.comment + "\r\n  control" + std::to_string(control) +
+         " {\r\n    Type = \"CLIP STORAGE\"\r\n    Name = BG_Obj" + std::to_string(o.number) +
+         "\r\n    animator {\r\n      class = GBrasquelClipStorageAnimator\r\n      FoneId = \"" + o.foneId +
+         "\"\r\n      ClipGroup = " + three(o.clipGroup) + "\r\n      ObjAnimID = \"" + o.animId +
+         "\"\r\n      obj_pos_x = " + three(o.x) + "\r\n      obj_pos_y = " + three(o.y) +
+         "\r\n      offs_x = " + three(o.effectX) + "\r\n      offs_y = " + three(o.effectY) +
+         "\r\n      particle_Fx = " + three(o.effect) + "\r\n    }\r\n  }\r\n";
+}
+
+// After the lantern: the keeper of turns, never shown, whose animation says
+// when the objects may take turns; then the decorations that take them, in
+// the right column above the message and below it, and in the left column
+// under the counters.
+const BackgroundObjectLook kTurnObjects[] = {
+    {2, "The keeper of turns: no picture of its own, never shown.", "3,3,3", 1, "-1,-1,-1", 706, 110, 0, 0, -1},
+    {3, "A crescent moon with its star, the same on every background.", "0,1,2", 2, "1,1,1", 698, 212, 0, 0, -1},
+    {4, "A sky lantern rising at the left, in the background's colour.", "0,1,2", 3, "1,2,3", 53, 356, 0, 0, -1},
+    {5, "A kite under the message, in the background's colour.", "0,1,2", 4, "1,2,3", 710, 360, 0, 0, -1},
+};
 
 struct ButtonPicture {
   const char* name;
@@ -285,8 +423,10 @@ std::string MainForm() {
       "      offs_y = \"82,82,82\"\r\n"
       "      particle_Fx = \"0,0,0\"\r\n"
       "    }\r\n"
-      "  }\r\n"
-      "}\r\n";
+      "  }\r\n";
+  int control = 5;
+  for (const BackgroundObjectLook& o : kTurnObjects) s += BackgroundObject(control++, o);
+  s += "}\r\n";
   return s;
 }
 
@@ -319,6 +459,15 @@ void AddMenuButtonPictures(StoreWriter& store) {
   const int barAlpha = store.AddRaw(15, 116, 14, 0, "BAR_TIME_ALPHA", std::vector<uint8_t>(116 * 14, 0));
   store.AddRaw(2, 116, 14, static_cast<uint32_t>(barAlpha), "BAR_TIME", DrawTimeBar(116, 14));
   store.AddRaw(1, 116, 14, kKey, "BAR_TIME_FRAME", DrawTimeBarFrame(116, 14));
+  // The decorations come last, so that the pictures before them keep their
+  // indexes.
+  store.AddRaw(1, kMoonW, kMoonH, kKey, "ANIM_BG_2_1", DrawMoon(kMoonW, kMoonH));
+  for (int i = 0; i < 3; ++i)
+    store.AddRaw(1, kSkyLanternW, kSkyLanternH, kKey, "ANIM_BG_3_" + std::to_string(i + 1),
+                 DrawSkyLantern(kSkyLanternW, kSkyLanternH, kLanterns[i].body, kLanterns[i].rim));
+  for (int i = 0; i < 3; ++i)
+    store.AddRaw(1, kKiteW, kKiteH, kKey, "ANIM_BG_4_" + std::to_string(i + 1),
+                 DrawKite(kKiteW, kKiteH, kLanterns[i].body, kLanterns[i].rim));
 }
 
 bool BuildGameForm(const std::string& dataFolder) {
