@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 #include "app/ORect.h"
 #include "engine/OBitmap.h"
@@ -235,6 +238,29 @@ inline constexpr uint8_t kNoColour[kRun * 3] = {};
 extern bool g_shuffleMirrors;
 // MirroredCopy with byte shuffles; only where the processor has SSSE3.
 void MirroredCopyShuffled(uint8_t* d, const uint8_t* s, int w);
+
+#if defined(__x86_64__) || defined(__i386__)
+// Mirrored rows turned round by byte shuffles, five whole pixels (15 bytes) in
+// one: each 16-byte store's spare last byte is rewritten by the next one, and
+// the row's last 16 bytes are put together from two loads, so no store reaches
+// past the row and no load past the walked pixels. Wider builds inline these.
+
+// Pixels 0 to 4 of a load that starts one byte below the walk's fifth pixel.
+__attribute__((target("ssse3"))) inline __m128i MirrorFiveControl() {
+  return _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, -128);
+}
+
+// The row's last 16 bytes: the last five walked pixels and the top byte of the
+// sixth last; low is the lowest walked pixel (the row's last).
+__attribute__((target("ssse3"))) inline __m128i MirroredRowEnd(const uint8_t* low) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 2));
+  const __m128i pickA = _mm_setr_epi8(-128, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2);
+  const __m128i pickB = _mm_setr_epi8(15, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
+                                      -128, -128, -128);
+  return _mm_or_si128(_mm_shuffle_epi8(a, pickA), _mm_shuffle_epi8(b, pickB));
+}
+#endif
 
 // w pixels walked right to left from s (pixel j at s - 3j) into d, in order.
 inline void MirroredCopy(uint8_t* d, const uint8_t* s, int w) {

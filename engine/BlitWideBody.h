@@ -244,6 +244,23 @@ struct Vec<Indexed<Inner>> : Vec<Inner> {
 // the plane values tripled to match by byte shuffles, channels split into even
 // and odd bytes of 16-bit lanes.
 
+// In a mirrored run of 32 walked pixels (96 bytes, the lowest walked pixel
+// first in memory), where output byte ob comes from.
+constexpr int MirroredRunByte(int ob) { return 3 * (31 - ob / 3) + ob % 3; }
+
+// The lowest and highest run bytes that output bytes first to first + count - 1 come from.
+struct RunSpan {
+  int lo = 96, hi = 0;
+};
+constexpr RunSpan SpanOf(int first, int count) {
+  RunSpan span;
+  for (int ob = first; ob < first + count; ++ob) {
+    span.lo = std::min(span.lo, MirroredRunByte(ob));
+    span.hi = std::max(span.hi, MirroredRunByte(ob));
+  }
+  return span;
+}
+
 struct DirectTables {
   // Tripled plane values: run register k takes a 16-byte broadcast of the plane
   // at offset kForward[k] (or kBackward[k] for a mirrored walk).
@@ -267,13 +284,7 @@ struct DirectTables {
       }
     }
     for (int i = 0; i < 6; ++i) {
-      int lo = 96, hi = 0, from[16] = {};
-      for (int b = 0; b < 16; ++b) {
-        const int ob = 16 * i + b;
-        from[b] = 3 * (31 - ob / 3) + ob % 3;
-        lo = std::min(lo, from[b]);
-        hi = std::max(hi, from[b]);
-      }
+      const auto [lo, hi] = SpanOf(16 * i, 16);
       revOffset[i][0] = std::min(lo, 80);
       revOffset[i][1] = std::max(hi - 15, 0);
       if (i > 0 && revOffset[i - 1][0] - revOffset[i][0] >= 2 && revOffset[i - 1][0] - revOffset[i][0] <= 16 &&
@@ -282,10 +293,11 @@ struct DirectTables {
         revOffset[i][1] = revOffset[i - 1][0];
       }
       for (int b = 0; b < 16; ++b) {
-        const int a = from[b] - revOffset[i][0];
+        const int from = MirroredRunByte(16 * i + b);
+        const int a = from - revOffset[i][0];
         const bool first = a >= 0 && a < 16;
         rev[i / 2][0][16 * (i % 2) + b] = static_cast<int8_t>(first ? a : -128);
-        rev[i / 2][1][16 * (i % 2) + b] = static_cast<int8_t>(first ? -128 : from[b] - revOffset[i][1]);
+        rev[i / 2][1][16 * (i % 2) + b] = static_cast<int8_t>(first ? -128 : from - revOffset[i][1]);
       }
     }
   }
@@ -434,17 +446,12 @@ struct PermuteTables {
 
   constexpr PermuteTables() {
     for (int k = 0; k < 3; ++k) {
-      int lo = 96, hi = 0, from[32] = {};
+      const RunSpan span = SpanOf(32 * k, 32);
+      low[k] = span.lo;
+      high[k] = span.hi - 31;
       for (int b = 0; b < 32; ++b) {
-        const int ob = 32 * k + b;
-        from[b] = 3 * (31 - ob / 3) + ob % 3;
-        lo = std::min(lo, from[b]);
-        hi = std::max(hi, from[b]);
-      }
-      low[k] = lo;
-      high[k] = hi - 31;
-      for (int b = 0; b < 32; ++b) {
-        pick[k][b] = static_cast<int8_t>(from[b] - lo < 32 ? from[b] - lo : 32 + from[b] - high[k]);
+        const int from = MirroredRunByte(32 * k + b);
+        pick[k][b] = static_cast<int8_t>(from - low[k] < 32 ? from - low[k] : 32 + from - high[k]);
       }
     }
   }
@@ -498,26 +505,7 @@ inline void PrefetchAhead(const RowSource& src, int j) {
 }
 
 // ---- Mirrored copies ----------------------------------------------------------
-// Five whole pixels (15 bytes) turn round in one byte shuffle, so a mirrored row
-// is copied five pixels to a 16-byte store, each store's spare last byte
-// rewritten by the next one; the row's last 16 bytes are put together from two
-// loads, so no store reaches past the row and no load past the walked pixels.
-
-// Pixels 0 to 4 of a load that starts one byte below the walk's fifth pixel.
-LD_AVX2 inline __m128i MirrorFiveControl() {
-  return _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, -128);
-}
-
-// The row's last 16 bytes: the last five walked pixels and the top byte of the
-// sixth last; low is the lowest walked pixel (the row's last).
-LD_AVX2 inline __m128i MirroredRowEnd(const uint8_t* low) {
-  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 2));
-  const __m128i pickA = _mm_setr_epi8(-128, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2);
-  const __m128i pickB = _mm_setr_epi8(15, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
-                                      -128, -128, -128);
-  return _mm_or_si128(_mm_shuffle_epi8(a, pickA), _mm_shuffle_epi8(b, pickB));
-}
+// Ten pixels per step with the shared five-pixel shuffle (BlitCore.h).
 
 // w pixels walked right to left from src.s (pixel j at src.s - 3j) into d.
 template <bool kMirroredRows>

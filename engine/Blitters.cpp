@@ -1,9 +1,5 @@
 #include "engine/Blitters.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 #include "engine/BlitCore.h"
 #include "engine/BlitPaths.h"
 #include "engine/BlitTable.h"
@@ -55,38 +51,17 @@ bool g_shuffleMirrors = false;
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("ssse3"))) void MirroredCopyShuffled(uint8_t* d, const uint8_t* s, int w) {
-  // Five pixels (15 bytes) of a load that starts a byte below the walk's fifth
-  // pixel turn round in one shuffle; each 16-byte store's spare last byte is
-  // rewritten by the next one, and the row's last 16 bytes come from two loads
-  // so that nothing reaches past either row.
-  const __m128i five = _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, -128);
+  // Five pixels from walked pixel j on are loaded from s - 3 (j + 4) - 1.
+  const __m128i five = MirrorFiveControl();
   int j = 0;
-  for (; 3 * j + 31 <= 3 * w; j += 10) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 13));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 28));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), _mm_shuffle_epi8(a, five));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j + 15), _mm_shuffle_epi8(b, five));
+  for (; 3 * j + 16 <= 3 * w; j += 5) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 13));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), _mm_shuffle_epi8(v, five));
   }
-  if (3 * j + 16 <= 3 * w) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3 * j - 13));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * j), _mm_shuffle_epi8(a, five));
-  }
-  // The last five walked pixels and the top byte of the sixth last; low is the
-  // lowest walked pixel (the row's last).
-  const uint8_t* low = s - 3 * (w - 1);
-  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 2));
-  const __m128i pickA = _mm_setr_epi8(-128, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2);
-  const __m128i pickB =
-      _mm_setr_epi8(15, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * w - 16),
-                   _mm_or_si128(_mm_shuffle_epi8(a, pickA), _mm_shuffle_epi8(b, pickB)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * w - 16), MirroredRowEnd(s - 3 * (w - 1)));
 }
 #else
-void MirroredCopyShuffled(uint8_t* d, const uint8_t* s, int w) {
-  g_shuffleMirrors = false;
-  MirroredCopy(d, s, w);
-}
+void MirroredCopyShuffled(uint8_t* d, const uint8_t* s, int w) { MirroredCopy(d, s, w); }
 #endif
 
 const BlitTable& ActiveTable() {
