@@ -96,6 +96,13 @@ class ScreenRoad : public GameWindowTest {
   // A one-shot level won as a player wins it: down the free target's column
   // the cube stops on it above the steel block, beside its two fellows on
   // the other targets; the results are counted and the player goes on.
+  // From the main menu to the first board of a game in the mode the button
+  // names, past the tutorial.
+  std::vector<Step> ToTheBoard(const char* modeButton = "btnNormalMode") {
+    return {{"MainMenu", nullptr, [this] { ClickControl("btnPlay"); }},
+            {"SelectGame", nullptr, [this, modeButton] { ClickControl(modeButton); }},
+            {"HowToPlay", nullptr, [this] { ClickControl("btnPlay"); }}};
+  }
   std::vector<Step> WinOneShotLevel(int& levelPlayed) {
     return {{"MainForm", [this] { return BoardReady(); },
              [this, &levelPlayed] {
@@ -343,10 +350,8 @@ TEST_F(ScreenRoad, TheMapOverTheGameFormKeepsTheBoardCovered) {
   Start();
   int frames = 0, checked = 0;
   std::vector<std::string> wrong;
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
-      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {
       {"MainForm", [&] { return BoardReady(); }, [&] { ClickCell(3, 0); }},
       {"LevelCompleted", nullptr, [&] { Click(400, 150); }},
       {"LevelCompleted", [&] { return !Control("btnNext")->IsHidden(); }, [&] { ClickControl("btnNext"); }},
@@ -357,7 +362,7 @@ TEST_F(ScreenRoad, TheMapOverTheGameFormKeepsTheBoardCovered) {
          return ++frames >= 120;
        },
        [] {}},
-  };
+  });
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   EXPECT_GT(checked, 1000);
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " board points drawn over the map, first " << (wrong.empty() ? std::string() : wrong.front());
@@ -737,10 +742,8 @@ TEST_F(ScreenRoad, TheGameFormsBackgroundObjectShowsTheLevelsVariant) {
   int background = -2;
   int variant = -2;
   size_t sparks = 0;
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
-      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {
       {"MainForm", [&] { return BoardReady(); },
        [&] {
          screen = hl::Screen();
@@ -750,7 +753,7 @@ TEST_F(ScreenRoad, TheGameFormsBackgroundObjectShowsTheLevelsVariant) {
          variant = look && look->GetObjectClip().visible ? look->GetVariant() : -1;
          sparks = look && look->GetPerformer() ? look->GetPerformer()->GetLiveCount() : 0;
        }},
-  };
+  });
   const std::vector<std::string> visited = Walk(steps);
   ASSERT_EQ(visited.size(), steps.size());
   EXPECT_EQ(background, 0);
@@ -773,12 +776,10 @@ TEST_F(ScreenRoad, TheGameFormsBackgroundObjectShowsTheLevelsVariant) {
 TEST_F(ScreenRoad, TheBackgroundObjectsTakeTurnsBesideTheBoard) {
   SavePlayer();
   Start();
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
-      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {
       {"MainForm", [&] { return BoardReady(); }, [] {}},
-  };
+  });
   ASSERT_EQ(Walk(steps).size(), steps.size());
   ASSERT_EQ(Game()->GetLevelRecord().Background, 0);
   // Where each decoration (objects 3 to 5) shows its own colour on the first
@@ -898,10 +899,8 @@ TEST_P(HelpOverTheBoard, LeavesTheHeadUpDisplayAsItWas) {
     text = look->GetText().ToUTF8();
     return look->GetString()->IsVisible() ? 1 : 0;
   };
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl(GetParam().modeButton); }},
-      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+  std::vector<Step> steps = ToTheBoard(GetParam().modeButton);
+  steps.insert(steps.end(), {
       {"MainForm", [&] { return BoardReady() && !Game()->GetIndicators()->IsMessageActive(); },
        [&] {
          before = Hidden();
@@ -919,7 +918,7 @@ TEST_P(HelpOverTheBoard, LeavesTheHeadUpDisplayAsItWas) {
          after = Hidden();
          labelAfter = LabelShown();
        }},
-  };
+  });
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   const std::vector<int> allHidden(GetParam().hidden.size(), 1);
   EXPECT_EQ(before, allHidden);
@@ -988,10 +987,8 @@ TEST_F(ScreenRoad, FlyingPointsLeaveNoGhostWhereTheyEnd) {
     GString* label = Game()->GetVisualSpace()->GetScoreLabel(i);
     return label && !label->GetText().IsEmpty() && label->GetText() != WString("-1");
   };
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
-      {"HowToPlay", nullptr, [&] { ClickControl("btnPlay"); }},
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {
       {"MainForm", [&] { return BoardReady(); }, [&] { ClickCell(3, 0); }},
       // Every launched number has ended its flight, a few frames ago.
       {"MainForm",
@@ -1019,7 +1016,7 @@ TEST_F(ScreenRoad, FlyingPointsLeaveNoGhostWhereTheyEnd) {
            glyphsLeft.push_back(left);
          }
        }},
-  };
+  });
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   ASSERT_FALSE(ends.empty());
   const std::vector<uint8_t> framed = hl::Screen();
