@@ -197,34 +197,38 @@ bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::
 }
 
 bool CrashGuard::SendReport(const char* dumpPath) {
-  // Name the files where they really are: the log is looked for in the
-  // dump's folder, never elsewhere, so a stale log is not named.
+  // Without the desktop's mail tool there is nobody to hand the report to;
+  // the dump stays where it was written.
+  if (platform::FindProgram(kMailTool).empty()) return true;
+  std::string ignored;
+  if (platform::RunAndCapture(ReportMailArguments(dumpPath), ignored) != 0) {
+    platform::ShowMessageBox("Error sending message!", "Error", platform::MessageBoxKind::Ok);
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> CrashGuard::ReportMailArguments(const char* dumpPath) const {
+  // Attach the files where they really are: the log is looked for in the
+  // dump's folder, never elsewhere, so a stale log is not sent.
   std::string dump = dumpPath && *dumpPath ? dumpPath : kDumpFileName;
   if (dump[0] != '/') {
     char folder[1024];
     if (getcwd(folder, sizeof folder)) dump = std::string(folder) + "/" + dump;
   }
-  const std::string base = dump.substr(0, dump.find_last_of('/') + 1);
-  std::string text = "A crash report was saved as:\n" + dump + "\n";
-  bool haveLog = false;
+  char subject[256];
+  std::snprintf(subject, sizeof subject, "%s %s", label_ ? label_ : "", version_ ? version_ : "");
+  // Every path is absolute, so none can be read as an option.
+  std::vector<std::string> args = {kMailTool, "--subject", subject, "--attach", dump};
   if (logName_ && *logName_) {
-    const std::string logPath = base + logName_;
-    haveLog = access(logPath.c_str(), F_OK) == 0;
-    if (haveLog) text += "The log of this run is:\n" + logPath + "\n";
+    const std::string logPath = dump.substr(0, dump.find_last_of('/') + 1) + logName_;
+    // The mail tool refuses the whole mail over a missing file.
+    if (access(logPath.c_str(), R_OK) == 0) {
+      args.push_back("--attach");
+      args.push_back(logPath);
+    }
   }
-  text += "Please e-mail ";
-  text += haveLog ? "both files" : "it";
-  if (reportAddress_[0]) {
-    text += " to ";
-    text += reportAddress_;
-  } else {
-    text += " to the developers";
-  }
-  text += " with the subject \"";
-  text += label_ ? label_ : "";
-  text += " ";
-  text += version_ ? version_ : "";
-  text += "\".";
-  platform::ShowMessageBox(text, "Crash report", platform::MessageBoxKind::Ok);
-  return true;
+  // No address can start with '-', and such a text would be taken as an option.
+  if (reportAddress_[0] && reportAddress_[0] != '-') args.push_back(reportAddress_);
+  return args;
 }

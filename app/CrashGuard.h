@@ -1,8 +1,8 @@
 #pragma once
 // Runs the real main so that a crash reaches the player: a fatal signal or an
 // uncaught exception asks whether to report it, writes "crash.mdmp" beside the
-// log (in the profile folder once the entry point names it) and tells the
-// player where the dump and the log are.
+// log (in the profile folder once the entry point names it) and hands the dump
+// and the log to the desktop's mail client.
 //
 // "crash.mdmp" is a text file of our own, one "key: value" per line:
 //   LanternDusk crash dump          (first line, always)
@@ -19,6 +19,8 @@
 //   memory map:      then the process's memory map as the kernel lists it
 //   end
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/Crash.h"
 
@@ -27,6 +29,8 @@ class CrashGuard {
   using MainFunction = int (*)();
 
   static constexpr const char* kDumpFileName = "crash.mdmp";
+  // The desktop's mail composer, looked up on PATH.
+  static constexpr const char* kMailTool = "xdg-email";
   // What Run returns after an uncaught exception. A fatal signal ends the
   // process with status 128 + signal once the player has been asked.
   static constexpr int kExceptionResult = 3;
@@ -57,9 +61,14 @@ class CrashGuard {
   bool AskUser();
   // Creates or truncates the file; false when it cannot be written whole.
   bool WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info);
-  // Tells the player where the dump and the log (in the dump's folder) are
-  // and where to send them. A name without a folder is in the current folder.
+  // Opens a mail to the report address with the dump and the log (in the
+  // dump's folder) attached, and waits for the mail tool. A name without a
+  // folder is in the current folder. Without the mail tool nothing is sent and
+  // the result is true; a tool that fails says "Error sending message!" and
+  // gives false.
   bool SendReport(const char* dumpPath);
+  // The mail tool's argument vector for that mail.
+  std::vector<std::string> ReportMailArguments(const char* dumpPath) const;
 
  private:
   uint32_t dumpKind_ = 1;

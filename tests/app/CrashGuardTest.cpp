@@ -40,15 +40,32 @@ class CrashGuardTest : public ::testing::Test {
     dir_ = templ;
     ASSERT_NE(getcwd(oldCwd_, sizeof oldCwd_), nullptr);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
+    // The desktop's own mail tool must never start from a test: the search
+    // path holds only the stand-in's folder.
+    ASSERT_EQ(mkdir("bin", 0755), 0);
+    const char* path = getenv("PATH");
+    oldPath_ = path ? path : "";
+    ASSERT_EQ(setenv("PATH", (dir_ + "/bin").c_str(), 1), 0);
   }
   void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
     ASSERT_EQ(chdir(oldCwd_), 0);
     const std::string cmd = "rm -rf '" + dir_ + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
   }
   std::string Dump() const { return dir_ + "/crash.mdmp"; }
+  std::string MailArgs() const { return dir_ + "/mail-args"; }
+
+  // A stand-in mail tool that writes its arguments, one a line, and ends with the status.
+  void InstallMailTool(int status) const {
+    const std::string tool = dir_ + "/bin/xdg-email";
+    std::ofstream(tool) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << MailArgs()
+                        << "'; done\nexit " << status << "\n";
+    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+  }
 
   std::string dir_;
+  std::string oldPath_;
   char oldCwd_[4096] = {};
 };
 
@@ -91,7 +108,8 @@ TEST_F(CrashGuardTest, RunPassesTheResultOn) {
   EXPECT_TRUE(hl::ShownBoxes().empty());
 }
 
-TEST_F(CrashGuardTest, UncaughtExceptionIsReportedAndGivesANonZeroResult) {
+TEST_F(CrashGuardTest, UncaughtExceptionIsMailedAndGivesANonZeroResult) {
+  InstallMailTool(0);
   hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
   std::ofstream("log.html") << "<html>";
   CrashGuard guard("log.html", "Game", "1.0");
@@ -107,20 +125,41 @@ TEST_F(CrashGuardTest, UncaughtExceptionIsReportedAndGivesANonZeroResult) {
   EXPECT_EQ(dump.substr(dump.size() - 4), "end\n");
 
   const auto boxes = hl::ShownBoxes();
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 1u);  // the question, and nothing after a mail that went out
   EXPECT_EQ(boxes[0].caption, "Fatal error!");
   EXPECT_EQ(boxes[0].kind, platform::MessageBoxKind::YesNo);
   EXPECT_EQ(boxes[0].text,
             "Sorry, but program raised improper operation and need to be closed.\n"
             " You can email report about this bug to developers.\n Do you want to do it?");
-  // The report names the files where they really are.
-  EXPECT_NE(boxes[1].text.find(Dump()), std::string::npos);
-  EXPECT_NE(boxes[1].text.find(dir_ + "/log.html"), std::string::npos);
-  EXPECT_NE(boxes[1].text.find("bugs@example.org"), std::string::npos);
-  EXPECT_NE(boxes[1].text.find("\"Game 1.0\""), std::string::npos);
+  // The mail attaches the files where they really are.
+  EXPECT_EQ(ReadFile(MailArgs()), "--subject\nGame 1.0\n--attach\n" + Dump() + "\n--attach\n" + dir_ +
+                                      "/log.html\nbugs@example.org\n");
+}
+
+TEST_F(CrashGuardTest, AMailToolThatFailsIsSaidToThePlayer) {
+  InstallMailTool(4);
+  hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
+  CrashGuard guard("log.html", "Game", "1.0");
+  EXPECT_EQ(guard.Run(Throws), CrashGuard::kExceptionResult);
+  EXPECT_TRUE(Exists(Dump()));
+  const auto boxes = hl::ShownBoxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[1].text, "Error sending message!");
+  EXPECT_EQ(boxes[1].caption, "Error");
+  EXPECT_EQ(boxes[2].text, "Cannot save crash dump file!");
+}
+
+TEST_F(CrashGuardTest, WithoutAMailToolTheDumpStaysQuietly) {
+  hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
+  std::ofstream("log.html") << "<html>";
+  CrashGuard guard("log.html", "Game", "1.0");
+  EXPECT_EQ(guard.Run(Throws), CrashGuard::kExceptionResult);
+  EXPECT_TRUE(Exists(Dump()));
+  EXPECT_EQ(hl::ShownBoxes().size(), 1u);
 }
 
 TEST_F(CrashGuardTest, DumpAndLogStayTogetherInTheProfileFolder) {
+  InstallMailTool(0);
   const std::string home = dir_ + "/home";
   const char* before = getenv("XDG_DATA_HOME");
   const std::string kept = before ? before : "";
@@ -140,11 +179,8 @@ TEST_F(CrashGuardTest, DumpAndLogStayTogetherInTheProfileFolder) {
   EXPECT_EQ(guard.Run(Throws), CrashGuard::kExceptionResult);
   EXPECT_TRUE(Exists(profiles + "/crash.mdmp"));
   EXPECT_FALSE(Exists(Dump()));
-  const auto boxes = hl::ShownBoxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_NE(boxes[1].text.find(profiles + "/crash.mdmp"), std::string::npos) << boxes[1].text;
-  EXPECT_NE(boxes[1].text.find(profiles + "/LanternDusk.html"), std::string::npos) << boxes[1].text;
-  EXPECT_EQ(boxes[1].text.find(dir_ + "/LanternDusk.html"), std::string::npos) << boxes[1].text;
+  EXPECT_EQ(ReadFile(MailArgs()), "--subject\nLanternDusk 0.3\n--attach\n" + profiles + "/crash.mdmp\n--attach\n" +
+                                      profiles + "/LanternDusk.html\n");
 }
 
 TEST_F(CrashGuardTest, ARelativeReportFolderIsNamedInFull) {
@@ -157,14 +193,14 @@ TEST_F(CrashGuardTest, ARelativeReportFolderIsNamedInFull) {
   EXPECT_TRUE(Exists(dir_ + "/PROFILES/crash.mdmp"));
 }
 
-TEST_F(CrashGuardTest, AMissingLogIsNotNamed) {
+TEST_F(CrashGuardTest, AMissingLogIsNotAttached) {
+  InstallMailTool(0);
   hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
   CrashGuard guard("log.html", "Game", "1.0");
   EXPECT_EQ(guard.Run(ThrowsInt), CrashGuard::kExceptionResult);
   EXPECT_NE(ReadFile(Dump()).find("exception: unknown exception\n"), std::string::npos);
-  const auto boxes = hl::ShownBoxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].text.find("log.html"), std::string::npos);
+  EXPECT_EQ(ReadFile(MailArgs()), "--subject\nGame 1.0\n--attach\n" + Dump() + "\n");
+  EXPECT_EQ(hl::ShownBoxes().size(), 1u);
 }
 
 TEST_F(CrashGuardTest, DecliningWritesNothing) {
@@ -222,8 +258,10 @@ void RunCrashingChild(CrashGuard::MainFunction main, platform::MessageBoxAnswer 
 
 TEST_P(CrashChild, LeavesTheDumpAndExitsNonZero) {
   const SignalCase& c = GetParam();
+  InstallMailTool(0);
   EXPECT_EXIT(RunCrashingChild(c.main, platform::MessageBoxAnswer::Yes), ::testing::ExitedWithCode(128 + c.signal),
-              "A crash report was saved as:\n.*/crash.mdmp");
+              "Fatal error!");
+  EXPECT_EQ(ReadFile(MailArgs()).rfind("--subject\nLanternDusk 0.3\n--attach\n" + Dump() + "\n", 0), 0u);
   const std::string dump = ReadFile(Dump());
   EXPECT_EQ(dump.rfind("LanternDusk crash dump\nformat: 1\nprogram: LanternDusk 0.3\n", 0), 0u);
   EXPECT_NE(dump.find("signal: " + std::to_string(c.signal) + " " + platform::SignalName(c.signal) + "\n"),
