@@ -91,6 +91,6 @@ float OCSVDataset::GetF(const char* name, float def) {
 
 WString OCSVDataset::GetS(const char* name, const char* def) {
   const WString* f = Field(name);
-  if (f == nullptr || f->IsEmpty()) return WString(def ? def : "");
-  return *f;
+  // A field that is there but empty is the empty text, not the default.
+  return f ? *f : WString(def ? def : "");
 }

@@ -80,6 +80,6 @@ float OIniDataset::GetF(const char* name, float def) {
 
 WString OIniDataset::GetS(const char* name, const char* def) {
   const WString* v = Value(name);
-  if (v == nullptr || v->IsEmpty()) return WString(def ? def : "");
-  return *v;
+  // A field that is there but empty is the empty text, not the default.
+  return v ? *v : WString(def ? def : "");
 }

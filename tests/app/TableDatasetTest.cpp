@@ -42,14 +42,15 @@ TEST(CsvDataset, FieldSplitting) {
   OCSVDataset csv;
   ASSERT_TRUE(LoadCsv(csv, "A;B;C\na;;c\na;b;\nonly\n"));
   csv.GetFirstChild(nullptr);
-  EXPECT_EQ(Utf8(csv.GetS("B", "empty")), "empty");
+  EXPECT_EQ(Utf8(csv.GetS("B", "empty")), "");  // there, but empty
   EXPECT_EQ(Utf8(csv.GetS("C", "")), "c");
   csv.GetNextChild(&csv, nullptr);
   EXPECT_EQ(Utf8(csv.GetS("B", "")), "b");
-  EXPECT_EQ(Utf8(csv.GetS("C", "empty")), "empty");
+  EXPECT_EQ(Utf8(csv.GetS("C", "empty")), "");
   EXPECT_EQ(csv.GetI("C", 9), 0);  // the field exists, empty
   csv.GetNextChild(&csv, nullptr);
   EXPECT_EQ(Utf8(csv.GetS("A", "")), "only");
+  EXPECT_EQ(Utf8(csv.GetS("B", "none")), "none");  // the row is too short
   EXPECT_EQ(csv.GetI("B", 9), 9);  // short row
 }
 
@@ -114,10 +115,11 @@ TEST(IniDataset, SplittingAtEquals) {
   EXPECT_EQ(Utf8(ini.GetS("key", "none")), "none");
   EXPECT_EQ(Utf8(ini.GetS("key ", "none")), " value");
   EXPECT_EQ(ini.GetI("x", 0), 1);
-  EXPECT_EQ(Utf8(ini.GetS("5", "empty")), "empty");
+  EXPECT_EQ(Utf8(ini.GetS("5", "empty")), "");
   EXPECT_FLOAT_EQ(ini.GetF("f", 0), 2.5f);
   EXPECT_EQ(ini.GetI("n", 42), 42);
-  EXPECT_EQ(Utf8(ini.GetS("s", "dflt")), "dflt");
+  EXPECT_EQ(Utf8(ini.GetS("s", "dflt")), "");
+  EXPECT_EQ(Utf8(ini.GetS("missing", "dflt")), "dflt");
   const OVArrayEx<OIniEntry>& s0 = ini.GetSection(0);
   ASSERT_EQ(s0.GetCount(), 7u);
   EXPECT_TRUE(s0[3].key.IsEmpty());
