@@ -152,7 +152,7 @@ bool OGraphicsResources::ReadCounts(const char* folder, int* files, int* records
 bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, int announced,
                                        std::vector<OBitmapRecord>& records, std::vector<OBitmapPlane*>& planes) {
   const std::string counts = StorePath(folder, "bmst.bin");
-  std::string firstEmpty;
+  std::string firstEmpty, lastFile;
   std::unique_ptr<uint8_t[]> jpegBuffer(new (std::nothrow) uint8_t[kStoreJpegLimit]);
   std::unique_ptr<JpegDecoderHandle> decoder(CreateJpegDecoderHandle());
   if (!jpegBuffer || !decoder) return Fatal("Not enough memory!", 255);
@@ -167,6 +167,7 @@ bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, int an
     // The count of data files comes from bmst.bin, which may be the damaged one.
     if (!file) return Fatal("Cannot open file " + path + " (listed by " + counts + ")", 255);
     if (size == 0 && firstEmpty.empty()) firstEmpty = path;
+    lastFile = path;
     const auto* bytes = reinterpret_cast<const uint8_t*>(file.get());
     const std::string damaged = "Damaged file " + path;
     size_t pos = 0;
@@ -231,11 +232,23 @@ bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, int an
         if (size - pos < 2) return Fatal(damaged, 255);
         const size_t e = Read16(bytes + pos);
         if (e < 2 || size - pos < e + pixels) return Fatal(damaged, 255);
-        plane = MakePlane((ht + 1) * w + 1 + e);
-        if (!plane) return Fatal("Not enough memory!", 255);
-        std::memcpy(plane->data, bytes + pos, e + pixels);
-        pos += e + pixels;
         dataEnd = pixels;
+        if (e < static_cast<size_t>(kPaletteHeaderSize)) {
+          // The drawers read a whole palette behind the length word: refuse the
+          // picture rather than read past its plane.
+          NoteError(std::string("Short palette header (") + std::to_string(e) + " bytes) of the picture " + r.name +
+                    " in " + path);
+          pos += e + pixels;
+          r.kind = 0;
+          r.width = r.height = 0;
+          plane = MakePlane(ColourPlaneSize(0, 0));
+          if (!plane) return Fatal("Not enough memory!", 255);
+        } else {
+          plane = MakePlane((ht + 1) * w + 1 + e);
+          if (!plane) return Fatal("Not enough memory!", 255);
+          std::memcpy(plane->data, bytes + pos, e + pixels);
+          pos += e + pixels;
+        }
       } else {
         const bool colour = IsColourRawKind(r.kind);
         const size_t length = colour ? pixels * 3 : pixels;
@@ -252,11 +265,13 @@ bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, int an
       ++index;
     }
   }
-  // Fewer pictures than bmst.bin announces: a data file lost its end or its whole content.
-  if (announced >= 0 && index < static_cast<size_t>(announced))
-    return Fatal("Damaged file " + (firstEmpty.empty() ? counts : firstEmpty) + " (fewer pictures than " + counts +
-                     " announces)",
-                 255);
+  // Fewer pictures than bmst.bin announces: a data file lost its end or its whole
+  // content. The missing ones stay empty 0 by 0 pictures, as unfilled records are.
+  if (announced >= 0 && index < static_cast<size_t>(announced)) {
+    const std::string& damaged = !firstEmpty.empty() ? firstEmpty : lastFile.empty() ? counts : lastFile;
+    NoteError("Damaged file " + damaged + " (fewer pictures than " + counts + " announces; " +
+              std::to_string(static_cast<size_t>(announced) - index) + " left empty)");
+  }
   return true;
 }
 

@@ -81,14 +81,16 @@ class OGraphicsResources {
   const char* GetFolder() const { return folder_.empty() && !hasFolder_ ? nullptr : folder_.c_str(); }
 
   // Damage that did not stop the store (an alpha reference that does not fit, a
-  // JPEG entry the decoder refused): counted, the last one described.
+  // JPEG entry the decoder refused, a short palette header, pictures missing
+  // from the data files): counted, the last one described.
   int GetErrorCount() const { return errorCount_; }
   const std::string& GetLastError() const { return lastError_; }
 
  private:
   friend class OBitmapSlotTable;
   bool ReadCounts(const char* folder, int* files, int* records) const;
-  // announced: the picture count of bmst.bin, which the data files must hold exactly.
+  // announced: the picture count of bmst.bin; the data files may not hold more.
+  // Fewer leave the rest empty, noted as damage.
   bool ReadDataFiles(const char* folder, int fileCount, int announced, std::vector<OBitmapRecord>& records,
                      std::vector<OBitmapPlane*>& planes);
   OBitmap* MakeBitmap(const OBitmapRecord& record, int index, const std::vector<OBitmapRecord>& records,

@@ -173,13 +173,6 @@ TEST_F(StoreTest, DamagedStoresStopWithAnError) {
   const std::string counts = folder + "\\bmst.bin";
   cases.push_back({"more entries than records", "bmst.bin", fewer, 255,
                    "Damaged file " + folder + "\\bmdt0.bin (more pictures than " + counts + " announces)"});
-  std::vector<uint8_t> more = directory;
-  more[2] = static_cast<uint8_t>(more[2] + 1);
-  if (more[2] == 0) ++more[3];
-  cases.push_back({"fewer entries than records", "bmst.bin", more, 255,
-                   "Damaged file " + counts + " (fewer pictures than " + counts + " announces)"});
-  cases.push_back({"an emptied data file", "bmdt1.bin", {}, 255,
-                   "Damaged file " + folder + "\\bmdt1.bin (fewer pictures than " + counts + " announces)"});
   std::vector<uint8_t> wrongKind = file0;
   wrongKind[EntryOffsets(file0).at("LOGO_PLAIN")] = 14;  // read as one byte per pixel, the rest misread
   cases.push_back({"wrong kind", "bmdt0.bin", wrongKind, 255, "Damaged file " + folder + "\\bmdt0.bin"});
@@ -199,6 +192,80 @@ TEST_F(StoreTest, DamagedStoresStopWithAnError) {
     EXPECT_EQ(exits, std::vector<int>{c.code}) << c.name;
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert}) << c.name;
   }
+}
+
+// A store that holds fewer pictures than bmst.bin announces still loads: the
+// missing ones are empty pictures, and the log names the file that lost them.
+TEST_F(StoreTest, MissingPicturesAreLeftEmptyAndLogged) {
+  const std::string folder = CopyOfBuilderFolder();
+  const std::string counts = folder + "\\bmst.bin";
+  const std::vector<uint8_t> file1 = ReadAll(folder + "/bmdt1.bin");
+  std::vector<uint8_t> more = ReadAll(folder + "/bmst.bin");
+  more[2] = static_cast<uint8_t>(more[2] + 1);
+  if (more[2] == 0) ++more[3];
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<uint8_t> bytes;
+    int missing;
+    std::string damaged;
+  };
+  const Case cases[] = {
+      {"one more record announced", "bmst.bin", more, 1, folder + "\\bmdt1.bin"},
+      {"an emptied data file", "bmdt1.bin", {}, static_cast<int>(EntryOffsets(file1).size()),
+       folder + "\\bmdt1.bin"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::copy(BuilderFolder(), folder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    WriteAll(folder + "/" + c.file, c.bytes);
+    alerts.clear();
+    exits.clear();
+    auto store = Load(folder);
+    EXPECT_TRUE(exits.empty()) << c.name;
+    EXPECT_TRUE(alerts.empty()) << c.name;
+    EXPECT_EQ(store->GetErrorCount(), 1) << c.name;
+    EXPECT_EQ(store->GetLastError(), "Damaged file " + c.damaged + " (fewer pictures than " + counts + " announces; " +
+                                         std::to_string(c.missing) + " left empty)")
+        << c.name;
+    EXPECT_NE(Named(*store, "CURSOR"), nullptr) << c.name;  // the first file is whole
+    int empty = 0;
+    for (int i = 0; i < store->GetStoredCount(); ++i) {
+      const OBitmap* b = store->GetBitmap(i);
+      empty += b && b->width == 0 && b->height == 0 && b->name[0] == 0;
+    }
+    EXPECT_EQ(empty, c.missing) << c.name;
+  }
+}
+
+TEST_F(StoreTest, AShortPaletteHeaderIsRefused) {
+  const std::string folder = CopyOfBuilderFolder();
+  for (const char* file : {"bmdt0.bin", "bmdt1.bin"}) {
+    std::vector<uint8_t> f = ReadAll(folder + "/" + file);
+    const auto at = EntryOffsets(f);
+    if (!at.count("TILE_INDEXED")) continue;
+    // The header keeps its length word and two palette bytes; the rest of the entry follows as before.
+    const size_t e = at.at("TILE_INDEXED") + 30;
+    ASSERT_EQ(f[e] | (f[e + 1] << 8), 770);
+    f[e] = 4;
+    f[e + 1] = 0;
+    f.erase(f.begin() + static_cast<long>(e + 4), f.begin() + static_cast<long>(e + 770));
+    WriteAll(folder + "/" + file, f);
+  }
+  auto store = Load(folder);
+  EXPECT_TRUE(exits.empty());
+  EXPECT_EQ(store->GetErrorCount(), 1);
+  EXPECT_NE(store->GetLastError().find("Short palette header (4 bytes) of the picture TILE_INDEXED"), std::string::npos)
+      << store->GetLastError();
+  const OBitmap* tile = Named(*store, "TILE_INDEXED");
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->width, 0);
+  EXPECT_EQ(tile->height, 0);
+  EXPECT_NE(tile->kind, 16);
+  // The entries behind it are read from their right places.
+  const OBitmap* gem = Named(*store, "GEM_INDEXED_KEYED");
+  ASSERT_NE(gem, nullptr);
+  EXPECT_EQ(gem->width, 33);
 }
 
 TEST_F(StoreTest, BadAlphaReferencesGetAClearedPlane) {
