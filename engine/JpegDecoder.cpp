@@ -689,6 +689,14 @@ void JpegDecoder::DecodeMcuRow() {
   }
 }
 
+void JpegDecoder::CloseScan() {
+  // Past the last row the rest of the coded data is padding: read on to the
+  // marker behind it (normally EOI), so the stream is left behind the image.
+  bitBuf_ = 0;
+  bitCount_ = 0;
+  NextMarker();
+}
+
 // ---- Output ---------------------------------------------------------------------
 
 void JpegDecoder::ConvertRow(int row, uint8_t* out) {
@@ -753,6 +761,7 @@ int JpegDecoder::DecodeLine(const uint8_t** row, int* length) {
   try {
     if (rowsLeftInMcu_ == 0) {
       DecodeMcuRow();
+      if (linesLeft_ <= mcuHeight_) CloseScan();
       rowsLeftInMcu_ = mcuHeight_;
       mcuRowLine_ = 0;
     }

@@ -71,6 +71,8 @@ class JpegDecoder {
   int GetMcusPerRow() const { return mcusPerRow_; }
   int GetBlocksPerMcuRow() const { return blocksPerMcuRow_; }
   int GetLineBufferSize() const { return lineBufferSize_; }
+  // Bytes taken from the stream since Begin.
+  int64_t GetTotalRead() const { return totalRead_; }
 
   struct HuffTable {
     uint16_t fast[512];    // (code length << 8) | symbol for codes of up to 9 bits; 0xFFFF otherwise
@@ -113,6 +115,7 @@ class JpegDecoder {
   // Coded data.
   void ProcessRestart();
   void DecodeMcuRow();
+  void CloseScan();
   void DecodeBlock(int block, uint8_t* samples);
 
   // Output.

@@ -37,104 +37,81 @@ inline uint8_t ClampSample(int32_t v) {
 
 }  // namespace
 
+namespace {
+
+// One one-dimensional transform of the inputs x[0], x[step], ... x[7 * step]:
+// the eight outputs in order, before the pass's shift. The rounding term rides
+// on the even part.
+template <typename T>
+inline void Transform8(const T* x, int step, int32_t rounding, int32_t y[8]) {
+  int32_t z2 = x[2 * step], z3 = x[6 * step];
+  int32_t z1 = (z2 + z3) * kFix0_541196100;
+  int32_t tmp2 = z1 + z3 * -kFix1_847759065;
+  int32_t tmp3 = z1 + z2 * kFix0_765366865;
+  z2 = x[0];
+  z3 = x[4 * step];
+  int32_t tmp0 = (z2 + z3) * (1 << kConstBits) + rounding;
+  int32_t tmp1 = (z2 - z3) * (1 << kConstBits) + rounding;
+  const int32_t tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3;
+  const int32_t tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
+
+  tmp0 = x[7 * step];
+  tmp1 = x[5 * step];
+  tmp2 = x[3 * step];
+  tmp3 = x[step];
+  z1 = tmp0 + tmp3;
+  z2 = tmp1 + tmp2;
+  z3 = tmp0 + tmp2;
+  int32_t z4 = tmp1 + tmp3;
+  const int32_t z5 = (z3 + z4) * kFix1_175875602;
+  tmp0 *= kFix0_298631336;
+  tmp1 *= kFix2_053119869;
+  tmp2 *= kFix3_072711026;
+  tmp3 *= kFix1_501321110;
+  z1 *= -kFix0_899976223;
+  z2 *= -kFix2_562915447;
+  z3 = z3 * -kFix1_961570560 + z5;
+  z4 = z4 * -kFix0_390180644 + z5;
+  tmp0 += z1 + z3;
+  tmp1 += z2 + z4;
+  tmp2 += z2 + z3;
+  tmp3 += z1 + z4;
+
+  y[0] = tmp10 + tmp3;
+  y[7] = tmp10 - tmp3;
+  y[1] = tmp11 + tmp2;
+  y[6] = tmp11 - tmp2;
+  y[2] = tmp12 + tmp1;
+  y[5] = tmp12 - tmp1;
+  y[3] = tmp13 + tmp0;
+  y[4] = tmp13 - tmp0;
+}
+
+}  // namespace
+
 void JpegIdctScalar(const int16_t* in, uint8_t* out) {
   int32_t ws[64];
-  for (int c = 0; c < 8; ++c) {
-    const int16_t* col = in + c;
-    int32_t* w = ws + c;
-    if ((col[8] | col[16] | col[24] | col[32] | col[40] | col[48] | col[56]) == 0) {
-      const int32_t dc = Hold16(col[0] * (1 << kPass1Bits));
-      for (int r = 0; r < 8; ++r) w[r * 8] = dc;
-      continue;
-    }
-    int32_t z2 = col[16], z3 = col[48];
-    int32_t z1 = (z2 + z3) * kFix0_541196100;
-    int32_t tmp2 = z1 + z3 * -kFix1_847759065;
-    int32_t tmp3 = z1 + z2 * kFix0_765366865;
-    z2 = col[0];
-    z3 = col[32];
-    int32_t tmp0 = (z2 + z3) * (1 << kConstBits) + (1 << (kShift1 - 1));
-    int32_t tmp1 = (z2 - z3) * (1 << kConstBits) + (1 << (kShift1 - 1));
-    const int32_t tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3;
-    const int32_t tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
-
-    tmp0 = col[56];
-    tmp1 = col[40];
-    tmp2 = col[24];
-    tmp3 = col[8];
-    z1 = tmp0 + tmp3;
-    z2 = tmp1 + tmp2;
-    z3 = tmp0 + tmp2;
-    int32_t z4 = tmp1 + tmp3;
-    const int32_t z5 = (z3 + z4) * kFix1_175875602;
-    tmp0 *= kFix0_298631336;
-    tmp1 *= kFix2_053119869;
-    tmp2 *= kFix3_072711026;
-    tmp3 *= kFix1_501321110;
-    z1 *= -kFix0_899976223;
-    z2 *= -kFix2_562915447;
-    z3 = z3 * -kFix1_961570560 + z5;
-    z4 = z4 * -kFix0_390180644 + z5;
-    tmp0 += z1 + z3;
-    tmp1 += z2 + z4;
-    tmp2 += z2 + z3;
-    tmp3 += z1 + z4;
-
-    w[0] = Hold16((tmp10 + tmp3) >> kShift1);
-    w[56] = Hold16((tmp10 - tmp3) >> kShift1);
-    w[8] = Hold16((tmp11 + tmp2) >> kShift1);
-    w[48] = Hold16((tmp11 - tmp2) >> kShift1);
-    w[16] = Hold16((tmp12 + tmp1) >> kShift1);
-    w[40] = Hold16((tmp12 - tmp1) >> kShift1);
-    w[24] = Hold16((tmp13 + tmp0) >> kShift1);
-    w[32] = Hold16((tmp13 - tmp0) >> kShift1);
-  }
+  int32_t y[8];
   for (int r = 0; r < 8; ++r) {
-    const int32_t* w = ws + r * 8;
-    uint8_t* o = out + r * 8;
-    if ((w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) == 0) {
-      std::memset(o, ClampSample(((w[0] + (1 << (kPass1Bits + 2))) >> (kPass1Bits + 3)) + 128), 8);
+    const int16_t* row = in + r * 8;
+    int32_t* w = ws + r * 8;
+    if ((row[1] | row[2] | row[3] | row[4] | row[5] | row[6] | row[7]) == 0) {
+      const int32_t dc = Hold16(row[0] * (1 << kPass1Bits));
+      for (int k = 0; k < 8; ++k) w[k] = dc;
       continue;
     }
-    int32_t z2 = w[2], z3 = w[6];
-    int32_t z1 = (z2 + z3) * kFix0_541196100;
-    int32_t tmp2 = z1 + z3 * -kFix1_847759065;
-    int32_t tmp3 = z1 + z2 * kFix0_765366865;
-    int32_t tmp0 = (w[0] + w[4]) * (1 << kConstBits) + (1 << (kShift2 - 1));
-    int32_t tmp1 = (w[0] - w[4]) * (1 << kConstBits) + (1 << (kShift2 - 1));
-    const int32_t tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3;
-    const int32_t tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
-
-    tmp0 = w[7];
-    tmp1 = w[5];
-    tmp2 = w[3];
-    tmp3 = w[1];
-    z1 = tmp0 + tmp3;
-    z2 = tmp1 + tmp2;
-    z3 = tmp0 + tmp2;
-    int32_t z4 = tmp1 + tmp3;
-    const int32_t z5 = (z3 + z4) * kFix1_175875602;
-    tmp0 *= kFix0_298631336;
-    tmp1 *= kFix2_053119869;
-    tmp2 *= kFix3_072711026;
-    tmp3 *= kFix1_501321110;
-    z1 *= -kFix0_899976223;
-    z2 *= -kFix2_562915447;
-    z3 = z3 * -kFix1_961570560 + z5;
-    z4 = z4 * -kFix0_390180644 + z5;
-    tmp0 += z1 + z3;
-    tmp1 += z2 + z4;
-    tmp2 += z2 + z3;
-    tmp3 += z1 + z4;
-
-    o[0] = ClampSample(((tmp10 + tmp3) >> kShift2) + 128);
-    o[7] = ClampSample(((tmp10 - tmp3) >> kShift2) + 128);
-    o[1] = ClampSample(((tmp11 + tmp2) >> kShift2) + 128);
-    o[6] = ClampSample(((tmp11 - tmp2) >> kShift2) + 128);
-    o[2] = ClampSample(((tmp12 + tmp1) >> kShift2) + 128);
-    o[5] = ClampSample(((tmp12 - tmp1) >> kShift2) + 128);
-    o[3] = ClampSample(((tmp13 + tmp0) >> kShift2) + 128);
-    o[4] = ClampSample(((tmp13 - tmp0) >> kShift2) + 128);
+    Transform8(row, 1, 1 << (kShift1 - 1), y);
+    for (int k = 0; k < 8; ++k) w[k] = Hold16(y[k] >> kShift1);
+  }
+  for (int c = 0; c < 8; ++c) {
+    const int32_t* col = ws + c;
+    if ((col[8] | col[16] | col[24] | col[32] | col[40] | col[48] | col[56]) == 0) {
+      const uint8_t v = ClampSample(((col[0] + (1 << (kPass1Bits + 2))) >> (kPass1Bits + 3)) + 128);
+      for (int k = 0; k < 8; ++k) out[k * 8 + c] = v;
+      continue;
+    }
+    Transform8(col, 8, 1 << (kShift2 - 1), y);
+    for (int k = 0; k < 8; ++k) out[k * 8 + c] = ClampSample((y[k] >> kShift2) + 128);
   }
 }
 
@@ -218,16 +195,15 @@ inline void Transpose(__m128i v[8]) {
 void JpegIdctSimd(const int16_t* in, uint8_t* out) {
   __m128i x[8], y[8];
   for (int i = 0; i < 8; ++i) x[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * 8));
+  // Rows first: each lane one row.
+  Transpose(x);
   Pass<kShift1>(x, y, _mm_set1_epi32(1 << (kShift1 - 1)));
+  // Then columns: each lane one column, so the results come out as rows.
   Transpose(y);
   // The +128 rides on the rounding term, a whole multiple of the divisor.
   Pass<kShift2>(y, x, _mm_set1_epi32((1 << (kShift2 - 1)) + (128 << kShift2)));
-  Transpose(x);
-  for (int i = 0; i < 8; i += 2) {
-    const __m128i bytes = _mm_packus_epi16(x[i], x[i + 1]);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i * 8), bytes);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i * 8 + 8), _mm_srli_si128(bytes, 8));
-  }
+  for (int i = 0; i < 8; i += 2)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 8), _mm_packus_epi16(x[i], x[i + 1]));
 }
 
 #else

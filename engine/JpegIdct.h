@@ -1,8 +1,8 @@
 #pragma once
 // The decoder's integer inverse DCT (Loeffler, Ligtenberg and Moschytz) with 13
 // fraction bits in the constants and 2 extra bits kept between the passes:
-// columns first, rounded and shifted right by 11 (and held to 16 bits), then
-// rows, rounded and shifted right by 18, plus 128, clamped to 0..255.
+// rows first, rounded and shifted right by 11 (and held to 16 bits), then
+// columns, rounded and shifted right by 18, plus 128, clamped to 0..255.
 // Coefficients are dequantised, in natural order; samples are 8 rows of 8.
 #include <cstdint>
 

@@ -19,23 +19,38 @@ struct Layout {
   const char* name;
   int components, h, v;
 };
+// Grey samples, and colour samples after conversion, where a one-step difference
+// in the luminance and one in a chroma sample add up (blue takes 1.772 of Cb).
+constexpr int kSampleTolerance[2] = {1, 3};
+
 constexpr Layout kLayouts[] = {{"grey", 1, 1, 1}, {"h1v1", 3, 1, 1}, {"h2v1", 3, 2, 1}, {"h1v2", 3, 1, 2}, {"h2v2", 3, 2, 2}};
 
+// libjpeg transforms each block's columns first, our decoder its rows first:
+// on the picture mirrored about its diagonal the two orders meet, so ours
+// decoding the mirrored file must give libjpeg's picture mirrored, up to the
+// colour conversion's rounding (exactly for grey). The file itself decodes to
+// within one step of libjpeg's samples, as the transform's order allows.
 void ExpectMatchesReference(const std::vector<uint8_t>& jpeg, const std::string& what) {
   const Decoded ref = ReferenceDecode(jpeg);
-  Decoded own;
-  int error = 0;
-  ASSERT_EQ(OwnDecode(jpeg, &own, &error), 0) << what << " error " << error;
-  ASSERT_EQ(own.width, ref.width) << what;
-  ASSERT_EQ(own.height, ref.height) << what;
-  ASSERT_EQ(own.components, ref.components) << what;
-  ASSERT_EQ(own.pixels.size(), ref.pixels.size()) << what;
-  for (size_t i = 0; i < ref.pixels.size(); ++i) {
-    if (std::abs(own.pixels[i] - ref.pixels[i]) > 1) {
-      const size_t pixel = i / ref.components;
-      FAIL() << what << ": sample " << i % ref.components << " of pixel (" << pixel % ref.width << ", "
-             << pixel / ref.width << ") is " << int(own.pixels[i]) << ", reference " << int(ref.pixels[i]);
-    }
+  for (const bool mirrored : {true, false}) {
+    Decoded own;
+    int error = 0;
+    ASSERT_EQ(OwnDecode(mirrored ? TransposedCopy(jpeg) : jpeg, &own, &error), 0) << what << " error " << error;
+    ASSERT_EQ(own.width, mirrored ? ref.height : ref.width) << what;
+    ASSERT_EQ(own.height, mirrored ? ref.width : ref.height) << what;
+    ASSERT_EQ(own.components, ref.components) << what;
+    ASSERT_EQ(own.pixels.size(), ref.pixels.size()) << what;
+    const int n = ref.components;
+    const int tolerance = mirrored ? (n == 1 ? 0 : 1) : kSampleTolerance[n == 1 ? 0 : 1];
+    for (int y = 0; y < ref.height; ++y)
+      for (int x = 0; x < ref.width; ++x)
+        for (int c = 0; c < n; ++c) {
+          const int mine = own.pixels[((mirrored ? x * own.width + y : y * own.width + x)) * n + c];
+          const int theirs = ref.pixels[(y * ref.width + x) * n + c];
+          if (std::abs(mine - theirs) > tolerance)
+            FAIL() << what << (mirrored ? " mirrored" : "") << ": sample " << c << " of pixel (" << x << ", " << y
+                   << ") is " << mine << ", reference " << theirs;
+        }
   }
 }
 
@@ -411,6 +426,28 @@ TEST(JpegDecoder, DecoderServesImageAfterImage) {
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(rows, 24);
   }
+}
+
+// Past the last row the decoder reads on to the end marker, however much
+// padding lies between, so the stream is left behind the picture.
+TEST(JpegDecoder, ReadsOnToTheEndMarkerAfterTheLastRow) {
+  EncodeOptions o;
+  o.width = 24;
+  o.height = 20;
+  std::vector<uint8_t> jpeg = Encode(o);
+  ASSERT_EQ(jpeg[jpeg.size() - 2], 0xFF);
+  ASSERT_EQ(jpeg[jpeg.size() - 1], 0xD9);
+  jpeg.insert(jpeg.end() - 2, 20000, 0x00);  // padding of the coded data, three input buffers long
+  JpegDecoder d;
+  OJpegData s;
+  s.SetData(static_cast<int>(jpeg.size()), jpeg.data());
+  ASSERT_EQ(d.Begin(&s), 0);
+  const uint8_t* row;
+  int length, rows = 0;
+  while (rows < 20 && d.DecodeLine(&row, &length) == 0) ++rows;
+  EXPECT_EQ(rows, 20);
+  EXPECT_EQ(d.GetTotalRead(), static_cast<int64_t>(jpeg.size()));
+  EXPECT_EQ(d.DecodeLine(&row, &length), 1);
 }
 
 TEST(JpegIdct, WideAndScalarAgreeOnEveryBlock) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <jpeglib.h>
 
@@ -108,6 +109,65 @@ int OwnDecode(const std::vector<uint8_t>& jpeg, Decoded* out, int* errorCode) {
   if (errorCode) *errorCode = decoder.GetErrorCode();
   if (out) *out = std::move(d);
   return rc == 1 ? 0 : rc;
+}
+
+std::vector<uint8_t> TransposedCopy(const std::vector<uint8_t>& jpeg) {
+  jpeg_decompress_struct src;
+  jpeg_compress_struct dst;
+  jpeg_error_mgr srcErr, dstErr;
+  src.err = jpeg_std_error(&srcErr);
+  dst.err = jpeg_std_error(&dstErr);
+  jpeg_create_decompress(&src);
+  jpeg_create_compress(&dst);
+  jpeg_mem_src(&src, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&src, TRUE);
+  jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&src);
+  jpeg_copy_critical_parameters(&src, &dst);
+  dst.image_width = src.image_height;
+  dst.image_height = src.image_width;
+  for (int t = 0; t < NUM_QUANT_TBLS; ++t) {
+    JQUANT_TBL* table = dst.quant_tbl_ptrs[t];
+    if (!table) continue;
+    UINT16 natural[64];
+    for (int i = 0; i < 64; ++i) natural[i] = table->quantval[i];
+    for (int i = 0; i < 64; ++i) table->quantval[(i % 8) * 8 + i / 8] = natural[i];
+  }
+  auto common = reinterpret_cast<j_common_ptr>(&src);
+  auto* out = static_cast<jvirt_barray_ptr*>(
+      (*src.mem->alloc_small)(common, JPOOL_IMAGE, sizeof(jvirt_barray_ptr) * src.num_components));
+  // Blocks padded to whole MCUs, as the library keeps them.
+  auto padded = [](JDIMENSION blocks, int factor) { return (blocks + factor - 1) / factor * factor; };
+  for (int c = 0; c < src.num_components; ++c) {
+    jpeg_component_info& d = dst.comp_info[c];
+    std::swap(d.h_samp_factor, d.v_samp_factor);
+    const jpeg_component_info& s = src.comp_info[c];
+    out[c] = (*src.mem->request_virt_barray)(common, JPOOL_IMAGE, FALSE, padded(s.height_in_blocks, s.v_samp_factor),
+                                             padded(s.width_in_blocks, s.h_samp_factor), d.v_samp_factor);
+  }
+  (*src.mem->realize_virt_arrays)(common);
+  for (int c = 0; c < src.num_components; ++c) {
+    const jpeg_component_info& s = src.comp_info[c];
+    const JDIMENSION across = padded(s.height_in_blocks, s.v_samp_factor);
+    const JDIMENSION down = padded(s.width_in_blocks, s.h_samp_factor);
+    for (JDIMENSION by = 0; by < down; ++by) {
+      JBLOCKARRAY to = (*src.mem->access_virt_barray)(common, out[c], by, 1, TRUE);
+      for (JDIMENSION bx = 0; bx < across; ++bx) {
+        JBLOCKARRAY from = (*src.mem->access_virt_barray)(common, coefficients[c], bx, 1, FALSE);
+        for (int i = 0; i < 64; ++i) to[0][bx][(i % 8) * 8 + i / 8] = from[0][by][i];
+      }
+    }
+  }
+  unsigned char* mem = nullptr;
+  unsigned long memSize = 0;
+  jpeg_mem_dest(&dst, &mem, &memSize);
+  jpeg_write_coefficients(&dst, out);
+  jpeg_finish_compress(&dst);
+  jpeg_destroy_compress(&dst);
+  jpeg_finish_decompress(&src);
+  jpeg_destroy_decompress(&src);
+  std::vector<uint8_t> result(mem, mem + memSize);
+  std::free(mem);
+  return result;
 }
 
 int FindMarker(const std::vector<uint8_t>& jpeg, int code) {

@@ -40,6 +40,13 @@ Decoded ReferenceDecode(const std::vector<uint8_t>& jpeg);
 // call (Begin or DecodeLine), 0 on success. Colour rows lose their fourth byte.
 int OwnDecode(const std::vector<uint8_t>& jpeg, Decoded* out, int* errorCode = nullptr);
 
+// The same picture mirrored about its main diagonal, made in the coefficient
+// domain with libjpeg: every block's coefficients and the quantisation tables
+// transposed, the blocks moved to their mirrored places, the sampling factors
+// swapped. Decoding it transforms each block's columns where the original's
+// rows were.
+std::vector<uint8_t> TransposedCopy(const std::vector<uint8_t>& jpeg);
+
 // Offset of the first byte after the marker 0xFF, code (the segment length), or -1.
 int FindMarker(const std::vector<uint8_t>& jpeg, int code);
 
