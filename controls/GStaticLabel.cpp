@@ -173,20 +173,22 @@ void GStBackgroundAnimator::SetState(int16_t state) {
 }
 
 void GStBackgroundAnimator::SetImage(int number, const char* folder) {
-  loadKind_ = kBackgroundNotLoaded;
   if (number < 0 || !store_ || !store_->GetSlotTable()) return;
   OBitmapSlotTable* slots = store_->GetSlotTable();
-  // A second image replaces the first one's slot rather than leaking it.
-  FreeSlot();
+  // The new picture goes into a slot of its own; the old one is given back only
+  // once the new one is there, so a failed load keeps the picture on show.
   int slot = -1;
+  int16_t kind = kBackgroundNotLoaded;
   if (LoadTgaFromPack(number, &slot, slots, folder) ||
       LoadJpegFromPack(number, &slot, slots, folder, kPackStartKey)) {
-    loadKind_ = kBackgroundFromPack;
+    kind = kBackgroundFromPack;
   } else if (DecodePackJpeg(number, &slot, slots, folder)) {
-    loadKind_ = kBackgroundFromCompactJpeg;
+    kind = kBackgroundFromCompactJpeg;
   } else {
     return;
   }
+  FreeSlot();
+  loadKind_ = kind;
   slot_ = static_cast<uint16_t>(slot);
   const OBitmap* picture = slots->GetSlot(slot);
   const int w = picture ? picture->width : 0, h = picture ? picture->height : 0;

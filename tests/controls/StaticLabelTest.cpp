@@ -119,6 +119,33 @@ TEST_F(StaticLabelTest, BackgroundGivesItsSlotBack) {
   EXPECT_EQ(Store()->GetSlotTable()->GetSlot(slot), nullptr);
 }
 
+TEST_F(StaticLabelTest, BackgroundKeepsItsPictureUntilAnotherHasLoaded) {
+  OBitmapSlotTable* slots = Store()->GetSlotTable();
+  GStBackgroundAnimator look;
+  ASSERT_TRUE(look.BindImage(Store(), 0, "800x600"));
+  const int first = look.GetSlot();
+  const int frame = look.GetClip()->frame;
+  const OBitmap* shown = slots->GetSlot(first);
+  ASSERT_NE(shown, nullptr);
+  look.SetImage(77, "800x600");  // no such pack
+  EXPECT_EQ(look.GetSlot(), first);
+  EXPECT_EQ(look.GetLoadKind(), kBackgroundFromPack);
+  EXPECT_EQ(look.GetClip()->frame, frame);
+  EXPECT_EQ(slots->GetSlot(first), shown);
+  // Another picture does not take the slot on show.
+  GStBackgroundAnimator other;
+  ASSERT_TRUE(other.BindImage(Store(), 2, "800x600"));
+  EXPECT_NE(other.GetSlot(), first);
+  EXPECT_EQ(slots->GetSlot(first), shown);
+  // A picture that loads takes a new slot and gives the old one back.
+  look.SetImage(2, "800x600");
+  EXPECT_EQ(look.GetLoadKind(), kBackgroundFromCompactJpeg);
+  EXPECT_NE(look.GetSlot(), first);
+  EXPECT_EQ(look.GetClip()->frame, (Store()->GetStoredCount() + look.GetSlot()) * 256);
+  EXPECT_NE(slots->GetSlot(look.GetSlot()), nullptr);
+  EXPECT_EQ(slots->GetSlot(first), nullptr);
+}
+
 TEST_F(StaticLabelTest, BackgroundWithoutIdLoadsNothingAndIsAlwaysDisabled) {
   auto control = Make("Type = BACKGROUND\nName = back\nanimator = {\n pos_x = 0\n}\n");
   ASSERT_NE(control, nullptr);
