@@ -181,6 +181,10 @@ void GStSliderBarAnimator::RemoveClips(OEngine* engine) {
 void GStSliderBarAnimator::ResetSecond() {
   if (!second_) return;
   second_->visible = 0;
+  RestoreSecondAlpha();
+}
+
+void GStSliderBarAnimator::RestoreSecondAlpha() {
   secondActive_ = 0;
   OGraphicsResources* store = StoreOf(globals_);
   OBitmap* copy = store && store->GetSlotTable() ? store->GetSlotTable()->GetSlot(secondSlot_) : nullptr;
@@ -190,7 +194,8 @@ void GStSliderBarAnimator::ResetSecond() {
 
 void GStSliderBarAnimator::FillSecond() {
   if (!second_ || thumbPoint_.x < 0 || thumbPoint_.y < 0) return;
-  ResetSecond();
+  // Refilled where it stands: a thumb dragged over the shown track keeps it shown.
+  RestoreSecondAlpha();
   OGraphicsResources* store = StoreOf(globals_);
   OBitmap* copy = store && store->GetSlotTable() ? store->GetSlotTable()->GetSlot(secondSlot_) : nullptr;
   if (!copy || !copy->GetAlpha() || savedAlpha_.empty()) return;

@@ -98,7 +98,9 @@ class GStSliderBarAnimator : public GBaseSliderBarAnimator {
                                     int deltaMax, int doubleBackground, int x, int y, const ORect& region);
   // Puts the second background back: hidden, its transparency restored.
   void ResetSecond();
-  // Makes the second background opaque up to the thumb and shows it.
+  // Only the transparency, leaving it shown or hidden.
+  void RestoreSecondAlpha();
+  // Makes the second background opaque up to the thumb; shown or hidden as it was.
   void FillSecond();
   void MoveThumbClip();
 

@@ -209,6 +209,13 @@ TEST_F(SliderAnimatorWorld, AnimatorLaysTheTrackOverItsBackground) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->GetAlpha()[191], 255);
   EXPECT_EQ(second->GetAlpha()[193], 0);
+  // Dragged back while hovered: the filled part follows the thumb and stays on show.
+  for (const int flag : {1, 0}) {
+    a->MoveThumbTo(150 + 10 * flag, 0, flag);
+    EXPECT_EQ(a->GetSecondBackgroundClip()->visible, 1) << flag;
+    EXPECT_EQ(second->GetAlpha()[49 + 10 * flag], 255) << flag;
+    EXPECT_EQ(second->GetAlpha()[51 + 10 * flag], 0) << flag;
+  }
   a->SetState(kSliderLeft);
   EXPECT_EQ(a->GetSecondBackgroundClip()->visible, 0);
   EXPECT_EQ(second->GetAlpha()[0], 0);
