@@ -138,6 +138,12 @@ void OGraphicsResources::NoteError(const std::string& text) {
   lastError_ = text;
 }
 
+void OGraphicsResources::NoteMissingPictures() {
+  if (missingPictures_.empty()) return;
+  NoteError(missingPictures_);
+  missingPictures_.clear();
+}
+
 bool OGraphicsResources::ReadCounts(const char* folder, int* files, int* records) const {
   size_t size = 0;
   const std::string path = StorePath(folder, "bmst.bin");
@@ -153,6 +159,7 @@ bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, int an
                                        std::vector<OBitmapRecord>& records, std::vector<OBitmapPlane*>& planes) {
   const std::string counts = StorePath(folder, "bmst.bin");
   std::string firstEmpty, lastFile;
+  missingPictures_.clear();
   std::unique_ptr<uint8_t[]> jpegBuffer(new (std::nothrow) uint8_t[kStoreJpegLimit]);
   std::unique_ptr<JpegDecoderHandle> decoder(CreateJpegDecoderHandle());
   if (!jpegBuffer || !decoder) return Fatal("Not enough memory!", 255);
@@ -269,8 +276,10 @@ bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, int an
   // content. The missing ones stay empty 0 by 0 pictures, as unfilled records are.
   if (announced >= 0 && index < static_cast<size_t>(announced)) {
     const std::string& damaged = !firstEmpty.empty() ? firstEmpty : lastFile.empty() ? counts : lastFile;
-    NoteError("Damaged file " + damaged + " (fewer pictures than " + counts + " announces; " +
-              std::to_string(static_cast<size_t>(announced) - index) + " left empty)");
+    // Noted once the pictures are made, so it stays the last word on this load
+    // rather than the alpha planes the missing pictures no longer give.
+    missingPictures_ = "Damaged file " + damaged + " (fewer pictures than " + counts + " announces; " +
+                       std::to_string(static_cast<size_t>(announced) - index) + " left empty)";
   }
   return true;
 }
@@ -360,6 +369,7 @@ bool OGraphicsResources::Init(const char* folder, int memCount, int loadCount) {
     if (bitmap) bitmap->SetName(r.name);
     bitmapTable_[next++] = bitmap;
   }
+  NoteMissingPictures();
   return true;
 }
 
@@ -462,6 +472,7 @@ int OGraphicsResources::ReloadRange(const char* folder, int first, int last) {
     }
     bitmapTable_[next++] = bitmap;
   }
+  NoteMissingPictures();
   size_t e = 0;
   for (int i = 0; i < records; ++i) {
     if (!planes[i]) continue;

@@ -96,6 +96,7 @@ class OGraphicsResources {
   OBitmap* MakeBitmap(const OBitmapRecord& record, int index, const std::vector<OBitmapRecord>& records,
                       const std::vector<OBitmapPlane*>& planes, int* alphaIndex);
   void NoteError(const std::string& text);
+  void NoteMissingPictures();
   void SetFolder(const char* folder);
 
   OBitmapSlotTable* slotTable_ = nullptr;
@@ -111,6 +112,7 @@ class OGraphicsResources {
   OBitmap** bitmapTable_ = nullptr;
   int errorCount_ = 0;
   std::string lastError_;
+  std::string missingPictures_;
 };
 
 // Makes the store and builds it; null when memory runs out or the build failed

@@ -41,17 +41,18 @@ struct SweptFile {
 // What the start-up reads before the main menu takes input, for a first start
 // (no player yet: the new-user screen comes up over the menu). The cursor
 // pictures live in the main store; the level options file is read only when a
-// game starts.
+// game starts. A picture data file that lost its pictures leaves them empty and
+// is named in the log, so the game still starts.
 const SweptFile kFiles[] = {
     {"start_up_options.xml", Need::Required},
     {"800x600/LANG/ENGLISH/dictionary.xml", Need::Required},
     {"800x600/bmst.bin", Need::Required},
-    {"800x600/bmdt0.bin", Need::Required},
-    {"800x600/bmdt1.bin", Need::Required},
+    {"800x600/bmdt0.bin", Need::Optional},
+    {"800x600/bmdt1.bin", Need::Optional},
     {"800x600/GAME/bmst.bin", Need::Required},
-    {"800x600/GAME/bmdt0.bin", Need::Required},
+    {"800x600/GAME/bmdt0.bin", Need::Optional},
     {"800x600/INTERFACE/bmst.bin", Need::Required},
-    {"800x600/INTERFACE/bmdt0.bin", Need::Required},
+    {"800x600/INTERFACE/bmdt0.bin", Need::Optional},
     {"800x600/logo.cfg", Need::Required},
     {"800x600/INTERFACE/ENGLISH/main_menu.cfg", Need::Required},
     {"800x600/INTERFACE/ENGLISH/new_user.cfg", Need::Required},
