@@ -51,6 +51,16 @@ class StoreTest : public PictureTest {
     store->Init(folder.c_str(), memCount, loadCount);
     return store;
   }
+  // The builder's store with one file replaced, loaded afresh.
+  std::unique_ptr<OGraphicsResources> LoadWithOneFile(const std::string& folder, const std::string& file,
+                                                      const std::vector<uint8_t>& bytes) {
+    std::filesystem::copy(BuilderFolder(), folder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    WriteAll(folder + "/" + file, bytes);
+    alerts.clear();
+    exits.clear();
+    return Load(folder);
+  }
   OBitmap* Named(OGraphicsResources& s, const char* name) { return s.GetBitmap(s.FindBitmap(name, 0, -1)); }
 };
 
@@ -183,12 +193,7 @@ TEST_F(StoreTest, DamagedStoresStopWithAnError) {
   Put32At(huge, at1.at("SKY_JPEG") + 30, 0xFFFFFFF0u);  // a length that must not turn negative
   cases.push_back({"JPEG length with the top bit set", "bmdt1.bin", huge, 100, "Jpeg data too big!"});
   for (const Case& c : cases) {
-    std::filesystem::copy(BuilderFolder(), folder,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    WriteAll(folder + "/" + c.file, c.bytes);
-    alerts.clear();
-    exits.clear();
-    auto store = Load(folder);
+    auto store = LoadWithOneFile(folder, c.file, c.bytes);
     EXPECT_EQ(exits, std::vector<int>{c.code}) << c.name;
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert}) << c.name;
   }
@@ -216,12 +221,7 @@ TEST_F(StoreTest, MissingPicturesAreLeftEmptyAndLogged) {
        folder + "\\bmdt1.bin"},
   };
   for (const Case& c : cases) {
-    std::filesystem::copy(BuilderFolder(), folder,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    WriteAll(folder + "/" + c.file, c.bytes);
-    alerts.clear();
-    exits.clear();
-    auto store = Load(folder);
+    auto store = LoadWithOneFile(folder, c.file, c.bytes);
     EXPECT_TRUE(exits.empty()) << c.name;
     EXPECT_TRUE(alerts.empty()) << c.name;
     EXPECT_EQ(store->GetErrorCount(), 1) << c.name;
