@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppMain.h"
+#include "controls/GStaticLabel.h"
 #include "engine/OBitmap.h"
 #include "engine/OGraphicsResources.h"
 #include "gui/GBaseControl.h"
@@ -45,7 +46,10 @@ void GPictureProgress::SetPosition(int16_t position) {
 
 void GLogoDialog::ShowProgress(int16_t position) {
   progress_.SetPosition(position);
-  if (progressBar_ && GetOwner()) GetOwner()->RequestRefresh(1);
+  // Only the bar's own clip is drawn again, not the whole screen.
+  auto* look = progressBar_ ? dynamic_cast<GBaseStaticLabelAnimator*>(progressBar_->GetAnimator()) : nullptr;
+  OClip* clip = look ? look->GetClip() : nullptr;
+  if (clip && GetOwner()) GetOwner()->ForgetDrawnArea(*clip);
 }
 
 int GLogoDialog::OnBeginState() {

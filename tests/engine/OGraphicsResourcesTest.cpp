@@ -116,15 +116,15 @@ TEST_F(StoreTest, JpegEntriesDecodeToTheirPictures) {
 
 TEST_F(StoreTest, TableSizesFollowTheCounts) {
   auto store = Load(BuilderFolder(), 5, 0);
-  EXPECT_EQ(store->GetRecordCount(), 19);
-  EXPECT_EQ(store->GetStoredCount(), 14);  // every record but the five kind-15 planes
+  EXPECT_EQ(store->GetRecordCount(), 37);
+  EXPECT_EQ(store->GetStoredCount(), 23);  // every record but the fourteen kind-15 planes
   auto big = Load(BuilderFolder(), 5, 4100);
   EXPECT_EQ(big->GetRecordCount(), 8200);
   EXPECT_GE(big->GetStoredCount(), 4100);
-  EXPECT_EQ(big->GetStoredCount(), 8195);  // the unfilled records count as empty pictures
-  EXPECT_NE(big->GetBitmap(8193), nullptr);
-  EXPECT_EQ(big->GetBitmap(8194), nullptr);  // the kind-3 record counts but makes none
-  EXPECT_EQ(big->GetBitmap(8195 + 5), nullptr);
+  EXPECT_EQ(big->GetStoredCount(), 8186);  // the unfilled records count as empty pictures
+  EXPECT_NE(big->GetBitmap(8184), nullptr);
+  EXPECT_EQ(big->GetBitmap(8185), nullptr);  // the kind-3 record counts but makes none
+  EXPECT_EQ(big->GetBitmap(8186 + 5), nullptr);
   EXPECT_EQ(big->GetBitmap(-1), nullptr);
   EXPECT_EQ(big->FindBitmap("CURSOR", 0, -1), store->FindBitmap("CURSOR", 0, -1));
 }
@@ -332,7 +332,7 @@ TEST_F(StoreTest, RefusedJpegEntriesLeaveAClearedPlane) {
 
 TEST_F(StoreTest, ReloadRangeReplacesStoredPictures) {
   auto store = Load(BuilderFolder(), 5, 40);
-  ASSERT_EQ(store->GetStoredCount(), 75);  // 80 records less the five kind-15 planes
+  ASSERT_EQ(store->GetStoredCount(), 66);  // 80 records less the fourteen kind-15 planes
   const std::string game = BuilderFolder() + "/GAME";
   EXPECT_EQ(store->ReloadRange(game.c_str(), 20, 30), 1);
   EXPECT_EQ(store->FindBitmap("CUBE_BLUE", 0, -1), 20);
@@ -349,11 +349,11 @@ TEST_F(StoreTest, ReloadRangeReplacesStoredPictures) {
   EXPECT_EQ(store->FindBitmap("CUBE_GREEN", 0, -1), 21);
   EXPECT_EQ(store->FindBitmap("CUBE_YELLOW", 0, 22), -1);
   // last below first: as many as the new store has records.
-  EXPECT_EQ(store->ReloadRange(game.c_str(), 60, 0), 1);
-  EXPECT_EQ(store->FindBitmap("CURSOR_SHADOW", 60, -1), 66);
+  EXPECT_EQ(store->ReloadRange(game.c_str(), 50, 0), 1);
+  EXPECT_EQ(store->FindBitmap("CURSOR_SHADOW", 50, -1), 56);
   // Past the stored pictures nothing is replaced.
-  EXPECT_EQ(store->ReloadRange(game.c_str(), 75, 90), 0);
-  EXPECT_EQ(store->ReloadRange(game.c_str(), 76, 90), 0);
+  EXPECT_EQ(store->ReloadRange(game.c_str(), 66, 90), 0);
+  EXPECT_EQ(store->ReloadRange(game.c_str(), 67, 90), 0);
   EXPECT_TRUE(exits.empty());
 }
 

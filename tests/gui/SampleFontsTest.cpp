@@ -17,7 +17,7 @@ class SampleFontsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetAlertHook([this](const std::string& text) { alerts.push_back(text); });
-    store->Init(folder.c_str(), 400, 0);
+    store->Init(folder.c_str(), 1000, 0);
   }
   void TearDown() override {
     manager.reset();
@@ -35,12 +35,13 @@ TEST_F(SampleFontsTest, EveryFontLoadsWithItsGlyphs) {
   EXPECT_TRUE(alerts.empty());
   ASSERT_EQ(manager->GetFontCount(), 3);
   EXPECT_EQ(manager->GetCurrentFont()->GetName(), WString("Normal16"));
-  EXPECT_EQ(manager->GetFont(WString("Normal16"))->GetGlyphCount(), 95);
+  // Printable ASCII and the upper half of the code page.
+  EXPECT_EQ(manager->GetFont(WString("Normal16"))->GetGlyphCount(), 94 + 123);
   GBmpFont* score = manager->GetFont(WString("Score20"));
   EXPECT_EQ(score->GetGlyphCount(), 15);
   EXPECT_EQ(score->GetGlyphBitmapIndex(u'W'), score->GetGlyphBitmapIndex(u'?'));
   GBmpFont* title = manager->GetFont(WString("Title24"));
-  EXPECT_EQ(title->GetGlyphCount(), 94 + 4);
+  EXPECT_EQ(title->GetGlyphCount(), 94 + 123 + 2);
   EXPECT_GE(title->GetGlyphBitmapIndex(u'\x0431'), 0);
   EXPECT_NE(title->GetGlyphBitmapIndex(u'\x0431'), title->GetGlyphBitmapIndex(u'?'));
 }

@@ -51,11 +51,19 @@ struct FrameFixture : ::testing::Test {
 
 }  // namespace
 
+// The logo screen's pictures (the title, its sparks and the loading bar)
+// stand in the middle; around them the backdrop shows as it is stored.
+int DifferingAround(const std::vector<uint8_t>& screen, const std::vector<uint8_t>& bg) {
+  return Differing(screen, bg, 0, 0, kW, 100) + Differing(screen, bg, 0, 470, kW, kH - 470) +
+         Differing(screen, bg, 0, 100, 80, 370) + Differing(screen, bg, 710, 100, kW - 710, 370);
+}
+
 TEST_F(FrameFixture, BackgroundAndCursorFollowTheMouse) {
-  window.OnFrame(30);
+  // The logo screen fades its pictures in over its first frames.
+  for (int i = 0; i < 12; ++i) window.OnFrame(30);
   std::vector<uint8_t> screen = platform::headless::Screen();
   ASSERT_EQ(screen.size(), background.size());
-  EXPECT_EQ(Differing(screen, background, 300, 0, 500, 600), 0);
+  EXPECT_EQ(DifferingAround(screen, background), 0);
   EXPECT_GT(Differing(screen, background, 100 - 7, 120 - 7, 32, 32), 20);
   EXPECT_EQ(window.GetCursorShown(), 0);
   ASSERT_NE(window.GetCursorClip(), nullptr);
@@ -67,11 +75,11 @@ TEST_F(FrameFixture, BackgroundAndCursorFollowTheMouse) {
   EXPECT_EQ(window.GetCursorShadowClip()->y, (120 - 2) * 256);
 
   platform::headless::ClearPresented();
-  platform::headless::SetMousePosition(400, 300);
+  platform::headless::SetMousePosition(400, 520);
   window.OnFrame(30);
   screen = platform::headless::Screen();
   EXPECT_EQ(Differing(screen, background, 80, 100, 50, 50), 0);
-  EXPECT_GT(Differing(screen, background, 400 - 7, 300 - 7, 32, 32), 20);
+  EXPECT_GT(Differing(screen, background, 400 - 7, 520 - 7, 32, 32), 20);
   // Only what changed is presented.
   const auto presented = platform::headless::PresentedRects();
   ASSERT_FALSE(presented.empty());
@@ -82,5 +90,5 @@ TEST_F(FrameFixture, BackgroundAndCursorFollowTheMouse) {
   window.OnFrame(30);
   EXPECT_EQ(window.GetCursorShown(), 1);
   screen = platform::headless::Screen();
-  EXPECT_EQ(Differing(screen, background, 0, 0, kW, kH), 0);
+  EXPECT_EQ(DifferingAround(screen, background), 0);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "FreshHome.h"
@@ -17,7 +18,9 @@
 #include "audio/OAudioPlayer.h"
 #include "controls/GStBmpFontButtonAnimator.h"
 #include "controls/GTextEdit.h"
+#include "engine/GBmpFont.h"
 #include "engine/GString.h"
+#include "engine/OClip.h"
 #include "gui/GDialog.h"
 #include "platform/Headless.h"
 #include "screens/GGlobal.h"
@@ -121,6 +124,36 @@ TEST_F(NewPlayerWindow, FirstStartFadesTheScreenFullyInTakesTheTypedNameAndEnter
   ASSERT_TRUE(saved.Load(ProfileFolder().c_str()));
   ASSERT_EQ(saved.GetProfileCount(), 1);
   EXPECT_EQ(saved.GetProfile(0)->GetName(), WString("Aina"));
+}
+
+// Letters of the code page's upper half, typed into the name as the window
+// gets them from the keyboard, draw their own glyphs, not the font's fallback.
+TEST_F(NewPlayerWindow, LettersBeyondAsciiTypedIntoTheNameDrawTheirOwnGlyphs) {
+  Start();
+  ASSERT_NE(NewUserScreen(), nullptr);
+  GTextEdit* edit = NameEdit();
+  ASSERT_NE(edit, nullptr);
+  const std::u16string typed = u"\u00F1\u00E4\u00EB\u00D8\u00E9";  // ñ ä ë Ø é
+  for (char16_t c : typed) hl::PushEvent(hl::CharEvent(c));
+  RunFor(200);
+  ASSERT_EQ(edit->GetText().ToUTF8(), "\u00F1\u00E4\u00EB\u00D8\u00E9");
+  auto* look = dynamic_cast<GStBMPTextEditAnimator*>(edit->GetAnimator());
+  ASSERT_NE(look, nullptr);
+  GString* caption = look->GetCaption();
+  ASSERT_NE(caption, nullptr);
+  GBmpFont* font = caption->GetFont();
+  ASSERT_NE(font, nullptr);
+  std::set<int> drawn;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    const OClip* glyph = caption->GetGlyphClip(static_cast<int>(i));
+    ASSERT_NE(glyph, nullptr) << i;
+    const int picture = glyph->frame / 256;
+    EXPECT_EQ(picture, font->GetGlyphBitmapIndex(typed[i])) << i;
+    EXPECT_NE(picture, font->GetGlyphBitmapIndex(u'!')) << i;
+    EXPECT_NE(picture, font->GetGlyphBitmapIndex(u'?')) << i;
+    drawn.insert(picture);
+  }
+  EXPECT_EQ(drawn.size(), typed.size());
 }
 
 TEST_F(NewPlayerWindow, AClickAwayDoesNotLoseTheKeyboardAndPasteReachesTheFieldWhereverThePointerIs) {

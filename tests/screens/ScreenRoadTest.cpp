@@ -481,7 +481,7 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
   // The page of the stage just finished, not of the one begun; the
   // dictionary's line break is the labels' own "\n" mark.
   EXPECT_EQ(storyIndex, 0);
-  EXPECT_EQ(storyText, "Story 1: the lanterns of stage 1 glow again,\\nand the road leads further into the dusk.");
+  EXPECT_EQ(storyText.rfind("The lanterns of Ferryman's Landing burn again,\\nand the boats", 0), 0u) << storyText;
   EXPECT_EQ(levelAfter, 4);
 }
 
@@ -586,7 +586,7 @@ TEST_P(ScreenRoadEnding, TheLastLevelWonLeadsThroughTheLastStoryToTheOutro) {
   EXPECT_EQ(levelPlayed, kLastLevel);
   EXPECT_TRUE(continueHidden);
   EXPECT_EQ(storyIndex, 14);
-  EXPECT_EQ(storyText, "Story 15: the lanterns of stage 15 glow again,\\nthe last of the valley: the long dusk is over.");
+  EXPECT_EQ(storyText.rfind("The Great Lantern wakes with a breath of warm\\nlight.", 0), 0u) << storyText;
   // The last page clears the campaign as soon as it shows.
   EXPECT_EQ(levelOnStory, 0);
   EXPECT_TRUE(outroState);

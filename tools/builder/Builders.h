@@ -3,9 +3,18 @@
 // the same bytes on every run.
 #include <string>
 
+class StoreWriter;
+
 // The picture store "800x600" (bmst.bin, bmdt%d.bin), the GAME store below it and
 // the background packs "Data%d.dat".
 bool BuildPictures(const std::string& dataFolder);
+// The title pictures into the first picture store: "LOGO_TITLE" (the logo
+// screen's), "MENU_TITLE" (the main menu's), the loading bar's groove
+// "INTRO_P_BAR_BG" and, right behind it, the English pictures with words.
+void AddTitlePictures(StoreWriter& store);
+// The language's picture store "800x600/LANG/ENGLISH": the text effects'
+// shapes from "FX_NoMoveLevel" on, then the loading bar "INTRO_PROGRESS_BAR".
+bool BuildLanguagePictures(const std::string& dataFolder);
 // The sample dialog files: "800x600/logo.cfg", the first screen,
 // "800x600/backdrop.cfg", a screen of the framework's states only, and the
 // interface folder the dialog names are relative to.
@@ -30,6 +39,9 @@ bool BuildParticles(const std::string& dataFolder);
 // in three stages; the level options "LEVELS/options.ini" (scrambled) and the
 // binary maps "LEVELS/level01.map" ... "level12.map".
 bool BuildLevelList(const std::string& dataFolder);
+// The background of each stage's levels, "LEVELS/Data%d.dat" with the
+// stage's number (plain JPEG packs); the level list names them.
+bool BuildLevelBackgrounds(const std::string& dataFolder);
 // The start-up options "start_up_options.xml" (one language, English), its
 // dictionary "800x600/LANG/ENGLISH/dictionary.xml" (both scrambled XML) and
 // the main menu "800x600/INTERFACE/ENGLISH/main_menu.cfg".

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AnsiCodePage.h"
 #include "app/Scrambler.h"
 #include "tools/builder/Builders.h"
 #include "tools/builder/StoreWriter.h"
@@ -121,6 +122,25 @@ std::vector<uint8_t> DrawSheet(const FontStyle& font, const std::vector<std::str
   return tga;
 }
 
+// The letters and signs of the upper half of the game's code page
+// (Windows-1252), so that a typed "ñ" or "Ø" has its own glyph; the five
+// bytes the code page leaves undefined are left out.
+std::string CodePageUpperHalf() {
+  std::string out;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const char16_t cp = AnsiToWideChar(static_cast<unsigned char>(byte));
+    if (cp < 0xA0) continue;
+    if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
 std::string Attribute(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -150,9 +170,9 @@ bool BuildFonts(const std::string& dataFolder) {
   std::string ascii;
   for (int c = 33; c <= 126; ++c) ascii += static_cast<char>(c);
   const FontStyle fonts[] = {
-      {"Normal16", 0, 16, false, "", "", {1.0, 0.96, 0.86}, {0.93, 0.80, 0.55}},
+      {"Normal16", 0, 16, false, ascii + CodePageUpperHalf(), "?", {1.0, 0.96, 0.86}, {0.93, 0.80, 0.55}},
       {"Score20", 1, 20, true, "0123456789+-:x?", "?", {1.0, 0.88, 0.45}, {0.95, 0.55, 0.20}},
-      {"Title24", 2, 24, true, ascii + "\xC3\xA9\xC3\xBC\xD0\x90\xD0\xB1", "?", {0.98, 0.94, 1.0}, {0.70, 0.62, 0.95}},
+      {"Title24", 2, 24, true, ascii + CodePageUpperHalf() + "\xD0\x90\xD0\xB1", "?", {0.98, 0.94, 1.0}, {0.70, 0.62, 0.95}},
   };
 
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";

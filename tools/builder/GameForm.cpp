@@ -10,6 +10,7 @@
 
 #include "tools/builder/Builders.h"
 #include "tools/builder/Canvas.h"
+#include "tools/builder/Stages.h"
 #include "tools/builder/StoreWriter.h"
 
 namespace {
@@ -252,8 +253,8 @@ std::vector<uint8_t> DrawKite(int w, int h, int body, int rim) {
 }
 
 // The game form's "BG_Obj%d" controls: one variant per level background
-// (0, 1, 2), each naming its animation set, picture group and picture,
-// place, and particle effect (-1 none) at an offset from it.
+// (looks 0, 1, 2 in turn), each naming its animation set, picture group and
+// picture, place, and particle effect (-1 none) at an offset from it.
 struct BackgroundObjectLook {
   int number;
   const char* comment;
@@ -265,18 +266,30 @@ struct BackgroundObjectLook {
   int effect;
 };
 
+// A list of one value per level background: each stage has its own
+// background and takes one of the three looks of a list "a,b,c" in turn.
+std::string PerBackground(const std::string& looks) {
+  std::vector<std::string> three;
+  for (size_t at = 0;;) {
+    const size_t comma = looks.find(',', at);
+    three.push_back(looks.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  std::string out;
+  for (int st = 0; st < kStageCount; ++st) out += (st ? "," : "") + three[static_cast<size_t>(st) % three.size()];
+  return "\"" + out + "\"";
+}
+
 std::string BackgroundObject(int control, const BackgroundObjectLook& o) {
-  const auto three = [](int v) {
-    const std::string t = std::to_string(v);
-    return "\"" + t + "," + t + "," + t + "\"";
-  };
+  const auto every = [](int v) { return PerBackground(std::to_string(v)); };
   return std::string("  # ") + o.comment + "\r\n  control" + std::to_string(control) +
          " {\r\n    Type = \"CLIP STORAGE\"\r\n    Name = BG_Obj" + std::to_string(o.number) +
-         "\r\n    animator {\r\n      class = GBrasquelClipStorageAnimator\r\n      FoneId = \"" + o.foneId +
-         "\"\r\n      ClipGroup = " + three(o.clipGroup) + "\r\n      ObjAnimID = \"" + o.animId +
-         "\"\r\n      obj_pos_x = " + three(o.x) + "\r\n      obj_pos_y = " + three(o.y) +
-         "\r\n      offs_x = " + three(o.effectX) + "\r\n      offs_y = " + three(o.effectY) +
-         "\r\n      particle_Fx = " + three(o.effect) + "\r\n    }\r\n  }\r\n";
+         "\r\n    animator {\r\n      class = GBrasquelClipStorageAnimator\r\n      FoneId = " + PerBackground(o.foneId) +
+         "\r\n      ClipGroup = " + every(o.clipGroup) + "\r\n      ObjAnimID = " + PerBackground(o.animId) +
+         "\r\n      obj_pos_x = " + every(o.x) + "\r\n      obj_pos_y = " + every(o.y) +
+         "\r\n      offs_x = " + every(o.effectX) + "\r\n      offs_y = " + every(o.effectY) +
+         "\r\n      particle_Fx = " + every(o.effect) + "\r\n    }\r\n  }\r\n";
 }
 
 // After the lantern: the keeper of turns, never shown, whose animation says
@@ -344,8 +357,10 @@ std::string MainForm() {
       "  control0 {\r\n"
       "    Type = BACKGROUND\r\n"
       "    Name = Background\r\n"
+      // The dusk until the level shows its stage's own background.
       "    animator {\r\n"
       "      class = GStBackgroundAnimator\r\n"
+      "      ID = 0\r\n"
       "      pos_x = 0\r\n"
       "      pos_y = 0\r\n"
       "    }\r\n"
@@ -414,16 +429,11 @@ std::string MainForm() {
       "    Name = BG_Obj1\r\n"
       "    animator {\r\n"
       "      class = GBrasquelClipStorageAnimator\r\n"
-      "      FoneId = \"0,1,2\"\r\n"
-      "      ClipGroup = \"1,1,1\"\r\n"
-      "      ObjAnimID = \"1,2,3\"\r\n"
-      "      obj_pos_x = \"706,706,706\"\r\n"
-      "      obj_pos_y = \"110,110,110\"\r\n"
-      "      offs_x = \"24,24,24\"\r\n"
-      "      offs_y = \"82,82,82\"\r\n"
-      "      particle_Fx = \"0,0,0\"\r\n"
-      "    }\r\n"
-      "  }\r\n";
+      "      FoneId = " + PerBackground("0,1,2") + "\r\n      ClipGroup = " + PerBackground("1") +
+      "\r\n      ObjAnimID = " + PerBackground("1,2,3") + "\r\n      obj_pos_x = " + PerBackground("706") +
+      "\r\n      obj_pos_y = " + PerBackground("110") + "\r\n      offs_x = " + PerBackground("24") +
+      "\r\n      offs_y = " + PerBackground("82") + "\r\n      particle_Fx = " + PerBackground("0") +
+      "\r\n    }\r\n  }\r\n";
   int control = 5;
   for (const BackgroundObjectLook& o : kTurnObjects) s += BackgroundObject(control++, o);
   s += "}\r\n";

@@ -9,6 +9,7 @@
 
 #include "app/CfgNode.h"
 #include "tools/builder/Builders.h"
+#include "tools/builder/Stages.h"
 #include "tools/builder/StoreWriter.h"
 
 namespace {
@@ -126,23 +127,27 @@ std::string States(const char* appear, const char* normal, const char* disappear
 
 const char* const kFade[] = {"GWaitAnimationAppearState", "GWaitAnimationDisappearState", "GWaitAnimationWaitState"};
 
-// The map's three polygons a stage: its land (around the button), the staff
-// and its glow; each stage's points in objects "Stage%d", "Staff%d", "StaffGlow%d".
+// The map's three polygons a stage: its land (a box around the seal), the
+// staff and its glow; each stage's points in objects "Stage%d", "Staff%d",
+// "StaffGlow%d". Points run clockwise on screen (top left, top right, bottom
+// right, bottom left), so a point inside gives a negative cross product on
+// every edge. The land's fifth point is twice the staff's middle: the sparkle
+// flies from the staff to the land.
+std::string Polygon(const std::string& name, int left, int top, int width, int height, int x5, int y5) {
+  const int points[5][2] = {{left, top}, {left + width, top}, {left + width, top + height}, {left, top + height}, {x5, y5}};
+  std::string d = "    " + name + " {\r\n";
+  for (int p = 0; p < 5; ++p)
+    d += "      x" + N(p + 1) + " = " + N(points[p][0]) + "\r\n      y" + N(p + 1) + " = " + N(points[p][1]) + "\r\n";
+  return d + "    }\r\n";
+}
+
 std::string MapUserData() {
   std::string d = "    class = GMapUserData\r\n    GameOverDelay = 40\r\n";
-  for (int st = 0; st < 15; ++st) {
-    const int x = 80 + (st % 5) * 150, y = 130 + (st / 5) * 150;
-    // Clockwise on screen, so a point inside gives a negative cross product on every edge.
-    const int land[5][2] = {{x - 50, y - 45}, {x - 50, y + 65}, {x + 70, y + 65}, {x + 70, y - 45}, {2 * x, 2 * y}};
-    std::string stage, staff;
-    for (int p = 0; p < 5; ++p) {
-      stage += "      x" + N(p + 1) + " = " + N(land[p][0]) + "\r\n      y" + N(p + 1) + " = " + N(land[p][1]) + "\r\n";
-      staff += "      x" + N(p + 1) + " = " + N(x + 60 + (p % 2) * 40) + "\r\n      y" + N(p + 1) + " = " +
-               N(y - 30 + (p / 2) * 50) + "\r\n";
-    }
-    d += "    Stage" + N(st) + " {\r\n" + stage + "    }\r\n";
-    d += "    Staff" + N(st) + " {\r\n" + staff + "    }\r\n";
-    d += "    StaffGlow" + N(st) + " {\r\n" + staff + "    }\r\n";
+  for (int st = 0; st < kStageCount; ++st) {
+    const int staffX = StaffLeft(st) + kStaffW / 2, staffY = StaffTop(st) + kStaffH / 2;
+    d += Polygon("Stage" + N(st), SealLeft(st) - 8, SealTop(st) - 8, kSealSize + 16, kSealSize + 16, 2 * staffX, 2 * staffY);
+    d += Polygon("Staff" + N(st), StaffLeft(st), StaffTop(st), kStaffW, kStaffH, staffX, staffY);
+    d += Polygon("StaffGlow" + N(st), StaffGlowLeft(st), StaffGlowTop(st), kStaffGlowW, kStaffGlowH, staffX, staffY);
   }
   return d;
 }
@@ -200,13 +205,14 @@ std::vector<Screen> Screens() {
   // The map: fifteen stages, their staffs and glows, the stage's name.
   {
     Screen s{"Map.cfg", "Map", States("GAppearStateAlpha", "GMapWndNormalState", "GDisappearStateAlpha"), "", MapUserData(),
-             {Backdrop(6), Label("lblLevelName", "", 300, 20, "Title24")}, ""};
-    for (int st = 0; st < 15; ++st) {
-      const int x = 80 + (st % 5) * 150, y = 130 + (st / 5) * 150;
-      s.controls.push_back(Picture("slbStaff" + N(st + 1), "MAP_STAFF_" + N(st + 1), x + 60, y - 30));
-      s.controls.push_back(Picture("slbStaffGlow" + N(st + 1), "MAP_STAFF_GLOW_" + N(st + 1), x + 60, y - 30));
+             {Backdrop(6), Label("lblLevelName", "", 400, 16, "Title24", 0, 1)}, ""};
+    // The glows first, so that a staff and its seal stand in their light.
+    for (int st = 0; st < kStageCount; ++st)
+      s.controls.push_back(Picture("slbStaffGlow" + N(st + 1), "MAP_STAFF_GLOW_" + N(st + 1), StaffGlowLeft(st), StaffGlowTop(st)));
+    for (int st = 0; st < kStageCount; ++st) {
+      s.controls.push_back(Picture("slbStaff" + N(st + 1), "MAP_STAFF_" + N(st + 1), StaffLeft(st), StaffTop(st)));
       s.controls.push_back({"BUTTON", "btnStage" + N(st + 1), "", st % 2 ? "GMapButtonAnimator1" : "GMapButtonAnimator",
-                            Key("ID", "MAP_STAGE_" + N(st + 1)) + Key("pos_x", N(x)) + Key("pos_y", N(y))});
+                            Key("ID", "MAP_STAGE_" + N(st + 1)) + Key("pos_x", N(SealLeft(st))) + Key("pos_y", N(SealTop(st)))});
     }
     s.controls.push_back(Button("btnContinue", "cmUnlockMusic;cmCloseDialog;cmPlay", "CONTINUE", 600, 548));
     s.controls.push_back(Button("btnNewGame", "", "NEW_GAME", 400, 548));
@@ -294,14 +300,7 @@ std::string GameScreenDictionaryRows() {
   };
   std::string rows;
   for (const auto& r : kRows) rows += std::string("  <Row Key=\"") + r[0] + "\" Value=\"" + r[1] + "\" />\n";
-  for (int st = 1; st <= 15; ++st)
-    rows += "  <Row Key=\"lblLevelName" + N(st) + "\" Value=\"Stage " + N(st) + ": the " +
-            (st % 3 == 1 ? "river" : st % 3 == 2 ? "hills" : "old town") + " lanterns\" />\n";
-  for (int st = 0; st <= 14; ++st)
-    rows += "  <Row Key=\"lblStoryText" + N(st) + "\" Value=\"Story " + N(st + 1) + ": the lanterns of stage " + N(st + 1) +
-            (st < 14 ? " glow again,&#13;&#10;and the road leads further into the dusk.\" />\n"
-                     : " glow again,&#13;&#10;the last of the valley: the long dusk is over.\" />\n");
-  return rows;
+  return rows + StoryDictionaryRows();
 }
 
 bool BuildGameScreens(const std::string& dataFolder) {

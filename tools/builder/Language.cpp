@@ -59,8 +59,8 @@ const char kDictionary[] =
     "  </BonusHint>\n"
     "</Dictionary>\n";
 
-// The main menu, in the language's screen folder: the dusk backdrop, the logo
-// picture as its title, the welcome line, four jewels that flash in turn, and
+// The main menu, in the language's screen folder: the dusk backdrop, the
+// game's title, the welcome line, four jewels that flash in turn, and
 // the buttons to play (through the choice of game), set the options, choose
 // the player, see the top scores and quit (as Escape does).
 const char kMainMenu[] =
@@ -86,7 +86,7 @@ const char kMainMenu[] =
     "    Name = Title\r\n"
     "    animator {\r\n"
     "      class = GStStaticLabelAnimator\r\n"
-    "      ID = LOGO_PLAIN\r\n"
+    "      ID = MENU_TITLE\r\n"
     "      cpos_x = 400\r\n"
     "      cpos_y = 120\r\n"
     "    }\r\n"

@@ -226,7 +226,7 @@ bool BuildLevelList(const std::string& dataFolder) {
   for (int i = 0; i < kLevels; ++i) {
     char row[160];
     std::snprintf(row, sizeof row, "level%02d.map;%d;%d;Default;%d;0.0;0.0;0.0;0.0;%d\r\n", i + 1,
-                  i == 1 ? kSprintSeconds : std::max(360 - 10 * i, 240), i % 3,
+                  i == 1 ? kSprintSeconds : std::max(360 - 10 * i, 240), StageOf(i),
                   i == 0 || IsFinale(i) ? 1 : std::min(3 + StageOf(i), 5), StartsStage(i) ? 1 : 0);
     text += row;
   }

@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
   if (!BuildSounds(folder)) return 1;
   if (!BuildParticles(folder)) return 1;
   if (!BuildLevelList(folder)) return 1;
+  if (!BuildLevelBackgrounds(folder)) return 1;
   if (!BuildLanguage(folder)) return 1;
+  if (!BuildLanguagePictures(folder)) return 1;
   if (!BuildMenuScreens(folder)) return 1;
   if (!BuildGameForm(folder)) return 1;
   if (!BuildGameScreens(folder)) return 1;

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,7 +18,9 @@
 #include "tools/builder/Builders.h"
 #include "tools/builder/Canvas.h"
 #include "tools/builder/GameVisuals.h"
+#include "tools/builder/JpegPacks.h"
 #include "tools/builder/OldFontPicture.h"
+#include "tools/builder/Paint.h"
 #include "tools/builder/StoreWriter.h"
 
 namespace {
@@ -50,30 +50,7 @@ void Rgb(cairo_t* cr, int rgb, double a = 1.0) {
   cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, a);
 }
 
-void Lantern(cairo_t* cr, double x, double y, double size) {
-  cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, size * 3);
-  cairo_pattern_add_color_stop_rgba(glow, 0, 1.0, 0.78, 0.35, 0.55);
-  cairo_pattern_add_color_stop_rgba(glow, 1, 1.0, 0.55, 0.20, 0.0);
-  cairo_set_source(cr, glow);
-  cairo_arc(cr, x, y, size * 3, 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(glow);
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, size, size * 1.25);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-  cairo_pattern_t* body = cairo_pattern_create_radial(x - size * 0.3, y - size * 0.3, size * 0.1, x, y, size * 1.3);
-  cairo_pattern_add_color_stop_rgb(body, 0, 1.0, 0.93, 0.65);
-  cairo_pattern_add_color_stop_rgb(body, 1, 0.92, 0.42, 0.16);
-  cairo_set_source(cr, body);
-  cairo_fill(cr);
-  cairo_pattern_destroy(body);
-  Rgb(cr, 0x3a1c10);
-  cairo_rectangle(cr, x - size * 0.45, y - size * 1.45, size * 0.9, size * 0.3);
-  cairo_rectangle(cr, x - size * 0.45, y + size * 1.15, size * 0.9, size * 0.3);
-  cairo_fill(cr);
-}
+using paint::Lantern;
 
 // The dusk background every screen may show.
 void DrawDusk(Canvas& c) {
@@ -293,24 +270,6 @@ std::vector<uint8_t> PatternIndexes(int w, int h, int shape) {
   return idx;
 }
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// JPEG bytes of a picture, written by the game's own JPEG writer.
-std::vector<uint8_t> Jpeg(const std::vector<uint8_t>& bgr, int w, int h, int quality, const std::string& scratch) {
-  OBitmap* bitmap = CreateBitmap(w, h, 0, 0);
-  if (!bitmap) return {};
-  std::copy(bgr.begin(), bgr.end(), bitmap->GetBits());
-  const int ok = SaveJpeg(scratch.c_str(), bitmap, quality, true);
-  delete bitmap;
-  if (!ok) return {};
-  std::vector<uint8_t> bytes = ReadAll(scratch);
-  std::remove(scratch.c_str());
-  return bytes;
-}
-
 std::vector<uint8_t> Expand(const std::vector<uint8_t>& grey) {
   std::vector<uint8_t> out;
   for (uint8_t g : grey) out.insert(out.end(), {g, g, g});
@@ -326,17 +285,6 @@ std::vector<uint8_t> TgaHeader(int type, int w, int h, int depth) {
   // for other programs that open the files.
   t.push_back(depth == 32 ? 8 : 0x20);
   return t;
-}
-
-// A plain JPEG pack: each byte combined with the rolling key.
-std::vector<uint8_t> ScramblePlainPack(const std::vector<uint8_t>& jpeg, uint8_t firstKey) {
-  std::vector<uint8_t> out(jpeg.size());
-  uint8_t key = firstKey;
-  for (size_t i = 0; i < jpeg.size(); ++i) {
-    out[i] = jpeg[i] ^ key;
-    key = NextPackKey(key);
-  }
-  return out;
 }
 
 bool BuildBaseStore(const std::string& folder, const std::vector<uint8_t>& dusk, const std::string& scratch) {
@@ -388,16 +336,18 @@ bool BuildBaseStore(const std::string& folder, const std::vector<uint8_t>& dusk,
   for (int y = 0; y < 120; ++y)
     sky.insert(sky.end(), dusk.begin() + (static_cast<size_t>(y + 300) * 800 + 400) * 3,
                dusk.begin() + (static_cast<size_t>(y + 300) * 800 + 560) * 3);
-  const std::vector<uint8_t> skyJpeg = Jpeg(sky, 160, 120, 85, scratch);
+  const std::vector<uint8_t> skyJpeg = JpegBytes(sky, 160, 120, 85, scratch);
   if (skyJpeg.empty()) return false;
   store.AddJpeg(kStoreJpegKind, 160, 120, 0, "SKY_JPEG", skyJpeg);
   Canvas lantern(48, 64);
   Lantern(lantern.cr(), 24, 32, 12);
   const int lanternAlpha = store.AddRaw(15, 48, 64, 0, "LANTERN_ALPHA", lantern.Transparency());
-  const std::vector<uint8_t> lanternJpeg = Jpeg(lantern.Bgr(), 48, 64, 90, scratch);
+  const std::vector<uint8_t> lanternJpeg = JpegBytes(lantern.Bgr(), 48, 64, 90, scratch);
   if (lanternJpeg.empty()) return false;
   store.AddJpeg(kStoreJpegAlphaKind, 48, 64, static_cast<uint32_t>(lanternAlpha), "LANTERN_JPEG", lanternJpeg);
   AddOldFontPicture(store);
+  store.NextFile();
+  AddTitlePictures(store);
   return store.Write(folder);
 }
 
@@ -432,9 +382,11 @@ bool BuildPacks(const std::string& folder, const std::vector<uint8_t>& dusk, con
   std::vector<uint8_t> tga = TgaHeader(2, 800, 600, 24);
   tga.insert(tga.end(), dusk.begin(), dusk.end());
   if (!WriteFile(folder + "/Data0.dat", tga)) return false;
+  // The same backdrop for the screens, which load their packs from the interface folder.
+  if (!WriteFile(folder + "/INTERFACE/Data0.dat", tga)) return false;
 
   // Data1: the dusk as a JPM picture with a vignette in its alpha plane.
-  const std::vector<uint8_t> duskJpeg = Jpeg(dusk, 800, 600, 85, scratch);
+  const std::vector<uint8_t> duskJpeg = JpegBytes(dusk, 800, 600, 85, scratch);
   if (duskJpeg.empty()) return false;
   std::vector<uint8_t> jpm = {'J', 'P', 'M', 0};
   Put32(jpm, 800);
@@ -453,7 +405,7 @@ bool BuildPacks(const std::string& folder, const std::vector<uint8_t>& dusk, con
   if (!WriteFile(folder + "/Data1.dat", jpm)) return false;
 
   // Data2: the dusk as a plain JPEG pack.
-  if (!WriteFile(folder + "/Data2.dat", ScramblePlainPack(duskJpeg, 0x5A))) return false;
+  if (!WriteFile(folder + "/Data2.dat", PlainJpegPack(duskJpeg, 0x5A))) return false;
 
   // Data3: a lantern as a 32-bit TGA (rows bottom-up, alpha as opacity).
   Canvas lantern(64, 96);
@@ -475,9 +427,9 @@ bool BuildPacks(const std::string& folder, const std::vector<uint8_t>& dusk, con
   if (!WriteFile(folder + "/Data4.dat", tga8)) return false;
   Canvas greyDusk(800, 600);
   DrawDusk(greyDusk);
-  const std::vector<uint8_t> greyJpeg = Jpeg(Expand(Grey(greyDusk)), 800, 600, 85, scratch);
+  const std::vector<uint8_t> greyJpeg = JpegBytes(Expand(Grey(greyDusk)), 800, 600, 85, scratch);
   if (greyJpeg.empty()) return false;
-  return WriteFile(folder + "/Data5.dat", ScramblePlainPack(greyJpeg, 0x17));
+  return WriteFile(folder + "/Data5.dat", PlainJpegPack(greyJpeg, 0x17));
 }
 
 }  // namespace
@@ -487,6 +439,7 @@ bool BuildPictures(const std::string& dataFolder) {
   const std::string game = base + "/GAME";
   std::error_code ec;
   std::filesystem::create_directories(game, ec);
+  std::filesystem::create_directories(base + "/INTERFACE", ec);
   if (ec) return false;
   const std::string scratch = dataFolder + "/picture.tmp";
   Canvas dusk(800, 600);

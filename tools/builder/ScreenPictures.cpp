@@ -12,6 +12,7 @@
 #include "tools/builder/Builders.h"
 #include "tools/builder/Canvas.h"
 #include "tools/builder/GameVisuals.h"
+#include "tools/builder/Stages.h"
 #include "tools/builder/StoreWriter.h"
 
 namespace {
@@ -127,52 +128,6 @@ std::vector<uint8_t> DrawListFrame(int w, int h) {
   Rgb(cr, 0xF2C84B);
   cairo_stroke(cr);
   return s.Bgr(true);
-}
-
-// A staff of the map: a carved rod with a lantern head, in the stage's hue.
-void DrawStaff(Sheet& s, int hue, bool glow) {
-  cairo_t* cr = s.cr();
-  if (glow) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(20, 50, 2, 20, 50, 40);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.95, 0.6, 0.95);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1.0, 0.8, 0.2, 0.0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
-    return;
-  }
-  RoundedBox(cr, 16, 24, 8, 70, 3);
-  Gradient(cr, 24, 94, 0x8A5A2A, 0x4A2C10);
-  cairo_fill(cr);
-  cairo_arc(cr, 20, 16, 11, 0, 2 * kPi);
-  Rgb(cr, hue);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 2);
-  Rgb(cr, 0xFFF0C0);
-  cairo_stroke(cr);
-}
-
-// A stage button: a round seal with the stage's number of dots around it.
-void DrawStage(Sheet& s, int stage, int look, int hue) {
-  cairo_t* cr = s.cr();
-  const double r = look == 2 ? 19 : 21;
-  cairo_arc(cr, 24, 24, r, 0, 2 * kPi);
-  Gradient(cr, 0, 48, look == 1 ? 0xFFFFFF : hue, look == 2 ? 0x202020 : 0x303048);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, look == 1 ? 4 : 2);
-  Rgb(cr, look == 1 ? 0xF2C84B : 0xE0E0F0);
-  cairo_stroke(cr);
-  for (int i = 0; i <= stage % 5; ++i) {
-    const double a = 2 * kPi * i / 5 - kPi / 2;
-    cairo_arc(cr, 24 + 9 * std::cos(a), 24 + 9 * std::sin(a), 3, 0, 2 * kPi);
-    Rgb(cr, 0xFFF4D0);
-    cairo_fill(cr);
-  }
-}
-
-int StageHue(int stage) {
-  static const int kHues[5] = {0x4A8ADF, 0x46B06A, 0xD8A83A, 0xD8603A, 0xA05AD0};
-  return kHues[stage % 5];
 }
 
 // Adds a picture drawn with an alpha mask: its alpha record first, then the
@@ -297,22 +252,22 @@ void AddGameScreenPictures(StoreWriter& store) {
   }
   store.AddRaw(1, 520, 420, kKey, "SCR_PANEL", DrawPanel(520, 420));
   store.AddRaw(1, 400, 26, kKey, "SCR_LIST_FRAME", DrawListFrame(400, 26));
-  // The map: a staff and its glow for each stage, and the stage buttons.
-  for (int st = 0; st < 15; ++st) {
-    Sheet staff(40, 100);
-    DrawStaff(staff, StageHue(st), false);
-    AddMasked(store, 40, 100, "MAP_STAFF_" + std::to_string(st + 1), staff);
-    Sheet glow(40, 100);
-    DrawStaff(glow, StageHue(st), true);
-    AddMasked(store, 40, 100, "MAP_STAFF_GLOW_" + std::to_string(st + 1), glow);
-    Sheet looks[3] = {Sheet(48, 48), Sheet(48, 48), Sheet(48, 48)};
+  // The map: a staff and its glow for each stage, and the seal's three looks.
+  for (int st = 0; st < kStageCount; ++st) {
+    Sheet staff(kStaffW, kStaffH);
+    DrawMapStaff(staff, st);
+    AddMasked(store, kStaffW, kStaffH, "MAP_STAFF_" + std::to_string(st + 1), staff);
+    Sheet glow(kStaffGlowW, kStaffGlowH);
+    DrawMapStaffGlow(glow, st);
+    AddMasked(store, kStaffGlowW, kStaffGlowH, "MAP_STAFF_GLOW_" + std::to_string(st + 1), glow);
+    Sheet looks[3] = {Sheet(kSealSize, kSealSize), Sheet(kSealSize, kSealSize), Sheet(kSealSize, kSealSize)};
     std::vector<const Sheet*> sheets;
     for (int l = 0; l < 3; ++l) {
-      DrawStage(looks[l], st, l, StageHue(st));
+      DrawMapSeal(looks[l], st, l);
       sheets.push_back(&looks[l]);
     }
     const std::string base = "MAP_STAGE_" + std::to_string(st + 1);
-    AddMaskedLooks(store, 48, 48, {base, base + "_HOVER", base + "_DOWN"}, sheets);
+    AddMaskedLooks(store, kSealSize, kSealSize, {base, base + "_HOVER", base + "_DOWN"}, sheets);
   }
   // The tutorial's figures.
   Sheet arrow(40, 40);
@@ -375,27 +330,10 @@ void AddGameScreenPictures(StoreWriter& store) {
 }
 
 bool BuildScreenPacks(const std::string& folder) {
-  // Data6: the map, a land of fifteen stages along a winding road.
+  // Data6: the map, the valley with its road through the fifteen stages.
   {
-    Sheet map(800, 600);
-    cairo_t* cr = map.cr();
-    Gradient(cr, 0, 600, 0x2A3A2A, 0x4A3A22);
-    cairo_paint(cr);
-    cairo_set_line_width(cr, 18);
-    Rgb(cr, 0xB89860, 0.7);
-    cairo_move_to(cr, 60, 520);
-    cairo_curve_to(cr, 300, 560, 200, 300, 420, 320);
-    cairo_curve_to(cr, 640, 340, 520, 120, 760, 80);
-    cairo_stroke(cr);
-    for (int st = 0; st < 15; ++st) {
-      // Each stage's land is a soft patch around its button.
-      const double x = 80 + (st % 5) * 150, y = 130 + (st / 5) * 150;
-      RoundedBox(cr, x - 50, y - 45, 120, 110, 30);
-      Rgb(cr, StageHue(st), 0.25);
-      cairo_fill(cr);
-    }
     std::vector<uint8_t> tga = TgaHeader(800, 600);
-    const std::vector<uint8_t> bgr = map.Bgr(false);
+    const std::vector<uint8_t> bgr = DrawMapBackground();
     tga.insert(tga.end(), bgr.begin(), bgr.end());
     if (!WriteFile(folder + "/Data6.dat", tga)) return false;
   }
