@@ -348,15 +348,19 @@ GGunVisual* GGame::MakeGunVisual() {
   OClip* hint = nullptr;
   OClip* marker = nullptr;
   visual_.TakeGunClips(hint, marker);
-  gun->Setup(&visual_, hint, marker, [this](GCube* cube) { engine_.BroadcastCubeArrived(cube); });
+  gun->Setup(&visual_, hint, marker, [this](GCube* cube) {
+    engine_.BroadcastCubeArrived(cube);
+    engine_.HighlightTargets(cube->GetColour());
+  });
   gun->MoveTo(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
   visual_.SetGunVisual(gun);
   return gun;
 }
 
 bool GGame::IsGunOverBoard() const {
+  // The pointer below the top strip: a right-click anywhere over the board swaps.
   const GVGun* gun = visual_.GetGunVisual();
-  return gun && gun->IsOverBoard();
+  return gun && gun->GetHover();
 }
 
 void GGame::SetLives(int32_t lives) {

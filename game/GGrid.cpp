@@ -198,9 +198,19 @@ int GGrid::MoveCube(GCube* cube) {
   bool failed = false;
   GCube* current = cube;
   GCell* currentCell = cell;
+  GCube* pusher = nullptr;
   for (int64_t link = 0; link < links; ++link) {
     if (currentCell->GetKind() == kCellWay) {
-      if (PointsBack(currentCell, direction)) break;
+      if (PointsBack(currentCell, direction)) {
+        // A cube resting on a way that points against the push holds fast:
+        // the chain cannot move into its cell.
+        if (pusher) {
+          AddOnce(blockers_, current);
+          if (listener_) listener_->OnCubeBlocked(pusher, current);
+          failed = true;
+        }
+        break;
+      }
       direction = currentCell->GetDirection();
     }
     GCell* next = Neighbour(currentCell, direction);
@@ -226,6 +236,7 @@ int GGrid::MoveCube(GCube* cube) {
       SetState(kGridArrival);
       return 1;
     }
+    pusher = current;
     current = nextCube;
     currentCell = next;
   }

@@ -28,6 +28,7 @@ class GGameScene {
   virtual void SetCubeMoveSpeed(int32_t speed) = 0;
   // The launcher's visual, placed at the mouse; none on failure.
   virtual GGunVisual* MakeGunVisual() = 0;
+  // The pointer is over the board (below the top strip): the launcher may swap.
   virtual bool IsGunOverBoard() const = 0;
   virtual void PlayEffect(int effect, GCell* cell) = 0;
   virtual void ShowScorePopup(int32_t points, float x, float y, float riseFrom, float riseTo, int frames) = 0;

@@ -577,7 +577,13 @@ void GVCube::SetVisualState(int state) {
       state_ = 2;
       if (cube_ && cube_->GetKind() != kCubeRepainter) StopEffect();
       return;
-    case 10: LoadVisual(1); break;
+    case 10:
+      // The launcher's front cube, ready to fire: its own picture, shown
+      // whole whatever a hover or the shot's hiding left on its clips.
+      LoadVisual(1);
+      if (previous != 10) PlayLabel("stNormal");
+      if (clip_) clip_->visible = 1;
+      break;
     case 11:
       if (clip_) clip_->visible = 0;
       if (shadow_) shadow_->visible = 0;

@@ -268,7 +268,7 @@ void GVGun::Update() {
         s = std::sqrt(sx * sx + sy * sy);
       }
       if (s == 0 || (rx * sx + ry * sy) / s <= s) {
-        v->SetVisualState(10);  // landed
+        v->SetVisualState(1);  // landed
       } else {
         f.startX += sx;
         f.startY += sy;

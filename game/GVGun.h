@@ -29,7 +29,8 @@ enum GVGunState : int {
 
 class GVGun : public GGunVisual {
  public:
-  // Told when a returning cube has landed in the launcher.
+  // Told when a returning cube has landed at the launcher's front: the game
+  // hears of it and the target cells of its colour flash.
   using ArrivalHook = std::function<void(GCube* cube)>;
 
   GVGun() = default;

@@ -142,6 +142,38 @@ TEST(GridShot, UnenterableCubeBlocksTheShotAndIsReportedOnce) {
   EXPECT_EQ(Norm({"> Z0 . ."}), b.Text());
 }
 
+// A cube resting on a way that points against the push holds fast: whatever
+// runs into it is blocked there, and no alert reaches the player.
+TEST(GridShot, ACubeOnAWayPointingBackHoldsThePush) {
+  struct Case {
+    const char* name;
+    Rows before;
+    int32_t maxChain;
+    bool taken;
+    Rows after;
+    const char* blocked;
+  };
+  const Case cases[] = {
+      {"the shot cube meets it at once", {"> <G1 . ."}, 1, false, {"> <G1 . ."}, "blocked G0 G1"},
+      {"the shot cube meets it with long chains", {"> <G1 . ."}, 3, false, {"> <G1 . ."}, "blocked G0 G1"},
+      {"a running cube stops in front of it", {"> . <G1 ."}, 1, true, {"> G0 <G1 ."}, "blocked G0 G1"},
+      {"a pushed cube stops in front of it", {"> . G2 <G1 ."}, 2, true, {"> G0 G2 <G1 ."}, "blocked G2 G1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> alerts;
+    SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+    TestBoard b;
+    b.record.MaxCubesInChain = c.maxChain;
+    b.Build(c.before);
+    EXPECT_EQ(c.taken, b.PlayShot(0, 0, kCubeGeneric, 0)) << c.name;
+    b.BurnAll();
+    EXPECT_EQ(Norm(c.after), b.Text()) << c.name;
+    EXPECT_EQ(1, b.listener.Count(c.blocked)) << c.name;
+    EXPECT_EQ(std::vector<std::string>{}, alerts) << c.name;
+    SetAlertHook(nullptr);
+  }
+}
+
 TEST(GridShot, NothingMovesWithoutChains) {
   TestBoard b;
   b.record.MaxCubesInChain = 0;

@@ -2,10 +2,12 @@
 // bonuses and the end of each turn to a level won or failed.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 #include "BoardText.h"
 #include "FakeTwins.h"
+#include "app/Alert.h"
 #include "game/GGameListener.h"
 #include "game/GLogicalSpace.h"
 #include "platform/Headless.h"
@@ -347,6 +349,75 @@ TEST_F(EngineTest, ACubeRunningOffTheBoardFliesBackToTheLauncher) {
   PlayTurn(0, 0);
   EXPECT_TRUE(Has("returned 1"));
   EXPECT_EQ(1u, engine.GetGun()->Flights().size());
+}
+
+// Random play over random boards: every kind of cell and cube, ways
+// anywhere, chains of any length, shots at random ways. Whatever the board
+// does in ordinary play, no alert reaches the player.
+TEST_F(EngineTest, RandomPlayRaisesNoAlert) {
+  std::vector<std::string> alerts;
+  SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  struct Unhook {
+    ~Unhook() { SetAlertHook(nullptr); }
+  } unhook;
+  std::mt19937 random(20240611);
+  auto pick = [&](size_t n) { return static_cast<int>(random() % n); };
+  constexpr int kSide = 7, kShotsWanted = 5000;
+  int shots = 0, taken = 0;
+  for (int board = 0; taken < kShotsWanted && board < 2000; ++board) {
+    engine.Reset();
+    log.clear();
+    record.completeRules.clear();
+    if (pick(3) == 0) record.completeRules.push_back({1, 0, 0});
+    record.MaxCubesInChain = pick(5);
+    record.KillReturned = static_cast<int16_t>(pick(2));
+    record.StopOnTargets = pick(2);
+    record.CanMoveWoodyToTarget = pick(2);
+    record.MinCubesToExplode = 2 + pick(3);
+    record.ColorCount = 1 + pick(6);
+    std::vector<std::string> rows;
+    for (int row = 0; row < kSide; ++row) {
+      std::string text;
+      for (int column = 0; column < kSide; ++column) {
+        const bool edge = row == 0 || column == 0 || row == kSide - 1 || column == kSide - 1;
+        // The edges are mostly ways pointing in; the field holds a bit of everything.
+        std::string token;
+        if (edge && pick(4) != 0) {
+          token = row == 0 ? "v" : row == kSide - 1 ? "^" : column == 0 ? ">" : "<";
+        } else {
+          static const char kCells[] = "........#o*^>v<^>v<abcdef";
+          token = std::string(1, kCells[pick(sizeof kCells - 1)]);
+          if (pick(5) < 2) {
+            static const char kKinds[] = "GGGGGGSRKLIWBUXZ";
+            token += kKinds[pick(sizeof kKinds - 1)];
+            token += static_cast<char>('0' + pick(static_cast<size_t>(record.ColorCount)));
+          }
+        }
+        text += (column ? " " : "") + token;
+      }
+      rows.push_back(text);
+    }
+    ASSERT_NO_FATAL_FAILURE(Load(rows));
+    if (!RunUntilReady()) continue;
+    std::vector<int> ways;
+    for (int i = 0; i < kSide * kSide; ++i)
+      if (engine.GetGrid()->CellAt(i)->GetKind() == kCellWay) ways.push_back(i);
+    for (int turn = 0; turn < 30 && !ways.empty() && engine.GetState() == kGameWaitShot; ++turn, ++shots) {
+      const int way = ways[static_cast<size_t>(pick(ways.size()))];
+      log.clear();
+      PlayTurn(way % kSide, way / kSide);
+      // The rules took the shot: "shot <way> cube 1".
+      taken += std::any_of(log.begin(), log.end(), [](const std::string& e) {
+        return e.rfind("shot ", 0) == 0 && e.size() > 7 && e.compare(e.size() - 7, 7, " cube 1") == 0;
+      });
+    }
+    if (!alerts.empty()) {
+      ADD_FAILURE() << "board " << board << " shot " << shots << ":\n" << ::testing::PrintToString(rows);
+      break;
+    }
+  }
+  EXPECT_GE(taken, kShotsWanted);
+  EXPECT_EQ(std::vector<std::string>{}, alerts);
 }
 
 TEST_F(EngineTest, ABrokenRecordBuildsNothing) {

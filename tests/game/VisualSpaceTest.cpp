@@ -575,7 +575,11 @@ TEST_F(VisualFixture, ReturningCubeReaimsSpeedsUpAndLandsAtTheFront) {
   std::vector<GFlight> flights;
   GVGun gun;
   std::vector<GCube*> arrived;
-  gun.Setup(space.get(), nullptr, nullptr, [&](GCube* c) { arrived.push_back(c); });
+  std::vector<int> landedIn;
+  gun.Setup(space.get(), nullptr, nullptr, [&](GCube* c) {
+    arrived.push_back(c);
+    landedIn.push_back(V(c)->GetVisualState());
+  });
   gun.Init(&queue, &flights);
   gun.MoveTo(400, 500);
   GCube* back = NewCube(kCubeGeneric, 2);
@@ -600,8 +604,12 @@ TEST_F(VisualFixture, ReturningCubeReaimsSpeedsUpAndLandsAtTheFront) {
   for (int i = 0; i < 40 && !flights.empty(); ++i) gun.Update();
   ASSERT_TRUE(flights.empty());
   EXPECT_EQ(arrived, std::vector<GCube*>{back});
+  // It lands in the launcher's landing state, then waits in front, shown.
+  EXPECT_EQ(landedIn, std::vector<int>{1});
   ASSERT_EQ(queue.size(), 2u);
   EXPECT_EQ(queue[0], back);
+  EXPECT_EQ(V(back)->GetVisualState(), 10);
+  EXPECT_EQ(V(back)->GetClip()->visible, 1);
   for (GCube* c : queue) delete c;
 }
 

@@ -30,7 +30,9 @@
 #include "game/GBackgroundObject.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
+#include "game/GCell.h"
 #include "game/GCube.h"
+#include "game/GGameResources.h"
 #include "game/GGun.h"
 #include "game/GVCell.h"
 #include "game/GVGun.h"
@@ -111,6 +113,17 @@ class ScreenRoad : public GameWindowTest {
              }},
             {"LevelCompleted", nullptr, [] { Click(400, 150); }},
             {"LevelCompleted", [this] { return !Control("btnNext")->IsHidden(); }, [this] { ClickControl("btnNext"); }}};
+  }
+  // A saved player on the way from the main menu to the board of her level,
+  // in the normal game: the screen's way on; false on a screen off that way.
+  bool PassTowardsTheBoard(const WString& screen) {
+    if (screen == WString("MainMenu")) ClickControl("btnPlay");
+    else if (screen == WString("SelectGame")) ClickControl("btnNormalMode");
+    else if (screen == WString("HowToPlay")) ClickControl("btnPlay");
+    else if (screen == WString("Map")) ClickControl("btnContinue");
+    else if (screen == WString("PreStory")) Key(vk::Return, 0x0D);
+    else return false;
+    return true;
   }
   bool BoardReady() const {
     GGame* game = Game();
@@ -383,12 +396,8 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
     GDialog* top = window_->GetTop();
     if (!top || !top->IsNormal() || !caption.empty()) return;
     const WString name = top->GetName();
-    if (name == WString("MainMenu")) ClickControl("btnPlay");
-    else if (name == WString("SelectGame")) ClickControl("btnNormalMode");
-    else if (name == WString("HowToPlay")) ClickControl("btnPlay");
-    else if (name == WString("Map")) ClickControl("btnContinue");
-    else if (name == WString("PreStory")) Key(vk::Return, 0x0D);
-    else if (name == WString("Hint")) {
+    if (PassTowardsTheBoard(name)) return;
+    if (name == WString("Hint")) {
       auto* c = dynamic_cast<GTextLabel*>(Control("lblHintCaption"));
       auto* t = dynamic_cast<GTextLabel*>(Control("lblHintText"));
       caption = c ? c->GetText().ToUTF8() : std::string("-");
@@ -1037,4 +1046,195 @@ TEST_F(ScreenRoad, FlyingPointsLeaveNoGhostWhereTheyEnd) {
     EXPECT_EQ(differing, 0) << "\"" << shown[n] << "\" left a trace at " << r.left << "," << r.top << " to " << r.right
                             << "," << r.bottom;
   }
+}
+
+namespace {
+
+// The launcher's front cube as the player saw it in the last drawn frame.
+struct FrontLook {
+  bool drawn = false;      // at full strength, in the picture of its colour
+  bool atPointer = false;  // standing on the pointer
+  int32_t colour = -1;
+  const GCube* cube = nullptr;
+};
+
+struct LauncherMode {
+  const char* name;
+  const char* button;
+};
+
+}  // namespace
+
+class LauncherPlay : public ScreenRoad {
+ protected:
+  GGun* Gun() const { return Game()->GetLogicalSpace()->GetGun(); }
+  FrontLook Front() const {
+    FrontLook look;
+    GGun* gun = Gun();
+    if (!gun || gun->Queue().empty()) return look;
+    look.cube = gun->Queue().front();
+    look.colour = look.cube->GetColour();
+    auto* v = dynamic_cast<GVCube*>(look.cube->GetTwin());
+    auto* launcher = dynamic_cast<GVGun*>(gun->GetVisual());
+    const OClip* clip = v ? v->GetClip() : nullptr;
+    if (!clip || !launcher) return look;
+    GGameResources* res = GGameResources::Instance();
+    // Each colour has its run of pictures: 24 for a ball, 4 for the others.
+    const bool ball = look.cube->GetKind() == kCubeSpherical;
+    const int picture = ball ? res->GetSphericCube(look.colour) : res->GetGenericCube(look.colour);
+    const int shown = (clip->lastFrame >> 8) - picture;
+    look.drawn = clip->shownAtLastDraw && clip->lastOpacity >= 200 && shown >= 0 && shown < (ball ? 24 : 4);
+    // A launcher cube's clip stands on its centre, half a cell below and right of the pointer.
+    int px = 0, py = 0;
+    launcher->GetPointer(px, py);
+    const int cx = px + GVisualSpace::kCellSize / 2, cy = py + GVisualSpace::kCellSize / 2;
+    const ORect& r = clip->lastScreenRect;
+    look.atPointer = cx >= r.left && cx <= r.right && cy >= r.top && cy <= r.bottom;
+    return look;
+  }
+  const GCube* Second() const { return Gun()->Queue().size() > 1 ? Gun()->Queue()[1] : nullptr; }
+  static void MovePointer(int x, int y) { hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, x, y)); }
+  static void RightClick(int x, int y) {
+    MovePointer(x, y);
+    hl::PushEvent(hl::MouseEvent(platform::EventType::MouseDown, x, y, platform::MouseButton::Right));
+    hl::PushEvent(hl::MouseEvent(platform::EventType::MouseUp, x, y, platform::MouseButton::Right));
+  }
+  // From the main menu to the board of the saved player's level, past the
+  // tutorial, the map, a story page or an object's hint on the way.
+  bool ToTheSavedLevel() {
+    bool ready = false;
+    Road()->player = [&] {
+      GDialog* top = window_->GetTop();
+      if (!top || !top->IsNormal() || ready) return;
+      const WString name = top->GetName();
+      if (PassTowardsTheBoard(name)) return;
+      if (name == WString("Hint")) Key(vk::Escape, 0x1B);
+      else ready = BoardReady();
+    };
+    for (int i = 0; i < 120 && !ready; ++i) RunFor(500);
+    Road()->player = nullptr;
+    return ready;
+  }
+};
+
+class LauncherAfterShots : public LauncherPlay, public ::testing::WithParamInterface<LauncherMode> {};
+
+// After every shot the launcher stands at the pointer again with the next
+// cube in front, in its colour, wherever the pointer rests over the board.
+TEST_P(LauncherAfterShots, TheNextCubeFollowsThePointer) {
+  SavePlayer();
+  Start();
+  FrontLook first;
+  std::vector<FrontLook> after;
+  std::vector<const GCube*> next;
+  // Along the fifth row from either side: the cube stops short of the steel block.
+  auto shoot = [&](int column) {
+    next.push_back(Second());
+    ClickCell(column, 4);
+  };
+  std::vector<Step> steps = ToTheBoard(GetParam().button);
+  steps.insert(steps.end(), {
+      {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 330); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] {
+         first = Front();
+         shoot(0);
+       }},
+      {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(420, 370); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] {
+         after.push_back(Front());
+         shoot(12);
+       }},
+      {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(380, 450); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] { after.push_back(Front()); }},
+  });
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_TRUE(first.drawn && first.atPointer);
+  ASSERT_EQ(after.size(), 2u);
+  for (size_t shot = 0; shot < after.size(); ++shot) {
+    EXPECT_TRUE(after[shot].drawn) << "after shot " << shot + 1;
+    EXPECT_TRUE(after[shot].atPointer) << "after shot " << shot + 1;
+    EXPECT_EQ(after[shot].cube, next[shot]) << "after shot " << shot + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsOfGame, LauncherAfterShots,
+                         ::testing::Values(LauncherMode{"Normal", "btnNormalMode"},
+                                           LauncherMode{"Relaxed", "btnRelaxMode"},
+                                           LauncherMode{"Timed", "btnTimedMode"}),
+                         ld_test::NameBy<&LauncherMode::name>());
+
+// A right-click over the board puts the launcher's other cube in front,
+// shown in its colour at the pointer, and that cube is the one fired next.
+TEST_F(LauncherPlay, ARightClickOverTheBoardSwapsTheCubes) {
+  SaveProgress(2, 2);  // a level of three colours, where the first two cubes differ
+  Start();
+  ASSERT_TRUE(ToTheSavedLevel()) << TopName();
+  FrontLook before, swapped;
+  const GCube* second = nullptr;
+  const GCube* fired = nullptr;
+  std::vector<Step> steps = {
+      {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 420); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] {
+         before = Front();
+         second = Second();
+         RightClick(400, 420);
+       }},
+      {"MainForm", [&] { return BoardReady(); }, [&] {
+         swapped = Front();
+         // Down the eighth column: the cube stops above the cluster, beside no cube of its colour.
+         ClickCell(7, 0);
+       }},
+      {"MainForm", [&] { return BoardReady(); }, [&] { fired = Game()->GetLogicalSpace()->GetGrid()->CubeAt(7, 4); }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  ASSERT_TRUE(before.drawn);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(before.colour, second->GetColour());
+  EXPECT_EQ(swapped.cube, second);
+  EXPECT_EQ(swapped.colour, second->GetColour());
+  EXPECT_TRUE(swapped.drawn && swapped.atPointer);
+  EXPECT_EQ(fired, second);
+  EXPECT_EQ(Front().cube, before.cube);
+}
+
+// A cube that runs off the board flies back into the launcher: as it lands
+// the target cells of its colour flash, and it waits in front, at the pointer.
+TEST_F(LauncherPlay, AReturningCubeLandsInFrontAndItsTargetsFlash) {
+  SavePlayer();
+  Start();
+  const GCube* shot = nullptr;
+  int flights = 0, landings = 0, glowAtLanding = -1;
+  const GCube* frontAtLanding = nullptr;
+  FrontLook after;
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {
+      {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 330); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] {
+         shot = Front().cube;
+         // Along the third row: nothing stops it before the reversed way on the far side.
+         ClickCell(0, 2);
+       }},
+      // Watches every frame until the cube has landed and the board waits again.
+      {"MainForm",
+       [&] {
+         const int now = static_cast<int>(Gun()->Flights().size());
+         if (flights > 0 && now == 0) {
+           ++landings;
+           frontAtLanding = Gun()->Queue().empty() ? nullptr : Gun()->Queue().front();
+           GCell* target = Game()->GetLogicalSpace()->GetGrid()->CellAt(3, 3);
+           glowAtLanding = target && target->GetTwin() ? target->GetTwin()->GetGlow() : -1;
+         }
+         flights = now;
+         return landings > 0 && BoardReady();
+       },
+       [&] { MovePointer(420, 370); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] { after = Front(); }},
+  });
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(landings, 1);
+  EXPECT_EQ(frontAtLanding, shot);
+  // The blue target glows its flash.
+  EXPECT_EQ(glowAtLanding, 6);
+  EXPECT_EQ(after.cube, shot);
+  EXPECT_TRUE(after.drawn && after.atPointer);
 }
