@@ -585,10 +585,10 @@ class GScene3 : public GBaseScene {
     for (int i = 0; i < 4; ++i) SetUpCube(cubes_[i], "objClips", 4, kFiles[i]);
   }
   void Stop() override {
-    if (rune_) rune_->Stop();
-    rune_ = nullptr;
-    if (burn_) burn_->Stop();
-    burn_ = nullptr;
+    // The scene is gone under its shade: so are its sparks.
+    for (GParticlesPerformer* p : {rune_, burn_})
+      if (p) p->Terminate();
+    rune_ = burn_ = nullptr;
     Show(glow_, false);
     cell_.Show(false);
     block_.Show(false);
