@@ -1,6 +1,7 @@
 #include "screens/GHowToPlay.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "controls/GProgressBar.h"
 #include "engine/OClip.h"
 #include "engine/OGraphicsResources.h"
+#include "app/OLogFile.h"
+#include "game/GGameResources.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
 #include "gui/GDialog.h"
@@ -32,12 +35,10 @@ void Move(OClip* c, int x, int y) {
   c->y = y * 256;
 }
 
-void StartEffect(GParticleDepot* depot, int effect, const OClip* at, int32_t duration) {
-  if (!depot || !at) return;
-  if (GParticlesPerformer* p = depot->CreatePerformer(effect)) {
-    p->SetPos(static_cast<int16_t>(at->x / 256), static_cast<int16_t>(at->y / 256));
-    p->Start(1, duration);
-  }
+bool HasLabel(const GAnimator& a, const char* label) {
+  for (int i = 0; i < a.GetKeyFrameCount(); ++i)
+    if (a.GetKeyFrame(i)->LabelStartsWith(label)) return true;
+  return false;
 }
 
 }  // namespace
@@ -48,111 +49,152 @@ void GHCube::Bind(OClip* clip, OClip* shadow, GParticleDepot* depot) {
   clip_ = clip;
   shadow_ = shadow;
   depot_ = depot;
+  animation_.SetListener(this);
+  animation_.SetTarget(clip_);
   for (OClip* c : {clip_, shadow_}) {
     if (!c) continue;
     c->anchor = 1;  // centred
     c->visible = 0;
-    c->opacity = c == shadow_ ? 96 : 255;
+    c->opacity = 255;
   }
 }
 
-void GHCube::Place(int x, int y) {
-  Move(clip_, x, y);
-  Move(shadow_, x - 2, y + 2);
+void GHCube::SetPicture(int16_t picture, int16_t shadowPicture) {
+  animation_.SetBaseBitmap(picture);
+  if (shadow_) shadow_->frame = shadowPicture >= 0 ? shadowPicture * 256 : kNoFrame;
 }
 
-void GHCube::SetPath(int x0, int y0, int x1, int y1) {
-  x0_ = x0;
-  y0_ = y0;
-  x1_ = x1;
-  y1_ = y1;
-  Place(x0, y0);
+void GHCube::SetPos(int x, int y) {
+  // A cube at rest moves with its place; a playing one takes it up on its next frame.
+  if (clip_ && animation_.GetState() == kAnimStopped) {
+    clip_->x += (x - x_) * 256;
+    clip_->y += (y - y_) * 256;
+  }
+  x_ = x;
+  y_ = y;
+  animation_.SetOffset(x * 256, y * 256);
+}
+
+void GHCube::StartEffect(int number, int32_t duration) {
+  effect_ = depot_ && clip_ ? depot_->CreatePerformer(number) : nullptr;
+  if (!effect_) return;
+  effect_->SetPos(static_cast<int16_t>(clip_->x / 256), static_cast<int16_t>(clip_->y / 256));
+  effect_->Start(1, duration);
 }
 
 void GHCube::SetState(int state) {
+  // The effect of the state left stops emitting; its sparks fade where they are.
+  if (effect_) effect_->Stop();
   state_ = state;
-  frame_ = 0;
+  const auto play = [this](const char* label) {
+    animation_.MoveToLabel(label);
+    animation_.Reset(0);
+  };
+  // Without its animation a state that waits for one ends at once, so that
+  // the scene never waits for an end that cannot come.
+  static const int kEndOf[] = {-1, 2, -1, -1, -1, 6, -1, 8, -1, 10};
+  static const char* const kLabelOf[] = {nullptr, "stMove", nullptr, nullptr, nullptr, "stExplode", nullptr,
+                                         "stRecharge1", nullptr, "stRecharge2"};
+  if (state >= 0 && state < 10 && kLabelOf[state] && !HasLabel(animation_, kLabelOf[state])) {
+    animation_.Reset(1);
+    SetState(kEndOf[state]);
+    return;
+  }
   switch (state) {
     case 0:
     case 3:
+      effect_ = nullptr;
+      play("stHideEnd");
       Show(clip_, false);
-      Show(shadow_, false);
       break;
     case 1:
-      Place(x0_, y0_);
-      Show(clip_, true);
-      Show(shadow_, true);
-      if (clip_) clip_->opacity = 255;
-      StartEffect(depot_, 42, clip_, 1);
+      play("stMove");
+      StartEffect(42, 1);
       break;
     case 4:
-      Show(clip_, true);
-      Show(shadow_, true);
-      if (clip_) clip_->opacity = 255;
+      play("stNormal");
       break;
     case 5:
-      StartEffect(depot_, 3, clip_, 4);
+      play("stExplode");
+      StartEffect(3, 4);
+      break;
+    case 7:
+      play("stRecharge1");
+      break;
+    case 9:
+      play("stRecharge2");
       break;
     default:
       break;
   }
+  PlaceShadow();
+}
+
+void GHCube::PlaceShadow() {
+  if (!clip_ || !shadow_) return;
+  shadow_->x = clip_->x - 3 * 256;
+  shadow_->y = clip_->y + 3 * 256;
+  shadow_->opacity = clip_->opacity;
+  Show(shadow_, clip_->visible != 0);
+}
+
+void GHCube::OnAnimatorEvent(GAnimator* animator, const GKeyFrame& keyFrame, int) {
+  if (animator != &animation_) return;
+  static const struct {
+    const char* label;
+    int state;
+  } kEnds[] = {{"stMoveEnd", 2}, {"stExplodeEnd", 6}, {"stRechargeEnd1", 8}, {"stRechargeEnd2", 10}};
+  for (const auto& e : kEnds)
+    if (keyFrame.LabelEquals(e.label)) SetState(e.state);
 }
 
 void GHCube::Tick() {
-  ++frame_;
-  switch (state_) {
-    case 1: {
-      const int f = frame_ > kMoveFrames ? kMoveFrames : frame_;
-      Place(x0_ + (x1_ - x0_) * f / kMoveFrames, y0_ + (y1_ - y0_) * f / kMoveFrames);
-      if (frame_ >= kMoveFrames) SetState(2);
-      break;
-    }
-    case 5:
-      if (clip_) clip_->opacity = static_cast<uint8_t>(255 - 255 * frame_ / kExplodeFrames);
-      if (frame_ >= kExplodeFrames) {
-        Show(clip_, false);
-        Show(shadow_, false);
-        SetState(6);
-      }
-      break;
-    case 7:
-    case 9:
-      if (clip_) clip_->opacity = static_cast<uint8_t>(frame_ % 4 < 2 ? 140 : 255);
-      if (frame_ >= kRechargeFrames) {
-        if (clip_) clip_->opacity = 255;
-        SetState(state_ + 1);
-      }
-      break;
-    default:
-      break;
+  animation_.Tick();
+  // Hidden states stay hidden whatever their frames show.
+  if (state_ == 0 || state_ == 3 || state_ == 6) Show(clip_, false);
+  PlaceShadow();
+  if (!effect_) return;
+  // A spent effect goes back to the depot, which may hand it to another cube.
+  if (!effect_->IsEmitting() && effect_->IsEmpty()) {
+    effect_ = nullptr;
+    return;
   }
+  if (clip_) effect_->SetPos(static_cast<int16_t>(clip_->x / 256), static_cast<int16_t>(clip_->y / 256));
 }
 
-void GSwapMouse::Bind(OClip* glow, OClip* mouse, int glowPicture, int mousePicture, int x, int y) {
+void GSwapMouse::Bind(OClip* glow, OClip* mouse, int glowPicture, int mousePicture, int x, int y, int glowDx) {
   glow_ = glow;
   mouse_ = mouse;
-  if (glow_) glow_->frame = glowPicture >= 0 ? glowPicture * 256 : kNoFrame;
+  animation_.SetListener(this);
+  animation_.SetTarget(glow_);
+  if (glowPicture >= 0) animation_.SetBaseBitmap(static_cast<int16_t>(glowPicture));
   if (mouse_) mouse_->frame = mousePicture >= 0 ? mousePicture * 256 : kNoFrame;
   // The mouse picture's corner sits at its point, beside the launcher, not over it.
   for (OClip* c : {glow_, mouse_})
     if (c) c->anchor = 0;
-  Move(glow_, x, y);
+  // The glow's frames are relative to its place.
+  animation_.SetOffset((x + glowDx) * 256, y * 256);
+  Move(glow_, x + glowDx, y);
   Move(mouse_, x, y);
   SetState(0);
 }
 
 void GSwapMouse::SetState(int state) {
   state_ = state;
-  frame_ = 0;
   Show(mouse_, state != 0);
-  Show(glow_, state == 2 || state == 3);
+  if (state == 2 && glow_) glow_->SetFlag(2);
+  animation_.MoveToLabel(state == 2 || state == 3 ? "stGlow" : "stHideEnd");
+  animation_.Reset(0);
+  if (state < 2) Show(glow_, false);
+}
+
+void GSwapMouse::OnAnimatorEvent(GAnimator* animator, const GKeyFrame& keyFrame, int) {
+  if (animator == &animation_ && keyFrame.LabelEquals("stGlowEnd")) SetState(1);
 }
 
 void GSwapMouse::Tick() {
-  if (state_ != 2 && state_ != 3) return;
-  ++frame_;
-  if (glow_) glow_->visible = frame_ % 8 < 5 && glow_->frame >= 0 ? 1 : 0;
-  if (frame_ >= kGlowFrames) SetState(1);
+  animation_.Tick();
+  if (state_ < 2) Show(glow_, false);
 }
 
 void GHGun::Bind(OClip* gun, OClip* gunShadow, OClip* second, OClip* secondShadow) {
@@ -258,7 +300,12 @@ void GBaseScene::Tick() {
     return;
   }
   if (wait_ > 0) --wait_;
-  if (wait_ <= 0) OnStepEnd(step_);
+  if (wait_ <= 0 && !Holding()) OnStepEnd(step_);
+}
+
+void GBaseScene::ShowBackdrop(bool on) {
+  for (GHUnmovableObj& cell : ground_) cell.Show(on);
+  if (text_) on ? text_->SetNormal() : text_->Hide();
 }
 
 int GBaseScene::Timing(const char* key) const {
@@ -272,30 +319,78 @@ int GBaseScene::Picture(const char* name) const {
   return window_ ? FindPictureQuietly(window_->GetStore(), name) : -1;
 }
 
-OClip* GBaseScene::TakeClip(const char* storage, const char* picture) {
+OClip* GBaseScene::TakeClip(const char* storage, const char* picture) { return TakeClip(storage, Picture(picture)); }
+
+OClip* GBaseScene::TakeClip(const char* storage, int picture) {
   OClip* c = window_ ? window_->TakeClip(storage) : nullptr;
   if (!c) return nullptr;
-  const int n = Picture(picture);
-  c->frame = n >= 0 ? n * 256 : kNoFrame;
+  c->frame = picture >= 0 ? picture * 256 : kNoFrame;
   c->anchor = 1;
   c->visible = 0;
   c->opacity = 255;
-  if (n >= 0) SetClipAlphaMode(c, window_->GetStore());
+  if (picture >= 0) SetClipAlphaMode(c, window_->GetStore());
   return c;
+}
+
+bool GBaseScene::LoadAnimation(GAnimationBuilder& animation, const char* file) const {
+  if (GGameResources::LoadInterfaceAnimation(&animation, file) && animation.GetKeyFrameCount() > 0) return true;
+  if (OLogFile* log = window_ ? window_->GetLog() : nullptr) log->Error("Cannot load the animation %s", file);
+  return false;
+}
+
+void GBaseScene::SetUpCube(GHCube& cube, const char* storage, int colour, const char* file) {
+  GGameResources& res = *GGameResources::Instance();
+  const bool gun = std::string(storage) == "objGunClips";
+  // The file names its own base picture: the cube's colour is set after it.
+  LoadAnimation(cube.Animation(), file);
+  cube.Bind(TakeClip(storage, res.GetGenericCube(colour)),
+            TakeClip(gun ? "objShdGunClips" : "objShdClips", res.GetGenericCubeShadow(colour)), depot_);
+  cube.SetPicture(res.GetGenericCube(colour), res.GetGenericCubeShadow(colour));
+}
+
+void GBaseScene::AddGround(int picture, int x, int y) {
+  GHUnmovableObj cell;
+  cell.Bind(TakeClip("objShdClips", picture), nullptr);
+  cell.Place(x, y);
+  ground_.push_back(cell);
+}
+
+void GBaseScene::AddBoard(int x, int y, int columns, int rows) {
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      AddGround(GGameResources::Instance()->GetGrayCell((r * 3 + c) % 6), x + kBoardCell * c, y + kBoardCell * r);
+}
+
+void GBaseScene::AddBlock(GHUnmovableObj& block, int x, int y) {
+  GGameResources& res = *GGameResources::Instance();
+  block.Bind(TakeClip("objClips", res.GetSteelCube()), TakeClip("objShdClips", res.GetGenericCubeShadow(0)));
+  block.Place(x, y);
 }
 
 namespace {
 
-// The shot: the launcher follows the cursor onto the target and fires.
+GGameResources& Res() { return *GGameResources::Instance(); }
+
+constexpr int kCellSize = GBaseScene::kBoardCell;
+
+// The shot: the launcher follows the cursor onto its place, and its cube
+// slides along the row until the target cell stops it.
 class GScene1 : public GBaseScene {
  public:
   void Init(GHowToPlayWnd* window, GParticleDepot* depot) override {
     GBaseScene::Init(window, depot);
+    AddBoard(kRowX, kTargetY - kCellSize, 5, 2);
+    AddGround(Res().GetColorCell(0), kRestX, kTargetY);
+    light_ = TakeClip("objClips", Res().GetCellHighlight());
+    SetUpCube(cube_, "objClips", 0, "scene1_1.xml");
+    gun_.Bind(TakeClip("objGunClips", Res().GetGenericCube(0)), TakeClip("objShdGunClips", Res().GetGenericCubeShadow(0)),
+              TakeClip("objGunClips", Res().GetGenericCube(5)), TakeClip("objShdGunClips", Res().GetGenericCubeShadow(5)));
     arrow_ = TakeClip("objTopClips", "HTP_ARR_S1");
     cursor_ = TakeClip("objTopClips", "HOW_CURSOR");
-    light_ = TakeClip("objClips", "HTP_GLOW_CUBES1");
-    cube_.Bind(TakeClip("objClips", "CUBE_BLUE"), nullptr, depot);
-    gun_.Bind(TakeClip("objGunClips", "CUBE_GREEN"), nullptr, TakeClip("objGunClips", "CUBE_PINK"), nullptr);
+    // The cursor's tip is its corner; the arrow points down to the launcher's place.
+    if (cursor_) cursor_->anchor = 0;
+    if (arrow_) arrow_->mirror = 3;
+    LoadAnimation(mouse_.Animation(), "mouse.xml");
     mouse_.Bind(TakeClip("objTopClips", "HTP_BTN_GLOW"), TakeClip("objTopClips", "HELP_MOUSE_BTN2"),
                 Picture("HTP_BTN_GLOW"), Picture("HELP_MOUSE_BTN2"), 58, 297);
   }
@@ -305,6 +400,8 @@ class GScene1 : public GBaseScene {
     gun_.Show(false);
     mouse_.SetState(0);
   }
+  GHCube* GetCube(int index) override { return index == 0 ? &cube_ : nullptr; }
+  GSwapMouse* GetMouse() override { return &mouse_; }
 
  protected:
   int WaitOf(int step) const override {
@@ -324,13 +421,14 @@ class GScene1 : public GBaseScene {
         cy_ = kStartY;
         Move(cursor_, cx_, cy_);
         Show(cursor_, true);
+        Show(light_, false);
         gun_.Place(cx_, cy_);
         gun_.Show(true);
         mouse_.SetState(1);
         break;
       case 2:
+        Move(arrow_, kTargetX - 36, kTargetY - 36);
         Show(arrow_, true);
-        Move(arrow_, kTargetX - 40, kTargetY - 40);
         arrowAlpha_ = 0;
         arrowRising_ = true;
         break;
@@ -351,9 +449,8 @@ class GScene1 : public GBaseScene {
         mouse_.SetState(2);
         break;
       case 8:
-        cube_.SetPath(cx_ + 35, cy_ + 35, kTargetX, kTargetY);
         cube_.SetState(1);
-        gun_.Place(cx_, cy_, true, kTargetX - 45, kTargetY - 45);
+        cube_.SetPos(kRestX, kTargetY);
         break;
       default:
         break;
@@ -373,6 +470,14 @@ class GScene1 : public GBaseScene {
       cy_ -= 5;
       Move(cursor_, cx_, cy_);
       gun_.Place(cx_, cy_);
+      // On the launcher's place the cell lights up and the cube stands ready in the launcher.
+      if (std::abs(cx_ - kTargetX) <= kCellSize / 2 && std::abs(cy_ - kTargetY) <= kCellSize / 2) {
+        Move(light_, kTargetX, kTargetY);
+        Show(light_, true);
+        cube_.SetPos(cx_, cy_);
+        if (cube_.GetState() != 4) cube_.SetState(4);
+        gun_.Place(cx_, cy_, true, cx_ - 10, cy_ - 10);
+      }
       return !(cx_ > kTargetX && cy_ > kTargetY);
     }
     return step_ == 8 && cube_.GetState() == 2;
@@ -380,6 +485,8 @@ class GScene1 : public GBaseScene {
 
  private:
   static constexpr int kStartX = 199, kStartY = 301, kTargetX = 149, kTargetY = 251;
+  // The board's row starts right of the launcher; its target cell is where the cube stops.
+  static constexpr int kRowX = 214, kRestX = 374;
   OClip* arrow_ = nullptr;
   OClip* cursor_ = nullptr;
   OClip* light_ = nullptr;
@@ -396,14 +503,17 @@ class GScene2 : public GBaseScene {
  public:
   void Init(GHowToPlayWnd* window, GParticleDepot* depot) override {
     GBaseScene::Init(window, depot);
+    AddBoard(kX, kY - kCellSize, 5, 3);
     glow_ = TakeClip("objClips", "HTP_GLOW_CUBES3");
-    for (int i = 0; i < 3; ++i)
-      cubes_[i].Bind(TakeClip("objClips", "CUBE_YELLOW"), nullptr, depot);
+    AddBlock(block_, kX, kY + kCellSize);
+    for (GHCube& c : cubes_) SetUpCube(c, "objClips", 3, "scene2_1.xml");
   }
   void Stop() override {
     Show(glow_, false);
+    block_.Show(false);
     for (GHCube& c : cubes_) c.SetState(0);
   }
+  GHCube* GetCube(int index) override { return index >= 0 && index < 3 ? &cubes_[index] : nullptr; }
 
  protected:
   int WaitOf(int step) const override {
@@ -418,18 +528,19 @@ class GScene2 : public GBaseScene {
     switch (step) {
       case 0:
         Show(glow_, false);
-        cubes_[0].SetPath(400, 180, 400, 300);
-        cubes_[0].SetState(0);
-        for (int i = 1; i < 3; ++i) {
-          cubes_[i].SetPath(400 + 45 * i, 300, 400 + 45 * i, 300);
-          cubes_[i].SetState(4);
+        block_.Show(true);
+        for (int i = 0; i < 3; ++i) {
+          cubes_[i].SetState(0);
+          cubes_[i].SetPos(kX + kCellSize * i, kY);
         }
+        cubes_[1].SetState(4);
+        cubes_[2].SetState(4);
         break;
       case 2:
         cubes_[0].SetState(1);
         break;
       case 4:
-        Move(glow_, 445, 300);
+        Move(glow_, kX + kCellSize, kY);
         Show(glow_, true);
         break;
       case 5:
@@ -448,31 +559,44 @@ class GScene2 : public GBaseScene {
   }
 
  private:
+  // The row the group forms on; the block under its first cell stops the falling cube.
+  static constexpr int kX = 150, kY = 300;
   OClip* glow_ = nullptr;
+  GHUnmovableObj block_;
   GHCube cubes_[3];
 };
 
-// A group on a target cell burns it.
+// A group on a target cell burns it, and its sign flies to the count of signs.
 class GScene3 : public GBaseScene {
  public:
   void InitWithText(GHowToPlayWnd* window, GBaseControl* text) {
     GBaseScene::Init(window, nullptr);
-    text_ = text;
+    targets_ = text;
+    AddBoard(kBoardX, kBoardY, 4, 4);
     glow_ = TakeClip("objClips", "HTP_GLOW_CUBES1");
-    // The target cell of the cubes' colour (orange), as the board shows it.
-    cell_.Bind(TakeClip("objClips", "CELL_COLOR_4"), nullptr);
-    for (int i = 0; i < 4; ++i)
-      cubes_[i].Bind(TakeClip("objClips", "CUBE_ORANGE"), nullptr, nullptr);
+    cell_.Bind(TakeClip("objClips", Res().GetColorCell(4)), nullptr);
+    runeShape_ = Picture("FX_ColShape_1");
   }
-  void SetDepot(GParticleDepot* depot) { depot_ = depot; }
+  // The cubes take the depot's effects, so they are set up once it is known.
+  void SetDepot(GParticleDepot* depot) {
+    depot_ = depot;
+    AddBlock(block_, kCellX - kCellSize, kCellY + kCellSize);
+    static const char* const kFiles[4] = {"scene3_1.xml", "scene3_1.xml", "scene3_2.xml", "scene3_3.xml"};
+    for (int i = 0; i < 4; ++i) SetUpCube(cubes_[i], "objClips", 4, kFiles[i]);
+  }
   void Stop() override {
-    if (rune_) rune_->Stop();
-    rune_ = nullptr;
+    // The scene is gone under its shade: so are its sparks.
+    for (GParticlesPerformer* p : {rune_, burn_})
+      if (p) p->Terminate();
+    rune_ = burn_ = nullptr;
     Show(glow_, false);
     cell_.Show(false);
+    block_.Show(false);
     for (GHCube& c : cubes_) c.SetState(0);
-    if (text_) text_->Hide();
+    if (targets_) targets_->Hide();
   }
+  GHCube* GetCube(int index) override { return index >= 0 && index < 4 ? &cubes_[index] : nullptr; }
+  GParticlesPerformer* GetEffect() const override { return burn_; }
 
  protected:
   int WaitOf(int step) const override {
@@ -485,23 +609,26 @@ class GScene3 : public GBaseScene {
     return kKeys[step - 1] ? Timing(kKeys[step - 1]) : kByEvent;
   }
   int LastStep() const override { return 16; }
+  // The cell's burning goes on past its wait until its flames have died down.
+  bool Holding() const override { return step_ == 15 && burn_ && !burn_->IsEmpty(); }
   void SetStep(int step) override {
     GBaseScene::SetStep(step);
-    static const int kSpots[4][2] = {{355, 255}, {400, 255}, {355, 300}, {400, 300}};
     switch (step) {
       case 0:
         for (int i = 0; i < 4; ++i) {
-          cubes_[i].SetPath(kSpots[i][0], 120, kSpots[i][0], kSpots[i][1]);
           cubes_[i].SetState(0);
+          cubes_[i].SetPos(kSpots[i][0], kSpots[i][1]);
         }
         cell_.Place(kCellX, kCellY);
         cell_.SetFade(0);
         cell_.Show(true);
+        block_.Show(true);
         Show(glow_, false);
-        if (text_) text_->SetNormal();
+        burn_ = nullptr;
+        if (targets_) targets_->SetNormal();
         break;
       case 2:
-        Move(glow_, 378, 278);
+        Move(glow_, kCellX, kCellY);
         Show(glow_, true);
         break;
       case 3:
@@ -521,14 +648,15 @@ class GScene3 : public GBaseScene {
         break;
       case 15:
         cell_.Show(false);
-        if (depot_) {
-          OClip at;
-          at.x = kCellX * 256;
-          at.y = kCellY * 256;
-          StartEffect(depot_, 23, &at, kForever);
+        burn_ = depot_ ? depot_->CreatePerformer(23) : nullptr;
+        if (burn_) {
+          burn_->SetPos(kCellX, kCellY);
+          burn_->Start(1, kForever);
         }
         break;
       case 16:
+        // The cell burns once; its effect would flare again after a long while.
+        if (burn_) burn_->Stop();
         FlyRune();
         break;
       default:
@@ -546,30 +674,34 @@ class GScene3 : public GBaseScene {
   }
 
  private:
-  // The burnt cell's rune flies to the text about the targets, as on the
-  // board it flies to the targets display; its flight ends there.
+  // The burnt cell's sign flies to the text about the signs, as on the board
+  // it flies to the count of signs; its flight ends there.
   void FlyRune() {
     rune_ = depot_ ? depot_->CreatePerformer(49) : nullptr;
     if (!rune_) return;
     int tx = kCellX, ty = kCellY - 150;
-    if (text_ && text_->GetAnimator()) {
-      const ORect r = text_->GetAnimator()->GetRect();
+    if (targets_ && targets_->GetAnimator()) {
+      const ORect r = targets_->GetAnimator()->GetRect();
       tx = (r.left + r.right) / 2;
       ty = (r.top + r.bottom) / 2;
     }
     rune_->SetPos(kCellX, kCellY);
-    rune_->SetCurvedTrack(0, 0, tx - kCellX, ty - kCellY);
+    rune_->SetLineTrack(0, 0, tx - kCellX, ty - kCellY);
     rune_->Start(1, kForever);
-    runeShape_ = Picture("FX_ColShape_1");
   }
 
-  // The last cube of the group lands on the target cell.
-  static constexpr int kCellX = 400, kCellY = 300;
+  // A four-by-four board; the target cell stops the first cube, the block the
+  // second, and the last two stop on those.
+  static constexpr int kBoardX = 120, kBoardY = 260, kCellX = 200, kCellY = 340;
+  static constexpr int kSpots[4][2] = {{kCellX, kCellY}, {kCellX - kCellSize, kCellY},
+                                       {kCellX - kCellSize, kCellY - kCellSize}, {kCellX, kCellY - kCellSize}};
   GParticlesPerformer* rune_ = nullptr;
+  GParticlesPerformer* burn_ = nullptr;
   int runeShape_ = -1;
-  GBaseControl* text_ = nullptr;
+  GBaseControl* targets_ = nullptr;
   OClip* glow_ = nullptr;
   GHUnmovableObj cell_;
+  GHUnmovableObj block_;
   GHCube cubes_[4];
 };
 
@@ -578,15 +710,18 @@ class GScene4 : public GBaseScene {
  public:
   void Init(GHowToPlayWnd* window, GParticleDepot* depot) override {
     GBaseScene::Init(window, depot);
-    cubes_[0].Bind(TakeClip("objGunClips", "CUBE_BLUE"), nullptr, depot);
-    cubes_[1].Bind(TakeClip("objGunClips", "CUBE_PINK"), nullptr, depot);
+    SetUpCube(cubes_[0], "objGunClips", 0, "scene4_1.xml");
+    SetUpCube(cubes_[1], "objGunClips", 5, "scene4_2.xml");
+    LoadAnimation(mouse_.Animation(), "mouse.xml");
     mouse_.Bind(TakeClip("objTopClips", "HTP_BTN_GLOW"), TakeClip("objTopClips", "HELP_MOUSE_BTN1"),
-                Picture("HTP_BTN_GLOW"), Picture("HELP_MOUSE_BTN1"), 58, 297);
+                Picture("HTP_BTN_GLOW"), Picture("HELP_MOUSE_BTN1"), 58, 297, kRightButton);
   }
   void Stop() override {
     for (GHCube& c : cubes_) c.SetState(0);
     mouse_.SetState(0);
   }
+  GHCube* GetCube(int index) override { return index >= 0 && index < 2 ? &cubes_[index] : nullptr; }
+  GSwapMouse* GetMouse() override { return &mouse_; }
 
  protected:
   int WaitOf(int step) const override {
@@ -601,17 +736,17 @@ class GScene4 : public GBaseScene {
     GBaseScene::SetStep(step);
     switch (step) {
       case 0:
-        cubes_[0].SetPath(kGunX, kGunY, kGunX, kGunY);
-        cubes_[1].SetPath(kGunX + 35, kGunY + 35, kGunX + 35, kGunY + 35);
+        cubes_[0].SetPos(kGunX, kGunY);
+        cubes_[1].SetPos(kGunX + 35, kGunY + 35);
         for (GHCube& c : cubes_) c.SetState(4);
-        mouse_.SetState(1);
+        mouse_.SetState(0);
         break;
       case 2:
       case 6:
         mouse_.SetState(3);
         break;
       case 4:
-        cubes_[1].SetPath(kGunX + 35, kGunY + 35, kGunX + 35, kGunY + 35);
+        cubes_[1].SetPos(kGunX + 35, kGunY + 35);
         for (GHCube& c : cubes_) c.SetState(7);
         break;
       case 8:
@@ -634,6 +769,8 @@ class GScene4 : public GBaseScene {
  private:
   // The launcher stands where it starts in the first scene, beside the mouse.
   static constexpr int kGunX = 199, kGunY = 301;
+  // The glow drawn over the left button lights the right one this far over.
+  static constexpr int kRightButton = 22;
   GHCube cubes_[2];
   GSwapMouse mouse_;
 };
@@ -668,34 +805,27 @@ class GScene5 : public GBaseScene {
   void SetStep(int step) override {
     GBaseScene::SetStep(step);
     if (bar_ && step == 0) bar_->SetNormal();
-    if (bar_ && step == 0) SetProgress(100);
-    if (step == 1) SetProgress(100);
+    if (step <= 1) SetProgress(100);
     if (step == 2) {
       if (auto* look = Bar()) look->SetFlash(false);
       draining_ = true;
     }
-    if (step == 3) flashCount_ = 0;
   }
   bool UpdateObjects() override {
-    if (step_ == 2) {
-      if (draining_ && value_ > 10) {
-        SetProgress(value_ - 1);
-        return false;
-      }
-      // At 10 the bar waits before it fails.
-      if (draining_) {
-        draining_ = false;
-        pause_ = Timing("Scene5.BeforeFail");
-      }
-      return --pause_ <= 0;
+    // Failed: the bar flashes again and again; its own look pulses it once a frame.
+    if (step_ == 3)
+      if (auto* look = Bar(); look && !look->IsFlashing()) look->SetFlash(true);
+    if (step_ != 2) return false;
+    if (draining_ && value_ > 10) {
+      SetProgress(value_ - 1);
+      return false;
     }
-    if (step_ == 3) {
-      if (auto* look = Bar()) {
-        if (!look->IsFlashing()) look->SetFlash(true);
-        look->Refresh();
-      }
+    // At 10 the bar waits before it fails.
+    if (draining_) {
+      draining_ = false;
+      pause_ = Timing("Scene5.BeforeFail");
     }
-    return false;
+    return --pause_ <= 0;
   }
 
  private:
@@ -703,7 +833,6 @@ class GScene5 : public GBaseScene {
   int value_ = 0;
   bool draining_ = false;
   int pause_ = 0;
-  int flashCount_ = 0;
 };
 
 }  // namespace
@@ -753,6 +882,11 @@ OGraphicsResources* GHowToPlayWnd::GetStore() const {
 
 GBaseControl* GHowToPlayWnd::GetControl(const char* name) const { return screen::Find(context_, name); }
 
+OLogFile* GHowToPlayWnd::GetLog() const {
+  GGlobalBase* g = owner_ ? owner_->GetGlobals() : nullptr;
+  return g ? g->GetLog() : nullptr;
+}
+
 OClip* GHowToPlayWnd::TakeClip(const char* storage) {
   for (Storage& s : storages_) {
     if (std::string(s.name) != storage || !s.look) continue;
@@ -789,6 +923,11 @@ int GHowToPlayWnd::OnBeginState() {
       s3->SetDepot(depot);
     }
     if (auto* s5 = static_cast<GScene5*>(scenes_[4])) s5->SetBar(GetControl("pbTime"));
+    // Each scene tells what it shows in its own text.
+    for (int i = 0; i < kScenes; ++i) {
+      std::snprintf(name, sizeof name, "lblScene%dText", i + 1);
+      if (scenes_[i]) scenes_[i]->SetText(GetControl(name));
+    }
   }
   GDialogNormalState::OnBeginState();
   current_ = 1;
@@ -797,9 +936,11 @@ int GHowToPlayWnd::OnBeginState() {
   // Only the first scene's shade lies over the stage; it fades away first.
   for (int i = 1; i < kScenes; ++i)
     if (shades_[i]) shades_[i]->Hide();
-  // The text and the time bar belong to their own scenes.
+  // The texts, the boards and the time bar belong to their own scenes.
   for (const char* name : {"lblTargetsText", "pbTime"})
     if (GBaseControl* c = GetControl(name)) c->Hide();
+  for (GBaseScene* s : scenes_)
+    if (s) s->ShowBackdrop(false);
   SetPhase(0);
   return 1;
 }
@@ -829,6 +970,8 @@ void GHowToPlayWnd::SetPhase(int phase) {
       if (cover->GetAnimator()) cover->GetAnimator()->SetAlpha(0);
       break;
     case 1:
+      // The new scene's board and text lie under its shade as it fades.
+      if (GBaseScene* s = GetScene(current_)) s->ShowBackdrop(true);
       if (!reveal) return SetPhase(2);
       shadeAlpha_ = 255;
       reveal->SetNormal();
@@ -851,7 +994,10 @@ int GHowToPlayWnd::OnUpdate() {
       if (cover && cover->GetAnimator()) cover->GetAnimator()->SetAlpha(shadeAlpha_);
       if (shadeAlpha_ >= 255 || !cover) {
         // The old scene is gone under its shade.
-        if (GBaseScene* s = GetScene(cover_ + 1)) s->Stop();
+        if (GBaseScene* s = GetScene(cover_ + 1)) {
+          s->Stop();
+          s->ShowBackdrop(false);
+        }
         if (cover) cover->Hide();
         SetPhase(1);
       }

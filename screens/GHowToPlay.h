@@ -4,7 +4,9 @@
 // waits come from the screen's user data; its figures are drawn with clips
 // handed out by the screen's clip storages.
 #include <cstdint>
+#include <vector>
 
+#include "gui/GAnimationBuilder.h"
 #include "gui/GDialogStates.h"
 
 class GBaseControl;
@@ -12,50 +14,60 @@ class GClipStorageAnimator;
 class GHowToPlayWnd;
 class GHowToPlayUserData;
 class GParticleDepot;
+class GParticlesPerformer;
 class OClip;
 class OGraphicsResources;
+class OLogFile;
 
-// A figure whose clip moves, explodes or recharges on a short timeline. The
-// states are those of the tutorial's cubes: 0 hidden, 1 moving, 2 move ended,
-// 3 hidden, 4 normal, 5 exploding, 6 explosion ended, 7 and 9 recharging,
-// 8 and 10 recharge ended.
-class GHCube {
+// A cube of the tutorial, played by its key-frame animation: each state moves
+// the animation to its label, and the animation's end labels move the cube on.
+// States: 0 hidden, 1 moving, 2 move ended, 3 hidden, 4 normal, 5 exploding,
+// 6 explosion ended, 7 and 9 recharging, 8 and 10 recharge ended. The frames
+// are relative to the cube's rest place (SetPos).
+class GHCube : public GAnimatorListener {
  public:
-  static constexpr int kMoveFrames = 15;
-  static constexpr int kExplodeFrames = 12;
-  static constexpr int kRechargeFrames = 12;
   void Bind(OClip* clip, OClip* shadow, GParticleDepot* depot);
-  void SetPath(int x0, int y0, int x1, int y1);
+  GAnimationBuilder& Animation() { return animation_; }
+  void SetPicture(int16_t picture, int16_t shadowPicture);
+  void SetPos(int x, int y);
   void SetState(int state);
   int GetState() const { return state_; }
   void Tick();
   OClip* GetClip() const { return clip_; }
+  GParticlesPerformer* GetEffect() const { return effect_; }
+  void OnAnimatorEvent(GAnimator* animator, const GKeyFrame& keyFrame, int index) override;
 
  private:
-  void Place(int x, int y);
+  void StartEffect(int number, int32_t duration);
+  // The shadow lies under the clip, as seen as the clip.
+  void PlaceShadow();
+  GAnimationBuilder animation_;
   OClip* clip_ = nullptr;
   OClip* shadow_ = nullptr;
   GParticleDepot* depot_ = nullptr;
+  GParticlesPerformer* effect_ = nullptr;
   int state_ = 0;
-  int frame_ = 0;
-  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
+  int x_ = 0, y_ = 0;
 };
 
-// The mouse picture with its button glow: 0 hidden, 1 shown, 2 and 3 glowing
-// (back to 1 when the glow has run).
-class GSwapMouse {
+// The mouse picture with its button glow; the glow is played by the
+// animation: 0 hidden, 1 shown, 2 and 3 glowing (back to 1 at the glow's end).
+class GSwapMouse : public GAnimatorListener {
  public:
-  static constexpr int kGlowFrames = 20;
-  void Bind(OClip* glow, OClip* mouse, int glowPicture, int mousePicture, int x, int y);
+  // After the animation is loaded (its file names a base picture). The glow
+  // lies glowDx to the right of the mouse picture's corner, over the button to press.
+  void Bind(OClip* glow, OClip* mouse, int glowPicture, int mousePicture, int x, int y, int glowDx = 0);
+  GAnimationBuilder& Animation() { return animation_; }
   void SetState(int state);
   int GetState() const { return state_; }
   void Tick();
+  void OnAnimatorEvent(GAnimator* animator, const GKeyFrame& keyFrame, int index) override;
 
  private:
+  GAnimationBuilder animation_;
   OClip* glow_ = nullptr;
   OClip* mouse_ = nullptr;
   int state_ = 0;
-  int frame_ = 0;
 };
 
 class GHSimpleObject {
@@ -99,6 +111,7 @@ class GHUnmovableObj : public GHSimpleObject {
 
 class GBaseScene {
  public:
+  static constexpr int kBoardCell = 40;
   virtual ~GBaseScene() = default;
   virtual void Tick();
   virtual void SetStep(int step);
@@ -111,6 +124,15 @@ class GBaseScene {
   int GetStep() const { return step_; }
   int GetWait() const { return wait_; }
   void SetNumber(int n) { number_ = n; }
+  // The scene's ground (its board cells) and its text, shown while the scene
+  // is revealed and plays, hidden once its shade covers it.
+  void ShowBackdrop(bool on);
+  void SetText(GBaseControl* text) { text_ = text; }
+  // The scene's cubes and mouse picture, for a look at how they play.
+  virtual GHCube* GetCube(int /*index*/) { return nullptr; }
+  virtual GSwapMouse* GetMouse() { return nullptr; }
+  // The effect the scene itself plays (the burning cell), if any.
+  virtual GParticlesPerformer* GetEffect() const { return nullptr; }
 
  protected:
   // The wait of the step entered, from the user data; -1 for a step that ends by event.
@@ -118,15 +140,31 @@ class GBaseScene {
   virtual int LastStep() const = 0;
   // Objects move on; true when an event ends the current step.
   virtual bool UpdateObjects() { return false; }
+  // True while a step whose wait is over still waits for something else.
+  virtual bool Holding() const { return false; }
   int Timing(const char* key) const;
   OClip* TakeClip(const char* storage, const char* picture);
+  OClip* TakeClip(const char* storage, int picture);
   int Picture(const char* name) const;
+  // Loads a key-frame file of the interface folder; a file that cannot be
+  // loaded is logged and leaves the animation empty.
+  bool LoadAnimation(GAnimationBuilder& animation, const char* file) const;
+  // A cube of the scene: its pictures in the game's colour, its animation file.
+  void SetUpCube(GHCube& cube, const char* storage, int colour, const char* file);
+  // A board cell under the scene's figures; a block of them, columns by rows
+  // from the cell centred at (x, y).
+  void AddGround(int picture, int x, int y);
+  void AddBoard(int x, int y, int columns, int rows);
+  // A steel block with its shadow: nothing moves it, and it stops cubes.
+  void AddBlock(GHUnmovableObj& block, int x, int y);
 
   GHowToPlayWnd* window_ = nullptr;
   GParticleDepot* depot_ = nullptr;
   int number_ = 0;
   int16_t step_ = 0;
   int32_t wait_ = 0;
+  GBaseControl* text_ = nullptr;
+  std::vector<GHUnmovableObj> ground_;
 };
 
 class GHowToPlayWnd : public GDialogNormalState {
@@ -145,6 +183,7 @@ class GHowToPlayWnd : public GDialogNormalState {
   const GHowToPlayUserData* GetTimings() const;
   OGraphicsResources* GetStore() const;
   GBaseControl* GetControl(const char* name) const;
+  OLogFile* GetLog() const;
   int GetCurrentScene() const { return current_; }
   int GetPhase() const { return phase_; }
   GBaseScene* GetScene(int n) const { return n >= 1 && n <= kScenes ? scenes_[n - 1] : nullptr; }

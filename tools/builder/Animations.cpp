@@ -1,7 +1,9 @@
 // Sample key-frame animations in both file forms: the XML data-set form the
 // game's visuals load (scrambled like every XML data file) and the cfg form with
 // key frames and interpolations.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,6 +87,76 @@ std::string TurnKeeperXml() {
          "</Frames>\r\n";
 }
 
+// The tutorial's key frames: every frame lists its picture offset, opacity
+// and place relative to the figure's rest place, all four channels written.
+struct TutorialFrame {
+  const char* label;  // empty for a plain frame
+  int bitmap, alpha, x, y;
+  const char* action;  // empty for none
+};
+
+std::string TutorialFrameXml(const TutorialFrame& f, int mask) {
+  char line[240];
+  std::snprintf(line, sizeof line, "  <Frame%s%s%s Bitmap=\"%d\" Alpha=\"%d\" X=\"%d\" Y=\"%d\" Mask=\"%d\"%s%s%s/>\r\n",
+                *f.label ? " KeyFrame=\"" : "", f.label, *f.label ? "\"" : "", f.bitmap, f.alpha, f.x, f.y, mask,
+                *f.action ? " Action=\"" : "", f.action, *f.action ? "\"" : "");
+  return line;
+}
+
+// A straight run through the points, about step pixels a frame, labelled at
+// its start and its end; the end stops the animation.
+void Run(std::vector<TutorialFrame>& out, const char* start, const char* end,
+         const std::vector<std::pair<int, int>>& points, int step = 12) {
+  if (points.size() < 2) return;
+  out.push_back({start, 0, 255, points.front().first, points.front().second, ""});
+  for (size_t i = 1; i < points.size(); ++i) {
+    const int dx = points[i].first - points[i - 1].first, dy = points[i].second - points[i - 1].second;
+    const int length = std::max(std::abs(dx), std::abs(dy));
+    const int frames = std::max(1, (length + step - 1) / step);
+    for (int k = 1; k <= frames; ++k) {
+      const bool last = i + 1 == points.size() && k == frames;
+      out.push_back({last ? end : "", 0, 255, points[i - 1].first + dx * k / frames,
+                     points[i - 1].second + dy * k / frames, last ? "acStop" : ""});
+    }
+  }
+}
+
+// A tutorial cube: hidden, at rest, its run onto its rest place from
+// moveFrom, its explosion (a flash of its frames while it fades), and, for a
+// launcher's cube, its two runs of a swap.
+std::string TutorialCubeXml(const std::vector<std::pair<int, int>>& move,
+                            const std::vector<std::pair<int, int>>& swapOut = {},
+                            const std::vector<std::pair<int, int>>& swapBack = {}) {
+  std::vector<TutorialFrame> f = {{"stHideEnd", 0, 0, 0, 0, "acStop"},
+                                  {"stNormal", 0, 255, 0, 0, ""},
+                                  {"stNormalEnd", 0, 255, 0, 0, "acStop"}};
+  Run(f, "stMove", "stMoveEnd", move);
+  const int kExplode = 14;
+  for (int k = 0; k <= kExplode; ++k)
+    f.push_back({k == 0 ? "stExplode" : k == kExplode ? "stExplodeEnd" : "", (k / 2) % 4, 255 - 255 * k / kExplode,
+                 0, 0, k == kExplode ? "acStop" : ""});
+  if (!swapOut.empty()) Run(f, "stRecharge1", "stRechargeEnd1", swapOut, 5);
+  if (!swapBack.empty()) Run(f, "stRecharge2", "stRechargeEnd2", swapBack, 5);
+  std::string xml = "<Frames BaseBitmap=\"0\" Speed=\"100\">\r\n";
+  for (const TutorialFrame& t : f) xml += TutorialFrameXml(t, 15);
+  return xml + "</Frames>\r\n";
+}
+
+// The mouse button's glow: two pulses of its opacity, then it hides. Only the
+// picture and its opacity are written: the glow keeps its place.
+std::string TutorialMouseXml() {
+  std::vector<TutorialFrame> f = {{"stHideEnd", 0, 0, 0, 0, "acStop"}};
+  const int kPulse = 12;
+  for (int k = 0; k <= 2 * kPulse; ++k) {
+    const int phase = k % kPulse, rise = phase < kPulse / 2 ? phase : kPulse - phase;
+    f.push_back({k == 0 ? "stGlow" : k == 2 * kPulse ? "stGlowEnd" : "", 0, std::min(255, rise * 255 * 2 / kPulse), 0,
+                 0, k == 2 * kPulse ? "acStop" : ""});
+  }
+  std::string xml = "<Frames BaseBitmap=\"0\" Speed=\"100\">\r\n";
+  for (const TutorialFrame& t : f) xml += TutorialFrameXml(t, 3);
+  return xml + "</Frames>\r\n";
+}
+
 bool WriteAnimationXml(const std::string& path, const std::string& xml) {
   std::vector<uint8_t> bytes(xml.begin(), xml.end());
   ScrambleBytes(bytes.data(), nullptr, bytes.size(), kXmlKey);
@@ -136,6 +208,28 @@ bool BuildAnimations(const std::string& dataFolder) {
     if (!WriteAnimationXml(folder + "/BG1_Anim_0_" + std::to_string(background) + ".xml", BackgroundObjectXml()))
       return false;
   if (!WriteAnimationXml(folder + "/BG1_Anim_0_3.xml", TurnKeeperXml())) return false;
+  // The tutorial's cubes and mouse, in the interface folder. Each run ends
+  // on the cube's rest place: the shot along the row onto the target cell,
+  // the falls onto the group's places, the slide in from the board's right
+  // edge, and the launcher's swap, each cube round the other.
+  const std::string interface = dataFolder + "/800x600/INTERFACE/";
+  std::filesystem::create_directories(interface, ec);
+  if (ec) return false;
+  const struct {
+    const char* file;
+    std::string xml;
+  } tutorial[] = {
+      {"scene1_1.xml", TutorialCubeXml({{-225, 0}, {0, 0}})},
+      {"scene2_1.xml", TutorialCubeXml({{0, -120}, {0, 0}})},
+      {"scene3_1.xml", TutorialCubeXml({{0, -120}, {0, 0}})},
+      {"scene3_2.xml", TutorialCubeXml({{0, -80}, {0, 0}})},
+      {"scene3_3.xml", TutorialCubeXml({{120, 0}, {0, 0}})},
+      {"scene4_1.xml", TutorialCubeXml({}, {{0, 0}, {35, 0}, {35, 35}}, {{35, 35}, {0, 35}, {0, 0}})},
+      {"scene4_2.xml", TutorialCubeXml({}, {{0, 0}, {-35, 0}, {-35, -35}}, {{-35, -35}, {0, -35}, {0, 0}})},
+      {"mouse.xml", TutorialMouseXml()},
+  };
+  for (const auto& t : tutorial)
+    if (!WriteAnimationXml(interface + t.file, t.xml)) return false;
   const std::string cfg = kRiseCfg;
   return WriteFile(folder + "/rise.cfg", std::vector<uint8_t>(cfg.begin(), cfg.end()));
 }

@@ -259,13 +259,25 @@ std::vector<Screen> Screens() {
              "    Scene5 {\r\n      Failed = 60\r\n    }\r\n",
              {Panel(kTutorialPanelX, kTutorialPanelY, "HTP_PANEL"), Title("HOW_TO_PLAY_TITLE", kTutorialPanelY + 4)},
              "  EscCommand = cmDisappearDialog\r\n"};
-    for (const char* storage : {"objClips", "objGunClips", "objShdGunClips", "objShdClips", "objTopClips"})
-      s.controls.push_back({"CLIP STORAGE", storage, "", "GClipStorageAnimator", Key("ClipCount", "12") + Key("TypeClip", "0")});
-    s.controls.push_back(Label("lblTargetsText", "HTP_TARGETS", 180, 130));
+    // Drawn in this order: the boards and the shadows on them, the cubes, the
+    // launcher's shadows and cubes, then the cursor and the mouse on top.
+    const struct {
+      const char* name;
+      int clips;
+    } storages[] = {{"objShdClips", 60}, {"objClips", 24}, {"objShdGunClips", 8}, {"objGunClips", 8}, {"objTopClips", 8}};
+    for (const auto& st : storages)
+      s.controls.push_back({"CLIP STORAGE", st.name, "", "GClipStorageAnimator",
+                            Key("ClipCount", N(st.clips)) + Key("TypeClip", "0")});
+    // Each scene's text beside its figures (the fifth's above its bar); the
+    // third's sign flies to the text about the signs.
+    for (int k = 1; k <= 4; ++k)
+      s.controls.push_back(Label("lblScene" + N(k) + "Text", "HTP_SCENE" + N(k), 420, 130, "Normal16", 330));
+    s.controls.push_back(Label("lblScene5Text", "HTP_SCENE5", 150, 160, "Normal16", 500));
+    s.controls.push_back(Label("lblTargetsText", "HTP_TARGETS", 420, 300, "Title24", 330));
     s.controls.push_back({"PROGRESS BAR", "pbTime", Own("Min", "0") + Own("Max", "100"), "GFlashProgressBarAnimator",
                           Key("ID", Quoted("HTP_BAR_FRAME,HTP_BAR")) + Key("ID_FLASH", "HTP_BAR_FLASH") + Key("pos_x", "250") +
-                              Key("pos_y", "400") + Key("region_x1", "248") + Key("region_y1", "398") +
-                              Key("region_x2", "549") + Key("region_y2", "398") + Key("max", "100") + Key("progress", "100") +
+                              Key("pos_y", "330") + Key("region_x1", "248") + Key("region_y1", "328") +
+                              Key("region_x2", "549") + Key("region_y2", "328") + Key("max", "100") + Key("progress", "100") +
                               Key("alpha_step", "50")});
     for (int k = 1; k <= 5; ++k)
       s.controls.push_back(Picture("shdScene" + N(k), "HTP_SHADE", kTutorialShadeX, kTutorialShadeY));
@@ -292,7 +304,35 @@ std::string GameScreenDictionaryRows() {
       {"GAME_OVER_TEXT", "Your lanterns went out. Game over."},
       {"GAME_WIN_TEXT", "Every lantern of the valley shines again. You won!&#13;&#10;Thank you for playing Lantern Dusk."},
       {"CLICK_TO_GO_ON", "Click to go on"}, {"CLICK_TO_LEAVE", "Click to leave the valley"}, {"DONT_SHOW", "Don't show this again"},
-      {"HOW_TO_PLAY_TITLE", "How to play"}, {"HTP_TARGETS", "Burn every sign to win the level"},
+      {"HOW_TO_PLAY_TITLE", "How to play"}, {"HTP_TARGETS", "Burn every sign&#13;&#10;"
+                   "to win the level!"},
+      {"HTP_SCENE1", "Move the mouse: the launcher&#13;&#10;"
+                   "follows it round the board.&#13;&#10;"
+                   "Click to shoot its cube.&#13;&#10;"
+                   "&#13;&#10;"
+                   "A cube slides until something&#13;&#10;"
+                   "stops it: a target cell, a&#13;&#10;"
+                   "block or another cube.&#13;&#10;"
+                   "A cube that crosses the whole&#13;&#10;"
+                   "board comes back to you."},
+      {"HTP_SCENE2", "Three or more cubes of one&#13;&#10;"
+                   "colour side by side make a&#13;&#10;"
+                   "group, and the group burns&#13;&#10;"
+                   "away.&#13;&#10;"
+                   "&#13;&#10;"
+                   "Shoot your cubes to build&#13;&#10;"
+                   "groups."},
+      {"HTP_SCENE3", "A group that burns on a&#13;&#10;"
+                   "target cell burns the cell's&#13;&#10;"
+                   "sign with it."},
+      {"HTP_SCENE4", "Click the right button to&#13;&#10;"
+                   "swap the launcher's two&#13;&#10;"
+                   "cubes, then shoot the&#13;&#10;"
+                   "colour you need."},
+      {"HTP_SCENE5", "In the timed game the bar shows the time&#13;&#10;"
+                   "left for the level. When it runs out and&#13;&#10;"
+                   "flashes, the level is lost: build your&#13;&#10;"
+                   "groups quickly!"},
       {"lblHint0", "Hint: group three cubes of a colour to clear them."},
       {"lblHint1", "Hint: the right button swaps the launcher's cubes."},
       {"lblHint2", "Hint: burn the signs on the target cells."},

@@ -282,7 +282,8 @@ void AddGameScreenPictures(StoreWriter& store) {
     AddMasked(store, 64, 80, "HELP_MOUSE_BTN" + std::to_string(b), mouse);
   }
   Sheet btnGlow(64, 80);
-  DrawSoftGlow(btnGlow, 32, 20, 30, 0xFFE070);
+  // Over the left button; the right one is lit by the same glow moved over.
+  DrawSoftGlow(btnGlow, 21, 20, 17, 0xFFE070);
   AddMasked(store, 64, 80, "HTP_BTN_GLOW", btnGlow);
   Sheet glow1(90, 90);
   DrawSoftGlow(glow1, 45, 45, 45, 0xFFD060);

@@ -1,0 +1,160 @@
+// The tutorial as a player meets it: opened from the main menu with clicks,
+// its scenes played by their key-frame files in the window's own frames.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameWindowFixture.h"
+#include "app/OLogFile.h"
+#include "engine/OBitmap.h"
+#include "engine/OClip.h"
+#include "engine/OGraphicsResources.h"
+#include "screens/GGameAnimators.h"
+#include "screens/GHowToPlay.h"
+
+namespace {
+
+// The main window with a player who looks at the screen after every frame.
+class WatchedWindow : public GWindow {
+ public:
+  void OnFrame(uint32_t elapsedMs) override {
+    GWindow::OnFrame(elapsedMs);
+    if (watch) watch();
+  }
+  std::function<void()> watch;
+};
+
+class HowToPlayScenes : public GameWindowTest {
+ protected:
+  // From the main menu to the tutorial, as a first game opens it.
+  void OpenTutorial() {
+    SavePlayer();
+    auto* window = new WatchedWindow;
+    window_.reset(window);
+    ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+    window_->Show();
+    ASSERT_TRUE(RunUntilTop("MainMenu")) << TopName();
+    ASSERT_TRUE(ClickControl("btnPlay"));
+    ASSERT_TRUE(RunUntilTop("SelectGame")) << TopName();
+    ASSERT_TRUE(ClickControl("btnNormalMode"));
+    ASSERT_TRUE(RunUntilTop("HowToPlay")) << TopName();
+    tutorial_ = dynamic_cast<GHowToPlayWnd*>(window_->GetTop()->GetState());
+    ASSERT_NE(tutorial_, nullptr);
+  }
+  // Runs frames, calling look after each, until it answers true.
+  bool Watch(const std::function<bool()>& look, uint32_t limitMs = 120000) {
+    bool done = false;
+    static_cast<WatchedWindow*>(window_.get())->watch = [&] {
+      if (!done) done = look();
+    };
+    for (uint32_t t = 0; t < limitMs && !done; t += 500) RunFor(500);
+    static_cast<WatchedWindow*>(window_.get())->watch = nullptr;
+    return done;
+  }
+  GHowToPlayWnd* tutorial_ = nullptr;
+};
+
+// States in the order they were first seen after one another.
+void Note(std::vector<int>& seen, int state) {
+  if (seen.empty() || seen.back() != state) seen.push_back(state);
+}
+
+bool InOrder(const std::vector<int>& seen, const std::vector<int>& wanted) {
+  size_t k = 0;
+  for (int s : seen)
+    if (k < wanted.size() && s == wanted[k]) ++k;
+  return k == wanted.size();
+}
+
+// One whole loop of the scenes (1, 2, 3, 5, 4 and back to 1), watched frame
+// by frame: the cubes move through their animations' labels, their effects
+// follow them, the burning cell holds its step until its flames are out, and
+// the time bar's flash pulses one step a frame.
+TEST_F(HowToPlayScenes, EveryScenePlaysItsKeyFramesThroughOneLoop) {
+  OpenTutorial();
+  OLogFile* log = Globals()->GetLog();
+  const uint32_t errorsBefore = log->GetErrorCount();
+  std::vector<std::string> empty;
+  for (int n = 1; n <= 4; ++n) {
+    GBaseScene* scene = tutorial_->GetScene(n);
+    for (int i = 0; scene->GetCube(i); ++i)
+      if (scene->GetCube(i)->Animation().GetKeyFrameCount() == 0)
+        empty.push_back("scene " + std::to_string(n) + " cube " + std::to_string(i));
+    if (scene->GetMouse() && scene->GetMouse()->Animation().GetKeyFrameCount() == 0)
+      empty.push_back("scene " + std::to_string(n) + " mouse");
+  }
+  EXPECT_TRUE(empty.empty()) << ::testing::PrintToString(empty);
+
+  std::vector<int> scenes, shot, group, glow;
+  int followed = 0, strayed = 0, burnFrames = 0, burnLeftBurning = -1, flashFrames = 0, flashJump = 0;
+  int lastStep3 = -1, lastAlpha = -1;
+  GParticlesPerformer* burn = nullptr;
+  auto* bar = dynamic_cast<GFlashProgressBarAnimator*>(Control("pbTime")->GetAnimator());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(Watch([&] {
+    const int current = tutorial_->GetCurrentScene();
+    if (scenes.empty() || scenes.back() != current) scenes.push_back(current);
+    GBaseScene* scene = tutorial_->GetScene(current);
+    if (current == 1) {
+      GHCube* cube = scene->GetCube(0);
+      Note(shot, cube->GetState());
+      Note(glow, scene->GetMouse()->GetState());
+      if (GParticlesPerformer* effect = cube->GetEffect()) {
+        ++followed;
+        strayed += effect->GetEmitX() != cube->GetClip()->x / 256 || effect->GetEmitY() != cube->GetClip()->y / 256;
+      }
+    }
+    if (current == 2) Note(group, scene->GetCube(0)->GetState());
+    if (current == 3) {
+      if (scene->GetStep() == 15) {
+        ++burnFrames;
+        burn = scene->GetEffect();
+      } else if (lastStep3 == 15 && burn) {
+        burnLeftBurning = burn->IsEmpty() ? 0 : 1;
+      }
+      lastStep3 = scene->GetStep();
+    }
+    if (current == 5 && scene->GetStep() == 3) {
+      const int alpha = bar->GetFlashAlpha();
+      if (lastAlpha >= 0 && std::abs(alpha - lastAlpha) > 50) ++flashJump;
+      lastAlpha = alpha;
+      ++flashFrames;
+    }
+    return scenes.size() >= 6;
+  })) << ::testing::PrintToString(scenes);
+  EXPECT_EQ(scenes, (std::vector<int>{1, 2, 3, 5, 4, 1}));
+  EXPECT_EQ(log->GetErrorCount(), errorsBefore);
+  // The shot: ready in the launcher, moving, at rest on the target; the mouse's glow ends by its animation.
+  EXPECT_TRUE(InOrder(shot, {4, 1, 2})) << ::testing::PrintToString(shot);
+  EXPECT_TRUE(InOrder(glow, {1, 2, 1})) << ::testing::PrintToString(glow);
+  // The group: the first cube moves in, then the group explodes and its end is heard.
+  EXPECT_TRUE(InOrder(group, {1, 2, 5, 6})) << ::testing::PrintToString(group);
+  EXPECT_GT(followed, 0);
+  EXPECT_EQ(strayed, 0) << "frames the shot's effect stayed behind its cube";
+  EXPECT_GE(burnFrames, 20);
+  EXPECT_EQ(burnLeftBurning, 0) << "the burning cell's step ended before its flames were out";
+  EXPECT_GT(flashFrames, 0);
+  EXPECT_EQ(flashJump, 0) << "frames the time bar's flash moved more than one step";
+}
+
+// A cube's next state ends the effect of the one before, and the new effect
+// starts where the cube is.
+TEST_F(HowToPlayScenes, ACubesNewStateEndsItsEffectBefore) {
+  OpenTutorial();
+  GHCube* cube = tutorial_->GetScene(2)->GetCube(0);
+  cube->SetState(1);
+  GParticlesPerformer* moving = cube->GetEffect();
+  ASSERT_NE(moving, nullptr);
+  ASSERT_TRUE(moving->IsEmitting());
+  cube->SetState(5);
+  EXPECT_FALSE(moving->IsEmitting());
+  ASSERT_NE(cube->GetEffect(), nullptr);
+  EXPECT_NE(cube->GetEffect(), moving);
+  EXPECT_TRUE(cube->GetEffect()->IsEmitting());
+  EXPECT_EQ(cube->GetEffect()->GetEmitX(), cube->GetClip()->x / 256);
+}
+
+}  // namespace
