@@ -1038,3 +1038,69 @@ TEST_F(ScreenRoad, FlyingPointsLeaveNoGhostWhereTheyEnd) {
                             << "," << r.bottom;
   }
 }
+
+// Restart from the pause menu, in each kind of game: the player has shot a
+// cube onto the first board, opens the pause menu with Escape and restarts
+// (a normal game asks first and takes a life for it). The player is on the
+// board again, the level from its start (the shot cube gone), and the pause
+// menu has gone with nothing else closed.
+struct RestartCase {
+  const char* name;
+  const char* modeButton;
+  bool asks;       // the question before a restart that costs a life
+  int livesAfter;  // the lives word of the progress block after the restart
+};
+
+class RestartFromThePauseMenu : public ScreenRoad, public ::testing::WithParamInterface<RestartCase> {
+ protected:
+  int CubesOnBoard() const {
+    GGrid* grid = Game()->GetLogicalSpace()->GetGrid();
+    int cubes = 0;
+    for (int i = 0; i < grid->GetWidth() * grid->GetHeight(); ++i) cubes += grid->CubeAt(i) != nullptr;
+    return cubes;
+  }
+};
+
+TEST_P(RestartFromThePauseMenu, ReplaysTheLevelOnTheBoard) {
+  const RestartCase& c = GetParam();
+  SavePlayer();
+  Start();
+  int cubesAtStart = -1, cubesAfter = -1, levelAfter = -1, dialogsBefore = -1, dialogsAfter = -1;
+  std::vector<Step> steps = ToTheBoard(c.modeButton);
+  steps.insert(steps.end(), {
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         cubesAtStart = CubesOnBoard();
+         dialogsBefore = window_->GetCount();
+         ClickCell(0, 4);
+       }},
+      {"MainForm", [&] { return BoardReady() && CubesOnBoard() == cubesAtStart + 1; },
+       [&] { Key(vk::Escape, 0x1B); }},
+      {"LocalMenu", nullptr, [&] { ClickControl("btnRestart"); }},
+  });
+  if (c.asks) steps.push_back({"ConfirmRestart", nullptr, [&] { ClickControl("btnOk"); }});
+  steps.push_back({"MainForm", [&] { return BoardReady() && CubesOnBoard() == cubesAtStart; },
+                   [&] {
+                     cubesAfter = CubesOnBoard();
+                     levelAfter = Game()->GetLevelIndex();
+                   }});
+  const std::vector<std::string> visited = Walk(steps);
+  ASSERT_EQ(visited.size(), steps.size()) << "stuck before " << steps[visited.size() < steps.size() ? visited.size() : 0].screen
+                                          << " with " << TopName() << " on top";
+  // A while later the board is still the player's.
+  RunFor(2000);
+  dialogsAfter = window_->GetCount();
+  EXPECT_TRUE(BoardReady()) << TopName();
+  EXPECT_EQ(cubesAfter, cubesAtStart);
+  EXPECT_EQ(levelAfter, 0);
+  EXPECT_EQ(dialogsAfter, dialogsBefore);
+  GProfile* profile = Globals()->GetOptions()->GetActiveProfile();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->state.progress[GPlayerState::kProgressLives], c.livesAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsOfGame, RestartFromThePauseMenu,
+                         ::testing::Values(RestartCase{"Normal", "btnNormalMode", true, 2},
+                                           RestartCase{"Relaxed", "btnRelaxMode", false, 3},
+                                           RestartCase{"Timed", "btnTimedMode", false, 3}),
+                         ld_test::NameBy<&RestartCase::name>());
