@@ -83,13 +83,14 @@ class ScreenRoad : public GameWindowTest {
     return top && top->GetName() == WString(name) && top->IsNormal();
   }
   // A player "Ann" saved by an earlier run at a level of the campaign.
-  void SaveProgress(int level, int reached) {
+  void SaveProgress(int level, int reached, int lives = 3) {
     GOptions saved;
     std::filesystem::create_directories(ProfileFolder());
     ASSERT_TRUE(saved.AddProfile(WString("Ann")));
     ASSERT_TRUE(saved.SelectProfile(0));
     ASSERT_TRUE(saved.GetActiveProfile()->SetCurrentLevel(level));
     saved.GetActiveProfile()->UpdateReachedLevel(reached);
+    saved.GetActiveProfile()->state.progress[GPlayerState::kProgressLives] = lives;
     ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
   }
   GGame* Game() const { return Globals()->GetGame(); }
@@ -1104,3 +1105,46 @@ INSTANTIATE_TEST_SUITE_P(KindsOfGame, RestartFromThePauseMenu,
                                            RestartCase{"Relaxed", "btnRelaxMode", false, 3},
                                            RestartCase{"Timed", "btnTimedMode", false, 3}),
                          ld_test::NameBy<&RestartCase::name>());
+
+// A player saved on the first level of the second stage with her last life
+// lets its clock run out. The map then counts down to the game-over page; a
+// click on the map meanwhile only hurries it: the game-over page comes at
+// once, then the top scores, and no story page on the way.
+TEST_F(ScreenRoad, AClickOnTheMapHurriesTheGameOverAlongItsOwnRoad) {
+  constexpr int kSecondStage = 4;
+  SaveProgress(kSecondStage, kSecondStage, 1);
+  Start();
+  int levelPlayed = -1;
+  uint32_t clickedAt = 0, gameOverAt = 0;
+  std::vector<std::string> after;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
+      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] { levelPlayed = Game()->GetLevelIndex(); }},
+      // The clock runs out; the map comes back without its continue button.
+      {"Map", [&] { return Control("btnContinue")->IsHidden() != 0; },
+       [&] {
+         clickedAt = hl::NowMs();
+         Click(400, 40);
+       }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(levelPlayed, kSecondStage);
+  // The pages that follow the click, each once, until the top scores.
+  Road()->player = [&] {
+    GDialog* top = window_->GetTop();
+    if (!top || !top->IsNormal() || (!after.empty() && after.back() == "TopOver")) return;
+    const std::string name = top->GetName().ToUTF8();
+    if (name == "Map" || (!after.empty() && after.back() == name)) return;
+    after.push_back(name);
+    if (name == "GameOver") gameOverAt = hl::NowMs();
+    Click(400, 300);
+  };
+  for (int i = 0; i < 60 && (after.empty() || after.back() != "TopOver"); ++i) RunFor(500);
+  Road()->player = nullptr;
+  EXPECT_EQ(after, (std::vector<std::string>{"GameOver", "TopOver"}));
+  // The level's wait before the page is 500 frames; the click cut it short.
+  EXPECT_LT(gameOverAt - clickedAt, 3000u);
+}
