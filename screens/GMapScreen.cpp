@@ -342,12 +342,13 @@ int GMapWndNormalState::OnLButtonDown(int x, int y) {
       phase_ = kIdle;
       ShowStaffs();
     }
-    const int level = ProfileLevel();
-    if ((level > 0 && StageOf(level - 1) != StageOf(level)) || afterGame_) {
-      phase_ = kToStory;
-      countdown_ = kStoryDelayAfterClick;
-    } else if (phase_ != kToGameOver) {
-      phase_ = kIdle;
+    // A lost game keeps to its own road: the click only ends the wait for
+    // the game-over page, whatever stage the level lies in.
+    if (phase_ != kToGameOver) {
+      const int level = ProfileLevel();
+      const bool newStage = (level > 0 && StageOf(level - 1) != StageOf(level)) || afterGame_;
+      phase_ = newStage ? kToStory : kIdle;
+      if (newStage) countdown_ = kStoryDelayAfterClick;
     }
   }
   return GDialogNormalState::OnLButtonDown(x, y);

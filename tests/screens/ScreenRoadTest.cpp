@@ -85,13 +85,14 @@ class ScreenRoad : public GameWindowTest {
     return top && top->GetName() == WString(name) && top->IsNormal();
   }
   // A player "Ann" saved by an earlier run at a level of the campaign.
-  void SaveProgress(int level, int reached) {
+  void SaveProgress(int level, int reached, int lives = 3) {
     GOptions saved;
     std::filesystem::create_directories(ProfileFolder());
     ASSERT_TRUE(saved.AddProfile(WString("Ann")));
     ASSERT_TRUE(saved.SelectProfile(0));
     ASSERT_TRUE(saved.GetActiveProfile()->SetCurrentLevel(level));
     saved.GetActiveProfile()->UpdateReachedLevel(reached);
+    saved.GetActiveProfile()->state.progress[GPlayerState::kProgressLives] = lives;
     ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
   }
   GGame* Game() const { return Globals()->GetGame(); }
@@ -1237,4 +1238,113 @@ TEST_F(LauncherPlay, AReturningCubeLandsInFrontAndItsTargetsFlash) {
   EXPECT_EQ(glowAtLanding, 6);
   EXPECT_EQ(after.cube, shot);
   EXPECT_TRUE(after.drawn && after.atPointer);
+}
+
+// Restart from the pause menu, in each kind of game: the player has shot a
+// cube onto the first board, opens the pause menu with Escape and restarts
+// (a normal game asks first and takes a life for it). The player is on the
+// board again, the level from its start (the shot cube gone), and the pause
+// menu has gone with nothing else closed.
+struct RestartCase {
+  const char* name;
+  const char* modeButton;
+  bool asks;       // the question before a restart that costs a life
+  int livesAfter;  // the lives word of the progress block after the restart
+};
+
+class RestartFromThePauseMenu : public ScreenRoad, public ::testing::WithParamInterface<RestartCase> {
+ protected:
+  int CubesOnBoard() const {
+    GGrid* grid = Game()->GetLogicalSpace()->GetGrid();
+    int cubes = 0;
+    for (int i = 0; i < grid->GetWidth() * grid->GetHeight(); ++i) cubes += grid->CubeAt(i) != nullptr;
+    return cubes;
+  }
+};
+
+TEST_P(RestartFromThePauseMenu, ReplaysTheLevelOnTheBoard) {
+  const RestartCase& c = GetParam();
+  SavePlayer();
+  Start();
+  int cubesAtStart = -1, cubesAfter = -1, levelAfter = -1, dialogsBefore = -1, dialogsAfter = -1;
+  std::vector<Step> steps = ToTheBoard(c.modeButton);
+  steps.insert(steps.end(), {
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         cubesAtStart = CubesOnBoard();
+         dialogsBefore = window_->GetCount();
+         ClickCell(0, 4);
+       }},
+      {"MainForm", [&] { return BoardReady() && CubesOnBoard() == cubesAtStart + 1; },
+       [&] { Key(vk::Escape, 0x1B); }},
+      {"LocalMenu", nullptr, [&] { ClickControl("btnRestart"); }},
+  });
+  if (c.asks) steps.push_back({"ConfirmRestart", nullptr, [&] { ClickControl("btnOk"); }});
+  steps.push_back({"MainForm", [&] { return BoardReady() && CubesOnBoard() == cubesAtStart; },
+                   [&] {
+                     cubesAfter = CubesOnBoard();
+                     levelAfter = Game()->GetLevelIndex();
+                   }});
+  const std::vector<std::string> visited = Walk(steps);
+  ASSERT_EQ(visited.size(), steps.size()) << "stuck before " << steps[visited.size() < steps.size() ? visited.size() : 0].screen
+                                          << " with " << TopName() << " on top";
+  // A while later the board is still the player's.
+  RunFor(2000);
+  dialogsAfter = window_->GetCount();
+  EXPECT_TRUE(BoardReady()) << TopName();
+  EXPECT_EQ(cubesAfter, cubesAtStart);
+  EXPECT_EQ(levelAfter, 0);
+  EXPECT_EQ(dialogsAfter, dialogsBefore);
+  GProfile* profile = Globals()->GetOptions()->GetActiveProfile();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->state.progress[GPlayerState::kProgressLives], c.livesAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsOfGame, RestartFromThePauseMenu,
+                         ::testing::Values(RestartCase{"Normal", "btnNormalMode", true, 2},
+                                           RestartCase{"Relaxed", "btnRelaxMode", false, 3},
+                                           RestartCase{"Timed", "btnTimedMode", false, 3}),
+                         ld_test::NameBy<&RestartCase::name>());
+
+// A player saved on the first level of the second stage with her last life
+// lets its clock run out. The map then counts down to the game-over page; a
+// click on the map meanwhile only hurries it: the game-over page comes at
+// once, then the top scores, and no story page on the way.
+TEST_F(ScreenRoad, AClickOnTheMapHurriesTheGameOverAlongItsOwnRoad) {
+  constexpr int kSecondStage = 4;
+  SaveProgress(kSecondStage, kSecondStage, 1);
+  Start();
+  int levelPlayed = -1;
+  uint32_t clickedAt = 0, gameOverAt = 0;
+  std::vector<std::string> after;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
+      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] { levelPlayed = Game()->GetLevelIndex(); }},
+      // The clock runs out; the map comes back without its continue button.
+      {"Map", [&] { return Control("btnContinue")->IsHidden() != 0; },
+       [&] {
+         clickedAt = hl::NowMs();
+         Click(400, 40);
+       }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(levelPlayed, kSecondStage);
+  // The pages that follow the click, each once, until the top scores.
+  Road()->player = [&] {
+    GDialog* top = window_->GetTop();
+    if (!top || !top->IsNormal() || (!after.empty() && after.back() == "TopOver")) return;
+    const std::string name = top->GetName().ToUTF8();
+    if (name == "Map" || (!after.empty() && after.back() == name)) return;
+    after.push_back(name);
+    if (name == "GameOver") gameOverAt = hl::NowMs();
+    Click(400, 300);
+  };
+  for (int i = 0; i < 60 && (after.empty() || after.back() != "TopOver"); ++i) RunFor(500);
+  Road()->player = nullptr;
+  EXPECT_EQ(after, (std::vector<std::string>{"GameOver", "TopOver"}));
+  // The level's wait before the page is 500 frames; the click cut it short.
+  EXPECT_LT(gameOverAt - clickedAt, 3000u);
 }

@@ -354,6 +354,8 @@ std::string MainForm() {
       "  AutoHide = 0\r\n"
       "  StateAppear = GDialogStandardAppear\r\n"
       "  StateNormal = GDialogNormalState\r\n"
+      // Escape pauses: the same menu as the menu button.
+      "  EscCommand = \"cmShowDialog(local_menu.cfg)\"\r\n"
       "  control0 {\r\n"
       "    Type = BACKGROUND\r\n"
       "    Name = Background\r\n"
@@ -441,9 +443,10 @@ std::string MainForm() {
 }
 
 std::string SmallScreen(const char* name, const char* title, const std::string& buttons,
-                        const char* normalState = "GDialogNormalState") {
+                        const char* normalState = "GDialogNormalState", const char* escCommand = nullptr) {
   return std::string("# ") + title + "\r\nDialog {\r\n  Name = " + name +
          "\r\n  AutoHide = 0\r\n  StateAppear = GDialogStandardAppear\r\n  StateNormal = " + normalState + "\r\n" +
+         (escCommand ? std::string("  EscCommand = ") + escCommand + "\r\n" : std::string()) +
          "  control0 {\r\n    Type = 'STATIC LABEL'\r\n    Name = Panel\r\n    animator {\r\n"
          "      class = GStStaticLabelAnimator\r\n      ID = PANEL\r\n      cpos_x = 400\r\n      cpos_y = 300\r\n"
          "    }\r\n  }\r\n" +
@@ -485,15 +488,17 @@ bool BuildGameForm(const std::string& dataFolder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return false;
+  // Restart runs with the menu still on top: a free restart replays and lets
+  // the top dialog go, a paid one asks over the menu, and its yes closes both.
   const std::string localMenu = SmallScreen(
       "LocalMenu", "Paused",
       Button(2, "btnResume", "cmCloseDialog", "BTN_RESUME", 400, 270) +
-          Button(3, "btnRestart", "cmCloseDialog;cmSafeRestart", "BTN_RESTART", 400, 330) +
+          Button(3, "btnRestart", "cmSafeRestart", "BTN_RESTART", 400, 330) +
           Button(4, "btnMainMenu", "cmCloseDialog;cmCloseDialog", "BTN_MAINMENU", 400, 390),
-      "GLocalMenuWndNormalState");
+      "GLocalMenuWndNormalState", "cmCloseDialog");
   const std::string confirmRestart = SmallScreen(
       "ConfirmRestart", "Restart for a life?",
-      Button(2, "btnOk", "cmCloseDialog;cmCostRestart", "BTN_YES", 330, 300) +
+      Button(2, "btnOk", "cmCloseDialog;cmCloseDialog(LocalMenu);cmCostRestart", "BTN_YES", 330, 300) +
           Button(3, "btnCancel", "cmCloseDialog", "BTN_NO", 470, 300));
   return WriteScrambledFile(folder + "/main_form.cfg", MainForm(), kScreenKey) &&
          WriteScrambledFile(folder + "/local_menu.cfg", localMenu, kScreenKey) &&
