@@ -1038,3 +1038,76 @@ TEST_F(ScreenRoad, FlyingPointsLeaveNoGhostWhereTheyEnd) {
                             << "," << r.bottom;
   }
 }
+
+// The second level's short clock: once its last minute runs, the time bar
+// lights up again and again, each time rising to its brightest and fading
+// back, and only where the bar still shows: the part of the bar the time has
+// used stays dark.
+TEST_F(ScreenRoad, TheTimeBarFlashesOverItsFilledPartInTheLastMinute) {
+  SaveProgress(1, 0);
+  Start();
+  constexpr int kFrames = 160;
+  std::vector<int> filled, passed;
+  int level = -1, barValue = -1;
+  // The sum of the colour bytes on the screen at a point.
+  auto Brightness = [](const std::vector<uint8_t>& screen, int x, int y) {
+    const size_t at = (static_cast<size_t>(y) * 800 + x) * 3;
+    return screen[at] + screen[at + 1] + screen[at + 2];
+  };
+  Road()->player = [&] {
+    GDialog* top = window_->GetTop();
+    if (!top || !top->IsNormal()) return;
+    const WString name = top->GetName();
+    if (name == WString("MainMenu")) ClickControl("btnPlay");
+    else if (name == WString("SelectGame")) ClickControl("btnNormalMode");
+    else if (name == WString("Map")) ClickControl("btnContinue");
+    else if (name == WString("PreStory")) Key(vk::Return, 0x0D);
+    if (!BoardReady() || static_cast<int>(filled.size()) >= kFrames) return;
+    auto* bar = dynamic_cast<GProgressBar*>(FormControl("pbTime"));
+    auto* look = bar ? dynamic_cast<GStProgressBarAnimator*>(bar->GetAnimator()) : nullptr;
+    if (!look || !look->GetBarBitmap()) return;
+    level = Game()->GetLevelIndex();
+    // The pointer rests on the board, away from the bar.
+    if (filled.empty()) hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, 400, 300));
+    // A fifth of the minute gone: the bar's right end is dark.
+    if (bar->GetProgress() > 48) return;
+    barValue = bar->GetProgress();
+    const GBarPoint at = look->GetBarPos();
+    const int y = at.y + look->GetBarBitmap()->height / 2;
+    const std::vector<uint8_t> screen = hl::Screen();
+    filled.push_back(Brightness(screen, at.x + 10, y));
+    passed.push_back(Brightness(screen, at.x + look->GetBarBitmap()->width - 6, y));
+  };
+  for (int i = 0; i < 200 && static_cast<int>(filled.size()) < kFrames; ++i) RunFor(500);
+  Road()->player = nullptr;
+  ASSERT_EQ(static_cast<int>(filled.size()), kFrames) << TopName() << " level " << level;
+  EXPECT_EQ(level, 1);
+  EXPECT_GT(barValue, 0);
+  // The bar at rest is its darkest look; every flash rises to a peak and
+  // falls back to it.
+  const int rest = *std::min_element(filled.begin(), filled.end());
+  int flashes = 0, brightest = rest;
+  for (int i = 0; i < kFrames;) {
+    if (filled[i] == rest) {
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j + 1 < kFrames && filled[j + 1] >= filled[j] && filled[j + 1] != rest) ++j;
+    const int peak = j;
+    while (j + 1 < kFrames && filled[j + 1] <= filled[j] && filled[j + 1] != rest) ++j;
+    const bool whole = i > 0 && j + 1 < kFrames;
+    if (whole) {
+      ++flashes;
+      EXPECT_GT(peak - i, 2) << "a flash at frame " << i << " does not rise";
+      EXPECT_GT(j - peak, 2) << "a flash at frame " << i << " does not fade";
+      EXPECT_EQ(filled[j + 1], rest) << "a flash at frame " << i << " does not end at rest";
+    }
+    brightest = std::max(brightest, filled[peak]);
+    i = j + 1;
+  }
+  EXPECT_GE(flashes, 2);
+  EXPECT_GT(brightest, rest + 150);
+  // The used part never lights up.
+  EXPECT_EQ(std::count(passed.begin(), passed.end(), passed.front()), kFrames);
+}
