@@ -139,6 +139,23 @@ class ScreenRoad : public GameWindowTest {
     return c;
   }
   bool ClickFormControl(const char* name) { return ClickMiddle(FormControl(name)); }
+  // What a text label put on the screen at the last drawing: its text, and
+  // the box around its drawn glyphs (empty when none was drawn).
+  static std::string DrawnText(GBaseControl* c, ORect* box = nullptr) {
+    auto* look = c ? dynamic_cast<GStBmpTextLabelAnimator*>(c->GetAnimator()) : nullptr;
+    GString* text = look ? look->GetString() : nullptr;
+    ORect drawn = kEmptyRect;
+    for (int i = 0; text && i < text->GetGlyphsUsed(); ++i) {
+      const OClip* glyph = text->GetGlyphClip(i);
+      if (!glyph || !glyph->shownAtLastDraw) continue;
+      const ORect& r = glyph->screenRect;
+      drawn = IsEmptyRect(drawn) ? r
+                                 : ORect{std::min(drawn.left, r.left), std::min(drawn.top, r.top),
+                                         std::max(drawn.right, r.right), std::max(drawn.bottom, r.bottom)};
+    }
+    if (box) *box = drawn;
+    return IsEmptyRect(drawn) ? std::string() : text->GetText().ToUTF8();
+  }
   std::wstring CaptionOf(const char* name) const {
     GBaseControl* c = Control(name);
     auto* look = c ? dynamic_cast<GStBmpFontButtonAnimator*>(c->GetAnimator()) : nullptr;
@@ -1110,4 +1127,67 @@ TEST_F(ScreenRoad, TheTimeBarFlashesOverItsFilledPartInTheLastMinute) {
   EXPECT_GT(brightest, rest + 150);
   // The used part never lights up.
   EXPECT_EQ(std::count(passed.begin(), passed.end(), passed.front()), kFrames);
+}
+
+// What the side panel shows in each kind of game once the board is ready: the
+// relaxed game has no clock, so neither the bar nor anything naming time; the
+// timed game adds its whole game's seconds, three digits with their unit.
+struct PanelCase {
+  const char* name;
+  const char* modeButton;
+  bool barShown;
+  std::vector<std::string> texts;
+};
+
+class PanelPerKindOfGame : public ScreenRoad, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(PanelPerKindOfGame, ShowsTheTextsOfItsKind) {
+  SavePlayer();
+  Start();
+  std::vector<std::string> texts;
+  int barShown = -1, hourglassShown = -1;
+  std::vector<Step> steps = ToTheBoard(GetParam().modeButton);
+  steps.push_back({"MainForm", [&] { return BoardReady(); },
+                   [&] {
+                     std::function<void(GBaseControl*)> visit = [&](GBaseControl* c) {
+                       if (auto* group = dynamic_cast<GBaseGroupControl*>(c))
+                         for (uint16_t i = 0; i < group->GetChildCount(); ++i)
+                           visit(group->GetChildAt(static_cast<int16_t>(i)));
+                       std::string text = DrawnText(c);
+                       if (text.size() == 3 && std::all_of(text.begin(), text.end(), ::isdigit)) text = "ddd";
+                       if (!text.empty()) texts.push_back(text);
+                     };
+                     visit(FormControl("cntPanel"));
+                     auto* bar = dynamic_cast<GStProgressBarAnimator*>(FormControl("pbTime")->GetAnimator());
+                     barShown = bar->GetPart(1)->shownAtLastDraw;
+                     hourglassShown = bar->GetPart(4)->shownAtLastDraw;
+                   }});
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(texts, GetParam().texts);
+  EXPECT_EQ(barShown, GetParam().barShown ? 1 : 0);
+  EXPECT_EQ(hourglassShown, GetParam().barShown ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindsOfGame, PanelPerKindOfGame,
+    ::testing::Values(PanelCase{"Normal", "btnNormalMode", true, {"Targets", "01", "Score", "0", "Lives", "3"}},
+                      PanelCase{"Relaxed", "btnRelaxMode", false, {"Targets", "01", "Score", "0", "Lives", "3"}},
+                      PanelCase{"Timed", "btnTimedMode", true, {"Targets", "01", "Score", "0", "Game time", "ddd", "s"}}),
+    ld_test::NameBy<&PanelCase::name>());
+
+// The in-game menu's title stands centred over its buttons.
+TEST_F(ScreenRoad, ThePauseMenusTitleStandsCentredOverItsButtons) {
+  SavePlayer();
+  Start();
+  ORect title = kEmptyRect, button;
+  std::string text;
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {{"MainForm", [&] { return BoardReady(); }, [&] { ClickFormControl("btnMenu"); }},
+                             {"LocalMenu", nullptr, [&] {
+                                text = DrawnText(Control("lblTitle"), &title);
+                                button = Control("btnResume")->GetAnimator()->GetRect();
+                              }}});
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(text, "Paused");
+  EXPECT_NEAR(title.left + title.right, button.left + button.right, 4);
 }
