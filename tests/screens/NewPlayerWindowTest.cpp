@@ -129,9 +129,7 @@ TEST_F(NewPlayerWindow, FirstStartFadesTheScreenFullyInTakesTheTypedNameAndEnter
 TEST_F(NewPlayerWindow, TheCaretShowsAgainstTheField) {
   Start();
   ASSERT_NE(NewUserScreen(), nullptr);
-  GTextEdit* edit = NameEdit();
-  ASSERT_NE(edit, nullptr);
-  auto* look = dynamic_cast<GStBMPTextEditAnimator*>(edit->GetAnimator());
+  GStBMPTextEditAnimator* look = NameEdit() ? dynamic_cast<GStBMPTextEditAnimator*>(NameEdit()->GetAnimator()) : nullptr;
   ASSERT_NE(look, nullptr);
   Type("Ann");
   const OClip& caret = look->GetMarker();
