@@ -4,6 +4,7 @@
 
 #include "controls/GProgressBar.h"
 #include "controls/GTextLabel.h"
+#include "game/GFlashingLook.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
 
@@ -111,13 +112,13 @@ GFlashingLook* GVIndicators::TimeLook() const {
 
 int GVIndicators::WarnTime(int flag) {
   if (IsTimeFlashing() || flag == 0) return 1;
-  if (GFlashingLook* look = TimeLook()) look->SetFlash(1);
+  if (GFlashingLook* look = TimeLook()) look->SetFlash(true);
   return 0;
 }
 
 int GVIndicators::IsTimeFlashing() const {
   GFlashingLook* look = TimeLook();
-  return look ? look->IsFlashing() : 0;
+  return look && look->IsFlashing() ? 1 : 0;
 }
 
 void GVIndicators::Update() {

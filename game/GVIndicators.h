@@ -7,17 +7,9 @@
 #include "app/WString.h"
 
 class GBaseControl;
+class GFlashingLook;
 class GProgressBar;
 class GTextLabel;
-
-// The look of a time bar that can flash. The flashing look is made by the
-// screens, above the game, so the display reaches it through this.
-class GFlashingLook {
- public:
-  virtual ~GFlashingLook() = default;
-  virtual void SetFlash(int on) = 0;
-  virtual int IsFlashing() const = 0;
-};
 
 // The controls the visual layer finds in the form at each board build.
 struct GIndicatorBinding {

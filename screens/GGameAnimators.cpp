@@ -147,7 +147,9 @@ GCAnimator* GSt_P_FX_Animator::CreateFromCfg(CfgNode* object, GGlobalBase* globa
 
 // ---- GFlashProgressBarAnimator ----
 
-GFlashProgressBarAnimator::~GFlashProgressBarAnimator() = default;
+GFlashProgressBarAnimator::~GFlashProgressBarAnimator() {
+  if (flashSlot_ >= 0 && store_ && store_->GetSlotTable()) store_->GetSlotTable()->Free(flashSlot_);
+}
 
 int GFlashProgressBarAnimator::InitFlash(OGraphicsResources* store, const int pictures[3]) {
   if (pictures[0] < 0) {
@@ -156,14 +158,32 @@ int GFlashProgressBarAnimator::InitFlash(OGraphicsResources* store, const int pi
         "incorrect.");
     return 0;
   }
-  if (!store || !store->GetBitmap(pictures[0])) {
+  const OBitmap* picture = store ? store->GetBitmap(pictures[0]) : nullptr;
+  if (!picture) {
     ShowAlert(
         "Failed to initialize Flash Progress Bar control!\n                  Reason: Progress bar bitmap not "
         "found.");
     return 0;
   }
+  // The flash shares the picture's pixels but keeps a mask of its own, which
+  // each drawing of the bar cuts to the filled part.
+  OBitmapSlotTable* slots = store->GetSlotTable();
+  const uint16_t slot = slots ? slots->AddBitmap(picture->width, picture->height, picture->value, picture->kind,
+                                                 picture->pixelPlane, nullptr, -1)
+                              : kNoSlot;
+  if (slot == kNoSlot) {
+    ShowAlert(
+        "Failed to initialize Flash Progress Bar control!\n                          Reason: Could not allocate "
+        "bitmap for progress bar.");
+    return 0;
+  }
   store_ = store;
-  for (int i = 0; i < 3; ++i) BindFlashClip(&flash_[i], store, pictures[i]);
+  flashSlot_ = static_cast<int16_t>(slot);
+  flashBitmap_ = slots->GetSlot(slot);
+  if (flashBitmap_->GetAlpha() && picture->GetAlpha())
+    std::memcpy(flashBitmap_->GetAlpha(), picture->GetAlpha(), static_cast<size_t>(picture->width) * picture->height);
+  const int shown[3] = {store->GetStoredCount() + slot, pictures[1], pictures[2]};
+  for (int i = 0; i < 3; ++i) BindFlashClip(&flash_[i], store, shown[i]);
   return 1;
 }
 
@@ -179,7 +199,8 @@ void GFlashProgressBarAnimator::RemoveClips(OEngine* engine) {
   GStProgressBarAnimator::RemoveClips(engine);
 }
 
-// The flash pictures lie over the bar's parts.
+// The flash pictures lie over the bar's parts; the first one shows only
+// where the bar does.
 void GFlashProgressBarAnimator::Rebuild() {
   GStProgressBarAnimator::Rebuild();
   const unsigned parts[3] = {1, 2, 3};
@@ -190,6 +211,9 @@ void GFlashProgressBarAnimator::Rebuild() {
       flash_[i].anchor = part->anchor;
     }
   }
+  BuildBitmap(flashBitmap_);
+  // Same frame, new mask: make the engine draw the flash again.
+  flash_[0].lastFrame = -1 * 256;
 }
 
 void GFlashProgressBarAnimator::SetFlash(bool on) {

@@ -13,6 +13,7 @@
 #include "controls/GStaticLabel.h"
 #include "engine/OClip.h"
 #include "game/GBackgroundObject.h"
+#include "game/GFlashingLook.h"
 #include "gui/GAnimationBuilder.h"
 #include "gui/GBaseUserDataStorage.h"
 
@@ -84,8 +85,9 @@ struct GFlashPulse {
   int Step();
 };
 
-// A progress bar that can light up its filled part once.
-class GFlashProgressBarAnimator : public GStProgressBarAnimator {
+// A progress bar that can light up its filled part once: the flash is a
+// picture of its own, cut to the bar's filled part each time the bar is drawn.
+class GFlashProgressBarAnimator : public GStProgressBarAnimator, public GFlashingLook {
  public:
   ~GFlashProgressBarAnimator() override;
   WString GetClassId() const override { return WString("GFlashProgressBarAnimator"); }
@@ -93,14 +95,16 @@ class GFlashProgressBarAnimator : public GStProgressBarAnimator {
   void RemoveClips(OEngine* engine) override;
   void Refresh() override;
   void Rebuild() override;
-  void SetFlash(bool on);
+  void SetFlash(bool on) override;
+  bool IsFlashing() const override { return pulse_.flashing; }
   void SetFlashParams(int maximum, int step) {
     pulse_.maximum = maximum;
     pulse_.step = step;
   }
-  bool IsFlashing() const { return pulse_.flashing; }
   int GetFlashAlpha() const { return pulse_.alpha; }
   OClip* GetFlashClip(int i) { return i >= 0 && i < 3 ? &flash_[i] : nullptr; }
+  // The bitmap flash clip 0 shows; null until a bar is made.
+  OBitmap* GetFlashBitmap() const { return flashBitmap_; }
 
   static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
 
@@ -108,6 +112,8 @@ class GFlashProgressBarAnimator : public GStProgressBarAnimator {
   int InitFlash(OGraphicsResources* store, const int pictures[3]);
   OClip flash_[3];
   OGraphicsResources* store_ = nullptr;
+  OBitmap* flashBitmap_ = nullptr;
+  int16_t flashSlot_ = -1;
   GFlashPulse pulse_;
 };
 

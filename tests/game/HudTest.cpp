@@ -19,17 +19,6 @@ class MemoryLook : public GBaseTextLabelAnimator {
   WString text_;
 };
 
-class FlashLook : public GBaseProgressBarAnimator, public GFlashingLook {
- public:
-  void SetFlash(int on) override {
-    flashing = on;
-    ++starts;
-  }
-  int IsFlashing() const override { return flashing; }
-  int flashing = 0;
-  int starts = 0;
-};
-
 GTextLabel* MakeLabel(GCAnimator* look = nullptr) {
   auto* label = new GTextLabel;
   label->SetAnimator(look ? look : new MemoryLook);
@@ -47,9 +36,9 @@ std::string Text(GTextLabel* label) {
 class HudTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    flash = new FlashLook;
+    barLook = new GBaseProgressBarAnimator;
     bar = std::make_unique<GProgressBar>();
-    bar->SetAnimator(flash);
+    bar->SetAnimator(barLook);
     bar->SetVisible(1);
     binding.timeBar = bar.get();
     binding.messageLabel = message.get();
@@ -67,7 +56,7 @@ class HudTest : public ::testing::Test {
       score{MakeLabel()}, debug{MakeLabel()}, budget{MakeLabel()}, budgetBox{MakeLabel()},
       livesBox{MakeLabel()};
   std::unique_ptr<GProgressBar> bar;
-  FlashLook* flash = nullptr;
+  GBaseProgressBarAnimator* barLook = nullptr;
   GIndicatorBinding binding;
   GVIndicators hud;
 };
@@ -114,7 +103,7 @@ TEST_F(HudTest, GameModeShowsAndHidesTheRightControls) {
     hud.SetGameMode(c.mode);
     EXPECT_EQ(budgetBox->IsHidden(), c.budgetHidden) << c.mode;
     EXPECT_EQ(livesBox->IsHidden(), c.livesHidden) << c.mode;
-    EXPECT_EQ(flash->GetState(), c.barLook) << c.mode;
+    EXPECT_EQ(barLook->GetState(), c.barLook) << c.mode;
   }
 }
 
@@ -128,13 +117,11 @@ TEST_F(HudTest, BudgetBlinksAndComesBackShown) {
   EXPECT_FALSE(budget->IsHidden());
 }
 
-TEST_F(HudTest, TimeWarningStartsOneFlash) {
+// A bar whose look cannot flash takes the warning and stays as it is.
+TEST_F(HudTest, ABarThatCannotFlashIgnoresTheWarning) {
   EXPECT_EQ(hud.WarnTime(0), 1);
-  EXPECT_EQ(flash->starts, 0);
   EXPECT_EQ(hud.WarnTime(1), 0);
-  EXPECT_EQ(hud.IsTimeFlashing(), 1);
-  EXPECT_EQ(hud.WarnTime(1), 1);  // already flashing
-  EXPECT_EQ(flash->starts, 1);
+  EXPECT_EQ(hud.IsTimeFlashing(), 0);
 }
 
 TEST_F(HudTest, PraiseStaysFor101FramesInItsLook) {

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Alert.h"
 #include "app/CfgNode.h"
 #include "controls/GButton.h"
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
+#include "engine/OGraphicsResources.h"
 #include "gui/GClassRegistry.h"
 #include "particles/GParticleDepot.h"
 #include "screens/GGameAnimators.h"
@@ -92,6 +94,48 @@ TEST_F(GameAnimators, AFlashedLabelLightsUpOnceAndReportsItsEnd) {
   EXPECT_EQ(seen, (std::vector<int>{50, 100, 150, 200, 150, 100, 50, 0}));
   EXPECT_EQ(label->GetFlashClip()->visible, 0);
   EXPECT_EQ(label->GetFramesLeft(), 0);
+}
+
+// The flashing bar takes a bitmap slot for its flash beside the one for its
+// bar and gives both back; without a slot for the flash it is not made.
+TEST_F(GameAnimators, AFlashBarTakesASlotForItsFlashAndGivesItBack) {
+  OBitmapSlotTable* slots = Globals()->GetGraphicsResources()->GetSlotTable();
+  ASSERT_NE(slots, nullptr);
+  auto FreeSlots = [slots] {
+    int n = 0;
+    for (int i = 0; i < slots->GetCount(); ++i) n += slots->GetSlot(i) == nullptr;
+    return n;
+  };
+  const char* cfg = "ID = \"HTP_BAR_FRAME,HTP_BAR\"\nID_FLASH = HTP_BAR_FLASH\nmax = 100\nprogress = 40\n";
+  const int free = FreeSlots();
+  {
+    std::unique_ptr<GCAnimator> a = Make("GFlashProgressBarAnimator", cfg);
+    auto* bar = dynamic_cast<GFlashProgressBarAnimator*>(a.get());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetFlashBitmap(), nullptr);
+    EXPECT_EQ(FreeSlots(), free - 2);
+    // The flash shows the bar's filled part only, as the bar does.
+    const OBitmap* flash = bar->GetFlashBitmap();
+    ASSERT_NE(flash->GetAlpha(), nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(flash->GetAlpha(), flash->GetAlpha() + flash->width),
+              std::vector<uint8_t>(bar->GetBarBitmap()->GetAlpha(), bar->GetBarBitmap()->GetAlpha() + flash->width));
+  }
+  EXPECT_EQ(FreeSlots(), free);
+
+  // Room for the bar alone.
+  std::vector<int> taken;
+  for (int i = 0; i < slots->GetCount(); ++i)
+    if (!slots->GetSlot(i)) taken.push_back(slots->AddBitmap(1, 1, 0, kKindCopy, nullptr, nullptr, i));
+  slots->Free(taken.back());
+  std::vector<std::string> alerts;
+  SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  EXPECT_EQ(Make("GFlashProgressBarAnimator", cfg), nullptr);
+  SetAlertHook(nullptr);
+  EXPECT_EQ(alerts, (std::vector<std::string>{
+                        "Failed to initialize Flash Progress Bar control!\n                          Reason: Could not "
+                        "allocate bitmap for progress bar."}));
+  EXPECT_EQ(FreeSlots(), 1);
+  for (int slot : taken) slots->Free(slot);
 }
 
 TEST_F(GameAnimators, AMarkedMapButtonShowsItsActiveLookAndIsHitOnlyOnItsPicture) {

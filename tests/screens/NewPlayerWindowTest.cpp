@@ -4,11 +4,13 @@
 // the main menu follows; saved options take effect at start-up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "FreshHome.h"
 #include "PlayerInput.h"
@@ -154,6 +156,31 @@ TEST_F(NewPlayerWindow, LettersBeyondAsciiTypedIntoTheNameDrawTheirOwnGlyphs) {
     drawn.insert(picture);
   }
   EXPECT_EQ(drawn.size(), typed.size());
+}
+
+// The blinking caret stands out from the dark name field it blinks on.
+TEST_F(NewPlayerWindow, TheCaretShowsAgainstTheField) {
+  Start();
+  ASSERT_NE(NewUserScreen(), nullptr);
+  GStBMPTextEditAnimator* look = NameEdit() ? dynamic_cast<GStBMPTextEditAnimator*>(NameEdit()->GetAnimator()) : nullptr;
+  ASSERT_NE(look, nullptr);
+  Type("Ann");
+  const OClip& caret = look->GetMarker();
+  bool drawn = false;
+  for (int i = 0; i < 40 && !drawn; ++i) {
+    RunFor(100);
+    drawn = caret.shownAtLastDraw;
+  }
+  ASSERT_TRUE(drawn);
+  const std::vector<uint8_t> screen = hl::Screen();
+  const ORect& r = caret.screenRect;
+  const int y = (r.top + r.bottom) / 2;
+  // The caret's line, and the field just right of the caret.
+  int difference = 0;
+  for (int k = 0; k < 3; ++k)
+    difference += std::abs(screen[(static_cast<size_t>(y) * 800 + r.left) * 3 + k] -
+                           screen[(static_cast<size_t>(y) * 800 + r.right + 3) * 3 + k]);
+  EXPECT_GT(difference, 300);
 }
 
 TEST_F(NewPlayerWindow, AClickAwayDoesNotLoseTheKeyboardAndPasteReachesTheFieldWhereverThePointerIs) {

@@ -153,6 +153,23 @@ class ScreenRoad : public GameWindowTest {
     return c;
   }
   bool ClickFormControl(const char* name) { return ClickMiddle(FormControl(name)); }
+  // What a text label put on the screen at the last drawing: its text, and
+  // the box around its drawn glyphs (empty when none was drawn).
+  static std::string DrawnText(GBaseControl* c, ORect* box = nullptr) {
+    auto* look = c ? dynamic_cast<GStBmpTextLabelAnimator*>(c->GetAnimator()) : nullptr;
+    GString* text = look ? look->GetString() : nullptr;
+    ORect drawn = kEmptyRect;
+    for (int i = 0; text && i < text->GetGlyphsUsed(); ++i) {
+      const OClip* glyph = text->GetGlyphClip(i);
+      if (!glyph || !glyph->shownAtLastDraw) continue;
+      const ORect& r = glyph->screenRect;
+      drawn = IsEmptyRect(drawn) ? r
+                                 : ORect{std::min(drawn.left, r.left), std::min(drawn.top, r.top),
+                                         std::max(drawn.right, r.right), std::max(drawn.bottom, r.bottom)};
+    }
+    if (box) *box = drawn;
+    return IsEmptyRect(drawn) ? std::string() : text->GetText().ToUTF8();
+  }
   std::wstring CaptionOf(const char* name) const {
     GBaseControl* c = Control(name);
     auto* look = c ? dynamic_cast<GStBmpFontButtonAnimator*>(c->GetAnimator()) : nullptr;
@@ -1347,4 +1364,140 @@ TEST_F(ScreenRoad, AClickOnTheMapHurriesTheGameOverAlongItsOwnRoad) {
   EXPECT_EQ(after, (std::vector<std::string>{"GameOver", "TopOver"}));
   // The level's wait before the page is 500 frames; the click cut it short.
   EXPECT_LT(gameOverAt - clickedAt, 3000u);
+}
+
+// The second level's short clock: once its last minute runs, the time bar
+// lights up again and again, each time rising to its brightest and fading
+// back, and only where the bar still shows: the part of the bar the time has
+// used stays dark.
+TEST_F(ScreenRoad, TheTimeBarFlashesOverItsFilledPartInTheLastMinute) {
+  SaveProgress(1, 0);
+  Start();
+  constexpr int kFrames = 160;
+  std::vector<int> filled, passed;
+  int level = -1, barValue = -1;
+  // The sum of the colour bytes on the screen at a point.
+  auto Brightness = [](const std::vector<uint8_t>& screen, int x, int y) {
+    const size_t at = (static_cast<size_t>(y) * 800 + x) * 3;
+    return screen[at] + screen[at + 1] + screen[at + 2];
+  };
+  Road()->player = [&] {
+    GDialog* top = window_->GetTop();
+    if (!top || !top->IsNormal()) return;
+    const WString name = top->GetName();
+    if (name == WString("MainMenu")) ClickControl("btnPlay");
+    else if (name == WString("SelectGame")) ClickControl("btnNormalMode");
+    else if (name == WString("Map")) ClickControl("btnContinue");
+    else if (name == WString("PreStory")) Key(vk::Return, 0x0D);
+    if (!BoardReady() || static_cast<int>(filled.size()) >= kFrames) return;
+    auto* bar = dynamic_cast<GProgressBar*>(FormControl("pbTime"));
+    auto* look = bar ? dynamic_cast<GStProgressBarAnimator*>(bar->GetAnimator()) : nullptr;
+    if (!look || !look->GetBarBitmap()) return;
+    level = Game()->GetLevelIndex();
+    // The pointer rests on the board, away from the bar.
+    if (filled.empty()) hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, 400, 300));
+    // A fifth of the minute gone: the bar's right end is dark.
+    if (bar->GetProgress() > 48) return;
+    barValue = bar->GetProgress();
+    const GBarPoint at = look->GetBarPos();
+    const int y = at.y + look->GetBarBitmap()->height / 2;
+    const std::vector<uint8_t> screen = hl::Screen();
+    filled.push_back(Brightness(screen, at.x + 10, y));
+    passed.push_back(Brightness(screen, at.x + look->GetBarBitmap()->width - 6, y));
+  };
+  for (int i = 0; i < 200 && static_cast<int>(filled.size()) < kFrames; ++i) RunFor(500);
+  Road()->player = nullptr;
+  ASSERT_EQ(static_cast<int>(filled.size()), kFrames) << TopName() << " level " << level;
+  EXPECT_EQ(level, 1);
+  EXPECT_GT(barValue, 0);
+  // The bar at rest is its darkest look; every flash rises to a peak and
+  // falls back to it.
+  const int rest = *std::min_element(filled.begin(), filled.end());
+  int flashes = 0, brightest = rest;
+  for (int i = 0; i < kFrames;) {
+    if (filled[i] == rest) {
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j + 1 < kFrames && filled[j + 1] >= filled[j] && filled[j + 1] != rest) ++j;
+    const int peak = j;
+    while (j + 1 < kFrames && filled[j + 1] <= filled[j] && filled[j + 1] != rest) ++j;
+    const bool whole = i > 0 && j + 1 < kFrames;
+    if (whole) {
+      ++flashes;
+      EXPECT_GT(peak - i, 2) << "a flash at frame " << i << " does not rise";
+      EXPECT_GT(j - peak, 2) << "a flash at frame " << i << " does not fade";
+      EXPECT_EQ(filled[j + 1], rest) << "a flash at frame " << i << " does not end at rest";
+    }
+    brightest = std::max(brightest, filled[peak]);
+    i = j + 1;
+  }
+  EXPECT_GE(flashes, 2);
+  EXPECT_GT(brightest, rest + 150);
+  // The used part never lights up.
+  EXPECT_EQ(std::count(passed.begin(), passed.end(), passed.front()), kFrames);
+}
+
+// What the side panel shows in each kind of game once the board is ready: the
+// relaxed game has no clock, so neither the bar nor anything naming time; the
+// timed game adds its whole game's seconds, three digits with their unit.
+struct PanelCase {
+  const char* name;
+  const char* modeButton;
+  bool barShown;
+  std::vector<std::string> texts;
+};
+
+class PanelPerKindOfGame : public ScreenRoad, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(PanelPerKindOfGame, ShowsTheTextsOfItsKind) {
+  SavePlayer();
+  Start();
+  std::vector<std::string> texts;
+  int barShown = -1, hourglassShown = -1;
+  std::vector<Step> steps = ToTheBoard(GetParam().modeButton);
+  steps.push_back({"MainForm", [&] { return BoardReady(); },
+                   [&] {
+                     std::function<void(GBaseControl*)> visit = [&](GBaseControl* c) {
+                       if (auto* group = dynamic_cast<GBaseGroupControl*>(c))
+                         for (uint16_t i = 0; i < group->GetChildCount(); ++i)
+                           visit(group->GetChildAt(static_cast<int16_t>(i)));
+                       std::string text = DrawnText(c);
+                       if (text.size() == 3 && std::all_of(text.begin(), text.end(), ::isdigit)) text = "ddd";
+                       if (!text.empty()) texts.push_back(text);
+                     };
+                     visit(FormControl("cntPanel"));
+                     auto* bar = dynamic_cast<GStProgressBarAnimator*>(FormControl("pbTime")->GetAnimator());
+                     barShown = bar->GetPart(1)->shownAtLastDraw;
+                     hourglassShown = bar->GetPart(4)->shownAtLastDraw;
+                   }});
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(texts, GetParam().texts);
+  EXPECT_EQ(barShown, GetParam().barShown ? 1 : 0);
+  EXPECT_EQ(hourglassShown, GetParam().barShown ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindsOfGame, PanelPerKindOfGame,
+    ::testing::Values(PanelCase{"Normal", "btnNormalMode", true, {"Targets", "01", "Score", "0", "Lives", "3"}},
+                      PanelCase{"Relaxed", "btnRelaxMode", false, {"Targets", "01", "Score", "0", "Lives", "3"}},
+                      PanelCase{"Timed", "btnTimedMode", true, {"Targets", "01", "Score", "0", "Game time", "ddd", "s"}}),
+    ld_test::NameBy<&PanelCase::name>());
+
+// The in-game menu's title stands centred over its buttons.
+TEST_F(ScreenRoad, ThePauseMenusTitleStandsCentredOverItsButtons) {
+  SavePlayer();
+  Start();
+  ORect title = kEmptyRect, button;
+  std::string text;
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {{"MainForm", [&] { return BoardReady(); }, [&] { ClickFormControl("btnMenu"); }},
+                             {"LocalMenu", nullptr, [&] {
+                                text = DrawnText(Control("lblTitle"), &title);
+                                button = Control("btnResume")->GetAnimator()->GetRect();
+                              }}});
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(text, "Paused");
+  EXPECT_NEAR(title.left + title.right, button.left + button.right, 4);
 }

@@ -60,7 +60,8 @@ bool BuildMenuScreens(const std::string& dataFolder);
 class StoreWriter;
 // The menu buttons' pictures, three looks each ("BTN_PLAY", "BTN_PLAY_HOVER",
 // "BTN_PLAY_DOWN", ...), the small screens' panel "PANEL", the name field
-// "EDIT_FRAME", the time bar "BAR_TIME" and its frame "BAR_TIME_FRAME", into
+// "EDIT_FRAME", the time bar "BAR_TIME", its frame "BAR_TIME_FRAME" with the
+// hourglass and its flash "BAR_TIME_FLASH", into
 // the interface store "800x600/INTERFACE".
 void AddMenuButtonPictures(StoreWriter& store);
 // The game form "main_form.cfg" with its nested head-up display, and the

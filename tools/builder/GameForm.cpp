@@ -87,26 +87,65 @@ std::vector<uint8_t> DrawButton(int w, int h, const char* caption, int look) {
   return s.Bgr();
 }
 
-// The time bar's front part: a glowing amber strip.
-std::vector<uint8_t> DrawTimeBar(int w, int h) {
+// The time bar's sizes: the bar itself, and its frame with an hourglass at
+// the left, so that the bar and what it means show and hide together.
+constexpr int kTimeBarW = 104, kTimeBarH = 14;
+constexpr int kHourglassW = 14, kTimeFrameGap = 4;
+constexpr int kTimeFrameW = kHourglassW + kTimeFrameGap + kTimeBarW, kTimeFrameH = 22;
+
+// The time bar: a glowing amber strip, or its flash, the same strip lit up.
+std::vector<uint8_t> DrawTimeBar(int w, int h, bool lit) {
   Surface s(w, h);
   cairo_t* cr = s.cr();
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.85, 0.4);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.75, 0.38, 0.08);
+  if (lit) {
+    cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 1.0, 0.92);
+    cairo_pattern_add_color_stop_rgb(p, 1, 1.0, 0.86, 0.5);
+  } else {
+    cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.85, 0.4);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.75, 0.38, 0.08);
+  }
   cairo_set_source(cr, p);
   cairo_paint(cr);
   cairo_pattern_destroy(p);
   return s.Bgr();
 }
 
-// The time bar's frame, drawn over the bar: a rim around a keyed middle.
-std::vector<uint8_t> DrawTimeBarFrame(int w, int h) {
-  KeyedSurface s(w, h);
+// The time bar's frame, drawn over the bar: an hourglass, then a rim around
+// a keyed middle where the bar shows.
+std::vector<uint8_t> DrawTimeBarFrame() {
+  KeyedSurface s(kTimeFrameW, kTimeFrameH);
   cairo_t* cr = s.cr();
-  cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+  const double w = kHourglassW, h = kTimeFrameH;
+  // Sand in both bulbs, then the glass and its two caps.
+  Rgb(cr, 0xE8A040);
+  cairo_move_to(cr, 4, 5);
+  cairo_line_to(cr, w - 4, 5);
+  cairo_line_to(cr, w / 2, h / 2);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_move_to(cr, w / 2, h / 2 + 2);
+  cairo_line_to(cr, w - 3, h - 4);
+  cairo_line_to(cr, 3, h - 4);
+  cairo_close_path(cr);
+  cairo_fill(cr);
   Rgb(cr, 0xF0D8A0);
+  cairo_set_line_width(cr, 1.5);
+  cairo_move_to(cr, 2, 3);
+  cairo_line_to(cr, w - 2, 3);
+  cairo_line_to(cr, w / 2 + 1, h / 2);
+  cairo_line_to(cr, w - 2, h - 3);
+  cairo_line_to(cr, 2, h - 3);
+  cairo_line_to(cr, w / 2 - 1, h / 2);
+  cairo_close_path(cr);
+  cairo_stroke(cr);
   cairo_set_line_width(cr, 2);
+  for (const double y : {1.0, h - 1.0}) {
+    cairo_move_to(cr, 0, y);
+    cairo_line_to(cr, w, y);
+  }
+  cairo_stroke(cr);
+  cairo_rectangle(cr, kHourglassW + kTimeFrameGap + 1, (kTimeFrameH - kTimeBarH) / 2 + 1, kTimeBarW - 2, kTimeBarH - 2);
   cairo_stroke(cr);
   return s.Bgr();
 }
@@ -325,6 +364,15 @@ std::string Button(int n, const char* name, const char* command, const char* id,
          "\r\n      cpos_x = " + std::to_string(cx) + "\r\n      cpos_y = " + std::to_string(cy) + "\r\n    }\r\n  }\r\n";
 }
 
+// The time bar's keys for its frame's top left corner at (x, y): the bar
+// sits right of the hourglass, in the frame's middle.
+std::string TimeBarPlace(int x, int y) {
+  const int barX = x + kHourglassW + kTimeFrameGap, barY = y + (kTimeFrameH - kTimeBarH) / 2;
+  const auto key = [](const char* k, int v) { return std::string("          ") + k + " = " + std::to_string(v) + "\r\n"; };
+  return key("pos_x", barX) + key("pos_y", barY) + key("region_x1", x) + key("region_y1", y) +
+         key("region_x2", x + kTimeFrameW - 1) + key("region_y2", y + kTimeFrameH - 1);
+}
+
 std::string Label(const std::string& indent, int n, const char* name, const char* font, const char* caption, int x,
                   int y) {
   return indent + "control" + std::to_string(n) + " {\r\n" + indent + "  Type = \"TEXT LABEL\"\r\n" + indent +
@@ -335,12 +383,15 @@ std::string Label(const std::string& indent, int n, const char* name, const char
 }
 
 // A container holding a caption and the number label the game writes into,
-// by default under the caption.
+// by default under the caption, with the number's unit after it when given.
 std::string Counter(int n, const char* container, const char* caption, const char* label, int x, int y,
-                    int numberDx = 0, int numberDy = 22) {
-  return "    control" + std::to_string(n) + " {\r\n      Type = CONTAINER\r\n      Name = " + container + "\r\n" +
-         Label("      ", 0, "lblCaption", "Normal16", caption, x, y) +
-         Label("      ", 1, label, "Normal16", "0", x + numberDx, y + numberDy) + "    }\r\n";
+                    int numberDx = 0, int numberDy = 22, const char* unit = nullptr) {
+  std::string s = "    control" + std::to_string(n) + " {\r\n      Type = CONTAINER\r\n      Name = " + container +
+                  "\r\n" + Label("      ", 0, "lblCaption", "Normal16", caption, x, y) +
+                  Label("      ", 1, label, "Normal16", "0", x + numberDx, y + numberDy);
+  // Three digits of the bitmap font and a space.
+  if (unit) s += Label("      ", 2, "lblUnit", "Normal16", unit, x + numberDx + 44, y + numberDy);
+  return s + "    }\r\n";
 }
 
 // The board takes the middle (140..660 x 60..580); the head-up display sits
@@ -372,30 +423,28 @@ std::string MainForm() {
       "    Name = cntPanel\r\n"
       "    control0 {\r\n"
       "      Type = CONTAINER\r\n"
-      "      Name = cntTime\r\n" +
-      Label("      ", 0, "lblTimeCaption", "Normal16", "Time", 12, 60) +
-      "      control1 {\r\n"
+      "      Name = cntTime\r\n"
+      // The bar flashes while the level's last minute runs.
+      "      control0 {\r\n"
       "        Type = \"PROGRESS BAR\"\r\n"
       "        Name = pbTime\r\n"
       "        animator {\r\n"
-      "          class = GStProgressBarAnimator\r\n"
+      "          class = GFlashProgressBarAnimator\r\n"
       "          ID = \"BAR_TIME_FRAME,BAR_TIME\"\r\n"
-      "          pos_x = 12\r\n"
-      "          pos_y = 84\r\n"
-      "          region_x1 = 12\r\n"
-      "          region_y1 = 84\r\n"
-      "          region_x2 = 128\r\n"
-      "          region_y2 = 98\r\n"
+      "          ID_FLASH = BAR_TIME_FLASH\r\n" +
+      TimeBarPlace(12, 64) +
       "          max = 100\r\n"
       "          progress = 100\r\n"
+      "          alpha_step = 50\r\n"
+      "          alpha_max = 255\r\n"
       "        }\r\n"
       "      }\r\n"
       "    }\r\n" +
       // Above the board, its number where a burnt target's rune lands (237, 19).
-      Counter(1, "cntTargets", "Targets", "lblTargetsText", 148, 10, 82, 0) +
-      Counter(2, "cntScores", "Score", "lblScoresText", 12, 180) +
-      Counter(3, "cntLife", "Lives", "lblLifeText", 12, 240) +
-      Counter(4, "cntAllTime", "Time left", "lblAllTimeText", 12, 300) +
+      Counter(1, "cntTargets", "HUD_TARGETS", "lblTargetsText", 148, 10, 82, 0) +
+      Counter(2, "cntScores", "HUD_SCORE", "lblScoresText", 12, 180) +
+      Counter(3, "cntLife", "HUD_LIVES", "lblLifeText", 12, 240) +
+      Counter(4, "cntAllTime", "HUD_GAME_TIME", "lblAllTimeText", 12, 300, 0, 22, "HUD_SECONDS") +
       "    control5 {\r\n"
       "      Type = CONTAINER\r\n"
       "      Name = cntButtons\r\n"
@@ -442,6 +491,14 @@ std::string MainForm() {
   return s;
 }
 
+// A small screen's title, centred over its buttons.
+std::string CentredTitle(const char* caption) {
+  return "  control1 {\r\n    Type = \"TEXT LABEL\"\r\n    Name = lblTitle\r\n    animator {\r\n"
+         "      class = GStBmpTextLabelAnimator\r\n      pos_x = 400\r\n      pos_y = 200\r\n"
+         "      Fontname = Normal16\r\n      Align = 1\r\n      Caption = " + std::string(caption) +
+         "\r\n    }\r\n  }\r\n";
+}
+
 std::string SmallScreen(const char* name, const char* title, const std::string& buttons,
                         const char* normalState = "GDialogNormalState", const char* escCommand = nullptr) {
   return std::string("# ") + title + "\r\nDialog {\r\n  Name = " + name +
@@ -450,7 +507,7 @@ std::string SmallScreen(const char* name, const char* title, const std::string& 
          "  control0 {\r\n    Type = 'STATIC LABEL'\r\n    Name = Panel\r\n    animator {\r\n"
          "      class = GStStaticLabelAnimator\r\n      ID = PANEL\r\n      cpos_x = 400\r\n      cpos_y = 300\r\n"
          "    }\r\n  }\r\n" +
-         Label("  ", 1, "lblTitle", "Normal16", title, 300, 200) + buttons + "}\r\n";
+         CentredTitle(title) + buttons + "}\r\n";
 }
 
 }  // namespace
@@ -469,9 +526,10 @@ void AddMenuButtonPictures(StoreWriter& store) {
   store.AddRaw(1, 312, 36, kKey, "EDIT_FRAME", DrawBox(312, 36, 0x120A16, 0xF0D8A0, 6));
   // The bar needs an alpha plane: the time bar shows its value by hiding the
   // passed part through it.
-  const int barAlpha = store.AddRaw(15, 116, 14, 0, "BAR_TIME_ALPHA", std::vector<uint8_t>(116 * 14, 0));
-  store.AddRaw(2, 116, 14, static_cast<uint32_t>(barAlpha), "BAR_TIME", DrawTimeBar(116, 14));
-  store.AddRaw(1, 116, 14, kKey, "BAR_TIME_FRAME", DrawTimeBarFrame(116, 14));
+  const std::vector<uint8_t> barShown(kTimeBarW * kTimeBarH, 0);
+  const int barAlpha = store.AddRaw(15, kTimeBarW, kTimeBarH, 0, "BAR_TIME_ALPHA", barShown);
+  store.AddRaw(2, kTimeBarW, kTimeBarH, static_cast<uint32_t>(barAlpha), "BAR_TIME", DrawTimeBar(kTimeBarW, kTimeBarH, false));
+  store.AddRaw(1, kTimeFrameW, kTimeFrameH, kKey, "BAR_TIME_FRAME", DrawTimeBarFrame());
   // The decorations come last, so that the pictures before them keep their
   // indexes.
   store.AddRaw(1, kMoonW, kMoonH, kKey, "ANIM_BG_2_1", DrawMoon(kMoonW, kMoonH));
@@ -481,6 +539,10 @@ void AddMenuButtonPictures(StoreWriter& store) {
   for (int i = 0; i < 3; ++i)
     store.AddRaw(1, kKiteW, kKiteH, kKey, "ANIM_BG_4_" + std::to_string(i + 1),
                  DrawKite(kKiteW, kKiteH, kLanterns[i].body, kLanterns[i].rim));
+  // The time bar's flash: cut to the bar's filled part as the bar runs down.
+  const int flashAlpha = store.AddRaw(15, kTimeBarW, kTimeBarH, 0, "BAR_TIME_FLASH_ALPHA", barShown);
+  store.AddRaw(2, kTimeBarW, kTimeBarH, static_cast<uint32_t>(flashAlpha), "BAR_TIME_FLASH",
+               DrawTimeBar(kTimeBarW, kTimeBarH, true));
 }
 
 bool BuildGameForm(const std::string& dataFolder) {
@@ -491,13 +553,13 @@ bool BuildGameForm(const std::string& dataFolder) {
   // Restart runs with the menu still on top: a free restart replays and lets
   // the top dialog go, a paid one asks over the menu, and its yes closes both.
   const std::string localMenu = SmallScreen(
-      "LocalMenu", "Paused",
+      "LocalMenu", "PAUSED",
       Button(2, "btnResume", "cmCloseDialog", "BTN_RESUME", 400, 270) +
           Button(3, "btnRestart", "cmSafeRestart", "BTN_RESTART", 400, 330) +
           Button(4, "btnMainMenu", "cmCloseDialog;cmCloseDialog", "BTN_MAINMENU", 400, 390),
       "GLocalMenuWndNormalState", "cmCloseDialog");
   const std::string confirmRestart = SmallScreen(
-      "ConfirmRestart", "Restart for a life?",
+      "ConfirmRestart", "RESTART_FOR_LIFE",
       Button(2, "btnOk", "cmCloseDialog;cmCloseDialog(LocalMenu);cmCostRestart", "BTN_YES", 330, 300) +
           Button(3, "btnCancel", "cmCloseDialog", "BTN_NO", 470, 300));
   return WriteScrambledFile(folder + "/main_form.cfg", MainForm(), kScreenKey) &&

@@ -337,6 +337,9 @@ std::string GameScreenDictionaryRows() {
       {"lblHint1", "Hint: the right button swaps the launcher's cubes."},
       {"lblHint2", "Hint: burn the signs on the target cells."},
       {"lblHint3", "Hint: a bomb clears its neighbours."}, {"lblHint4", "Hint: watch the clock in the timed game."},
+      {"HUD_TARGETS", "Targets"}, {"HUD_SCORE", "Score"}, {"HUD_LIVES", "Lives"}, {"HUD_GAME_TIME", "Game time"},
+      {"HUD_SECONDS", "s"},
+      {"PAUSED", "Paused"}, {"RESTART_FOR_LIFE", "Restart for a life?"},
   };
   std::string rows;
   for (const auto& r : kRows) rows += std::string("  <Row Key=\"") + r[0] + "\" Value=\"" + r[1] + "\" />\n";

@@ -68,6 +68,8 @@ const char kNewUser[] =
     "      Width = 300\r\n"
     "      Height = 24\r\n"
     "      Fontname = Normal16\r\n"
+    // The caret in the field's rim colour, light on the dark field.
+    "      CursorColor = 0xF0D8A0\r\n"
     "    }\r\n"
     "  }\r\n"
     "  control4 {\r\n"
