@@ -468,6 +468,8 @@ void AddMenuButtonPictures(StoreWriter& store) {
   for (int i = 0; i < 3; ++i)
     store.AddRaw(1, kKiteW, kKiteH, kKey, "ANIM_BG_4_" + std::to_string(i + 1),
                  DrawKite(kKiteW, kKiteH, kLanterns[i].body, kLanterns[i].rim));
+  // The sunken well a list of names lies in, darker than the screens' panel.
+  store.AddRaw(1, kListWellW, kListWellH, kKey, "LIST_WELL", DrawBox(kListWellW, kListWellH, 0x0E1428, 0x6C7CA8, 8));
 }
 
 bool BuildGameForm(const std::string& dataFolder) {
