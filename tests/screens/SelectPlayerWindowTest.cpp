@@ -235,4 +235,32 @@ TEST_F(SelectPlayerWindow, ATakenNameOpensItsNoticeAndTheNameFieldComesBackEmpty
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Ann", "ann"}));
 }
 
+TEST_F(SelectPlayerWindow, TenPlayersAllShowAndLeaveNoRoomForANewOne) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 10; ++i) names.push_back(std::string("Player ") + static_cast<char>('A' + i));
+  names.back() = "Jorunnbjornsdot";  // a full fifteen letters
+  std::vector<const char*> saved;
+  for (const std::string& n : names) saved.push_back(n.c_str());
+  SavePlayers(saved, 9);
+  ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+  ASSERT_NO_FATAL_FAILURE(OpenSelectPlayer());
+  EXPECT_EQ(Rows(), names);
+  EXPECT_EQ(MarkedRow(), 9);
+  // Every name is on the screen, the last one whole.
+  auto* column = dynamic_cast<GStBmpTextColumn*>(Names());
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->GetTopIndex(), 0);
+  EXPECT_EQ(column->GetLastVisible(), 9);
+  auto* look = dynamic_cast<GStBmpTextColumnAnimator*>(column->GetAnimator());
+  ASSERT_TRUE(look && look->GetString());
+  size_t letters = 0;
+  for (const std::string& n : names) letters += n.size();
+  EXPECT_EQ(static_cast<size_t>(look->GetString()->GetGlyphsUsed()), letters) << "a glyph for every character of the names";
+  EXPECT_TRUE(Control("btnNew")->IsDisabled());
+  EXPECT_FALSE(Control("btnDelete")->IsDisabled());
+  ASSERT_TRUE(ClickControl("btnNew"));
+  RunFor(1000);
+  EXPECT_EQ(TopName(), "SelectPlayer");
+}
+
 }  // namespace
