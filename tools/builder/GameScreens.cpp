@@ -182,8 +182,9 @@ std::vector<Screen> Screens() {
                   Button("btnOk", "", "OK", 200, 400), Button("btnCancel", "cmDisappearDialog", "CANCEL", 420, 400)},
                  "  EscCommand = cmDisappearDialog\r\n"});
   // Select player: the names, and the buttons to add or remove one. New and
-  // Delete send this screen's figures out before the screen they open; Back,
-  // Enter and Escape take the chosen player.
+  // Delete fade this screen's controls before the screen they open comes,
+  // and they fade back in after it; Back, Enter and Escape take the chosen
+  // player.
   out.push_back({"select_player.cfg", "SelectPlayer", States(kFade[0], "GSelectPlayerWndNormalState", kFade[1], kFade[2]),
                  "GSelectPlayerWndControlListener", "",
                  {Panel(140, 90), Title("SELECT_PLAYER", 120), Picture("Well", "LIST_WELL", 162, 160),
