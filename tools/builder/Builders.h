@@ -54,16 +54,17 @@ bool BuildLanguage(const std::string& dataFolder);
 // set of cell states.
 bool BuildGameVisuals(const std::string& dataFolder);
 
-// The new-user and select-player screens in "800x600/INTERFACE/ENGLISH".
+// The new-user screen in "800x600/INTERFACE/ENGLISH".
 bool BuildMenuScreens(const std::string& dataFolder);
 
 class StoreWriter;
 // The menu buttons' pictures, three looks each ("BTN_PLAY", "BTN_PLAY_HOVER",
 // "BTN_PLAY_DOWN", ...), the small screens' panel "PANEL", the name field
 // "EDIT_FRAME", the time bar "BAR_TIME", its frame "BAR_TIME_FRAME" with the
-// hourglass and its flash "BAR_TIME_FLASH", into
-// the interface store "800x600/INTERFACE".
+// hourglass and its flash "BAR_TIME_FLASH", the well under a list "LIST_WELL",
+// into the interface store "800x600/INTERFACE".
 void AddMenuButtonPictures(StoreWriter& store);
+constexpr int kListWellW = 280, kListWellH = 280;
 // The game form "main_form.cfg" with its nested head-up display, and the
 // small game screens "local_menu.cfg" and
 // "confirm_restart.cfg", in "800x600/INTERFACE/ENGLISH".

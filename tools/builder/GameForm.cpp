@@ -543,6 +543,8 @@ void AddMenuButtonPictures(StoreWriter& store) {
   const int flashAlpha = store.AddRaw(15, kTimeBarW, kTimeBarH, 0, "BAR_TIME_FLASH_ALPHA", barShown);
   store.AddRaw(2, kTimeBarW, kTimeBarH, static_cast<uint32_t>(flashAlpha), "BAR_TIME_FLASH",
                DrawTimeBar(kTimeBarW, kTimeBarH, true));
+  // The sunken well a list of names lies in, darker than the screens' panel.
+  store.AddRaw(1, kListWellW, kListWellH, kKey, "LIST_WELL", DrawBox(kListWellW, kListWellH, 0x0E1428, 0x6C7CA8, 8));
 }
 
 bool BuildGameForm(const std::string& dataFolder) {

@@ -1,4 +1,5 @@
 // The sample screens around the game, in the language's screen folder:
+// select player with its delete question and the taken-name notice,
 // options, select game, confirm new game, statistics, top scores (also after
 // a game over), the map, the story pages, game over, the outro (the won
 // game's page), the two micro-help forms and how to play; and the English
@@ -86,7 +87,7 @@ Control Picture(const std::string& name, const std::string& picture, int x, int 
   return {"STATIC LABEL", name, "", cls, Key("ID", picture) + Key("pos_x", N(x)) + Key("pos_y", N(y)) + more};
 }
 
-std::string Column(int n, const std::string& name, int x, int y, int width) {
+std::string Column(int n, const std::string& name, int x, int y, int width, const std::string& more = "") {
   return "    control" + N(n) + " {\r\n      Type = \"BMP TEXT COLUMN\"\r\n      Name = " + name +
          "\r\n      animator {\r\n        class = GStBmpTextColumnAnimator\r\n        pos_x = " + N(x) +
          "\r\n        pos_y = " + N(y) + "\r\n        width = " + N(width) +
@@ -94,8 +95,18 @@ std::string Column(int n, const std::string& name, int x, int y, int width) {
          "\r\n        ItemHeight = 26\r\n        Fontname = Normal16\r\n"
          // No frame picture: each column fills its own bar of its own width,
          // drawn under the text (a shared picture is copied whole, key colour and all).
-         "        Color0 = 0x34406E\r\n"
-         "      }\r\n    }\r\n";
+         "        Color0 = 0x34406E\r\n" +
+         more + "      }\r\n    }\r\n";
+}
+
+// The players' names: one column, tall enough for all ten profiles, each
+// name on its row's bar (the font's lines spaced to the rows), and room for
+// the glyphs of ten full names with their line breaks.
+Control PlayerList(int x, int y) {
+  return {"LIST BOX", "lstPlayers",
+          Column(0, "colName", x, y, 260,
+                 "        UnderlineDistance = 6\r\n        Distance = 2\r\n        MaxChar = 170\r\n"),
+          "GBaseGroupControlAnimator", ""};
 }
 
 Control ScoreList(int x, int y) {
@@ -175,6 +186,33 @@ std::vector<Screen> Screens() {
                  {Panel(140, 90), Label("lblText", "CONFIRM_NEW_GAME", 200, 200, "Normal16", 400),
                   Button("btnOk", "", "OK", 200, 400), Button("btnCancel", "cmDisappearDialog", "CANCEL", 420, 400)},
                  "  EscCommand = cmDisappearDialog\r\n"});
+  // Select player: the names, and the buttons to add or remove one. New and
+  // Delete fade this screen's controls before the screen they open comes,
+  // and they fade back in after it; Back, Enter and Escape take the chosen
+  // player.
+  out.push_back({"select_player.cfg", "SelectPlayer", States(kFade[0], "GSelectPlayerWndNormalState", kFade[1], kFade[2]),
+                 "GSelectPlayerWndControlListener", "",
+                 {Panel(140, 90), Title("SELECT_PLAYER", 120), Picture("Well", "LIST_WELL", 162, 160),
+                  PlayerList(172, 170),
+                  Button("btnNew", "cmGodsComeOut;cmShowDialog(new_user.cfg)", "NEW", 460, 170),
+                  Button("btnDelete", "cmGodsComeOut;cmShowDialog(confirm_delete.cfg)", "DELETE", 460, 230),
+                  Button("btnBack", "", "BACK", 460, 390)},
+                 ""});
+  // The question before a player and their progress are deleted: only Yes
+  // deletes; Escape is No. (A caption of two letters is shown as it stands,
+  // so the answers have keys of their own.)
+  out.push_back({"confirm_delete.cfg", "ConfirmDelete", States(kFade[0], "GDialogNormalState", kFade[1], kFade[2]),
+                 "GConfirmDeleteWndCL", "",
+                 {Panel(140, 90), Title("CONFIRM_DELETE_TITLE", 120),
+                  Label("lblText", "CONFIRM_DELETE", 200, 200, "Normal16", 400), Button("btnOk", "", "ANSWER_YES", 200, 400),
+                  Button("btnCancel", "cmDisappearDialog", "ANSWER_NO", 420, 400)},
+                 "  EscCommand = cmDisappearDialog\r\n"});
+  // The new-user screen opens this on a name that is taken.
+  out.push_back({"user_exist.cfg", "UserExist", States(kFade[0], "GDialogNormalState", kFade[1], kFade[2]), "", "",
+                 {Panel(140, 90), Title("USER_EXIST_TITLE", 120),
+                  Label("lblText", "USER_EXIST", 200, 200, "Normal16", 400),
+                  Button("btnOk", "cmDisappearDialog", "OK", 310, 400)},
+                 "  EscCommand = cmDisappearDialog\r\n  OkCommand = cmDisappearDialog\r\n"});
   // Statistics after a level: counted up, then "next".
   {
     Screen s{"level_completed.cfg", "LevelCompleted", States("GStatWaitAnimationAppearState", "GStatWndNormalState", kFade[1], kFade[2]),
@@ -304,6 +342,11 @@ std::string GameScreenDictionaryRows() {
       {"GAME_OVER_TEXT", "Your lanterns went out. Game over."},
       {"GAME_WIN_TEXT", "Every lantern of the valley shines again. You won!&#13;&#10;Thank you for playing Lantern Dusk."},
       {"CLICK_TO_GO_ON", "Click to go on"}, {"CLICK_TO_LEAVE", "Click to leave the valley"}, {"DONT_SHOW", "Don't show this again"},
+      {"SELECT_PLAYER", "Choose your player"}, {"NEW", "New player"}, {"DELETE", "Delete"}, {"ANSWER_YES", "Yes"}, {"ANSWER_NO", "No"},
+      {"CONFIRM_DELETE_TITLE", "Delete the player?"},
+      {"CONFIRM_DELETE", "The chosen player and all of their&#13;&#10;progress on the map will be lost."},
+      {"USER_EXIST_TITLE", "That name is taken"},
+      {"USER_EXIST", "A player of that name exists already.&#13;&#10;Please choose another name."},
       {"HOW_TO_PLAY_TITLE", "How to play"}, {"HTP_TARGETS", "Burn every sign&#13;&#10;"
                    "to win the level!"},
       {"HTP_SCENE1", "Move the mouse: the launcher&#13;&#10;"

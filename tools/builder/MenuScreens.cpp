@@ -1,6 +1,5 @@
-// The menu road's sample screens: the new-user screen (a name edit with ok
-// and cancel) and the select-player screen (back, new and delete), in the
-// language's screen folder, scrambled as the game stores them.
+// The menu road's sample new-user screen (a name edit with ok and cancel), in
+// the language's screen folder, scrambled as the game stores them.
 #include <filesystem>
 #include <string>
 
@@ -103,68 +102,6 @@ const char kNewUser[] =
     "  }\r\n"
     "}\r\n";
 
-const char kSelectPlayer[] =
-    "# Chooses, adds or removes a player.\r\n"
-    "Dialog {\r\n"
-    "  Name = SelectPlayer\r\n"
-    "  AutoHide = 0\r\n"
-    "  StateAppear = GAppearStateAlpha\r\n"
-    "  StateNormal = GSelectPlayerWndNormalState\r\n"
-    "  StateDisappear = GDisappearStateAlpha\r\n"
-    "  Listeners {\r\n"
-    "    listener0 = GSelectPlayerWndControlListener\r\n"
-    "  }\r\n"
-    "  control0 {\r\n"
-    "    Type = \"TEXT LABEL\"\r\n"
-    "    Name = Background\r\n"
-    "    animator {\r\n"
-    "      class = GStBmpTextLabelAnimator\r\n"
-    "      pos_x = 200\r\n"
-    "      pos_y = 120\r\n"
-    "      Fontname = Normal16\r\n"
-    "      Caption = SELECT_PLAYER\r\n"
-    "    }\r\n"
-    "  }\r\n"
-    "  control1 {\r\n"
-    "    Type = BUTTON\r\n"
-    "    Name = btnBack\r\n"
-    "    animator {\r\n"
-    "      class = GStBmpFontButtonAnimator\r\n"
-    "      ID = CURSOR\r\n"
-    "      pos_x = 240\r\n"
-    "      pos_y = 420\r\n"
-    "      Fontname = Normal16\r\n"
-    "      Caption = BACK\r\n"
-    "    }\r\n"
-    "  }\r\n"
-    "  control2 {\r\n"
-    "    Type = BUTTON\r\n"
-    "    Name = btnNew\r\n"
-    "    OnClick = \"cmGodsComeOut;cmShowDialog(new_user.cfg)\"\r\n"
-    "    animator {\r\n"
-    "      class = GStBmpFontButtonAnimator\r\n"
-    "      ID = CURSOR\r\n"
-    "      pos_x = 360\r\n"
-    "      pos_y = 420\r\n"
-    "      Fontname = Normal16\r\n"
-    "      Caption = NEW\r\n"
-    "    }\r\n"
-    "  }\r\n"
-    "  control3 {\r\n"
-    "    Type = BUTTON\r\n"
-    "    Name = btnDelete\r\n"
-    "    OnClick = cmSafeDeleteProfile\r\n"
-    "    animator {\r\n"
-    "      class = GStBmpFontButtonAnimator\r\n"
-    "      ID = CURSOR\r\n"
-    "      pos_x = 480\r\n"
-    "      pos_y = 420\r\n"
-    "      Fontname = Normal16\r\n"
-    "      Caption = DELETE\r\n"
-    "    }\r\n"
-    "  }\r\n"
-    "}\r\n";
-
 bool WriteScreen(const std::string& path, const char* text) {
   return WriteScrambledFile(path, text, kScreenKey);
 }
@@ -176,5 +113,5 @@ bool BuildMenuScreens(const std::string& dataFolder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return false;
-  return WriteScreen(folder + "/new_user.cfg", kNewUser) && WriteScreen(folder + "/select_player.cfg", kSelectPlayer);
+  return WriteScreen(folder + "/new_user.cfg", kNewUser);
 }
