@@ -204,7 +204,11 @@ TEST_F(StoreTest, DamagedStoresStopWithAnError) {
 TEST_F(StoreTest, MissingPicturesAreLeftEmptyAndLogged) {
   const std::string folder = CopyOfBuilderFolder();
   const std::string counts = folder + "\\bmst.bin";
-  const std::vector<uint8_t> file1 = ReadAll(folder + "/bmdt1.bin");
+  // The store's last data file: its pictures are the ones a short store lacks.
+  int lastFile = 0;
+  while (std::filesystem::exists(folder + "/bmdt" + std::to_string(lastFile + 1) + ".bin")) ++lastFile;
+  const std::string last = "bmdt" + std::to_string(lastFile) + ".bin";
+  const std::vector<uint8_t> file1 = ReadAll(folder + "/" + last);
   std::vector<uint8_t> more = ReadAll(folder + "/bmst.bin");
   more[2] = static_cast<uint8_t>(more[2] + 1);
   if (more[2] == 0) ++more[3];
@@ -216,9 +220,8 @@ TEST_F(StoreTest, MissingPicturesAreLeftEmptyAndLogged) {
     std::string damaged;
   };
   const Case cases[] = {
-      {"one more record announced", "bmst.bin", more, 1, folder + "\\bmdt1.bin"},
-      {"an emptied data file", "bmdt1.bin", {}, static_cast<int>(EntryOffsets(file1).size()),
-       folder + "\\bmdt1.bin"},
+      {"one more record announced", "bmst.bin", more, 1, folder + "\\" + last},
+      {"an emptied data file", last, {}, static_cast<int>(EntryOffsets(file1).size()), folder + "\\" + last},
   };
   for (const Case& c : cases) {
     auto store = LoadWithOneFile(folder, c.file, c.bytes);
