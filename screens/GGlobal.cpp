@@ -312,7 +312,8 @@ bool GGlobal::LoadInterfaceResources() {
   // The interface pictures are needed: the store names a missing or damaged
   // file of the folder and ends the game.
   if (store) {
-    store->FreeBitmaps(1100, 2100);
+    // Both ranges are inclusive: the picture after the interface's stays.
+    store->FreeBitmaps(1100, 2099);
     if (store->ReloadRange(folder.c_str(), 1100, 2099)) {
       if (GOldFontManager* fonts = GetOldFontManager()) {
         fonts->Clear();

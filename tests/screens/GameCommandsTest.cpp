@@ -10,6 +10,7 @@
 
 #include "FreshHome.h"
 #include "audio/GMusicManager.h"
+#include "engine/OGraphicsResources.h"
 #include "game/GGame.h"
 #include "app/OXmlDataset.h"
 #include "game/GGameResources.h"
@@ -350,6 +351,18 @@ TEST_F(GameCommands, FactoryReportsWhatItCannotMake) {
   ASSERT_NE(play, nullptr);
   EXPECT_STREQ(dynamic_cast<GInterfaceCommand*>(play.get())->GetCommandText(), "cmPlay");
   EXPECT_STREQ(factory->GetErrorText(), "");
+}
+
+// The interface pictures take indexes 1100 to 2099; loading them again leaves
+// the picture after them (here one of the game's) where it is.
+TEST_F(GameCommands, LoadingTheInterfacePicturesKeepsThePictureAfterThem) {
+  OGraphicsResources* store = g->GetGraphicsResources();
+  ASSERT_GT(store->GetStoredCount(), 2100);
+  ASSERT_EQ(store->ReloadRange("800x600/GAME", 2100, 2100), 1);
+  ASSERT_NE(store->GetBitmap(2100), nullptr);
+  EXPECT_EQ(Run("cmLoadResources", nullptr, "INTERFACE"), 1);
+  EXPECT_NE(store->GetBitmap(2100), nullptr);
+  EXPECT_NE(store->GetBitmap(1100), nullptr);
 }
 
 // The start-up gives the game resources the picture store and the sound
