@@ -264,6 +264,9 @@ bool GGlobal::LoadStartUpOptions() {
     return false;
   }
   if (WDictionary* d = GetDictionary()) d->SetDataset(dataset->GetFirstChild("Dictionary"));
+  // The bonus texts of the level loaders pointed into the tree just replaced.
+  if (game_) game_->GetLevelLoader()->RefreshDescriptions();
+  if (GLevelLoader* loader = GGameResources::Instance()->GetLevelLoader()) loader->RefreshDescriptions();
   return true;
 }
 

@@ -381,6 +381,20 @@ TEST_F(GameCommands, GameResourcesFollowTheStartUpAndTheRunningGame) {
   EXPECT_EQ(resources->GetLevelLoader(), nullptr);
 }
 
+// F7 (with the developer keys) reloads the start-up options and with them the
+// dictionary; the running game's bonus texts are read from the new one.
+TEST_F(GameCommands, ReloadingTheStartUpOptionsKeepsTheBonusTextsOfTheRunningGame) {
+  GGame* game = PlayAt(0);
+  ASSERT_NE(game, nullptr);
+  GLevelLoader* loader = game->GetLevelLoader();
+  int level = 0;
+  while (level < 64 && loader->GetLevelObjectType(level, false) == GLevelLoader::kNoObjectType) ++level;
+  ASSERT_LT(level, 64) << "the sample dictionary presents no object";
+  const uint16_t type = loader->GetLevelObjectType(level, false);
+  ASSERT_TRUE(g->GetGameHost()->ReloadStartUpOptions());
+  EXPECT_EQ(loader->GetLevelObjectType(level, false), type);
+}
+
 // The object a level introduces is presented once per player: the hint
 // screen comes with the object as the globals' help object, until the
 // player's presented flag for it is set.
