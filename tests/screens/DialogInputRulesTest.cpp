@@ -1,5 +1,8 @@
-// Keys on a screen with two name fields, through the window's own event path
-// on the headless back end: Enter in a field runs the field's command once.
+// Keys and the clipboard on a screen with two name fields, through the
+// window's own event path on the headless back end: Enter in a field runs the
+// field's command once; keys typed with nothing focused go to the screen's
+// default field; Ctrl+V goes to the field under the pointer first, then to
+// the one holding the keyboard.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +59,8 @@ const char kTwoFields[] =
 const char kShown[] = "Dialog {\r\n  Name = Shown\r\n}\r\n";
 
 constexpr int kFirstX = 300, kFirstY = 212;
+constexpr int kSecondX = 300, kSecondY = 312;
+constexpr int kEmptyX = 20, kEmptyY = 580;
 
 class DialogInputRules : public GameWindowTest {
  protected:
@@ -83,6 +88,13 @@ class DialogInputRules : public GameWindowTest {
     auto* edit = d ? dynamic_cast<GTextEdit*>(d->GetContext()->FindControl(field)) : nullptr;
     return edit ? edit->GetText().ToUTF8() : "(no field)";
   }
+  static void Paste(const char* text) {
+    hl::SetClipboard(text);
+    hl::PushEvent(hl::KeyEvent(EventType::KeyDown, vk::Control));
+    Key('V', 0x16);
+    hl::PushEvent(hl::KeyEvent(EventType::KeyUp, vk::Control));
+  }
+  static void MoveTo(int x, int y) { hl::PushEvent(hl::MouseEvent(EventType::MouseMove, x, y)); }
   int CountShown() const {
     int n = 0;
     for (int i = 0; i < window_->GetCount(); ++i)
@@ -100,6 +112,39 @@ TEST_F(DialogInputRules, EnterInAFieldRunsItsCommandOnce) {
   RunFor(3000);
   EXPECT_EQ(Text("edFirst"), "ab");
   EXPECT_EQ(CountShown(), 1);
+}
+
+TEST_F(DialogInputRules, KeysTypedWithNothingFocusedGoToTheDefaultField) {
+  Click(kFirstX, kFirstY);
+  Type("a");
+  RunFor(200);
+  Click(kEmptyX, kEmptyY);  // the first field lets the keyboard go
+  RunFor(200);
+  Type("b");
+  RunFor(200);
+  EXPECT_EQ(Text("edFirst"), "a");
+  EXPECT_EQ(Text("edSecond"), "b");
+}
+
+TEST_F(DialogInputRules, PasteGoesToTheFieldUnderThePointerFirstThenToTheOneHoldingTheKeyboard) {
+  Click(kFirstX, kFirstY);
+  Type("k");
+  RunFor(200);
+  MoveTo(kSecondX, kSecondY);
+  Paste("dusk");
+  Type("!");  // the keyboard went along with the paste
+  RunFor(200);
+  EXPECT_EQ(Text("edFirst"), "k");
+  EXPECT_EQ(Text("edSecond"), "dusk!");
+
+  RunFor(1000);  // not a double click
+  Click(kFirstX, kFirstY);
+  RunFor(200);
+  MoveTo(kEmptyX, kEmptyY);
+  Paste("ly");
+  RunFor(200);
+  EXPECT_EQ(Text("edFirst"), "kly");
+  EXPECT_EQ(Text("edSecond"), "dusk!");
 }
 
 }  // namespace
