@@ -386,7 +386,11 @@ int OWindow::Run() {
 void OWindow::SetCursorState(int show, int clip) {
   cursorShown_ = show;
   cursorClipped_ = clip;
-  platform::ShowCursor(show != 0);
+  // Activation re-applies the stored state: only a change is a step.
+  if ((show != 0) != cursorApplied_) {
+    cursorApplied_ = show != 0;
+    platform::ShowCursor(cursorApplied_);
+  }
   platform::InvalidateWindow();
   platform::ConfineCursor(!fullScreen_ && clip != 0);
 }

@@ -161,6 +161,9 @@ class OWindow {
   int16_t left_ = 0, top_ = 0;
   int cursorShown_ = 1;
   int cursorClipped_ = 0;
+  // What the window last asked of the system cursor (visible at start), so
+  // that applying the same state again does not step the system's count.
+  bool cursorApplied_ = true;
   std::unique_ptr<uint8_t[]> backBuffer_;
   int stride_ = 0;
   uint32_t lastFrameTime_ = 0;

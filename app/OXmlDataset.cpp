@@ -58,6 +58,8 @@ OXmlDataset::OXmlDataset() = default;
 OXmlDataset::~OXmlDataset() { Reset(); }
 
 void OXmlDataset::Reset() {
+  elementChildren_.clear();
+  attributeChildren_.clear();
   children_.clear();
   document_.reset();
   element_ = nullptr;
@@ -96,11 +98,14 @@ bool OXmlDataset::Save(const char* fileName, uint8_t key) {
 }
 
 OXmlDataset* OXmlDataset::MakeChild(TiXmlElement* element, TiXmlAttribute* attribute) {
+  OXmlDataset*& held = element ? elementChildren_[element] : attributeChildren_[attribute];
+  if (held != nullptr) return held;
   auto child = std::make_unique<OXmlDataset>();
   child->element_ = element;
   child->attribute_ = attribute;
   children_.push_back(std::move(child));
-  return children_.back().get();
+  held = children_.back().get();
+  return held;
 }
 
 OBaseDataset* OXmlDataset::GetFirstChild(const char* name) {

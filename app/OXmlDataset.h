@@ -4,6 +4,7 @@
 // element or one attribute each, owned by the data set that made them.
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "app/OBaseDataset.h"
@@ -82,6 +83,10 @@ class OXmlDataset : public OBaseDataset {
   TiXmlElement* element_ = nullptr;
   std::unique_ptr<TiXmlDocument> document_;
   std::vector<std::unique_ptr<OXmlDataset>> children_;
+  // One data set per element or attribute, handed out again on every walk, so
+  // that looking rows up does not pile data sets up until the next load.
+  std::unordered_map<const TiXmlElement*, OXmlDataset*> elementChildren_;
+  std::unordered_map<const TiXmlAttribute*, OXmlDataset*> attributeChildren_;
 };
 
 // Whole-file helpers over a TinyXML document with the data-file scrambler.

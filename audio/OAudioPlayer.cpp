@@ -56,13 +56,17 @@ int OAudioPlayer::Start(bool runWorker) {
 }
 
 bool OAudioPlayer::WorkerStep() {
-  std::lock_guard<std::recursive_mutex> g(Lock());
-  if (*instance_ == this && buffer_ && (buffer_->GetStatus() & platform::kAudioStatusPlaying) &&
-      !HandleNotification()) {
-    platform::ShowMessageBox("Error handling DirectSound notifications", errorCaption_, platform::MessageBoxKind::Ok);
-    return false;
+  bool failed = false;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    failed = *instance_ == this && buffer_ && (buffer_->GetStatus() & platform::kAudioStatusPlaying) &&
+             !HandleNotification();
   }
-  return true;
+  // The box waits for the player; the frame loop must not wait with it for
+  // the player's lock.
+  if (failed)
+    platform::ShowMessageBox("Error handling DirectSound notifications", errorCaption_, platform::MessageBoxKind::Ok);
+  return !failed;
 }
 
 void OAudioPlayer::Shutdown() {

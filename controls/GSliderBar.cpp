@@ -441,13 +441,14 @@ int16_t GSliderBar::PointToValue(int x, int y) {
   } else if (c <= lo) {
     SetValue(minimum_);
   } else {
+    // Values count from the minimum: the track's start is the minimum.
     const int unit = (hi - lo) * 100 / (maximum_ - minimum_);
     const int offset = (c - lo) * 100;
     if (unit == 0) {
       // More values than hundredths of a pixel: scale directly.
-      SetValue((c - lo) * (maximum_ - minimum_) / (hi - lo));
+      SetValue(minimum_ + (c - lo) * (maximum_ - minimum_) / (hi - lo));
     } else {
-      SetValue(offset / unit + (offset % unit > unit / 2 ? 1 : 0));
+      SetValue(minimum_ + offset / unit + (offset % unit > unit / 2 ? 1 : 0));
     }
   }
   return position_;
@@ -468,7 +469,8 @@ GSliderPoint GSliderBar::ValueToPoint(int value) {
     t = hi;
   } else if (maximum_ != minimum_) {
     const int64_t scaled = static_cast<int64_t>(hi - lo) * 4096 / (maximum_ - minimum_);
-    t = static_cast<int>(Clamp(static_cast<int>(((scaled * value) >> 12) + lo), std::min(lo, hi), std::max(lo, hi)));
+    t = static_cast<int>(
+        Clamp(static_cast<int>(((scaled * (value - minimum_)) >> 12) + lo), std::min(lo, hi), std::max(lo, hi)));
   }
   if (vertical) {
     p.x = pos.x;

@@ -210,8 +210,13 @@ void GTextEdit::PostCommand(const WString& command) {
 }
 
 int GTextEdit::OnEnter() {
-  if (GControlListener* owner = GetOwnerListener()) owner->OnControlEvent(this);
-  PostCommand(command_);
+  // A dialog or group posts the edit's command with the event itself: posting
+  // it here as well would run it twice.
+  if (GControlListener* owner = GetOwnerListener()) {
+    owner->OnControlEvent(this);
+  } else {
+    PostCommand(command_);
+  }
   return 1;
 }
 

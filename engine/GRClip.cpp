@@ -212,8 +212,12 @@ void GRClip::Draw() {
   if (!visible && !shownAtLastDraw) return;
   angle %= 360;
   if (angle < 0) angle += 360;
-  // Only the whole part of the frame picks the picture.
-  const bool frameChanged = FrameIndex() != (lastFrame >> 8);
+  // Only the whole part of the frame picks the picture. Compared with the last
+  // preparation, not the last drawing: the owner and the engine may both
+  // prepare the clip in one frame, and lastFrame is cleared below to make the
+  // engine redraw, which would otherwise render the picture a second time.
+  const bool frameChanged = FrameIndex() != preparedFrame_;
+  preparedFrame_ = FrameIndex();
   const bool same = angle == lastAngle && x == lastX && y == lastY && scale == lastScale && !frameChanged &&
                     scaleX == lastScaleX && scaleY == lastScaleY && quality == lastQuality;
   if (!same) {

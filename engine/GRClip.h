@@ -76,4 +76,5 @@ class GRClip : public OClip {
   void AddOwnThroughPlane(OBitmap& target, const ORect& area) const;
 
   OBitmap* ownBitmap_ = nullptr;
+  int32_t preparedFrame_ = INT32_MIN;  // picture index at the last preparation
 };

@@ -64,7 +64,7 @@ class OGraphicsResources {
   int FindBitmap(const char* name, int first, int last);
   // Null outside the table.
   OBitmap* GetBitmap(int index) const;
-  // Deletes the bitmaps first to last inclusive.
+  // Deletes the bitmaps first to last, both included (as ReloadRange counts).
   void FreeBitmaps(int first, int last);
   // Replaces the stored bitmaps first to last with another folder's pictures. 0
   // when first is not a stored index.

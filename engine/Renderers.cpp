@@ -1,6 +1,7 @@
 // The renderers: one clip of the engine's list becomes blitter calls. The blend
 // and walk are chosen once per clip (by drawing kind, then by mirror); the clip
 // is drawn whole when it changed, else only inside the dirty rectangles it meets.
+#include <array>
 #include <cstdint>
 
 #include "engine/Blitters.h"
@@ -93,19 +94,27 @@ bool IsIndexedKind(int k) { return k >= 16 && k <= 21; }
 // The blend for a clip's kind over its picture, or null when it draws nothing:
 // an unknown kind or mirror, a tint blend without a ramp, or a palette blend
 // over a picture that has no palette.
-BlitFn ChooseBlend(uint8_t kind, uint8_t mirror, const OClip& clip, const OBitmap& picture) {
+BlitFn ChooseBlend(uint8_t kind, uint8_t mirror, const uint32_t* ramp, const OBitmap& picture) {
   if (kind >= 22 || mirror > 3) return nullptr;
-  if ((kind == 10 || kind == 12) && clip.tintRamp == nullptr) return nullptr;
+  if ((kind == kKindRampAlpha || kind == kKindRamp) && ramp == nullptr) return nullptr;
   if (IsIndexedKind(kind) && !IsIndexedKind(picture.kind)) return nullptr;
   return kBlends[kind][mirror];
 }
 
+bool IsColourKind(int k) { return k == kKindCopy || k == kKindColorKey || k == kKindMasked || k == kKindMaskedAlpha ||
+                                  k == kKindAlpha || k == kKindColorKeyAlpha; }
+
 // A one-byte picture (palette indexes or grey) read as three-byte colours would
 // be read far past its end: the colour kinds become their palette
-// counterparts. A picture without a transparency plane counts as opaque (a
-// screen's JPEG background asked for with a mask would otherwise draw nothing).
+// counterparts, or over grey the ramp kinds (drawn through GreyRamp). A
+// picture without a transparency plane counts as opaque (a screen's JPEG
+// background asked for with a mask would otherwise draw nothing).
 uint8_t KindForPicture(uint8_t kind, const OBitmap& picture) {
   const bool plane = picture.GetAlpha() != nullptr;
+  if (picture.kind == kKindRamp && IsColourKind(kind)) {
+    const bool opacity = kind == kKindMaskedAlpha || kind == kKindAlpha || kind == kKindColorKeyAlpha;
+    return opacity ? kKindRampAlpha : kKindRamp;
+  }
   if (!OBitmap::IsOneBytePixelKind(picture.kind)) {
     if (plane) return kind;
     if (kind == kKindMasked) return kKindCopy;
@@ -121,6 +130,22 @@ uint8_t KindForPicture(uint8_t kind, const OBitmap& picture) {
     case kKindColorKeyAlpha: return kKindIndexedColorKeyAlpha;
     default: return kind;
   }
+}
+
+// Grey levels as they are: a grey picture drawn with a colour kind shows grey.
+const uint32_t* GreyRamp() {
+  static const auto ramp = [] {
+    std::array<uint32_t, 256> r{};
+    for (uint32_t i = 0; i < r.size(); ++i) r[i] = i * 0x010101u;
+    return r;
+  }();
+  return ramp.data();
+}
+
+// The ramp a clip's picture is drawn through: the clip's own tint, or greys
+// where a colour kind was turned into a ramp kind over a grey picture.
+const uint32_t* RampFor(const OClip& clip, uint8_t asked, uint8_t drawn) {
+  return asked != drawn && (drawn == kKindRamp || drawn == kKindRampAlpha) ? GreyRamp() : clip.tintRamp;
 }
 
 SubFn ChooseSubBlend(uint8_t kind, uint8_t mirror) {
@@ -170,9 +195,10 @@ void OEngine::DrawClipIn(OClip& clip, const ORect* only) {
 }
 
 void OEngine::Blit(OClip& clip, OBitmap& picture, uint8_t kind, uint8_t mirror, int x, int y, const ORect* only) {
-  const BlitFn fn = ChooseBlend(KindForPicture(kind, picture), mirror, clip, picture);
+  const uint8_t drawn = KindForPicture(kind, picture);
+  const BlitArgs args{RampFor(clip, kind, drawn), clip.opacity};
+  const BlitFn fn = ChooseBlend(drawn, mirror, args.ramp, picture);
   if (fn == nullptr) return;
-  const BlitArgs args{clip.tintRamp, clip.opacity};
   const auto px = static_cast<int16_t>(x);
   const auto py = static_cast<int16_t>(y);
   if (only != nullptr) {

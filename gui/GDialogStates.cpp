@@ -70,9 +70,14 @@ GBaseControl* GDialogNormalState::KeyboardControl() {
   // control takes it back, so the player can simply start typing.
   GBaseControl* fallback = context_->defaultControl;
   if (!Usable(fallback) || fallback->IsContainer() || !fallback->IsFocusable()) return nullptr;
-  fallback->Activate();
-  FocusOn(fallback);
+  GiveKeyboard(fallback);
   return fallback;
+}
+
+// An edit takes the keyboard itself when activated; the dialog then keys it.
+void GDialogNormalState::GiveKeyboard(GBaseControl* c) {
+  if (c) c->Activate();
+  FocusOn(c);
 }
 
 int GDialogNormalState::OnBeginState() {
@@ -236,8 +241,16 @@ int GDialogNormalState::ClipboardKey(int key, GBaseControl* first, GBaseControl*
   GBaseControl* targets[2] = {first, second};
   if (key == keyid::Paste) {
     const int length = manager ? manager->PasteFromClipboard() : 0;
+    GBaseControl* holder = context_->focusedControl;
     for (GBaseControl* c : targets) {
-      if (c && c->OnPaste(buffer, static_cast<uint16_t>(length))) return 1;
+      if (!c) continue;
+      // A field under the pointer takes the keyboard for the paste, as a
+      // click into it would: an edit types only while it holds the keyboard,
+      // and the paste would otherwise vanish there.
+      const bool takesKeyboard = c == first && c != holder && !c->IsContainer() && c->IsFocusable();
+      if (takesKeyboard) GiveKeyboard(c);
+      if (c->OnPaste(buffer, static_cast<uint16_t>(length))) return 1;
+      if (takesKeyboard) GiveKeyboard(holder);
     }
     return 0;
   }

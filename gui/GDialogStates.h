@@ -45,6 +45,7 @@ class GDialogNormalState : public GDialogState {
 
  private:
   int ClipboardKey(int key, GBaseControl* first, GBaseControl* second);
+  void GiveKeyboard(GBaseControl* c);
 };
 
 // Starts every control's disappear animation and finishes at once.

@@ -68,7 +68,7 @@ int GFlashPulse::Step() {
 
 void G_PRT_ButtonAnimator::SetState(int16_t state) {
   GStBmpFontButtonAnimator::SetState(state);
-  if (locked_ || !performer_) return;
+  if (locked_) return;
   switch (state) {
     case kButtonLookEnter:
       PlaceEffect();
@@ -76,23 +76,33 @@ void G_PRT_ButtonAnimator::SetState(int16_t state) {
     case kButtonLookPressed:
     case kButtonLookLeave:
     case kButtonLookCancel:
-      performer_->Stop();
-      performer_->Terminate();
+      if (performer_) performer_->Stop();
+      ReleaseEffect();
       break;
     case kButtonLookBind:
     case kButtonLookHide:
     case kButtonLookDisabled:
-      performer_->Terminate();
+      ReleaseEffect();
       break;
     default:
       break;
   }
 }
 
+// The depot hands an ended performer to the next user of the same effect:
+// each hover takes one of its own and lets it go when it ends.
+void G_PRT_ButtonAnimator::ReleaseEffect() {
+  if (performer_) performer_->Terminate();
+  performer_ = nullptr;
+}
+
 void G_PRT_ButtonAnimator::PlaceEffect() {
-  const ORect r = GetRect();
-  const int w = r.right - r.left + 1;
-  const int h = r.bottom - r.top + 1;
+  if (!performer_ && depot_) performer_ = depot_->CreatePerformer(effectId_);
+  if (!performer_) return;
+  // The line runs under the caption, not the whole button picture.
+  const GString* caption = GetCaption();
+  const int w = caption ? caption->GetWidth() : 0;
+  const int h = caption ? caption->GetHeight() : 0;
   performer_->SetLineTrack(-w / 2, -offsetY_, w / 2, -offsetY_);
   performer_->SetPos(static_cast<int16_t>(pos_.x + w / 2 + 10), static_cast<int16_t>(h / 2 + offsetY_ + pos_.y));
   performer_->Start(1, kForever);
@@ -114,7 +124,6 @@ GCAnimator* G_PRT_ButtonAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* gl
     look->offsetY_ = object->GetI("pFX_offset_pos_y", 0);
   }
   look->depot_ = InterfaceDepot(globals);
-  if (look->depot_) look->performer_ = look->depot_->CreatePerformer(look->effectId_);
   return look;
 }
 
@@ -127,7 +136,9 @@ void GSt_P_FX_Animator::SetEffectActive(bool on) {
     performer_->SetPos(x_, y_);
     performer_->Start(1, kForever);
   } else if (performer_) {
+    // Ended, the performer goes back to the depot for the next user.
     performer_->Terminate();
+    performer_ = nullptr;
   }
 }
 

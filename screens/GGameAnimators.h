@@ -41,6 +41,7 @@ class G_PRT_ButtonAnimator : public GStBmpFontButtonAnimator {
 
  private:
   void PlaceEffect();
+  void ReleaseEffect();
   int16_t offset_[2] = {};
   GParticleDepot* depot_ = nullptr;
   GParticlesPerformer* performer_ = nullptr;

@@ -264,6 +264,9 @@ bool GGlobal::LoadStartUpOptions() {
     return false;
   }
   if (WDictionary* d = GetDictionary()) d->SetDataset(dataset->GetFirstChild("Dictionary"));
+  // The bonus texts of the level loaders pointed into the tree just replaced.
+  if (game_) game_->GetLevelLoader()->RefreshDescriptions();
+  if (GLevelLoader* loader = GGameResources::Instance()->GetLevelLoader()) loader->RefreshDescriptions();
   return true;
 }
 
@@ -312,7 +315,8 @@ bool GGlobal::LoadInterfaceResources() {
   // The interface pictures are needed: the store names a missing or damaged
   // file of the folder and ends the game.
   if (store) {
-    store->FreeBitmaps(1100, 2100);
+    // Both ranges are inclusive: the picture after the interface's stays.
+    store->FreeBitmaps(1100, 2099);
     if (store->ReloadRange(folder.c_str(), 1100, 2099)) {
       if (GOldFontManager* fonts = GetOldFontManager()) {
         fonts->Clear();

@@ -139,7 +139,7 @@ int GMapWndNormalState::OnBeginState() {
     p->SetStageIntroFlag(ModeOf(p));
     const int result = game ? game->GetResult() : 0;
     const bool ended = result == kResultGameOver || result == kResultCampaignWon;
-    if (ended && sparkle_) sparkle_->Stop();
+    if (ended) StopSparkle();
     if (!ended && !afterGame_ && g) g->PostCommands("cmShowDialog(pstory.cfg)");
   }
   listener_.Init(g, this, Find(context_, "lblLevelName"));
@@ -234,6 +234,13 @@ void GMapWndNormalState::ShowStageButtons(bool setCurrent) {
   }
 }
 
+// A stopped performer goes back to the depot once its particles are gone and
+// may then run another screen's effect: the map lets go of it here.
+void GMapWndNormalState::StopSparkle() {
+  if (sparkle_) sparkle_->Stop();
+  sparkle_ = nullptr;
+}
+
 void GMapWndNormalState::StepSparkle() {
   GGlobal* g = Globals();
   if (!g) return;
@@ -323,7 +330,7 @@ int GMapWndNormalState::OnUpdate() {
       glow->SetNormal();
       if (glow->GetAnimator()) glow->GetAnimator()->SetAlpha(n < 26 ? n * 510 / 100 : (50 - n) * 510 / 100);
     }
-    if (glowPulse_ == 0 && sparkle_) sparkle_->Stop();
+    if (glowPulse_ == 0) StopSparkle();
   }
   return GDialogNormalState::OnUpdate();
 }

@@ -68,6 +68,7 @@ class GMapWndNormalState : public GDialogNormalState {
   int StageOf(int level) const;
   void SetPhase(int phase, int sparkleSteps = 0);
   void StepSparkle();
+  void StopSparkle();
   void HideGlows();
 
   GBaseControl* staffs_[kStages] = {};

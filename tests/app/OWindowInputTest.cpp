@@ -305,6 +305,26 @@ TEST_F(WindowInput, CursorStateCountsLikeTheSystemAndClipsOnlyWindowed) {
   EXPECT_FALSE(hl::Confined());
 }
 
+// Every activation applies the stored cursor state again; focus changes
+// must not drift the system's show count, or the cursor stays hidden (or
+// shown) against the window's wish.
+class CursorAfterFocusChanges : public WindowInput, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CursorAfterFocusChanges, FollowsTheStateTheWindowAsksFor) {
+  const int shown = GetParam();
+  window.SetCursorState(shown, 0);
+  for (int i = 0; i < 4; ++i) {
+    window.DispatchEvent(hl::SimpleEvent(EventType::Deactivate));
+    window.DispatchEvent(hl::SimpleEvent(EventType::Activate));
+  }
+  EXPECT_EQ(hl::CursorCounter() >= 0, shown != 0);
+  window.SetCursorState(!shown, 0);
+  EXPECT_EQ(hl::CursorCounter() >= 0, shown == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cursor, CursorAfterFocusChanges, ::testing::Values(0, 1),
+                         [](const auto& info) { return std::string(info.param ? "Shown" : "Hidden"); });
+
 TEST_F(WindowInput, DeactivationReleasesTheClip) {
   window.SetCursorState(1, 1);
   window.DispatchEvent(hl::SimpleEvent(EventType::Deactivate));

@@ -65,6 +65,27 @@ TEST(XmlDataset, NamedWalkEndsAtASiblingOfAnotherName) {
   EXPECT_EQ(d->GetFirstChild("Missing"), nullptr);
 }
 
+// Looking rows up again and again (the bonus texts do it on every hint) hands
+// out the same data sets instead of piling new ones up until the next load.
+TEST(XmlDataset, WalkingTheRowsAgainHandsOutTheSameDataSets) {
+  OXmlDataset ds;
+  ASSERT_TRUE(LoadText(ds, "<D a=\"1\" b=\"2\"><Row n=\"1\"/><Row n=\"2\"/><Row n=\"3\"/></D>"));
+  OBaseDataset* d = ds.GetFirstChild("D");
+  ASSERT_NE(d, nullptr);
+  const auto walk = [&] {
+    std::vector<OBaseDataset*> seen;
+    for (OBaseDataset* r = d->GetFirstChild("Row"); r; r = d->GetNextChild(r, "Row")) seen.push_back(r);
+    for (OBaseDataset* a = d->GetFirstAttribute(); a; a = d->GetNextAttribute(a)) seen.push_back(a);
+    return seen;
+  };
+  const std::vector<OBaseDataset*> first = walk();
+  ASSERT_EQ(first.size(), 5u);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(walk(), first);
+  EXPECT_EQ(ds.GetFirstChild("D"), d);
+  EXPECT_EQ(first[1]->GetI("n", 0), 2);
+  EXPECT_EQ(Utf8(first[4]->GetName()), "b");
+}
+
 TEST(XmlDataset, NamedGetters) {
   OXmlDataset ds;
   ASSERT_TRUE(LoadText(ds,

@@ -79,6 +79,26 @@ TEST(SliderBarTest, DragFollowsThePointerAndEndsOnRelease) {
   EXPECT_EQ(s.animator->lastState, kSliderReleased);
 }
 
+// A range that does not start at 0: the track's start is the minimum, its
+// middle the middle of the range, whichever way the value is read.
+TEST(SliderBarTest, DraggingOverARangeFromTenToFiftyCountsFromTheMinimum) {
+  struct Step {
+    int x;
+    int value;
+    int thumb;
+  } steps[] = {{120, 30, 120}, {70, 20, 70}, {170, 40, 170}, {20, 10, 20}, {221, 50, 220}, {121, 30, 120}};
+  Slider s;
+  s.slider.SetRange(10, 50);
+  s.slider.SetTrackBarStyle(1);  // the thumb goes where the value is
+  ASSERT_EQ(s.slider.OnLButtonDown(steps[0].x, 5), 1);
+  for (const Step& step : steps) {
+    s.slider.OnMouseMove(step.x, 5);
+    EXPECT_EQ(s.slider.GetPosition(), step.value) << step.x;
+    EXPECT_EQ(s.animator->thumbX, step.thumb) << step.x;
+  }
+  EXPECT_EQ(s.slider.OnLButtonUp(121, 5), 1);
+}
+
 TEST(SliderBarTest, FixedPositionSnapsTheThumbOnRelease) {
   Slider s;
   s.slider.SetFixedPosition(1);

@@ -253,7 +253,9 @@ TEST_F(TextEditTest, ClickPlacesTheCaretBetweenCharacters) {
   EXPECT_EQ(look->GetCursor(), 1);
 }
 
-TEST_F(TextEditTest, EnterTellsTheOwnerAndPostsTheCommand) {
+// The owner (a dialog or group) posts the command with the event; an edit
+// without one posts it itself. Either way it is posted once.
+TEST_F(TextEditTest, EnterTellsTheOwnerOrElsePostsTheCommandItself) {
   GTextEdit* edit = MakeFocused();
   edit->SetCommandA("cmClose");
   edit->SetChangeCommand(WString("cmClose"));
@@ -261,6 +263,9 @@ TEST_F(TextEditTest, EnterTellsTheOwnerAndPostsTheCommand) {
   EXPECT_EQ(Invoker().GetQueueCount(), 2u);
   EXPECT_EQ(edit->OnKeyDown(vk::Return), 1);
   EXPECT_EQ(owner.events.back(), "event");
+  EXPECT_EQ(Invoker().GetQueueCount(), 2u);
+  edit->SetOwnerListener(nullptr);
+  EXPECT_EQ(edit->OnKeyDown(vk::Return), 1);
   EXPECT_EQ(Invoker().GetQueueCount(), 3u);
 }
 

@@ -469,6 +469,26 @@ struct EngineFixture : ::testing::Test {
   std::vector<OClip*> movers;
 };
 
+// The clip's owner prepares it and the engine prepares self-drawing clips
+// again before its change test: a turned, prerendered clip is rendered once.
+TEST_F(EngineFixture, APrerenderedClipPreparedByItsOwnerIsNotRenderedAgainByTheEngine) {
+  Frame(true);
+  TestClip* clip = rotated[3];  // prerendered, turned
+  ASSERT_EQ(clip->prerender, 1);
+  clip->angle += 10;
+  clip->Draw();
+  ASSERT_NE(clip->GetOwnBitmap(), nullptr);
+  const OBitmap& own = *clip->GetOwnBitmap();
+  const int cx = (clip->bounds.right - clip->bounds.left) / 2, cy = (clip->bounds.bottom - clip->bounds.top) / 2;
+  uint8_t* centre = own.GetBits() + cy * own.GetPitch() + cx * 3;
+  centre[0] ^= 0x5A;  // a mark that a second render would overwrite
+  const uint8_t marked = centre[0];
+  ORect r(0, 0, kW - 1, kH - 1);
+  engine.DrawDirty(r, 0, 0);
+  ASSERT_EQ(clip->GetOwnBitmap(), &own);
+  EXPECT_EQ(centre[0], marked);
+}
+
 TEST_F(EngineFixture, PartialRedrawsGiveTheWholeScene) {
   Frame(true);
   Compose();

@@ -27,10 +27,10 @@ constexpr uint32_t kBackground = 0x00102030;
 
 class OnePictureEngine : public OEngine {
  public:
-  std::unique_ptr<OBitmap> picture;
+  OBitmap* picture = nullptr;  // the test's own
 
  protected:
-  OBitmap* GetPicture(int32_t index) const override { return index == 0 ? picture.get() : nullptr; }
+  OBitmap* GetPicture(int32_t index) const override { return index == 0 ? picture : nullptr; }
 };
 
 // A palette picture with a transparency plane when asked: indexes and plane
@@ -67,29 +67,28 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class OneBytePicture : public ::testing::TestWithParam<Case> {};
 
-TEST_P(OneBytePicture, ColourKindsDrawThePaletteCounterpartWithinThePlane) {
-  const Case& c = GetParam();
-  constexpr uint8_t kOpacity = 150;
+// Draws the picture as one clip of the given kind over the background and
+// returns the frame; x and y receive where the engine placed it.
+std::unique_ptr<OSysBitmap> DrawOneClip(OBitmap* picture, uint8_t clipKind, bool subPixel, uint8_t opacity,
+                                        int16_t& x, int16_t& y) {
   constexpr int kX = 9, kY = 7;
   OClipArray clips{NUM_CLIPS};
   ORectArray dirty{NUM_RECTS};
   OnePictureEngine engine;
-  // Wide enough that reading three bytes a pixel would leave the plane.
-  engine.picture.reset(MakeOneBytePicture(c.pictureKind, 33, 21));
+  engine.picture = picture;
   std::unique_ptr<OSysBitmap> target(CreateSysBitmap(kW, kH, 24));
-  std::unique_ptr<OSysBitmap> reference(CreateSysBitmap(kW, kH, 24));
   engine.Init(nullptr, nullptr, &clips, &dirty);
   engine.SetTarget(target.get());
   engine.SetBackgroundColour(kBackground);
   engine.SetClearBackground(1);
   OClip clip;
   clip.visible = 1;
-  clip.kind = c.clipKind;
-  clip.opacity = kOpacity;
+  clip.kind = clipKind;
+  clip.opacity = opacity;
   clip.frame = 0;
-  clip.subPixel = c.subPixel ? 1 : 0;
-  clip.x = kX * 256 + (c.subPixel ? 77 : 0);
-  clip.y = kY * 256 + (c.subPixel ? 130 : 0);
+  clip.subPixel = subPixel ? 1 : 0;
+  clip.x = kX * 256 + (subPixel ? 77 : 0);
+  clip.y = kY * 256 + (subPixel ? 130 : 0);
   engine.AddClip(&clip);
   {
     OSysBitmapLock lock(*target);
@@ -97,19 +96,40 @@ TEST_P(OneBytePicture, ColourKindsDrawThePaletteCounterpartWithinThePlane) {
   }
   ORect r;
   engine.DrawDirty(r, 0, 0);
+  x = clip.screenRect.left;
+  y = clip.screenRect.top;
+  engine.RemoveClip(&clip);
+  return target;
+}
 
+// Frames that differ row by row.
+int RowsDiffering(const OSysBitmap& a, const OSysBitmap& b) {
+  int differ = 0;
+  for (int yy = 0; yy < kH; ++yy) differ += std::memcmp(a.bits + yy * a.stride, b.bits + yy * b.stride, kW * 3) != 0;
+  return differ;
+}
+
+std::unique_ptr<OSysBitmap> Background() {
+  std::unique_ptr<OSysBitmap> frame(CreateSysBitmap(kW, kH, 24));
+  OSysBitmapLock lock(*frame);
+  FillRect(*frame, kBackground, ORect(0, 0, kW - 1, kH - 1));
+  return frame;
+}
+
+TEST_P(OneBytePicture, ColourKindsDrawThePaletteCounterpartWithinThePlane) {
+  const Case& c = GetParam();
+  constexpr uint8_t kOpacity = 150;
+  // Wide enough that reading three bytes a pixel would leave the plane.
+  std::unique_ptr<OBitmap> picture(MakeOneBytePicture(c.pictureKind, 33, 21));
+  int16_t x = 0, y = 0;
+  const auto target = DrawOneClip(picture.get(), c.clipKind, c.subPixel, kOpacity, x, y);
+  const auto reference = Background();
   {
     OSysBitmapLock lock(*reference);
-    FillRect(*reference, kBackground, ORect(0, 0, kW - 1, kH - 1));
-    const int16_t x = clip.screenRect.left, y = clip.screenRect.top;
-    if (c.plain) c.plain(*reference, *engine.picture, x, y, nullptr);
-    if (c.alpha) c.alpha(*reference, *engine.picture, x, y, kOpacity, nullptr);
+    if (c.plain) c.plain(*reference, *picture, x, y, nullptr);
+    if (c.alpha) c.alpha(*reference, *picture, x, y, kOpacity, nullptr);
   }
-  int differ = 0;
-  for (int yy = 0; yy < kH; ++yy)
-    differ += std::memcmp(target->bits + yy * target->stride, reference->bits + yy * reference->stride, kW * 3) != 0;
-  EXPECT_EQ(differ, 0);
-  engine.RemoveClip(&clip);
+  EXPECT_EQ(RowsDiffering(*target, *reference), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,5 +156,62 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"SubPixelMaskedAlphaOverIndexedMasked", kKindIndexedMasked, kKindMaskedAlpha, true,
                            nullptr, BlitIndexedMaskedAlpha}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A grey picture as the store makes it: one grey byte a pixel, rows the width
+// apart, and a transparency plane; neither plane has a byte to spare.
+OBitmap* MakeGreyPicture(int w, int h) {
+  const int n = w * h;
+  OBitmapPlane* grey = CreateBitmapPlane(static_cast<size_t>(n), nullptr);
+  OBitmapPlane* plane = CreateBitmapPlane(static_cast<size_t>(n), nullptr);
+  for (int i = 0; i < n; ++i) {
+    grey->data[i] = static_cast<uint8_t>(i * 11);
+    plane->data[i] = static_cast<uint8_t>(i % 4 == 0 ? 255 : i * 3);
+  }
+  return CreateBitmap(w, h, 0, kKindRamp, grey, plane);
+}
+
+using RampPlain = void (*)(OBitmap&, const OBitmap&, int16_t, int16_t, const uint32_t*, const ORect*);
+using RampAlpha = void (*)(OBitmap&, const OBitmap&, int16_t, int16_t, const uint32_t*, uint8_t, const ORect*);
+
+struct GreyCase {
+  const char* name;
+  uint8_t clipKind;
+  bool subPixel;
+  RampPlain plain;  // the ramp blend the picture is drawn with, through greys
+  RampAlpha alpha;
+};
+
+void PrintTo(const GreyCase& c, std::ostream* os) { *os << c.name; }
+
+class GreyPicture : public ::testing::TestWithParam<GreyCase> {};
+
+// The looks of labels and check boxes ask for masked drawing with opacity
+// whatever picture the screen names; a grey one shows its grey levels.
+TEST_P(GreyPicture, ColourKindsDrawTheGreyLevelsWithinThePlane) {
+  const GreyCase& c = GetParam();
+  constexpr uint8_t kOpacity = 200;
+  std::unique_ptr<OBitmap> picture(MakeGreyPicture(31, 19));
+  int16_t x = 0, y = 0;
+  const auto target = DrawOneClip(picture.get(), c.clipKind, c.subPixel, kOpacity, x, y);
+  std::vector<uint32_t> greys(256);
+  for (uint32_t i = 0; i < greys.size(); ++i) greys[i] = i * 0x010101u;
+  const auto reference = Background();
+  {
+    OSysBitmapLock lock(*reference);
+    if (c.plain) c.plain(*reference, *picture, x, y, greys.data(), nullptr);
+    if (c.alpha) c.alpha(*reference, *picture, x, y, greys.data(), kOpacity, nullptr);
+  }
+  EXPECT_EQ(RowsDiffering(*target, *reference), 0);
+  EXPECT_GT(RowsDiffering(*target, *Background()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineDraw, GreyPicture,
+    ::testing::Values(GreyCase{"MaskedAlpha", kKindMaskedAlpha, false, nullptr, BlitRampAlpha},
+                      GreyCase{"SubPixelMaskedAlpha", kKindMaskedAlpha, true, nullptr, BlitRampAlpha},
+                      GreyCase{"Alpha", kKindAlpha, false, nullptr, BlitRampAlpha},
+                      GreyCase{"Masked", kKindMasked, false, BlitRamp, nullptr},
+                      GreyCase{"Copy", kKindCopy, false, BlitRamp, nullptr}),
+    [](const ::testing::TestParamInfo<GreyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -183,6 +183,59 @@ TEST_F(GameAnimators, TheParticleLookStartsAndEndsItsEffect) {
   EXPECT_FALSE(fx->IsEffectRunning());
 }
 
+// Hovering a particle button runs its effect along the caption, centred on
+// it; each button holds a performer only while its effect runs, so two buttons
+// of one effect never steer or end each other's.
+TEST_F(GameAnimators, ParticleButtonsRunTheirEffectUnderTheCaptionAndEachOnlyItsOwn) {
+  const char* cfg = "ID = SCR_BTN\npFX_ID = 3\nFontname = Normal16\nCaption = BACK\npos_x = 100\npos_y = 200\n";
+  std::unique_ptr<GCAnimator> a = Make("G_PRT_ButtonAnimator", cfg);
+  std::unique_ptr<GCAnimator> b = Make("G_PRT_ButtonAnimator", cfg);
+  auto* first = dynamic_cast<G_PRT_ButtonAnimator*>(a.get());
+  auto* second = dynamic_cast<G_PRT_ButtonAnimator*>(b.get());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->GetPerformer(), nullptr);  // nothing held before a hover
+
+  first->SetState(kButtonLookEnter);
+  GParticlesPerformer* effect = first->GetPerformer();
+  ASSERT_NE(effect, nullptr);
+  ASSERT_NE(first->GetCaption(), nullptr);
+  const int w = first->GetCaption()->GetWidth();
+  ASSERT_GT(w, 0);
+  ASSERT_NE(first->GetRect().right - first->GetRect().left + 1, w);
+  EXPECT_EQ(effect->GetEmitX(), 100 + w / 2 + 10);
+  EXPECT_TRUE(effect->IsEmitting());
+
+  // The pointer moves on to the second button: the first lets its effect go.
+  first->SetState(kButtonLookLeave);
+  EXPECT_EQ(first->GetPerformer(), nullptr);
+  second->SetState(kButtonLookEnter);
+  ASSERT_NE(second->GetPerformer(), nullptr);
+  EXPECT_TRUE(second->GetPerformer()->IsEmitting());
+  first->SetState(kButtonLookHide);
+  first->SetState(kButtonLookDisabled);
+  EXPECT_TRUE(second->GetPerformer()->IsEmitting());
+}
+
+TEST_F(GameAnimators, AParticleLookThatEndedItsEffectNeverMovesTheNextUsersOne) {
+  std::unique_ptr<GCAnimator> a = Make("GSt_P_FX_Animator", "pFX_ID = 0\npos_x = 100\npos_y = 120\n");
+  std::unique_ptr<GCAnimator> b = Make("GSt_P_FX_Animator", "pFX_ID = 0\npos_x = 300\npos_y = 50\n");
+  auto* first = dynamic_cast<GSt_P_FX_Animator*>(a.get());
+  auto* second = dynamic_cast<GSt_P_FX_Animator*>(b.get());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->SetEffectActive(true);
+  first->SetEffectActive(false);
+  EXPECT_EQ(first->GetPerformer(), nullptr);
+  second->SetEffectActive(true);
+  ASSERT_NE(second->GetPerformer(), nullptr);
+  first->SetEffectActive(true);
+  EXPECT_NE(first->GetPerformer(), second->GetPerformer());
+  EXPECT_EQ(second->GetPerformer()->GetEmitX(), 300);
+  first->SetEffectActive(false);
+  EXPECT_TRUE(second->IsEffectRunning());
+}
+
 TEST(MapUserData, StagePolygonsDefaultTo291And103AndReadTheirKeys) {
   CfgNode node;
   std::string text =

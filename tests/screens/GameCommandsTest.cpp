@@ -10,6 +10,7 @@
 
 #include "FreshHome.h"
 #include "audio/GMusicManager.h"
+#include "engine/OGraphicsResources.h"
 #include "game/GGame.h"
 #include "app/OXmlDataset.h"
 #include "game/GGameResources.h"
@@ -352,6 +353,18 @@ TEST_F(GameCommands, FactoryReportsWhatItCannotMake) {
   EXPECT_STREQ(factory->GetErrorText(), "");
 }
 
+// The interface pictures take indexes 1100 to 2099; loading them again leaves
+// the picture after them (here one of the game's) where it is.
+TEST_F(GameCommands, LoadingTheInterfacePicturesKeepsThePictureAfterThem) {
+  OGraphicsResources* store = g->GetGraphicsResources();
+  ASSERT_GT(store->GetStoredCount(), 2100);
+  ASSERT_EQ(store->ReloadRange("800x600/GAME", 2100, 2100), 1);
+  ASSERT_NE(store->GetBitmap(2100), nullptr);
+  EXPECT_EQ(Run("cmLoadResources", nullptr, "INTERFACE"), 1);
+  EXPECT_NE(store->GetBitmap(2100), nullptr);
+  EXPECT_NE(store->GetBitmap(1100), nullptr);
+}
+
 // The start-up gives the game resources the picture store and the sound
 // table; a running game gives them its level loader, and takes it back when
 // it goes.
@@ -366,6 +379,20 @@ TEST_F(GameCommands, GameResourcesFollowTheStartUpAndTheRunningGame) {
   EXPECT_EQ(Run("cmCloseDialog"), 1);
   EXPECT_EQ(g->GetGame(), nullptr);
   EXPECT_EQ(resources->GetLevelLoader(), nullptr);
+}
+
+// F7 (with the developer keys) reloads the start-up options and with them the
+// dictionary; the running game's bonus texts are read from the new one.
+TEST_F(GameCommands, ReloadingTheStartUpOptionsKeepsTheBonusTextsOfTheRunningGame) {
+  GGame* game = PlayAt(0);
+  ASSERT_NE(game, nullptr);
+  GLevelLoader* loader = game->GetLevelLoader();
+  int level = 0;
+  while (level < 64 && loader->GetLevelObjectType(level, false) == GLevelLoader::kNoObjectType) ++level;
+  ASSERT_LT(level, 64) << "the sample dictionary presents no object";
+  const uint16_t type = loader->GetLevelObjectType(level, false);
+  ASSERT_TRUE(g->GetGameHost()->ReloadStartUpOptions());
+  EXPECT_EQ(loader->GetLevelObjectType(level, false), type);
 }
 
 // The object a level introduces is presented once per player: the hint
