@@ -106,7 +106,11 @@ void GVGun::Layout() {
     a += 20;
     b += 20;
   }
-  for (size_t i = shown; i < queue_->size(); ++i) {
+  HideUnshown();
+}
+
+void GVGun::HideUnshown() {
+  for (size_t i = kShown; i < queue_->size(); ++i) {
     GVCube* v = VisualOf((*queue_)[i]);
     if (v && v->GetClip()) v->GetClip()->visible = 0;
     if (v && v->GetShadowClip()) v->GetShadowClip()->visible = 0;
@@ -121,16 +125,10 @@ void GVGun::RebuildClips() {
   for (GCube* c : *queue_)
     if (GVCube* v = VisualOf(c)) v->UseRotatingClips();
   Layout();
-  for (size_t i = 0; i < queue_->size(); ++i) {
+  for (size_t i = 0; i < queue_->size(); ++i)
     if (GVCube* v = VisualOf((*queue_)[i])) v->SetVisualState(i == 0 && state_ != kVGunShooting ? 10 : 11);
-    if (i >= kShown) continue;
-  }
-  // The visible ones show again after state 11 hid them.
-  const size_t shown = std::min<size_t>(queue_->size(), kShown);
-  for (size_t i = 0; i < shown; ++i) {
-    GVCube* v = VisualOf((*queue_)[i]);
-    if (v && v->GetClip() && v->GetClip()->frame >= 0) v->GetClip()->visible = 1;
-  }
+  // A waiting cube shows its picture; only the first three are in sight.
+  HideUnshown();
 }
 
 void GVGun::SetHover(int flag) {
