@@ -110,7 +110,8 @@ void GVGun::Layout() {
 }
 
 void GVGun::HideUnshown() {
-  for (size_t i = kShown; i < queue_->size(); ++i) {
+  // Without the hover the cubes past the two it fades go out of sight with them.
+  for (size_t i = hover_ ? kShown : 2; i < queue_->size(); ++i) {
     GVCube* v = VisualOf((*queue_)[i]);
     if (v && v->GetClip()) v->GetClip()->visible = 0;
     if (v && v->GetShadowClip()) v->GetShadowClip()->visible = 0;
@@ -138,6 +139,9 @@ void GVGun::SetHover(int flag) {
   if (!queue_) return;
   for (size_t i = 0; i < queue_->size() && i < 2; ++i)
     (*queue_)[i]->SetState(flag ? kCubeAppearing : kCubeDisappearing);
+  if (flag && queue_->size() > 2)
+    if (GVCube* v = VisualOf((*queue_)[2])) v->SetVisualState(11);
+  HideUnshown();
 }
 
 void GVGun::SetState(int state) {

@@ -71,7 +71,7 @@ class GVGun : public GGunVisual {
 
  private:
   GCube* Front() const;
-  // The cubes past the third wait unseen.
+  // The cubes past those in sight wait unseen.
   void HideUnshown();
 
   int state_ = kVGunReady;

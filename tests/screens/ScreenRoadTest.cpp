@@ -1264,12 +1264,13 @@ TEST_F(LauncherPlay, AReturningCubeLandsInFrontAndItsTargetsFlash) {
 }
 
 // Cubes that run off the board fly back in front of the launcher's queue. The
-// two after the front cube wait in sight beside the pointer, in their colours;
-// any further one waits unseen.
+// two after the front cube wait in sight beside the pointer, in their colours,
+// and step aside with the launcher for the hint; any further one waits unseen.
 TEST_F(LauncherPlay, TwoCubesWaitInSightBehindTheFrontAndNoMore) {
   SavePlayer();
   Start();
-  std::vector<QueuedLook> three, four;
+  std::vector<QueuedLook> three, inHint, afterHint, four;
+  int hintFrames = 0;
   auto queued = [&](size_t n) { return BoardReady() && Gun()->Flights().empty() && Gun()->Queue().size() == n; };
   // Along the third row nothing stops a cube before the reversed way on the far side.
   std::vector<Step> steps = ToTheBoard();
@@ -1279,6 +1280,15 @@ TEST_F(LauncherPlay, TwoCubesWaitInSightBehindTheFrontAndNoMore) {
       {"MainForm", [&] { return queued(3); }, [&] { MovePointer(420, 370); }},
       {"MainForm", [&] { return queued(3); }, [&] {
          three = Behind();
+         ClickFormControl("btnHint");
+       }},
+      // The launcher steps aside for the hint, and comes back.
+      {"MainForm", [&] { return Game()->GetLogicalSpace()->GetState() == kGameHint && ++hintFrames > 2; }, [&] {
+         inHint = Behind();
+         RightClick(420, 370);
+       }},
+      {"MainForm", [&] { return queued(3); }, [&] {
+         afterHint = Behind();
          ClickCell(0, 2);
        }},
       // The next cube goes the same way while the last one is still flying back.
@@ -1295,4 +1305,9 @@ TEST_F(LauncherPlay, TwoCubesWaitInSightBehindTheFrontAndNoMore) {
       EXPECT_TRUE((*looks)[i].inPlace) << looks->size() + 1 << " queued, cube " << i + 2;
     }
   EXPECT_FALSE(four[2].seen);
+  // The third cube leaves and returns with the launcher.
+  ASSERT_EQ(inHint.size(), 2u);
+  ASSERT_EQ(afterHint.size(), 2u);
+  EXPECT_FALSE(inHint[1].seen);
+  EXPECT_TRUE(afterHint[1].drawn && afterHint[1].inPlace);
 }
