@@ -585,6 +585,18 @@ void GVCube::SetVisualState(int state) {
       if (clip_) clip_->visible = 1;
       break;
     case 11:
+      // Waiting in the launcher behind the front cube: its own picture, whole
+      // and still, so the player sees the colours coming next. A cube gone
+      // from the board, or one that has just faded out of the launcher, stays hidden.
+      if (rotating_ && previous != 1) {
+        LoadVisual(1);
+        animator_.Reset(1);
+        if (clip_) {
+          clip_->opacity = 255;
+          clip_->visible = 1;
+        }
+        break;
+      }
       if (clip_) clip_->visible = 0;
       if (shadow_) shadow_->visible = 0;
       PlayLabel("stDisappearEnd");

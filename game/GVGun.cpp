@@ -106,7 +106,12 @@ void GVGun::Layout() {
     a += 20;
     b += 20;
   }
-  for (size_t i = shown; i < queue_->size(); ++i) {
+  HideUnshown();
+}
+
+void GVGun::HideUnshown() {
+  // Without the hover the cubes past the two it fades go out of sight with them.
+  for (size_t i = hover_ ? kShown : 2; i < queue_->size(); ++i) {
     GVCube* v = VisualOf((*queue_)[i]);
     if (v && v->GetClip()) v->GetClip()->visible = 0;
     if (v && v->GetShadowClip()) v->GetShadowClip()->visible = 0;
@@ -121,16 +126,10 @@ void GVGun::RebuildClips() {
   for (GCube* c : *queue_)
     if (GVCube* v = VisualOf(c)) v->UseRotatingClips();
   Layout();
-  for (size_t i = 0; i < queue_->size(); ++i) {
+  for (size_t i = 0; i < queue_->size(); ++i)
     if (GVCube* v = VisualOf((*queue_)[i])) v->SetVisualState(i == 0 && state_ != kVGunShooting ? 10 : 11);
-    if (i >= kShown) continue;
-  }
-  // The visible ones show again after state 11 hid them.
-  const size_t shown = std::min<size_t>(queue_->size(), kShown);
-  for (size_t i = 0; i < shown; ++i) {
-    GVCube* v = VisualOf((*queue_)[i]);
-    if (v && v->GetClip() && v->GetClip()->frame >= 0) v->GetClip()->visible = 1;
-  }
+  // A waiting cube shows its picture; only the first three are in sight.
+  HideUnshown();
 }
 
 void GVGun::SetHover(int flag) {
@@ -140,6 +139,9 @@ void GVGun::SetHover(int flag) {
   if (!queue_) return;
   for (size_t i = 0; i < queue_->size() && i < 2; ++i)
     (*queue_)[i]->SetState(flag ? kCubeAppearing : kCubeDisappearing);
+  if (flag && queue_->size() > 2)
+    if (GVCube* v = VisualOf((*queue_)[2])) v->SetVisualState(11);
+  HideUnshown();
 }
 
 void GVGun::SetState(int state) {

@@ -71,6 +71,8 @@ class GVGun : public GGunVisual {
 
  private:
   GCube* Front() const;
+  // The cubes past those in sight wait unseen.
+  void HideUnshown();
 
   int state_ = kVGunReady;
   float frontX_ = 0, frontY_ = 0;

@@ -1068,13 +1068,18 @@ TEST_F(ScreenRoad, FlyingPointsLeaveNoGhostWhereTheyEnd) {
 
 namespace {
 
-// The launcher's front cube as the player saw it in the last drawn frame.
-struct FrontLook {
-  bool drawn = false;      // at full strength, in the picture of its colour
-  bool atPointer = false;  // standing on the pointer
+// A cube of the launcher's queue as the player saw it in the last drawn frame.
+struct QueuedLook {
+  bool seen = false;     // drawn at all
+  bool drawn = false;    // at full strength, in the picture of its colour
+  bool inPlace = false;  // standing where the launcher puts it beside the pointer
   int32_t colour = -1;
   const GCube* cube = nullptr;
 };
+
+// Where the cubes behind the front one stand, from the pointer.
+constexpr int kBehindX[] = {47, 67};
+constexpr int kBehindY[] = {46, 66};
 
 struct LauncherMode {
   const char* name;
@@ -1086,11 +1091,12 @@ struct LauncherMode {
 class LauncherPlay : public ScreenRoad {
  protected:
   GGun* Gun() const { return Game()->GetLogicalSpace()->GetGun(); }
-  FrontLook Front() const {
-    FrontLook look;
+  // The queue's cube at `index`, expected at (dx, dy) from the pointer.
+  QueuedLook Queued(size_t index, int dx, int dy) const {
+    QueuedLook look;
     GGun* gun = Gun();
-    if (!gun || gun->Queue().empty()) return look;
-    look.cube = gun->Queue().front();
+    if (!gun || gun->Queue().size() <= index) return look;
+    look.cube = gun->Queue()[index];
     look.colour = look.cube->GetColour();
     auto* v = dynamic_cast<GVCube*>(look.cube->GetTwin());
     auto* launcher = dynamic_cast<GVGun*>(gun->GetVisual());
@@ -1101,14 +1107,23 @@ class LauncherPlay : public ScreenRoad {
     const bool ball = look.cube->GetKind() == kCubeSpherical;
     const int picture = ball ? res->GetSphericCube(look.colour) : res->GetGenericCube(look.colour);
     const int shown = (clip->lastFrame >> 8) - picture;
+    look.seen = clip->shownAtLastDraw;
     look.drawn = clip->shownAtLastDraw && clip->lastOpacity >= 200 && shown >= 0 && shown < (ball ? 24 : 4);
-    // A launcher cube's clip stands on its centre, half a cell below and right of the pointer.
+    // A launcher cube's clip stands on its centre, half a cell below and right of its place.
     int px = 0, py = 0;
     launcher->GetPointer(px, py);
-    const int cx = px + GVisualSpace::kCellSize / 2, cy = py + GVisualSpace::kCellSize / 2;
+    const int cx = px + dx + GVisualSpace::kCellSize / 2, cy = py + dy + GVisualSpace::kCellSize / 2;
     const ORect& r = clip->lastScreenRect;
-    look.atPointer = cx >= r.left && cx <= r.right && cy >= r.top && cy <= r.bottom;
+    look.inPlace = cx >= r.left && cx <= r.right && cy >= r.top && cy <= r.bottom;
     return look;
+  }
+  QueuedLook Front() const { return Queued(0, 0, 0); }
+  // The cubes waiting behind the front one, as far as the queue goes.
+  std::vector<QueuedLook> Behind() const {
+    std::vector<QueuedLook> looks;
+    for (size_t i = 1; i < Gun()->Queue().size(); ++i)
+      looks.push_back(i <= 2 ? Queued(i, kBehindX[i - 1], kBehindY[i - 1]) : Queued(i, 0, 0));
+    return looks;
   }
   const GCube* Second() const { return Gun()->Queue().size() > 1 ? Gun()->Queue()[1] : nullptr; }
   static void MovePointer(int x, int y) { hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, x, y)); }
@@ -1138,13 +1153,18 @@ class LauncherPlay : public ScreenRoad {
 class LauncherAfterShots : public LauncherPlay, public ::testing::WithParamInterface<LauncherMode> {};
 
 // After every shot the launcher stands at the pointer again with the next
-// cube in front, in its colour, wherever the pointer rests over the board.
+// cube in front, in its colour, wherever the pointer rests over the board;
+// the cube after it waits in sight beside it, from the level's start on.
 TEST_P(LauncherAfterShots, TheNextCubeFollowsThePointer) {
   SavePlayer();
   Start();
-  FrontLook first;
-  std::vector<FrontLook> after;
+  std::vector<QueuedLook> fronts;
+  std::vector<std::vector<QueuedLook>> behind;
   std::vector<const GCube*> next;
+  auto look = [&] {
+    fronts.push_back(Front());
+    behind.push_back(Behind());
+  };
   // Along the fifth row from either side: the cube stops short of the steel block.
   auto shoot = [&](int column) {
     next.push_back(Second());
@@ -1154,24 +1174,28 @@ TEST_P(LauncherAfterShots, TheNextCubeFollowsThePointer) {
   steps.insert(steps.end(), {
       {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 330); }},
       {"MainForm", [&] { return BoardReady(); }, [&] {
-         first = Front();
+         look();
          shoot(0);
        }},
       {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(420, 370); }},
       {"MainForm", [&] { return BoardReady(); }, [&] {
-         after.push_back(Front());
+         look();
          shoot(12);
        }},
       {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(380, 450); }},
-      {"MainForm", [&] { return BoardReady(); }, [&] { after.push_back(Front()); }},
+      {"MainForm", [&] { return BoardReady(); }, look},
   });
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
-  EXPECT_TRUE(first.drawn && first.atPointer);
-  ASSERT_EQ(after.size(), 2u);
-  for (size_t shot = 0; shot < after.size(); ++shot) {
-    EXPECT_TRUE(after[shot].drawn) << "after shot " << shot + 1;
-    EXPECT_TRUE(after[shot].atPointer) << "after shot " << shot + 1;
-    EXPECT_EQ(after[shot].cube, next[shot]) << "after shot " << shot + 1;
+  ASSERT_EQ(fronts.size(), 3u);
+  for (size_t shot = 0; shot < fronts.size(); ++shot) {
+    EXPECT_TRUE(fronts[shot].drawn) << "after shot " << shot;
+    EXPECT_TRUE(fronts[shot].inPlace) << "after shot " << shot;
+    if (shot > 0) {
+      EXPECT_EQ(fronts[shot].cube, next[shot - 1]) << "after shot " << shot;
+    }
+    ASSERT_EQ(behind[shot].size(), 1u) << "after shot " << shot;
+    EXPECT_TRUE(behind[shot][0].drawn) << "after shot " << shot;
+    EXPECT_TRUE(behind[shot][0].inPlace) << "after shot " << shot;
   }
 }
 
@@ -1187,7 +1211,7 @@ TEST_F(LauncherPlay, ARightClickOverTheBoardSwapsTheCubes) {
   SaveProgress(2, 2);  // a level of three colours, where the first two cubes differ
   Start();
   ASSERT_TRUE(ToTheSavedLevel()) << TopName();
-  FrontLook before, swapped;
+  QueuedLook before, swapped;
   const GCube* second = nullptr;
   const GCube* fired = nullptr;
   std::vector<Step> steps = {
@@ -1210,7 +1234,7 @@ TEST_F(LauncherPlay, ARightClickOverTheBoardSwapsTheCubes) {
   ASSERT_NE(before.colour, second->GetColour());
   EXPECT_EQ(swapped.cube, second);
   EXPECT_EQ(swapped.colour, second->GetColour());
-  EXPECT_TRUE(swapped.drawn && swapped.atPointer);
+  EXPECT_TRUE(swapped.drawn && swapped.inPlace);
   EXPECT_EQ(fired, second);
   EXPECT_EQ(Front().cube, before.cube);
 }
@@ -1223,7 +1247,7 @@ TEST_F(LauncherPlay, AReturningCubeLandsInFrontAndItsTargetsFlash) {
   const GCube* shot = nullptr;
   int flights = 0, landings = 0, glowAtLanding = -1;
   const GCube* frontAtLanding = nullptr;
-  FrontLook after;
+  QueuedLook after;
   std::vector<Step> steps = ToTheBoard();
   steps.insert(steps.end(), {
       {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 330); }},
@@ -1254,7 +1278,56 @@ TEST_F(LauncherPlay, AReturningCubeLandsInFrontAndItsTargetsFlash) {
   // The blue target glows its flash.
   EXPECT_EQ(glowAtLanding, 6);
   EXPECT_EQ(after.cube, shot);
-  EXPECT_TRUE(after.drawn && after.atPointer);
+  EXPECT_TRUE(after.drawn && after.inPlace);
+}
+
+// Cubes that run off the board fly back in front of the launcher's queue. The
+// two after the front cube wait in sight beside the pointer, in their colours,
+// and step aside with the launcher for the hint; any further one waits unseen.
+TEST_F(LauncherPlay, TwoCubesWaitInSightBehindTheFrontAndNoMore) {
+  SavePlayer();
+  Start();
+  std::vector<QueuedLook> three, inHint, afterHint, four;
+  int hintFrames = 0;
+  auto queued = [&](size_t n) { return BoardReady() && Gun()->Flights().empty() && Gun()->Queue().size() == n; };
+  // Along the third row nothing stops a cube before the reversed way on the far side.
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {
+      {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 330); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] { ClickCell(0, 2); }},
+      {"MainForm", [&] { return queued(3); }, [&] { MovePointer(420, 370); }},
+      {"MainForm", [&] { return queued(3); }, [&] {
+         three = Behind();
+         ClickFormControl("btnHint");
+       }},
+      // The launcher steps aside for the hint, and comes back.
+      {"MainForm", [&] { return Game()->GetLogicalSpace()->GetState() == kGameHint && ++hintFrames > 2; }, [&] {
+         inHint = Behind();
+         RightClick(420, 370);
+       }},
+      {"MainForm", [&] { return queued(3); }, [&] {
+         afterHint = Behind();
+         ClickCell(0, 2);
+       }},
+      // The next cube goes the same way while the last one is still flying back.
+      {"MainForm", [&] { return BoardReady() && !Gun()->Flights().empty(); }, [&] { ClickCell(0, 2); }},
+      // Seen as the last one lands, the pointer at rest.
+      {"MainForm", [&] { return queued(4); }, [&] { four = Behind(); }},
+  });
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName() << " with " << Gun()->Queue().size() << " queued";
+  ASSERT_EQ(three.size(), 2u);
+  ASSERT_EQ(four.size(), 3u);
+  for (const std::vector<QueuedLook>* looks : {&three, &four})
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_TRUE((*looks)[i].drawn) << looks->size() + 1 << " queued, cube " << i + 2;
+      EXPECT_TRUE((*looks)[i].inPlace) << looks->size() + 1 << " queued, cube " << i + 2;
+    }
+  EXPECT_FALSE(four[2].seen);
+  // The third cube leaves and returns with the launcher.
+  ASSERT_EQ(inHint.size(), 2u);
+  ASSERT_EQ(afterHint.size(), 2u);
+  EXPECT_FALSE(inHint[1].seen);
+  EXPECT_TRUE(afterHint[1].drawn && afterHint[1].inPlace);
 }
 
 // Restart from the pause menu, in each kind of game: the player has shot a
