@@ -4,6 +4,8 @@
 // the main menu follows; saved options take effect at start-up.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 
 #include "FreshHome.h"
 #include "PlayerInput.h"
+#include "app/FileUtils.h"
 #include "app/KeyCodes.h"
 #include "audio/GMusicManager.h"
 #include "audio/GSoundManager.h"
@@ -197,6 +200,57 @@ TEST_F(NewPlayerWindow, ADamagedProfileOrTopScoreFileIsKeptBesideTheNewOne) {
     int told = 0;
     for (const hl::ShownBox& box : hl::ShownBoxes()) told += box.text.find(name) != std::string::npos ? 1 : 0;
     EXPECT_EQ(told, 1);
+    fs::remove_all(ProfileFolder());
+  }
+}
+
+TEST_F(NewPlayerWindow, AProfileOrTopScoreFileThatCannotBeReadIsToldAndNeverSavedOver) {
+  struct Case {
+    const char* name;
+    bool folder;  // a folder in place of the file; else opening it is refused
+    const char* reason;
+  };
+  // The scores first: the profile file is saved to set up the case, and a
+  // file once found unreadable is never saved over again in this process.
+  for (const Case c : {Case{"00009999.bin", false, "Permission denied"}, Case{"00000000.bin", false, "Permission denied"},
+                       Case{"00000000.bin", true, "Is a directory"}}) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.reason);
+    hl::Reset();
+    const fs::path file = ProfileFolder() / c.name;
+    std::string before;
+    if (c.folder) {
+      fs::create_directories(file);
+    } else {
+      // Ann's profile from an earlier run, then a file the game may not open
+      // (root reads any file whatever its mode, so the refusal is injected).
+      GOptions saved;
+      fs::create_directories(ProfileFolder());
+      ASSERT_TRUE(saved.AddProfile(WString("Ann")));
+      ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+      if (std::string(c.name) != "00000000.bin") fs::copy_file(ProfileFolder() / "00000000.bin", file);
+      std::ifstream in(file, std::ios::binary);
+      before.assign(std::istreambuf_iterator<char>(in), {});
+      SetOpenFaultHook([path = file.string()](const std::string& p) { return p == path ? EACCES : 0; });
+    }
+    {
+      GWindow window;
+      ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+      window.Show();
+      // The player closes the window, which saves the options.
+      hl::PushEventAt(hl::SimpleEvent(EventType::CloseRequest), hl::NowMs() + 200);
+      EXPECT_EQ(window.Run(), 0);
+    }
+    SetOpenFaultHook(nullptr);
+    int told = 0;
+    for (const hl::ShownBox& box : hl::ShownBoxes())
+      told += box.text.find(file.string()) != std::string::npos && box.text.find(c.reason) != std::string::npos;
+    EXPECT_EQ(told, 1);
+    if (c.folder) {
+      EXPECT_TRUE(fs::is_directory(file));
+    } else {
+      std::ifstream in(file, std::ios::binary);
+      EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == before) << "the file was replaced";
+    }
     fs::remove_all(ProfileFolder());
   }
 }
