@@ -182,11 +182,18 @@ TEST_F(NewPlayerWindow, SavedOptionsTakeEffectAtStartUp) {
 }
 
 TEST_F(NewPlayerWindow, ADamagedProfileOrTopScoreFileIsKeptBesideTheNewOne) {
-  for (const char* name : {"00000000.bin", "00009999.bin"}) {
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* name;
+    size_t size;  // a wrong size, or the right one with garbage in it
+  };
+  for (const Case c : {Case{"00000000.bin", 100}, Case{"00009999.bin", 100}, Case{"00000000.bin", 8160},
+                       Case{"00009999.bin", 1080}}) {
+    const char* name = c.name;
+    SCOPED_TRACE(std::string(name) + " " + std::to_string(c.size));
     hl::Reset();
     fs::create_directories(ProfileFolder());
-    const std::string damaged(100, '\x5A');
+    std::string damaged(c.size, '\0');
+    for (size_t i = 0; i < damaged.size(); ++i) damaged[i] = static_cast<char>(i * 37 + 11);
     std::ofstream(ProfileFolder() / name, std::ios::binary) << damaged;
     {
       GWindow window;
@@ -200,6 +207,10 @@ TEST_F(NewPlayerWindow, ADamagedProfileOrTopScoreFileIsKeptBesideTheNewOne) {
     int told = 0;
     for (const hl::ShownBox& box : hl::ShownBoxes()) told += box.text.find(name) != std::string::npos ? 1 : 0;
     EXPECT_EQ(told, 1);
+    // Nothing of the garbage came in: the game started as for a new player.
+    GOptions saved;
+    saved.Load(ProfileFolder().c_str());
+    EXPECT_EQ(saved.GetProfileCount(), 0);
     fs::remove_all(ProfileFolder());
   }
 }
