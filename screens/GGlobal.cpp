@@ -150,6 +150,14 @@ const char* GGlobal::BuildProfilesFolder() {
 
 int GGlobal::StartUp(GWndManager* window) {
   BuildProfilesFolder();
+  // Before the log opens: the running copy's log stays its own.
+  const FolderLock::Result locked = profilesLock_.Acquire(profilesFolder_);
+  if (locked == FolderLock::Result::Busy) {
+    ShowAlert("LanternDusk is already running with the player profiles in " + profilesFolder_ +
+              "! Only one copy can play at a time.");
+    AppExit(1);
+    return 0;
+  }
   auto* commands = new GCommandFactory;
   commands->SetGlobal(this);
   auto* states = new GDialogStateFactory;
@@ -194,6 +202,8 @@ int GGlobal::StartUp(GWndManager* window) {
   if (!levelList_.Load() && log) log->Error("Cannot load the level list %s", GLevelList::kFileName);
   if (levelList_.IsDamaged() && log)
     log->Error("The level list %s has lines without a valid stage", GLevelList::kFileName);
+  if (locked == FolderLock::Result::Failed && log)
+    log->Error("Cannot lock the profile folder %s: %s", profilesFolder_.c_str(), std::strerror(profilesLock_.GetError()));
   if (!soundTableLoaded_ && log) log->Error("Cannot load the sound table %s", kSoundTableFile);
   if (!musicListLoaded_ && log) log->Error("Cannot load the music list %s", kMusicListFile);
   LogLoadProblems();

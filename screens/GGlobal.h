@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FolderLock.h"
 #include "app/OXmlDataset.h"
 #include "app/WString.h"
 #include "engine/OSinTable.h"
@@ -139,4 +140,7 @@ class GGlobal : public GGlobalBase {
   WString languageSourcePath_;
   char languageFolder_[kLanguageFolderSize] = {};
   std::string profilesFolder_;
+  // Held while this copy plays: a second copy on the same profiles would save
+  // over this one's and write over its log.
+  FolderLock profilesLock_;
 };
