@@ -128,6 +128,18 @@ std::unique_ptr<char[]> LoadWholeFile(const char* name, size_t* outSize) {
   return buf;
 }
 
+std::string DescribeFileProblem(const char* name) {
+  const std::string path = FullDataPath(name);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "missing" : std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (!S_ISREG(st.st_mode)) return "not a file";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  return st.st_size == 0 ? "empty" : "";
+}
+
 int FileRead(FILE* file, void* buffer, size_t size) {
   if (!file) return 0;
   return static_cast<int>(std::fread(buffer, size, 1, file));

@@ -28,6 +28,12 @@ std::string FullDataPath(const char* name);
 // opened.
 std::unique_ptr<char[]> LoadWholeFile(const char* name, size_t* outSize);
 
+// Why a data file that did not load cannot be used, in words for the log and
+// the player: "missing", "a folder", "empty", the system's reason when it
+// cannot be opened; empty when it is a readable file with content (then its
+// content is what is wrong).
+std::string DescribeFileProblem(const char* name);
+
 // One block of the size from an open file: 1 when it was read whole, else 0.
 int FileRead(FILE* file, void* buffer, size_t size);
 

@@ -18,6 +18,7 @@
 #include "engine/OBitmap.h"
 #include "engine/OGraphicsResources.h"
 #include "gui/GBmpFontManager.h"
+#include "platform/Platform.h"
 #include "gui/GOldFontManager.h"
 #include "gui/GWndManager.h"
 #include "screens/GCommandFactory.h"
@@ -142,6 +143,16 @@ void GGlobal::OnScreenFileFailed(const WString& path) {
   AppExit(1);
 }
 
+void GGlobal::OnAnimationFailed(const std::string& file, const std::string& reason, bool essential) {
+  if (!animationProblems_.insert(file).second) return;
+  if (OLogFile* log = GetLog()) log->Error("Cannot load the animation %s: %s", file.c_str(), reason.c_str());
+  if (!essential) return;
+  // The game would wait for this animation for ever: say which file it is and
+  // end the ordinary way, which saves the player's options.
+  ShowAlert("The animation file " + file + " cannot be loaded (" + reason + ")! Please reinstall.");
+  platform::PostQuit(1);
+}
+
 const char* GGlobal::BuildProfilesFolder() {
   // The per-user data folder, or "PROFILES" in the data folder when it cannot be made.
   profilesFolder_ = ChooseProfileFolder(nullptr);
@@ -177,6 +188,10 @@ int GGlobal::StartUp(GWndManager* window) {
   // game gives them its level loader later.
   GGameResources::Instance()->Init(GetRandom(), GetGraphicsResources(), game_ ? game_->GetLevelLoader() : nullptr,
                                    soundManager_, options_);
+  GGameResources::Instance()->SetAnimationProblemHandler(
+      [this](const std::string& file, const std::string& reason, bool essential) {
+        OnAnimationFailed(file, reason, essential);
+      });
   GGameResources::Instance()->SetPresentedQuery([](GOptions* options, int index) {
     GPlayerState* state = options->GetCurrentPlayerState();
     return state ? state->GetPresentedFlag(index) : -2;

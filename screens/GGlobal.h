@@ -6,6 +6,7 @@
 // deletes it after every dialog.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/FolderLock.h"
@@ -143,4 +144,7 @@ class GGlobal : public GGlobalBase {
   // Held while this copy plays: a second copy on the same profiles would save
   // over this one's and write over its log.
   FolderLock profilesLock_;
+  // Animation files already reported: a cell reloads its animation often.
+  std::set<std::string> animationProblems_;
+  void OnAnimationFailed(const std::string& file, const std::string& reason, bool essential);
 };
