@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/Alert.h"
+#include "app/CfgNode.h"
 #include "app/AppMain.h"
 #include "app/FileUtils.h"
 #include "app/OLogFile.h"
@@ -78,6 +79,7 @@ int MusicVolumeOf(GOptions* options) {
 GGlobal::GGlobal() = default;
 
 GGlobal::~GGlobal() {
+  CfgNode::SetRangeReporter(nullptr);
   delete options_;
   options_ = nullptr;
   // The game resources live as long as the globals.
@@ -178,6 +180,11 @@ int GGlobal::StartUp(GWndManager* window) {
   const std::string logName = profilesFolder_ + "/" + kAppLogName;
   const int result = Init(window, commands, states, listeners, nullptr, logName.c_str());
   if (!result) return result;
+  // A number too big for 32 bits in a cfg file is refused; the log names where.
+  CfgNode::SetRangeReporter([this](const std::string& file, const char* key, const char* text) {
+    if (OLogFile* log = GetLog())
+      log->Error("%s: the number %s of %s is out of range; the default is used", file.c_str(), text, key);
+  });
   // Dialogs name their controls by class id; the registry must know them before the first dialog.
   RegisterControlClasses();
   RegisterControlClassesK();
