@@ -1,7 +1,11 @@
 // The cfg tree and its lookups by dotted path.
 #include "app/CfgNode.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "app/NumberText.h"
 #include "app/StrUtils.h"
@@ -39,7 +43,7 @@ CfgNode& CfgNodeArray::AppendNew() {
 CfgNode::CfgNode() : keyWord_(platform::TickCountMs()) {}
 
 CfgNode::CfgNode(const CfgNode& other)
-    : params_(other.params_), objects_(other.objects_), keyWord_(other.keyWord_) {}
+    : params_(other.params_), objects_(other.objects_), keyWord_(other.keyWord_), source_(other.source_) {}
 
 CfgNode& CfgNode::operator=(const CfgNode& other) {
   if (this != &other) {
@@ -48,6 +52,7 @@ CfgNode& CfgNode::operator=(const CfgNode& other) {
     params_.swap(params);
     objects_.swap(objects);
     keyWord_ = other.keyWord_;
+    source_ = other.source_;
   }
   return *this;
 }
@@ -121,7 +126,54 @@ bool StartsFloat(const char* t) {
 
 bool IsHexText(const char* t) { return t[0] == '0' && t[1] == 'x'; }
 
+// Whether the number the text starts with fits in 32 bits: a decimal within
+// the signed range, a hexadecimal of at most eight digits (0xFFFFFFFF is -1).
+bool FitsIn32Bits(const char* t) {
+  if (IsHexText(t)) {
+    const char* p = t + 2;
+    while (*p == '0') ++p;
+    int digits = 0;
+    for (; std::isxdigit(static_cast<unsigned char>(*p)); ++p) ++digits;
+    return digits <= 8;
+  }
+  const bool negative = *t == '-';
+  if (*t == '+' || *t == '-') ++t;
+  int64_t v = 0;
+  for (; *t >= '0' && *t <= '9'; ++t) {
+    v = v * 10 + (*t - '0');
+    if (v > static_cast<int64_t>(INT32_MAX) + 1) return false;
+  }
+  return negative || v <= INT32_MAX;
+}
+
+CfgNode::RangeReporter& Reporter() {
+  static CfgNode::RangeReporter reporter;
+  return reporter;
+}
+
+const std::string& NoSource() {
+  static const std::string none = "(cfg text)";
+  return none;
+}
+
 }  // namespace
+
+void CfgNode::SetRangeReporter(RangeReporter reporter) { Reporter() = std::move(reporter); }
+
+void CfgNode::SetSourceName(const std::string& name) {
+  const auto shared = std::make_shared<const std::string>(name);
+  // Iterative: a deep tree must not run the stack out.
+  std::vector<CfgNode*> open{this};
+  while (!open.empty()) {
+    CfgNode* node = open.back();
+    open.pop_back();
+    node->source_ = shared;
+    for (auto& entry : node->objects_)
+      for (size_t i = 0; i < entry.second.size(); ++i) open.push_back(&entry.second[i]);
+  }
+}
+
+const std::string& CfgNode::GetSourceName() const { return source_ ? *source_ : NoSource(); }
 
 int32_t CfgValueToInt(const char* text) {
   if (text == nullptr) return 0;
@@ -137,6 +189,12 @@ int32_t CfgNode::GetI(const char* path, int32_t def) const {
   CfgLastError = kCfgNoError;
   const char* t = Get(path, "");
   if (t[0] == 0 || !StartsInt(t)) CfgLastError = kCfgConversion;
+  if (CfgLastError == kCfgNoError && !FitsIn32Bits(t)) {
+    // Wrapped, it would be some other number, used as a position or a file number.
+    CfgLastError = kCfgConversion;
+    if (Reporter()) Reporter()(GetSourceName(), path, t);
+    return def;
+  }
   if (IsHexText(t)) {
     int32_t v = def;
     ScanHex(t, v);

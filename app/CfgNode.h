@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,6 +122,14 @@ class CfgNode {
   // Reads one token; 0, or 5, 12, 13.
   static uint32_t ReadName(char*& pos, char* end, char*& tokenBegin, char*& tokenEnd);
 
+  // The file this tree was read from, for messages; set on every node.
+  void SetSourceName(const std::string& name);
+  const std::string& GetSourceName() const;
+  // Hears every number that GetI refuses because it does not fit in 32 bits:
+  // the file, the key and the text. The default is used instead.
+  using RangeReporter = std::function<void(const std::string& file, const char* key, const char* text)>;
+  static void SetRangeReporter(RangeReporter reporter);
+
   // --- the tree ---
   void Clear();
   void AddValue(const char* name, const char* value);
@@ -194,6 +203,7 @@ class CfgNode {
   CfgParamMap params_;
   CfgObjectMap objects_;
   uint32_t keyWord_;
+  std::shared_ptr<const std::string> source_;
 };
 
 // The index-th object of the entry at pos; null at an end position or past the

@@ -295,6 +295,7 @@ bool CfgNode::LoadFile(const char* fileName) {
   }
   buffer[static_cast<size_t>(size)] = 0;
   uint32_t code = Parse(buffer.get(), buffer.get() + size);
+  SetSourceName(ResolveDataPath(fileName));
   CfgLastError = code;
   return code == kCfgNoError;
 }

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "app/Alert.h"
@@ -126,6 +128,18 @@ std::unique_ptr<char[]> LoadWholeFile(const char* name, size_t* outSize) {
   return buf;
 }
 
+std::string DescribeFileProblem(const char* name) {
+  const std::string path = FullDataPath(name);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "missing" : std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (!S_ISREG(st.st_mode)) return "not a file";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  return st.st_size == 0 ? "empty" : "";
+}
+
 int FileRead(FILE* file, void* buffer, size_t size) {
   if (!file) return 0;
   return static_cast<int>(std::fread(buffer, size, 1, file));
@@ -165,11 +179,14 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-size_t ReadUpTo(int fd, uint8_t* data, size_t size) {
+// error gets the read's error number, 0 when the end of the file stopped it.
+size_t ReadUpTo(int fd, uint8_t* data, size_t size, int& error) {
   size_t got = 0;
+  error = 0;
   while (got < size) {
     const ssize_t n = ::read(fd, data + got, size - got);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
@@ -285,7 +302,39 @@ std::string KeepBadCopy(const std::string& path) {
   return copy;
 }
 
+OpenFaultHook& OpenFaultSlot() {
+  static OpenFaultHook hook;
+  return hook;
+}
+
+// Files this run found but could not read: they may hold the player's only
+// copy of the profiles or scores, so no save of this run replaces them.
+std::set<std::string>& UnreadFiles() {
+  static std::set<std::string> files;
+  return files;
+}
+
+// Without blocking: a pipe in place of the file must not stop the game.
+int OpenForLoad(const std::string& path) {
+  if (OpenFaultSlot()) {
+    if (const int error = OpenFaultSlot()(path)) {
+      errno = error;
+      return -1;
+    }
+  }
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+bool RefuseUnreadable(const std::string& path, int error) {
+  UnreadFiles().insert(path);
+  ShowAlert("File " + path + " cannot be read: " + std::strerror(error) +
+            "!\nThe game leaves it as it is and does not save over it.");
+  return false;
+}
+
 }  // namespace
+
+void SetOpenFaultHook(OpenFaultHook hook) { OpenFaultSlot() = std::move(hook); }
 
 std::string BinFileName(int number, const char* subfolder) {
   char name[32];
@@ -297,6 +346,7 @@ std::string BinFileName(int number, const char* subfolder) {
 
 bool SaveBinFile(int number, const void* buffer, uint32_t size, const char* subfolder) {
   const std::string path = BinFileName(number, subfolder);
+  if (UnreadFiles().count(path)) return false;
   std::vector<uint8_t> scrambled(size);
   if (size) ScrambleBytes(const_cast<void*>(buffer), scrambled.data(), size, number);
   bool created = false;
@@ -307,36 +357,56 @@ bool SaveBinFile(int number, const void* buffer, uint32_t size, const char* subf
   return ok;
 }
 
-bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder) {
+bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder, const BinFileCheck& check) {
   const std::string path = BinFileName(number, subfolder);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const int fd = OpenForLoad(path);
+  if (fd < 0) {
+    // Only a missing file is a first start.
+    if (errno != ENOENT) return RefuseUnreadable(path, errno);
+    UnreadFiles().erase(path);
+    return false;
+  }
   struct stat st;
-  const bool longer = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > size;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return RefuseUnreadable(path, error);
+  }
+  const bool longer = static_cast<uint64_t>(st.st_size) > size;
   auto* bytes = static_cast<uint8_t*>(buffer);
   if (size) std::memset(bytes, 0, size);
-  const size_t got = ReadUpTo(fd, bytes, size);
+  int error = 0;
+  const size_t got = ReadUpTo(fd, bytes, size, error);
   ::close(fd);
+  if (error) return RefuseUnreadable(path, error);
+  UnreadFiles().erase(path);
   if (got == 0) {
     ShowAlert(Formatted("File %s cannot be read! ReadFile function: 0 bytes read", path));
     return false;
   }
-  if (longer || got < size) {
-    // The next save replaces the file with what was understood of it; the
-    // player's file is kept whole beside it, and the player is told once.
-    std::string text = Formatted(longer ? "WARNING! Incorrect version file %s!\nFile size is more then buffer's size!"
-                                        : "WARNING! Incorrect version file %s!\nFile size is less then buffer's size!",
-                                 path);
+  UnscrambleBytes(bytes, nullptr, got, number);
+  // The next save replaces the file with what was understood of it (or with
+  // the defaults); the player's file is kept whole beside it, and the player
+  // is told once.
+  std::string text;
+  if (longer || got < size)
+    text = Formatted(longer ? "WARNING! Incorrect version file %s!\nFile size is more then buffer's size!"
+                            : "WARNING! Incorrect version file %s!\nFile size is less then buffer's size!",
+                     path);
+  const std::string damage = check ? check(bytes, size) : std::string();
+  if (!damage.empty())
+    text += (text.empty() ? "" : "\n") + ("File " + path + " is damaged: " + damage + "!\nThe game goes on without it.");
+  if (!text.empty()) {
     const std::string copy = KeepBadCopy(path);
     if (!copy.empty()) text += Formatted("\nThe file is kept as %s.", copy);
     ShowAlert(text);
   }
-  UnscrambleBytes(bytes, nullptr, got, number);
-  return true;
+  return damage.empty();
 }
 
 bool SaveBinFileC(int number, const void* buffer, uint32_t size, const char* subfolder) {
   const std::string path = BinFileName(number, subfolder);
+  if (UnreadFiles().count(path)) return false;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   bool created = false;
   return ReplaceFile(

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,12 @@ std::string FullDataPath(const char* name);
 // opened.
 std::unique_ptr<char[]> LoadWholeFile(const char* name, size_t* outSize);
 
+// Why a data file that did not load cannot be used, in words for the log and
+// the player: "missing", "a folder", "empty", the system's reason when it
+// cannot be opened; empty when it is a readable file with content (then its
+// content is what is wrong).
+std::string DescribeFileProblem(const char* name);
+
 // One block of the size from an open file: 1 when it was read whole, else 0.
 int FileRead(FILE* file, void* buffer, size_t size);
 
@@ -41,13 +48,26 @@ std::string BinFileName(int number, const char* subfolder);
 // Writes a temporary file of this process's own beside the target and renames
 // it over the old one (then syncs the folder), so a failed save leaves the old
 // file whole. A file that cannot be created or written, also past the
-// file-size limit, shows "<name>: Error in WriteFile!" and gives false.
+// file-size limit, shows "<name>: Error in WriteFile!" and gives false. A file
+// that this run could not read is left alone: false, without a further alert.
 bool SaveBinFile(int number, const void* buffer, uint32_t size, const char* subfolder);
-// Missing file: false, silently. The buffer is zeroed and gets at most its size;
-// a longer or shorter file is kept as "<name>.bad" beside it, shows the
-// "WARNING! Incorrect version file" alert naming the copy and still loads; an
-// empty or unreadable one shows "File <name> cannot be read!..." and gives false.
-bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder);
+// What a loader finds wrong with a file's unscrambled content: empty when the
+// content is sound, else a short reason for the player.
+using BinFileCheck = std::function<std::string(const uint8_t* data, uint32_t size)>;
+// Missing file: false, silently (a first start). The buffer is zeroed and gets
+// at most its size; a longer or shorter file is kept as "<name>.bad" beside it,
+// shows the "WARNING! Incorrect version file" alert naming the copy and still
+// loads; an empty one shows "File <name> cannot be read!..." and gives false.
+// A file that exists but cannot be opened or read (no permission, a folder, a
+// read error) is told with the reason and gives false, and no save of this run
+// replaces it: the player's data may still be in it. Content that fails the
+// check is kept as "<name>.bad", told with the reason, and gives false.
+bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder,
+                 const BinFileCheck& check = nullptr);
+// For tests: while set, opening a numbered file for reading fails with the
+// error number the hook gives for its path (0: the open goes ahead).
+using OpenFaultHook = std::function<int(const std::string& path)>;
+void SetOpenFaultHook(OpenFaultHook hook);
 // The same files through buffered streams and without any message. The save
 // also goes through a temporary file; the load is true only when exactly the
 // buffer's size was read.

@@ -16,9 +16,10 @@ struct ORect {
 
   constexpr void Set(int l, int t, int r, int b) { *this = ORect(l, t, r, b); }
   // right = left + width - 1, bottom = top + height - 1
+  // Summed in 64 bits: a huge size from a damaged file must not overflow.
   constexpr void SetSize(int width, int height) {
-    right = static_cast<int16_t>(left + width - 1);
-    bottom = static_cast<int16_t>(top + height - 1);
+    right = static_cast<int16_t>(int64_t{left} + width - 1);
+    bottom = static_cast<int16_t>(int64_t{top} + height - 1);
   }
   constexpr void SetFromSize(int l, int t, int width, int height) {
     left = static_cast<int16_t>(l);

@@ -53,7 +53,8 @@ GStBMPTextEditAnimator* GStBMPTextEditAnimator::Make(const GControlKeys& k, GGlo
   s.cursorName = k.GetS("Cursor", "");
   if (!s.cursorName.IsEmpty() && store) s.cursorPicture = store->FindBitmap(s.cursorName.GetChars(), 0, -1);
   const bool box = s.width > 1 && s.height > 1;
-  const ORect rect = box ? ORect(s.x, s.y, s.x + s.width - 1, s.y + s.height - 1) : ORect(0, 0, 0, 0);
+  ORect rect;
+  if (box) rect.SetFromSize(s.x, s.y, s.width, s.height);
   s.region = ORect(k.GetI("Reg_x1", rect.left), k.GetI("Reg_y1", rect.top), k.GetI("Reg_x2", rect.right),
                    k.GetI("Reg_y2", rect.bottom));
   s.passwordText = k.GetS("PasswordChar", "");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/FileUtils.h"
 #include "app/OXmlDataset.h"
 #include "engine/OGraphicsResources.h"
 #include "game/GLevelLoader.h"
@@ -92,22 +93,32 @@ int16_t GGameResources::GetBackgroundAnimation(int a, int b) {
   return Find(name);
 }
 
-int GGameResources::LoadAnimation(GAnimationBuilder* animator, const char* format, const char* fileName) {
+int GGameResources::LoadAnimation(GAnimationBuilder* animator, const char* format, const char* fileName,
+                                  bool essential) {
   if (!animator || !fileName) return 0;
   char path[512];
   const int n = std::snprintf(path, sizeof path, format, "800x600", fileName);
   if (n < 0 || n >= static_cast<int>(sizeof path)) return 0;
   OXmlDataset data;
-  if (!data.Load(path, kAnimationKey)) return 0;
-  return animator->LoadFromFile(&data) ? 1 : 0;
+  std::string reason;
+  if (!data.Load(path, kAnimationKey)) {
+    reason = DescribeFileProblem(path);
+    if (reason.empty()) reason = "not a valid animation file";
+  } else if (!animator->LoadFromFile(&data)) {
+    reason = "no valid animation in it";
+  }
+  if (reason.empty()) return 1;
+  // Said, never silent: an animation that does not load leaves a still or hidden picture.
+  if (gInstance && gInstance->animationProblem_) gInstance->animationProblem_(FullDataPath(path), reason, essential);
+  return 0;
 }
 
 int GGameResources::LoadGameAnimation(GAnimationBuilder* animator, const char* fileName) {
-  return LoadAnimation(animator, "%s/GAME/ANIMATIONS/%s", fileName);
+  return LoadAnimation(animator, "%s/GAME/ANIMATIONS/%s", fileName, false);
 }
 
-int GGameResources::LoadInterfaceAnimation(GAnimationBuilder* animator, const char* fileName) {
-  return LoadAnimation(animator, "%s/INTERFACE/%s", fileName);
+int GGameResources::LoadInterfaceAnimation(GAnimationBuilder* animator, const char* fileName, bool essential) {
+  return LoadAnimation(animator, "%s/INTERFACE/%s", fileName, essential);
 }
 
 int16_t GGameResources::GetHelpPictureClip(int cubeKind, int cellKind) const {

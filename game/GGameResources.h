@@ -4,6 +4,9 @@
 // Beside it: the loaders of XML key-frame animations and the micro-help key
 // maps that turn a board object into its help picture and help index.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "app/WString.h"
 
@@ -59,9 +62,13 @@ class GGameResources {
 
   // Builds "800x600/GAME/ANIMATIONS/<name>" or "800x600/INTERFACE/<name>", reads
   // it as a scrambled XML data set and loads the animator from it. 0 when the
-  // file cannot be read.
+  // file cannot be read; the problem handler then hears the file, the reason
+  // and whether the game can go on without it (not when it is essential).
   static int LoadGameAnimation(GAnimationBuilder* animator, const char* fileName);
-  static int LoadInterfaceAnimation(GAnimationBuilder* animator, const char* fileName);
+  static int LoadInterfaceAnimation(GAnimationBuilder* animator, const char* fileName, bool essential = false);
+  using AnimationProblemHandler =
+      std::function<void(const std::string& file, const std::string& reason, bool essential)>;
+  void SetAnimationProblemHandler(AnimationProblemHandler handler) { animationProblem_ = std::move(handler); }
 
   // Micro-help: an object is a cube kind 0 to 10, or -1 for no cube with a cell kind.
   int16_t GetHelpPictureClip(int cubeKind, int cellKind) const;
@@ -112,8 +119,9 @@ class GGameResources {
  private:
   GGameResources() = default;
   int16_t Cached(int which, int stride, int argument);
-  static int LoadAnimation(GAnimationBuilder* animator, const char* format, const char* fileName);
+  static int LoadAnimation(GAnimationBuilder* animator, const char* format, const char* fileName, bool essential);
 
+  AnimationProblemHandler animationProblem_;
   OGraphicsResources* library_ = nullptr;
   GOptions* options_ = nullptr;
   void* framework_ = nullptr;

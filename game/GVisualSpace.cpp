@@ -82,8 +82,8 @@ int GVisualSpace::Init(OGraphicsResources* store) {
                {headAnimator_, headClip_, "Phar_Anim_Head.xml", res.GetPharaohHead(0), headKey_}};
   for (const auto& p : parts) {
     p.animator.SetListener(&p.watch);
-    // A missing file leaves an empty animation: the face then never shows.
-    GGameResources::LoadInterfaceAnimation(&p.animator, p.file);
+    // The face's end is what a lost game waits for: without it the game cannot go on.
+    GGameResources::LoadInterfaceAnimation(&p.animator, p.file, &p.watch == &faceKey_);
     p.animator.SetTarget(&p.clip);
     p.animator.SetBaseFrame(p.picture);
     p.animator.SetOffset(kFaceX, kFaceY);

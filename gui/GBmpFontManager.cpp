@@ -83,6 +83,7 @@ bool GBmpFontManager::LoadCfgConfig(const WString& fileName, const WString& fold
     ShowAlert(std::string("Failed to load fonts config ") + path.GetChars());
     return false;
   }
+  tree.SetSourceName(path.ToUTF8());
   const CfgNodeArray* top = tree.GetObjects("FontManager");
   if (!top || top->empty()) {
     ShowAlert(std::string("Failed to get \"FontManager\" Node in config ") + path.GetChars());

@@ -99,6 +99,7 @@ int GDialogBuilderOldDataset::BuildFromBuffer(char* text, size_t size) {
     LogBuildError(kFileNotLoaded);
     return 0;
   }
+  tree.SetSourceName(dialog_->GetSourceName().ToUTF8());
   GDialogContext* context = dialog_->GetContext();
   if (tree.IsParam("Dialog.Name")) dialog_->SetName(WString(tree.Get("Dialog.Name", "")));
   context->autoHide = tree.IsParam("Dialog.AutoHide") ? tree.GetI("Dialog.AutoHide", 0) : 0;

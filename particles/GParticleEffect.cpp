@@ -61,6 +61,7 @@ GParticleEffect* GParticleEffectCache::Parse(const char* name, std::unique_ptr<c
   UnscrambleBytes(text.get(), nullptr, size, kParticleFileKey);
   text[size] = 0;
   if (!node_.ParseBuffer(text.get(), size)) return nullptr;
+  node_.SetSourceName(name ? name : "");
   effects_.push_back(std::make_unique<GParticleEffect>());
   GParticleEffect& effect = *effects_.back();
   effect.fileName = name;

@@ -18,6 +18,20 @@ inline void PutU32(uint8_t* p, uint32_t v) {
   p[3] = static_cast<uint8_t>(v >> 24);
 }
 inline void PutI32(uint8_t* p, int32_t v) { PutU32(p, static_cast<uint32_t>(v)); }
+// What is wrong with a name field of the given number of UTF-16 characters,
+// null when it is sound: a name has no control characters, ends at its first
+// zero (within the field when it must hold its terminator) and only zeros
+// follow.
+inline const char* NameFieldProblem(const uint8_t* p, int chars, bool terminated) {
+  int i = 0;
+  for (; i < chars && GetU16(p + 2 * i); ++i)
+    if (GetU16(p + 2 * i) < 0x20) return "a name holds a control character";
+  if (terminated && i == chars) return "a name is not terminated within its field";
+  for (; i < chars; ++i)
+    if (GetU16(p + 2 * i)) return "a name has characters after its end";
+  return nullptr;
+}
+
 inline void PutU16(uint8_t* p, char16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);

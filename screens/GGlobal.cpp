@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/Alert.h"
+#include "app/CfgNode.h"
 #include "app/AppMain.h"
 #include "app/FileUtils.h"
 #include "app/OLogFile.h"
@@ -18,6 +19,7 @@
 #include "engine/OBitmap.h"
 #include "engine/OGraphicsResources.h"
 #include "gui/GBmpFontManager.h"
+#include "platform/Platform.h"
 #include "gui/GOldFontManager.h"
 #include "gui/GWndManager.h"
 #include "screens/GCommandFactory.h"
@@ -77,6 +79,7 @@ int MusicVolumeOf(GOptions* options) {
 GGlobal::GGlobal() = default;
 
 GGlobal::~GGlobal() {
+  CfgNode::SetRangeReporter(nullptr);
   delete options_;
   options_ = nullptr;
   // The game resources live as long as the globals.
@@ -142,6 +145,16 @@ void GGlobal::OnScreenFileFailed(const WString& path) {
   AppExit(1);
 }
 
+void GGlobal::OnAnimationFailed(const std::string& file, const std::string& reason, bool essential) {
+  if (!animationProblems_.insert(file).second) return;
+  if (OLogFile* log = GetLog()) log->Error("Cannot load the animation %s: %s", file.c_str(), reason.c_str());
+  if (!essential) return;
+  // The game would wait for this animation for ever: say which file it is and
+  // end the ordinary way, which saves the player's options.
+  ShowAlert("The animation file " + file + " cannot be loaded (" + reason + ")! Please reinstall.");
+  platform::PostQuit(1);
+}
+
 const char* GGlobal::BuildProfilesFolder() {
   // The per-user data folder, or "PROFILES" in the data folder when it cannot be made.
   profilesFolder_ = ChooseProfileFolder(nullptr);
@@ -150,6 +163,14 @@ const char* GGlobal::BuildProfilesFolder() {
 
 int GGlobal::StartUp(GWndManager* window) {
   BuildProfilesFolder();
+  // Before the log opens: the running copy's log stays its own.
+  const FolderLock::Result locked = profilesLock_.Acquire(profilesFolder_);
+  if (locked == FolderLock::Result::Busy) {
+    ShowAlert("LanternDusk is already running with the player profiles in " + profilesFolder_ +
+              "! Only one copy can play at a time.");
+    AppExit(1);
+    return 0;
+  }
   auto* commands = new GCommandFactory;
   commands->SetGlobal(this);
   auto* states = new GDialogStateFactory;
@@ -159,6 +180,11 @@ int GGlobal::StartUp(GWndManager* window) {
   const std::string logName = profilesFolder_ + "/" + kAppLogName;
   const int result = Init(window, commands, states, listeners, nullptr, logName.c_str());
   if (!result) return result;
+  // A number too big for 32 bits in a cfg file is refused; the log names where.
+  CfgNode::SetRangeReporter([this](const std::string& file, const char* key, const char* text) {
+    if (OLogFile* log = GetLog())
+      log->Error("%s: the number %s of %s is out of range; the default is used", file.c_str(), text, key);
+  });
   // Dialogs name their controls by class id; the registry must know them before the first dialog.
   RegisterControlClasses();
   RegisterControlClassesK();
@@ -169,6 +195,10 @@ int GGlobal::StartUp(GWndManager* window) {
   // game gives them its level loader later.
   GGameResources::Instance()->Init(GetRandom(), GetGraphicsResources(), game_ ? game_->GetLevelLoader() : nullptr,
                                    soundManager_, options_);
+  GGameResources::Instance()->SetAnimationProblemHandler(
+      [this](const std::string& file, const std::string& reason, bool essential) {
+        OnAnimationFailed(file, reason, essential);
+      });
   GGameResources::Instance()->SetPresentedQuery([](GOptions* options, int index) {
     GPlayerState* state = options->GetCurrentPlayerState();
     return state ? state->GetPresentedFlag(index) : -2;
@@ -194,6 +224,8 @@ int GGlobal::StartUp(GWndManager* window) {
   if (!levelList_.Load() && log) log->Error("Cannot load the level list %s", GLevelList::kFileName);
   if (levelList_.IsDamaged() && log)
     log->Error("The level list %s has lines without a valid stage", GLevelList::kFileName);
+  if (locked == FolderLock::Result::Failed && log)
+    log->Error("Cannot lock the profile folder %s: %s", profilesFolder_.c_str(), std::strerror(profilesLock_.GetError()));
   if (!soundTableLoaded_ && log) log->Error("Cannot load the sound table %s", kSoundTableFile);
   if (!musicListLoaded_ && log) log->Error("Cannot load the music list %s", kMusicListFile);
   LogLoadProblems();

@@ -6,8 +6,10 @@
 // deletes it after every dialog.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "app/FolderLock.h"
 #include "app/OXmlDataset.h"
 #include "app/WString.h"
 #include "engine/OSinTable.h"
@@ -139,4 +141,10 @@ class GGlobal : public GGlobalBase {
   WString languageSourcePath_;
   char languageFolder_[kLanguageFolderSize] = {};
   std::string profilesFolder_;
+  // Held while this copy plays: a second copy on the same profiles would save
+  // over this one's and write over its log.
+  FolderLock profilesLock_;
+  // Animation files already reported: a cell reloads its animation often.
+  std::set<std::string> animationProblems_;
+  void OnAnimationFailed(const std::string& file, const std::string& reason, bool essential);
 };

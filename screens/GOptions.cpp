@@ -211,10 +211,52 @@ bool GOptions::Load(const char* folder) {
   std::vector<uint8_t> image(kFileSize);
   // The reader zero-fills its buffer even when it then fails on an empty file;
   // reading into a copy keeps the block whole in that case.
-  const bool ok = LoadBinFile(kFileNumber, image.data(), kFileSize, folder);
+  const bool ok = LoadBinFile(kFileNumber, image.data(), kFileSize, folder,
+                              [](const uint8_t* in, uint32_t) { return CheckImage(in); });
   if (ok) Read(image.data());
   owner_ = this;
   return ok;
+}
+
+namespace {
+
+bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+// What is wrong with a player state, null when nothing is.
+const char* StateProblem(const uint8_t* in) {
+  if (in[0] > 1 || in[1] > 1) return "a sound or music switch is out of range";
+  if (!InRange(bytes::GetI32(in + kStMusicVolume), 0, 10000) || !InRange(bytes::GetI32(in + kStSoundVolume), 0, 10000))
+    return "a volume is out of range";
+  for (int i = 0; i < GPlayerState::kPresentedFlags; ++i)
+    if (in[kStPresented + i] > 1) return "a help flag is out of range";
+  return nullptr;
+}
+
+const char* ProfileProblem(const uint8_t* in) {
+  if (const char* name = bytes::NameFieldProblem(in, GProfile::kNameChars + 1, true)) return name;
+  if (!bytes::GetU16(in)) return "a player has no name";
+  if (!ValidMode(bytes::GetI32(in + kPrMode))) return "a game mode is out of range";
+  for (int m = 0; m < GProfile::kModes; ++m) {
+    if (!InRange(bytes::GetI32(in + kPrCurrent + 4 * m), 0, GProfile::kMaxLevels - 1) ||
+        !InRange(bytes::GetI32(in + kPrHighest + 4 * m), -1, GProfile::kMaxLevels - 1))
+      return "a level is outside the campaign";
+    if (!InRange(bytes::GetI32(in + kPrStageIntro + 4 * m), 0, 1)) return "a stage flag is out of range";
+  }
+  return StateProblem(in + kPrState);
+}
+
+}  // namespace
+
+std::string GOptions::CheckImage(const uint8_t* in) {
+  const int32_t count = bytes::GetI32(in + kOpCount);
+  if (!InRange(count, 0, kMaxProfiles)) return "the count of players is out of range";
+  if (!InRange(bytes::GetI32(in + kOpCurrent), -1, kMaxProfiles - 1)) return "the current player is out of range";
+  if (bytes::GetI32(in + kOpTimed) < -1) return "the time of the timed game is out of range";
+  // Records past the count are unused, whatever they hold.
+  for (int i = 0; i < count; ++i)
+    if (const char* problem = ProfileProblem(in + i * GProfile::kSize)) return problem;
+  const char* problem = StateProblem(in + kOpState);
+  return problem ? problem : std::string();
 }
 
 GProfile* GOptions::GetActiveProfile() { return GetProfile(current_); }

@@ -3,6 +3,7 @@
 // saved as numbered file 0 in the profile folder; its byte layout is fixed, so
 // it is written and read field by field (little-endian), never as raw memory.
 #include <cstdint>
+#include <string>
 
 #include "app/WString.h"
 
@@ -91,8 +92,14 @@ class GOptions {
   // Creates the folder when missing and writes the whole block as file 0.
   bool Save(const char* folder);
   // Reads file 0 over the block. A missing or empty file leaves the block as it
-  // was; a short or long one is taken as far as it goes (the reader warns).
+  // was; a short or long one is taken as far as it goes (the reader warns). A
+  // file whose content fails CheckImage is kept beside as ".bad", told, and
+  // leaves the block as it was.
   bool Load(const char* folder);
+  // What is wrong with a file image (kFileSize bytes), empty when nothing is:
+  // counts and indexes in range, names terminated within their field, levels
+  // within the campaign, game modes 0 to 2, volumes and flags in range.
+  static std::string CheckImage(const uint8_t* in);
 
   GProfile* GetActiveProfile();
   int GetActiveProfileIndex() const { return current_; }

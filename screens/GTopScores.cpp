@@ -45,9 +45,23 @@ void GTopScoreEntry::Read(const uint8_t* in) {
 
 bool GTopScores::Load(const char* folder) {
   std::vector<uint8_t> image(kFileSize);
-  const bool ok = LoadBinFile(kFileNumber, image.data(), kFileSize, folder);
+  const bool ok = LoadBinFile(kFileNumber, image.data(), kFileSize, folder,
+                              [](const uint8_t* in, uint32_t) { return CheckImage(in); });
   if (ok) Read(image.data());
   return ok;
+}
+
+std::string GTopScores::CheckImage(const uint8_t* in) {
+  for (int m = 0; m < kModes; ++m) {
+    for (int r = 0; r < kRanks; ++r) {
+      const uint8_t* entry = in + (m * kRanks + r) * GTopScoreEntry::kSize;
+      if (const char* problem = bytes::NameFieldProblem(entry, GTopScoreEntry::kNameChars, false)) return problem;
+      if (bytes::GetU16(entry + 2 * GTopScoreEntry::kNameChars)) return "an entry's padding is not zero";
+      if (r > 0 && bytes::GetU32(entry + kScoreOffset) > bytes::GetU32(entry - GTopScoreEntry::kSize + kScoreOffset))
+        return "the scores are out of order";
+    }
+  }
+  return std::string();
 }
 
 bool GTopScores::Save(const char* folder) const {

@@ -3,6 +3,7 @@
 // name and a score, kept in descending order. Saved as numbered file 9999 in
 // the profile folder, field by field in its fixed little-endian layout.
 #include <cstdint>
+#include <string>
 
 #include "app/WString.h"
 
@@ -37,8 +38,13 @@ class GTopScores {
 
   GTopScores() = default;
 
-  // A missing or empty file leaves the table as it was.
+  // A missing or empty file leaves the table as it was; so does one whose
+  // content fails CheckImage, which is kept beside as ".bad" and told.
   bool Load(const char* folder);
+  // What is wrong with a file image (kFileSize bytes), empty when nothing is:
+  // names terminated within their field, padding zero, each mode's scores in
+  // descending order.
+  static std::string CheckImage(const uint8_t* in);
   bool Save(const char* folder) const;
 
   // Null for a mode outside 0..2 or a rank outside 0..9.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "TempDir.h"
 #include "app/Alert.h"
 #include "app/FileUtils.h"
+#include "tests/ParamNames.h"
 
 namespace {
 
@@ -241,3 +243,89 @@ TEST_F(BinFiles, AppDataFolderUnderXdgDataHome) {
   if (oldXdg) setenv("XDG_DATA_HOME", keep.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
 }
+
+namespace {
+
+// A profile or score file that exists but cannot be read: the player is told
+// which file and why, and no save of the run replaces it.
+struct UnreadableCase {
+  const char* name;
+  int number;
+  bool folder;     // a folder in place of the file; else the open fails with EACCES
+  const char* reason;
+};
+
+const UnreadableCase kUnreadable[] = {
+    {"profiles no permission", 0, false, "Permission denied"},
+    {"scores no permission", 9999, false, "Permission denied"},
+    {"profiles a folder", 0, true, "Is a directory"},
+    {"scores a folder", 9999, true, "Is a directory"},
+};
+
+class UnreadableBinFile : public BinFiles, public testing::WithParamInterface<UnreadableCase> {
+ protected:
+  void TearDown() override {
+    SetOpenFaultHook(nullptr);
+    BinFiles::TearDown();
+  }
+};
+
+TEST_P(UnreadableBinFile, IsToldAndNeverSavedOver) {
+  const UnreadableCase& c = GetParam();
+  const std::string path = BinFileName(c.number, dir.Path().c_str());
+  if (c.folder) {
+    std::filesystem::create_directories(path + "/inside");
+  } else {
+    const auto old = Pattern(40, 9);
+    ASSERT_TRUE(SaveBinFile(c.number, old.data(), 40, dir.Path().c_str()));
+    // Root reads any file whatever its mode, so the refusal is injected.
+    SetOpenFaultHook([path](const std::string& p) { return p == path ? EACCES : 0; });
+  }
+  const std::string before = c.folder ? std::string() : dir.Read(path.substr(dir.Path().size() + 1));
+  std::vector<uint8_t> back(40, 0xEE);
+  EXPECT_FALSE(LoadBinFile(c.number, back.data(), 40, dir.Path().c_str()));
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_NE(std::string::npos, alerts[0].find(path)) << alerts[0];
+  EXPECT_NE(std::string::npos, alerts[0].find(c.reason)) << alerts[0];
+
+  const auto fresh = Pattern(40, 1);
+  EXPECT_FALSE(SaveBinFile(c.number, fresh.data(), 40, dir.Path().c_str()));
+  EXPECT_FALSE(SaveBinFileC(c.number, fresh.data(), 40, dir.Path().c_str()));
+  EXPECT_EQ(1u, alerts.size());
+  if (c.folder) {
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+  } else {
+    EXPECT_EQ(before, dir.Read(path.substr(dir.Path().size() + 1)));
+  }
+
+  // Once the file reads again (the player mended it), saving goes on.
+  SetOpenFaultHook(nullptr);
+  if (c.folder) std::filesystem::remove_all(path);
+  std::vector<uint8_t> again(40);
+  LoadBinFile(c.number, again.data(), 40, dir.Path().c_str());
+  EXPECT_TRUE(SaveBinFile(c.number, fresh.data(), 40, dir.Path().c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableBinFile, testing::ValuesIn(kUnreadable),
+                         ld_test::NameBy<&UnreadableCase::name>());
+
+TEST_F(BinFiles, ContentThatFailsItsCheckIsKeptAndRefused) {
+  const auto data = Pattern(32, 4);
+  ASSERT_TRUE(SaveBinFile(0, data.data(), 32, dir.Path().c_str()));
+  const std::string before = dir.Read("00000000.bin");
+  std::vector<uint8_t> back(32);
+  const BinFileCheck check = [](const uint8_t* bytes, uint32_t) {
+    return bytes[0] == 4 ? std::string("the count is out of range") : std::string();
+  };
+  EXPECT_FALSE(LoadBinFile(0, back.data(), 32, dir.Path().c_str(), check));
+  const std::string path = BinFileName(0, dir.Path().c_str());
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_EQ("File " + path + " is damaged: the count is out of range!\nThe game goes on without it.\nThe file is kept as " +
+                path + ".bad.",
+            alerts[0]);
+  EXPECT_EQ(before, dir.Read("00000000.bin.bad"));
+  // A damaged file may be replaced: its copy is kept.
+  EXPECT_TRUE(SaveBinFile(0, data.data(), 32, dir.Path().c_str()));
+}
+
+}  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/CfgNode.h"
 #include "tests/app/CfgTestUtil.h"
 #include "tests/ParamNames.h"
@@ -156,3 +160,35 @@ TEST(CfgNode, CopiesAreDeepAndCountsCoverTheSubtree) {
 }
 
 }  // namespace
+
+// Numbers that do not fit in 32 bits are refused with the default, and the
+// reporter hears the file and the key; the edges of the range still read.
+TEST(CfgNodeRange, NumbersBeyondThirtyTwoBitsAreRefusedAndReported) {
+  struct Case {
+    const char* text;
+    int32_t expected;
+    bool refused;
+  } cases[] = {
+      {"99999999999", 7, true},       {"2147483648", 7, true},  {"-2147483649", 7, true},
+      {"2147483647", 2147483647, false}, {"-2147483648", INT32_MIN, false}, {"0xFFFFFFFF", -1, false},
+      {"0x00000000FF", 255, false},   {"0x1FFFFFFFF", 7, true},
+  };
+  std::vector<std::string> heard;
+  CfgNode::SetRangeReporter([&](const std::string& file, const char* key, const char* text) {
+    heard.push_back(file + " " + key + " " + text);
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    heard.clear();
+    CfgNode node;
+    std::string text = std::string("control { pos_x = ") + c.text + " }";
+    ASSERT_TRUE(node.ParseBuffer(text.data(), text.size()));
+    node.SetSourceName("new_user.cfg");
+    EXPECT_EQ(c.expected, node.GetI("control.pos_x", 7));
+    ASSERT_EQ(c.refused ? 1u : 0u, heard.size());
+    if (c.refused) {
+      EXPECT_EQ(std::string("new_user.cfg control.pos_x ") + c.text, heard[0]);
+    }
+  }
+  CfgNode::SetRangeReporter(nullptr);
+}

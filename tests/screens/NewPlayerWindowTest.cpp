@@ -4,6 +4,7 @@
 // the main menu follows; saved options take effect at start-up.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "FreshHome.h"
 #include "PlayerInput.h"
+#include "app/FileUtils.h"
 #include "app/KeyCodes.h"
 #include "audio/GMusicManager.h"
 #include "audio/GSoundManager.h"
@@ -239,11 +241,18 @@ TEST_F(NewPlayerWindow, SavedOptionsTakeEffectAtStartUp) {
 }
 
 TEST_F(NewPlayerWindow, ADamagedProfileOrTopScoreFileIsKeptBesideTheNewOne) {
-  for (const char* name : {"00000000.bin", "00009999.bin"}) {
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* name;
+    size_t size;  // a wrong size, or the right one with garbage in it
+  };
+  for (const Case c : {Case{"00000000.bin", 100}, Case{"00009999.bin", 100}, Case{"00000000.bin", 8160},
+                       Case{"00009999.bin", 1080}}) {
+    const char* name = c.name;
+    SCOPED_TRACE(std::string(name) + " " + std::to_string(c.size));
     hl::Reset();
     fs::create_directories(ProfileFolder());
-    const std::string damaged(100, '\x5A');
+    std::string damaged(c.size, '\0');
+    for (size_t i = 0; i < damaged.size(); ++i) damaged[i] = static_cast<char>(i * 37 + 11);
     std::ofstream(ProfileFolder() / name, std::ios::binary) << damaged;
     {
       GWindow window;
@@ -257,6 +266,61 @@ TEST_F(NewPlayerWindow, ADamagedProfileOrTopScoreFileIsKeptBesideTheNewOne) {
     int told = 0;
     for (const hl::ShownBox& box : hl::ShownBoxes()) told += box.text.find(name) != std::string::npos ? 1 : 0;
     EXPECT_EQ(told, 1);
+    // Nothing of the garbage came in: the game started as for a new player.
+    GOptions saved;
+    saved.Load(ProfileFolder().c_str());
+    EXPECT_EQ(saved.GetProfileCount(), 0);
+    fs::remove_all(ProfileFolder());
+  }
+}
+
+TEST_F(NewPlayerWindow, AProfileOrTopScoreFileThatCannotBeReadIsToldAndNeverSavedOver) {
+  struct Case {
+    const char* name;
+    bool folder;  // a folder in place of the file; else opening it is refused
+    const char* reason;
+  };
+  // The scores first: the profile file is saved to set up the case, and a
+  // file once found unreadable is never saved over again in this process.
+  for (const Case c : {Case{"00009999.bin", false, "Permission denied"}, Case{"00000000.bin", false, "Permission denied"},
+                       Case{"00000000.bin", true, "Is a directory"}}) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.reason);
+    hl::Reset();
+    const fs::path file = ProfileFolder() / c.name;
+    std::string before;
+    if (c.folder) {
+      fs::create_directories(file);
+    } else {
+      // Ann's profile from an earlier run, then a file the game may not open
+      // (root reads any file whatever its mode, so the refusal is injected).
+      GOptions saved;
+      fs::create_directories(ProfileFolder());
+      ASSERT_TRUE(saved.AddProfile(WString("Ann")));
+      ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+      if (std::string(c.name) != "00000000.bin") fs::copy_file(ProfileFolder() / "00000000.bin", file);
+      std::ifstream in(file, std::ios::binary);
+      before.assign(std::istreambuf_iterator<char>(in), {});
+      SetOpenFaultHook([path = file.string()](const std::string& p) { return p == path ? EACCES : 0; });
+    }
+    {
+      GWindow window;
+      ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+      window.Show();
+      // The player closes the window, which saves the options.
+      hl::PushEventAt(hl::SimpleEvent(EventType::CloseRequest), hl::NowMs() + 200);
+      EXPECT_EQ(window.Run(), 0);
+    }
+    SetOpenFaultHook(nullptr);
+    int told = 0;
+    for (const hl::ShownBox& box : hl::ShownBoxes())
+      told += box.text.find(file.string()) != std::string::npos && box.text.find(c.reason) != std::string::npos;
+    EXPECT_EQ(told, 1);
+    if (c.folder) {
+      EXPECT_TRUE(fs::is_directory(file));
+    } else {
+      std::ifstream in(file, std::ios::binary);
+      EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == before) << "the file was replaced";
+    }
     fs::remove_all(ProfileFolder());
   }
 }

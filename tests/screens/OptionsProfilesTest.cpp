@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,22 +168,42 @@ TEST_F(OptionsProfiles, ShortFileIsTakenAsFarAsItGoes) {
   EXPECT_EQ(&options, options.GetOwner());
 }
 
-TEST_F(OptionsProfiles, DamagedCountNeverReachesPastTheTenProfiles) {
+// A file of the right size whose fields cannot have been written by the game
+// is refused whole: the block stays as it was, the file is kept as ".bad".
+TEST_F(OptionsProfiles, DamagedFieldsAreRefusedAndKept) {
   struct Case {
-    int32_t count;
-    int expected;
-  } cases[] = {{11, 10}, {0x7fffffff, 10}, {-5, 0}, {-1, 0}};
+    size_t offset;
+    int32_t value;
+    const char* reason;
+  } cases[] = {
+      {7480, 11, "count of players"},     {7480, 0x7fffffff, "count of players"}, {7480, -5, "count of players"},
+      {7484, 10, "current player"},       {7500, -2, "timed game"},               {720, 3, "game mode"},
+      {692, 150, "outside the campaign"}, {728, -2, "outside the campaign"},      {30, 0x41, "not terminated"},
+      {0, 0, "no name"},                  {2, 0x410000, "after its end"},         {7504 + 4, 10001, "volume"},
+      {32 + 636, 2, "help flag"},         {7504, 2, "switch"},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    alerts.clear();
     GOptions source;
+    // A name of the full fifteen characters: its terminator is the field's last.
+    ASSERT_TRUE(source.AddProfile(c.offset < 32 ? u"ABCDEFGHIJKLMNO" : u"Ann"));
+    ASSERT_TRUE(source.SelectProfile(0));
     auto image = Image(source);
-    for (int i = 0; i < 4; ++i) image[7480 + i] = static_cast<uint8_t>(static_cast<uint32_t>(c.count) >> (8 * i));
+    if (c.offset == 0) std::fill(image.begin(), image.begin() + 32, 0);
+    for (int i = 0; i < 4; ++i) image[c.offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(c.value) >> (8 * i));
     WriteFile(0, image);
     GOptions options;
-    ASSERT_TRUE(options.Load(dir.Path().c_str()));
-    EXPECT_EQ(c.expected, options.GetProfileCount()) << c.count;
-    EXPECT_FALSE(options.HasProfileName(u"x"));
-    EXPECT_EQ(c.expected < 10, options.AddProfile(u"x")) << c.count;
-    EXPECT_TRUE(options.DeleteProfile(0));
+    ASSERT_TRUE(options.AddProfile(u"Bo"));
+    EXPECT_FALSE(options.Load(dir.Path().c_str()));
+    EXPECT_EQ(1, options.GetProfileCount());
+    EXPECT_EQ(WString(u"Bo"), options.GetProfile(0)->GetName());
+    ASSERT_EQ(1u, alerts.size());
+    const std::string path = BinFileName(0, dir.Path().c_str());
+    EXPECT_NE(std::string::npos, alerts[0].find("File " + path + " is damaged")) << alerts[0];
+    EXPECT_NE(std::string::npos, alerts[0].find(c.reason)) << alerts[0];
+    EXPECT_EQ(dir.Read("00000000.bin"), dir.Read("00000000.bin.bad"));
+    std::filesystem::remove(dir / "00000000.bin.bad");
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -155,6 +157,44 @@ TEST_F(TopScoreTable, MissingEmptyAndShortFiles) {
   EXPECT_EQ(WString(u"Y"), table.GetEntry(0, 1)->GetName());
   EXPECT_EQ(0u, table.GetEntry(0, 1)->GetScore());
   EXPECT_TRUE(table.GetEntry(1, 0)->IsEmpty());
+}
+
+// A file of the right size that the game cannot have written is refused
+// whole: the table stays as it was and the file is kept as ".bad".
+TEST_F(TopScoreTable, DamagedFieldsAreRefusedAndKept) {
+  struct Case {
+    size_t offset;
+    uint16_t value;
+    const char* reason;
+  } cases[] = {
+      {36 + 32, 200, "out of order"},      // rank 1 above rank 0
+      {30, 7, "padding"},                  // the two bytes after the name
+      {4, 0x0007, "control character"},
+      {8, 'x', "after its end"},           // "Ann", zero, then a character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    alerts.clear();
+    GTopScores source;
+    source.AddResult(0, 100, u"Ann");
+    source.AddResult(0, 50, u"Bo");
+    std::vector<uint8_t> image(GTopScores::kFileSize);
+    source.Write(image.data());
+    image[c.offset] = static_cast<uint8_t>(c.value);
+    image[c.offset + 1] = static_cast<uint8_t>(c.value >> 8);
+    ScrambleBytes(image.data(), nullptr, GTopScores::kFileSize, 9999);
+    dir.Write("00009999.bin", std::string(image.begin(), image.end()));
+    GTopScores loaded;
+    loaded.AddResult(2, 7, u"kept");
+    EXPECT_FALSE(loaded.Load(dir.Path().c_str()));
+    EXPECT_TRUE(loaded.GetEntry(0, 0)->IsEmpty());
+    EXPECT_EQ(7u, loaded.GetEntry(2, 0)->GetScore());
+    ASSERT_EQ(1u, alerts.size());
+    EXPECT_NE(std::string::npos, alerts[0].find(BinFileName(9999, dir.Path().c_str()) + " is damaged")) << alerts[0];
+    EXPECT_NE(std::string::npos, alerts[0].find(c.reason)) << alerts[0];
+    EXPECT_EQ(dir.Read("00009999.bin"), dir.Read("00009999.bin.bad"));
+    std::filesystem::remove(dir / "00009999.bin.bad");
+  }
 }
 
 }  // namespace
