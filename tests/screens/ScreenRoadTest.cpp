@@ -1501,3 +1501,34 @@ TEST_F(ScreenRoad, ThePauseMenusTitleStandsCentredOverItsButtons) {
   EXPECT_EQ(text, "Paused");
   EXPECT_NEAR(title.left + title.right, button.left + button.right, 4);
 }
+
+// A player without a score opens the top scores: the table has no row, yet
+// its column titles stand over its three columns, each inside its own.
+TEST_F(ScreenRoad, AnEmptyTopScoreTableStillShowsItsColumnTitles) {
+  SavePlayer();
+  Start();
+  int rows = -1;
+  std::vector<std::string> titles;
+  std::vector<std::string> misplaced;
+  std::vector<Step> steps = {{"MainMenu", nullptr, [&] { ClickControl("btnTopScores"); }},
+                             {"TopScores", nullptr, [&] {
+                                auto* list = dynamic_cast<GListBox*>(Control("lstTopScores"));
+                                ASSERT_TRUE(list);
+                                rows = list->GetColumn(0)->GetItemCount();
+                                const char* const names[3] = {"lblRankTitle", "lblNameTitle", "lblScoreTitle"};
+                                for (uint16_t i = 0; i < 3; ++i) {
+                                  ORect drawn;
+                                  titles.push_back(DrawnText(Control(names[i]), &drawn));
+                                  const ORect column = list->GetColumn(i)->GetAnimator()->GetRect();
+                                  // Over the column: inside its width, just above its first row.
+                                  if (drawn.left < column.left || drawn.right > column.right ||
+                                      drawn.bottom > column.top || drawn.bottom < column.top - 30)
+                                    misplaced.push_back(names[i]);
+                                }
+                              }}};
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Rank", "Name", "Score"}));
+  EXPECT_TRUE(misplaced.empty()) << ::testing::PrintToString(misplaced);
+  EXPECT_TRUE(textsOutside_.empty()) << ::testing::PrintToString(textsOutside_);
+}

@@ -98,10 +98,22 @@ std::string Column(int n, const std::string& name, int x, int y, int width) {
          "      }\r\n    }\r\n";
 }
 
-Control ScoreList(int x, int y) {
+// The top-score list over the table its panel draws, and the column titles
+// on the table's heading band.
+Control ScoreList() {
+  const int x = kTopTableX, y = kTopTableY, w0 = kTopColumnW[0], w1 = kTopColumnW[1];
   return {"LIST BOX", "lstTopScores",
-          Column(0, "colRank", x, y, 60) + Column(1, "colName", x + 60, y, 220) + Column(2, "colScore", x + 280, y, 120),
+          Column(0, "colRank", x, y, w0) + Column(1, "colName", x + w0, y, w1) +
+              Column(2, "colScore", x + w0 + w1, y, kTopColumnW[2]),
           "GBaseGroupControlAnimator", ""};
+}
+
+std::vector<Control> ScoreColumnTitles() {
+  const char* const keys[3][2] = {{"lblRankTitle", "TOP_RANK"}, {"lblNameTitle", "TOP_NAME"}, {"lblScoreTitle", "TOP_SCORE"}};
+  std::vector<Control> titles;
+  for (int i = 0, x = kTopTableX; i < 3; x += kTopColumnW[i++])
+    titles.push_back(Label(keys[i][0], keys[i][1], x, kTopTableY - kTopHeadH + 4, "Normal16"));
+  return titles;
 }
 
 struct Screen {
@@ -192,15 +204,19 @@ std::vector<Screen> Screens() {
   // Top scores: the table of a mode, browsed with the arrows.
   for (const char* file : {"top_scores.cfg", "top_over.cfg"}) {
     const bool over = std::string(file) == "top_over.cfg";
-    out.push_back({file, over ? "TopOver" : "TopScores",
-                   States("GTopWndAppearState", "GTopWndNormalState", kFade[1], kFade[2]), "GTopWndControlListener", "",
-                   {Panel(140, 60), Title("TOP_TITLE", 80),
-                    Button("btnPrev", "", "<", 180, 120, "SCR_ARROW"), Button("btnMode", "", "btnNormalMode", 310, 120),
-                    Button("btnNext", "", ">", 576, 120, "SCR_ARROW"), ScoreList(200, 180),
-                    Label("lblLastResult", "", 200, 392),
-                    Button("btnBack", over ? "cmDisappearDialog;cmCloseDialog(Map);cmCloseDialog(MainForm)" : "cmDisappearDialog",
-                           "BACK", 440, 420)},
-                   "  EscCommand = cmDisappearDialog\r\n"});
+    Screen s{file, over ? "TopOver" : "TopScores",
+             States("GTopWndAppearState", "GTopWndNormalState", kFade[1], kFade[2]), "GTopWndControlListener", "",
+             {Panel(kTopPanelX, kTopPanelY, "TOP_PANEL"), Title("TOP_TITLE", kTopPanelY + 16),
+              Button("btnPrev", "", "<", 180, 84, "SCR_ARROW"), Button("btnMode", "", "btnNormalMode", 310, 84),
+              Button("btnNext", "", ">", 576, 84, "SCR_ARROW")},
+             "  EscCommand = cmDisappearDialog\r\n"};
+    for (const Control& title : ScoreColumnTitles()) s.controls.push_back(title);
+    const int below = kTopTableY + kTopRows * kTopRowH;
+    s.controls.push_back(ScoreList());
+    s.controls.push_back(Label("lblLastResult", "", kTopTableX, below + 20));
+    s.controls.push_back(Button("btnBack", over ? "cmDisappearDialog;cmCloseDialog(Map);cmCloseDialog(MainForm)" : "cmDisappearDialog",
+                                "BACK", 310, below + 64));
+    out.push_back(s);
   }
   // The map: fifteen stages, their staffs and glows, the stage's name.
   {
@@ -299,6 +315,7 @@ std::string GameScreenDictionaryRows() {
       {"CONFIRM_NEW_GAME", "Start a new game from this stage?&#13;&#10;Your progress on the map&#13;&#10;will be replaced."},
       {"STAT_TITLE", "Level complete"}, {"STAT_LEVEL_SCORE", "Level score"}, {"STAT_TIME", "Time"},
       {"STAT_SIGNS", "Signs burnt"}, {"STAT_SCORE", "Total score"}, {"TOP_TITLE", "Top scores"},
+      {"TOP_RANK", "Rank"}, {"TOP_NAME", "Name"}, {"TOP_SCORE", "Score"},
       {"lblLastResult", "Your last result: "}, {"STORY_TITLE", "The road goes on"}, {"PAGE_TITLE", "Lantern Dusk"},
       {"PRE_STORY", "Long ago the lanterns of the valley went dark.&#13;&#10;Light them again, stage by stage."},
       {"GAME_OVER_TEXT", "Your lanterns went out. Game over."},
