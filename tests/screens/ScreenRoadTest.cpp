@@ -1532,3 +1532,30 @@ TEST_F(ScreenRoad, AnEmptyTopScoreTableStillShowsItsColumnTitles) {
   EXPECT_TRUE(misplaced.empty()) << ::testing::PrintToString(misplaced);
   EXPECT_TRUE(textsOutside_.empty()) << ::testing::PrintToString(textsOutside_);
 }
+
+// The lines the screens centre stand centred: the welcome over the menu's
+// buttons, and the page's title and hint over each other, from the main
+// menu through a won first level to the page before the story.
+TEST_F(ScreenRoad, TheWelcomeAndThePagesHintStandCentred) {
+  SavePlayer();
+  Start();
+  ORect welcome = kEmptyRect, play, title = kEmptyRect, hint = kEmptyRect;
+  std::string welcomeText, hintText;
+  int levelPlayed = -1;
+  std::vector<Step> steps = {{"MainMenu", nullptr, [&] {
+                                welcomeText = DrawnText(Control("lblWelcome"), &welcome);
+                                play = Control("btnPlay")->GetAnimator()->GetRect();
+                              }}};
+  for (const Step& s : ToTheBoard()) steps.push_back(s);
+  for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
+  steps.push_back({"PreStory", nullptr, [&] {
+                     DrawnText(Control("lblTitle"), &title);
+                     hintText = DrawnText(Control("lblHint"), &hint);
+                   }});
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(welcomeText, "Welcome, Ann!");
+  EXPECT_NEAR(welcome.left + welcome.right, play.left + play.right, 4);
+  EXPECT_EQ(hintText, "Click to go on");
+  EXPECT_FALSE(IsEmptyRect(title));
+  EXPECT_NEAR(hint.left + hint.right, title.left + title.right, 4);
+}

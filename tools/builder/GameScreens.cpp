@@ -242,16 +242,17 @@ std::vector<Screen> Screens() {
     const char* file;
     const char* name;
     const char* state;
+    const char* title;
     const char* caption;
     const char* hint;
-  } pages[] = {{"story.cfg", "Story", "GStoryWnd", "", "CLICK_TO_GO_ON"},
-               {"pstory.cfg", "PreStory", "GPreStoryWnd", "PRE_STORY", "CLICK_TO_GO_ON"},
-               {"game_over.cfg", "GameOver", "GGameOverWnd", "GAME_OVER_TEXT", "CLICK_TO_GO_ON"},
-               {"game_win.cfg", "Outro", "GOutroWnd", "GAME_WIN_TEXT", "CLICK_TO_LEAVE"}};
+  } pages[] = {{"story.cfg", "Story", "GStoryWnd", "STORY_TITLE", "", "CLICK_TO_GO_ON"},
+               {"pstory.cfg", "PreStory", "GPreStoryWnd", "PRE_STORY_TITLE", "PRE_STORY", "CLICK_TO_GO_ON"},
+               {"game_over.cfg", "GameOver", "GGameOverWnd", "GAME_OVER_TITLE", "GAME_OVER_TEXT", "CLICK_TO_GO_ON"},
+               {"game_win.cfg", "Outro", "GOutroWnd", "GAME_WIN_TITLE", "GAME_WIN_TEXT", "CLICK_TO_LEAVE"}};
   for (const auto& p : pages) {
     out.push_back({p.file, p.name, States("GAppearStateAlpha", p.state, "GDisappearStateAlpha"), "", "",
-                   {Backdrop(7), Title(std::string(p.name) == "Story" ? "STORY_TITLE" : "PAGE_TITLE", 100),
-                    Label("lblText", p.caption, 140, 170, "Normal16", 520), Label("lblHint", p.hint, 300, 490)},
+                   {Backdrop(7), Title(p.title, 100), Label("lblText", p.caption, 140, 170, "Normal16", 520),
+                    Label("lblHint", p.hint, 400, 490, "Normal16", 0, 1)},
                    ""});
   }
   // The micro-help forms: the level-start hint has the "don't show" box.
@@ -316,10 +317,27 @@ std::string GameScreenDictionaryRows() {
       {"STAT_TITLE", "Level complete"}, {"STAT_LEVEL_SCORE", "Level score"}, {"STAT_TIME", "Time"},
       {"STAT_SIGNS", "Signs burnt"}, {"STAT_SCORE", "Total score"}, {"TOP_TITLE", "Top scores"},
       {"TOP_RANK", "Rank"}, {"TOP_NAME", "Name"}, {"TOP_SCORE", "Score"},
-      {"lblLastResult", "Your last result: "}, {"STORY_TITLE", "The road goes on"}, {"PAGE_TITLE", "Lantern Dusk"},
-      {"PRE_STORY", "Long ago the lanterns of the valley went dark.&#13;&#10;Light them again, stage by stage."},
-      {"GAME_OVER_TEXT", "Your lanterns went out. Game over."},
-      {"GAME_WIN_TEXT", "Every lantern of the valley shines again. You won!&#13;&#10;Thank you for playing Lantern Dusk."},
+      {"lblLastResult", "Your last result: "}, {"STORY_TITLE", "The road goes on"}, {"PRE_STORY_TITLE", "The long dusk"},
+      {"GAME_OVER_TITLE", "The lights go out"}, {"GAME_WIN_TITLE", "The valley shines"},
+      {"PRE_STORY", "Long ago the lanterns of the valley went dark,&#13;&#10;"
+                    "one by one, from the river to the hills.&#13;&#10;"
+                    "A long dusk fell over the roads, and the&#13;&#10;"
+                    "people of the valley wait for a lamplighter.&#13;&#10;"
+                    "&#13;&#10;"
+                    "You are that lamplighter. Light the lanterns&#13;&#10;"
+                    "again, stage by stage, all the way up the&#13;&#10;"
+                    "valley to the Great Lantern."},
+      {"GAME_OVER_TEXT", "Your last lantern flickers and goes out,&#13;&#10;"
+                         "and the dusk creeps back over the road.&#13;&#10;"
+                         "&#13;&#10;"
+                         "Rest a while, lamplighter. The valley&#13;&#10;"
+                         "will wait for you to try again."},
+      {"GAME_WIN_TEXT", "Every lantern of the valley shines again.&#13;&#10;"
+                        "From Ferryman's Landing to the Great Lantern&#13;&#10;"
+                        "the road is bright, and the people come out&#13;&#10;"
+                        "to walk it by night.&#13;&#10;"
+                        "&#13;&#10;"
+                        "You won! Thank you for playing Lantern Dusk."},
       {"CLICK_TO_GO_ON", "Click to go on"}, {"CLICK_TO_LEAVE", "Click to leave the valley"}, {"DONT_SHOW", "Don't show this again"},
       {"HOW_TO_PLAY_TITLE", "How to play"}, {"HTP_TARGETS", "Burn every sign&#13;&#10;"
                    "to win the level!"},
