@@ -695,7 +695,14 @@ TEST_F(ScreenRoad, TheTutorialsFiguresPlayInsideItsPanel) {
            }
          return scenes.size() >= 6;
        },
-       [] {}},
+       // Its buttons stand on the panel, not across its border.
+       [&] {
+         const ORect frame = Control("Background")->GetAnimator()->GetRect();
+         for (const char* name : {"btnPlay", "btnBack"})
+           if (!inside(Control(name)->GetAnimator()->GetRect(), frame))
+             outside.push_back(std::string(name) + " at " + text(Control(name)->GetAnimator()->GetRect()) + ", panel " +
+                               text(frame));
+       }},
   };
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   EXPECT_EQ(scenes, (std::vector<int>{1, 2, 3, 5, 4, 1}));

@@ -77,7 +77,7 @@ void AddGameScreenPictures(StoreWriter& store);
 // area, on the screen. The scenes play at fixed screen points (the mouse
 // picture at 58, 297, the launcher from 199, 301): the panel is wide enough
 // to hold them.
-constexpr int kTutorialPanelX = 20, kTutorialPanelY = 50, kTutorialPanelW = 760, kTutorialPanelH = 440;
+constexpr int kTutorialPanelX = 20, kTutorialPanelY = 50, kTutorialPanelW = 760, kTutorialPanelH = 480;
 constexpr int kTutorialShadeX = 40, kTutorialShadeY = 100, kTutorialShadeW = 720, kTutorialShadeH = 340;
 // The top-score screen's panel "TOP_PANEL": the table is drawn on it, a
 // heading band over ten rows split into the list's three columns (rank,
