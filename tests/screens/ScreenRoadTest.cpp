@@ -285,6 +285,7 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
   GOptions* options = Globals()->GetOptions();
   std::wstring modeShown;
   bool hintWindowShown = false;
+  std::string hintGoOn;
   bool firstStageShown = false, secondStageHidden = false, mapDrawn = false;
   std::vector<std::string> results;
   std::string topRow;
@@ -315,6 +316,7 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
       {"Hint", nullptr,
        [&] {
          hintWindowShown = true;
+         hintGoOn = DrawnText(Control("lblGoOn"));
          Key(vk::Escape, 0x1B);
        }},
       {"MainForm", [&] { return BoardReady(); }, [&] { ClickFormControl("btnMenu"); }},
@@ -361,6 +363,8 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
                                           << " with " << TopName() << " on top";
   EXPECT_EQ(modeShown, L"Relaxed");
   EXPECT_TRUE(hintWindowShown);
+  // The help window says how it closes.
+  EXPECT_EQ(hintGoOn, "Click to go on");
   // The counted results end on the level's score and the game's.
   EXPECT_EQ(results, (std::vector<std::string>{"280", "280"}));
   EXPECT_TRUE(mapDrawn);

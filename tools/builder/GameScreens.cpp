@@ -261,11 +261,12 @@ std::vector<Screen> Screens() {
     Screen s{file, "Hint", States("GDialogStandardAppear", "GMicroHelpWnd", "GDialogStandardDisappear"), "", "",
              // The picture binds a help picture, so that every help picture draws as it does.
              {Panel(140, 90), Picture("lblHintImage", "HELP_GENERIC", 180, 130),
-              Label("lblHintCaption", "", 300, 160, "Title24"), Label("lblHintText", "", 180, 250, "Normal16", 440)},
+              Label("lblHintCaption", "", 300, 160, "Title24"), Label("lblHintText", "", 180, 250, "Normal16", 440),
+              Label("lblGoOn", "CLICK_TO_GO_ON", 400, 470, "Normal16", 0, 1)},
              ""};
     if (level) {
-      s.controls.push_back(Check("cbDontShow", 180, 430));
-      s.controls.push_back(Label("lblDontShow", "DONT_SHOW", 220, 434));
+      s.controls.push_back(Check("cbDontShow", 180, 410));
+      s.controls.push_back(Label("lblDontShow", "DONT_SHOW", 220, 414));
     }
     out.push_back(s);
   }
