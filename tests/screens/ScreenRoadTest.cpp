@@ -285,6 +285,7 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
   GOptions* options = Globals()->GetOptions();
   std::wstring modeShown;
   bool hintWindowShown = false;
+  std::string hintGoOn;
   bool firstStageShown = false, secondStageHidden = false, mapDrawn = false;
   std::vector<std::string> results;
   std::string topRow;
@@ -315,6 +316,7 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
       {"Hint", nullptr,
        [&] {
          hintWindowShown = true;
+         hintGoOn = DrawnText(Control("lblGoOn"));
          Key(vk::Escape, 0x1B);
        }},
       {"MainForm", [&] { return BoardReady(); }, [&] { ClickFormControl("btnMenu"); }},
@@ -361,6 +363,8 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
                                           << " with " << TopName() << " on top";
   EXPECT_EQ(modeShown, L"Relaxed");
   EXPECT_TRUE(hintWindowShown);
+  // The help window says how it closes.
+  EXPECT_EQ(hintGoOn, "Click to go on");
   // The counted results end on the level's score and the game's.
   EXPECT_EQ(results, (std::vector<std::string>{"280", "280"}));
   EXPECT_TRUE(mapDrawn);
@@ -695,7 +699,14 @@ TEST_F(ScreenRoad, TheTutorialsFiguresPlayInsideItsPanel) {
            }
          return scenes.size() >= 6;
        },
-       [] {}},
+       // Its buttons stand on the panel, not across its border.
+       [&] {
+         const ORect frame = Control("Background")->GetAnimator()->GetRect();
+         for (const char* name : {"btnPlay", "btnBack"})
+           if (!inside(Control(name)->GetAnimator()->GetRect(), frame))
+             outside.push_back(std::string(name) + " at " + text(Control(name)->GetAnimator()->GetRect()) + ", panel " +
+                               text(frame));
+       }},
   };
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   EXPECT_EQ(scenes, (std::vector<int>{1, 2, 3, 5, 4, 1}));
@@ -1573,4 +1584,62 @@ TEST_F(ScreenRoad, ThePauseMenusTitleStandsCentredOverItsButtons) {
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   EXPECT_EQ(text, "Paused");
   EXPECT_NEAR(title.left + title.right, button.left + button.right, 4);
+}
+
+// A player without a score opens the top scores: the table has no row, yet
+// its column titles stand over its three columns, each inside its own.
+TEST_F(ScreenRoad, AnEmptyTopScoreTableStillShowsItsColumnTitles) {
+  SavePlayer();
+  Start();
+  int rows = -1;
+  std::vector<std::string> titles;
+  std::vector<std::string> misplaced;
+  std::vector<Step> steps = {{"MainMenu", nullptr, [&] { ClickControl("btnTopScores"); }},
+                             {"TopScores", nullptr, [&] {
+                                auto* list = dynamic_cast<GListBox*>(Control("lstTopScores"));
+                                ASSERT_TRUE(list);
+                                rows = list->GetColumn(0)->GetItemCount();
+                                const char* const names[3] = {"lblRankTitle", "lblNameTitle", "lblScoreTitle"};
+                                for (uint16_t i = 0; i < 3; ++i) {
+                                  ORect drawn;
+                                  titles.push_back(DrawnText(Control(names[i]), &drawn));
+                                  const ORect column = list->GetColumn(i)->GetAnimator()->GetRect();
+                                  // Over the column: inside its width, just above its first row.
+                                  if (drawn.left < column.left || drawn.right > column.right ||
+                                      drawn.bottom > column.top || drawn.bottom < column.top - 30)
+                                    misplaced.push_back(names[i]);
+                                }
+                              }}};
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Rank", "Name", "Score"}));
+  EXPECT_TRUE(misplaced.empty()) << ::testing::PrintToString(misplaced);
+  EXPECT_TRUE(textsOutside_.empty()) << ::testing::PrintToString(textsOutside_);
+}
+
+// The lines the screens centre stand centred: the welcome over the menu's
+// buttons, and the page's title and hint over each other, from the main
+// menu through a won first level to the page before the story.
+TEST_F(ScreenRoad, TheWelcomeAndThePagesHintStandCentred) {
+  SavePlayer();
+  Start();
+  ORect welcome = kEmptyRect, play, title = kEmptyRect, hint = kEmptyRect;
+  std::string welcomeText, hintText;
+  int levelPlayed = -1;
+  std::vector<Step> steps = {{"MainMenu", nullptr, [&] {
+                                welcomeText = DrawnText(Control("lblWelcome"), &welcome);
+                                play = Control("btnPlay")->GetAnimator()->GetRect();
+                              }}};
+  for (const Step& s : ToTheBoard()) steps.push_back(s);
+  for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
+  steps.push_back({"PreStory", nullptr, [&] {
+                     DrawnText(Control("lblTitle"), &title);
+                     hintText = DrawnText(Control("lblHint"), &hint);
+                   }});
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(welcomeText, "Welcome, Ann!");
+  EXPECT_NEAR(welcome.left + welcome.right, play.left + play.right, 4);
+  EXPECT_EQ(hintText, "Click to go on");
+  EXPECT_FALSE(IsEmptyRect(title));
+  EXPECT_NEAR(hint.left + hint.right, title.left + title.right, 4);
 }

@@ -78,8 +78,14 @@ void AddGameScreenPictures(StoreWriter& store);
 // area, on the screen. The scenes play at fixed screen points (the mouse
 // picture at 58, 297, the launcher from 199, 301): the panel is wide enough
 // to hold them.
-constexpr int kTutorialPanelX = 20, kTutorialPanelY = 50, kTutorialPanelW = 760, kTutorialPanelH = 440;
+constexpr int kTutorialPanelX = 20, kTutorialPanelY = 50, kTutorialPanelW = 760, kTutorialPanelH = 480;
 constexpr int kTutorialShadeX = 40, kTutorialShadeY = 100, kTutorialShadeW = 720, kTutorialShadeH = 340;
+// The top-score screen's panel "TOP_PANEL": the table is drawn on it, a
+// heading band over ten rows split into the list's three columns (rank,
+// name, score), so that an empty table still reads as one.
+constexpr int kTopPanelX = 140, kTopPanelY = 20, kTopPanelW = 520, kTopPanelH = 560;
+constexpr int kTopTableX = 200, kTopTableY = 170, kTopRowH = 26, kTopRows = 10, kTopHeadH = 28;
+constexpr int kTopColumnW[3] = {60, 220, 120};
 // The backgrounds of the map ("Data6.dat") and the story pages ("Data7.dat"),
 // written into the interface folder the screens load them from.
 bool BuildScreenPacks(const std::string& folder);

@@ -109,10 +109,22 @@ Control PlayerList(int x, int y) {
           "GBaseGroupControlAnimator", ""};
 }
 
-Control ScoreList(int x, int y) {
+// The top-score list over the table its panel draws, and the column titles
+// on the table's heading band.
+Control ScoreList() {
+  const int x = kTopTableX, y = kTopTableY, w0 = kTopColumnW[0], w1 = kTopColumnW[1];
   return {"LIST BOX", "lstTopScores",
-          Column(0, "colRank", x, y, 60) + Column(1, "colName", x + 60, y, 220) + Column(2, "colScore", x + 280, y, 120),
+          Column(0, "colRank", x, y, w0) + Column(1, "colName", x + w0, y, w1) +
+              Column(2, "colScore", x + w0 + w1, y, kTopColumnW[2]),
           "GBaseGroupControlAnimator", ""};
+}
+
+std::vector<Control> ScoreColumnTitles() {
+  const char* const keys[3][2] = {{"lblRankTitle", "TOP_RANK"}, {"lblNameTitle", "TOP_NAME"}, {"lblScoreTitle", "TOP_SCORE"}};
+  std::vector<Control> titles;
+  for (int i = 0, x = kTopTableX; i < 3; x += kTopColumnW[i++])
+    titles.push_back(Label(keys[i][0], keys[i][1], x, kTopTableY - kTopHeadH + 4, "Normal16"));
+  return titles;
 }
 
 struct Screen {
@@ -230,15 +242,19 @@ std::vector<Screen> Screens() {
   // Top scores: the table of a mode, browsed with the arrows.
   for (const char* file : {"top_scores.cfg", "top_over.cfg"}) {
     const bool over = std::string(file) == "top_over.cfg";
-    out.push_back({file, over ? "TopOver" : "TopScores",
-                   States("GTopWndAppearState", "GTopWndNormalState", kFade[1], kFade[2]), "GTopWndControlListener", "",
-                   {Panel(140, 60), Title("TOP_TITLE", 80),
-                    Button("btnPrev", "", "<", 180, 120, "SCR_ARROW"), Button("btnMode", "", "btnNormalMode", 310, 120),
-                    Button("btnNext", "", ">", 576, 120, "SCR_ARROW"), ScoreList(200, 180),
-                    Label("lblLastResult", "", 200, 392),
-                    Button("btnBack", over ? "cmDisappearDialog;cmCloseDialog(Map);cmCloseDialog(MainForm)" : "cmDisappearDialog",
-                           "BACK", 440, 420)},
-                   "  EscCommand = cmDisappearDialog\r\n"});
+    Screen s{file, over ? "TopOver" : "TopScores",
+             States("GTopWndAppearState", "GTopWndNormalState", kFade[1], kFade[2]), "GTopWndControlListener", "",
+             {Panel(kTopPanelX, kTopPanelY, "TOP_PANEL"), Title("TOP_TITLE", kTopPanelY + 16),
+              Button("btnPrev", "", "<", 180, 84, "SCR_ARROW"), Button("btnMode", "", "btnNormalMode", 310, 84),
+              Button("btnNext", "", ">", 576, 84, "SCR_ARROW")},
+             "  EscCommand = cmDisappearDialog\r\n"};
+    for (const Control& title : ScoreColumnTitles()) s.controls.push_back(title);
+    const int below = kTopTableY + kTopRows * kTopRowH;
+    s.controls.push_back(ScoreList());
+    s.controls.push_back(Label("lblLastResult", "", kTopTableX, below + 20));
+    s.controls.push_back(Button("btnBack", over ? "cmDisappearDialog;cmCloseDialog(Map);cmCloseDialog(MainForm)" : "cmDisappearDialog",
+                                "BACK", 310, below + 64));
+    out.push_back(s);
   }
   // The map: fifteen stages, their staffs and glows, the stage's name.
   {
@@ -264,16 +280,17 @@ std::vector<Screen> Screens() {
     const char* file;
     const char* name;
     const char* state;
+    const char* title;
     const char* caption;
     const char* hint;
-  } pages[] = {{"story.cfg", "Story", "GStoryWnd", "", "CLICK_TO_GO_ON"},
-               {"pstory.cfg", "PreStory", "GPreStoryWnd", "PRE_STORY", "CLICK_TO_GO_ON"},
-               {"game_over.cfg", "GameOver", "GGameOverWnd", "GAME_OVER_TEXT", "CLICK_TO_GO_ON"},
-               {"game_win.cfg", "Outro", "GOutroWnd", "GAME_WIN_TEXT", "CLICK_TO_LEAVE"}};
+  } pages[] = {{"story.cfg", "Story", "GStoryWnd", "STORY_TITLE", "", "CLICK_TO_GO_ON"},
+               {"pstory.cfg", "PreStory", "GPreStoryWnd", "PRE_STORY_TITLE", "PRE_STORY", "CLICK_TO_GO_ON"},
+               {"game_over.cfg", "GameOver", "GGameOverWnd", "GAME_OVER_TITLE", "GAME_OVER_TEXT", "CLICK_TO_GO_ON"},
+               {"game_win.cfg", "Outro", "GOutroWnd", "GAME_WIN_TITLE", "GAME_WIN_TEXT", "CLICK_TO_LEAVE"}};
   for (const auto& p : pages) {
     out.push_back({p.file, p.name, States("GAppearStateAlpha", p.state, "GDisappearStateAlpha"), "", "",
-                   {Backdrop(7), Title(std::string(p.name) == "Story" ? "STORY_TITLE" : "PAGE_TITLE", 100),
-                    Label("lblText", p.caption, 140, 170, "Normal16", 520), Label("lblHint", p.hint, 300, 490)},
+                   {Backdrop(7), Title(p.title, 100), Label("lblText", p.caption, 140, 170, "Normal16", 520),
+                    Label("lblHint", p.hint, 400, 490, "Normal16", 0, 1)},
                    ""});
   }
   // The micro-help forms: the level-start hint has the "don't show" box.
@@ -282,11 +299,12 @@ std::vector<Screen> Screens() {
     Screen s{file, "Hint", States("GDialogStandardAppear", "GMicroHelpWnd", "GDialogStandardDisappear"), "", "",
              // The picture binds a help picture, so that every help picture draws as it does.
              {Panel(140, 90), Picture("lblHintImage", "HELP_GENERIC", 180, 130),
-              Label("lblHintCaption", "", 300, 160, "Title24"), Label("lblHintText", "", 180, 250, "Normal16", 440)},
+              Label("lblHintCaption", "", 300, 160, "Title24"), Label("lblHintText", "", 180, 250, "Normal16", 440),
+              Label("lblGoOn", "CLICK_TO_GO_ON", 400, 470, "Normal16", 0, 1)},
              ""};
     if (level) {
-      s.controls.push_back(Check("cbDontShow", 180, 430));
-      s.controls.push_back(Label("lblDontShow", "DONT_SHOW", 220, 434));
+      s.controls.push_back(Check("cbDontShow", 180, 410));
+      s.controls.push_back(Label("lblDontShow", "DONT_SHOW", 220, 414));
     }
     out.push_back(s);
   }
@@ -337,10 +355,28 @@ std::string GameScreenDictionaryRows() {
       {"CONFIRM_NEW_GAME", "Start a new game from this stage?&#13;&#10;Your progress on the map&#13;&#10;will be replaced."},
       {"STAT_TITLE", "Level complete"}, {"STAT_LEVEL_SCORE", "Level score"}, {"STAT_TIME", "Time"},
       {"STAT_SIGNS", "Signs burnt"}, {"STAT_SCORE", "Total score"}, {"TOP_TITLE", "Top scores"},
-      {"lblLastResult", "Your last result: "}, {"STORY_TITLE", "The road goes on"}, {"PAGE_TITLE", "Lantern Dusk"},
-      {"PRE_STORY", "Long ago the lanterns of the valley went dark.&#13;&#10;Light them again, stage by stage."},
-      {"GAME_OVER_TEXT", "Your lanterns went out. Game over."},
-      {"GAME_WIN_TEXT", "Every lantern of the valley shines again. You won!&#13;&#10;Thank you for playing Lantern Dusk."},
+      {"TOP_RANK", "Rank"}, {"TOP_NAME", "Name"}, {"TOP_SCORE", "Score"},
+      {"lblLastResult", "Your last result: "}, {"STORY_TITLE", "The road goes on"}, {"PRE_STORY_TITLE", "The long dusk"},
+      {"GAME_OVER_TITLE", "The lights go out"}, {"GAME_WIN_TITLE", "The valley shines"},
+      {"PRE_STORY", "Long ago the lanterns of the valley went dark,&#13;&#10;"
+                    "one by one, from the river to the hills.&#13;&#10;"
+                    "A long dusk fell over the roads, and the&#13;&#10;"
+                    "people of the valley wait for a lamplighter.&#13;&#10;"
+                    "&#13;&#10;"
+                    "You are that lamplighter. Light the lanterns&#13;&#10;"
+                    "again, stage by stage, all the way up the&#13;&#10;"
+                    "valley to the Great Lantern."},
+      {"GAME_OVER_TEXT", "Your last lantern flickers and goes out,&#13;&#10;"
+                         "and the dusk creeps back over the road.&#13;&#10;"
+                         "&#13;&#10;"
+                         "Rest a while, lamplighter. The valley&#13;&#10;"
+                         "will wait for you to try again."},
+      {"GAME_WIN_TEXT", "Every lantern of the valley shines again.&#13;&#10;"
+                        "From Ferryman's Landing to the Great Lantern&#13;&#10;"
+                        "the road is bright, and the people come out&#13;&#10;"
+                        "to walk it by night.&#13;&#10;"
+                        "&#13;&#10;"
+                        "You won! Thank you for playing Lantern Dusk."},
       {"CLICK_TO_GO_ON", "Click to go on"}, {"CLICK_TO_LEAVE", "Click to leave the valley"}, {"DONT_SHOW", "Don't show this again"},
       {"SELECT_PLAYER", "Choose your player"}, {"NEW", "New player"}, {"DELETE", "Delete"}, {"ANSWER_YES", "Yes"}, {"ANSWER_NO", "No"},
       {"CONFIRM_DELETE_TITLE", "Delete the player?"},

@@ -102,8 +102,7 @@ void DrawThumb(Sheet& s, bool hover) {
   cairo_stroke(cr);
 }
 
-std::vector<uint8_t> DrawPanel(int w, int h) {
-  Sheet s(w, h);
+void DrawPanelOn(Sheet& s, int w, int h) {
   cairo_t* cr = s.cr();
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   RoundedBox(cr, 3, 3, w - 6, h - 6, 18);
@@ -115,6 +114,42 @@ std::vector<uint8_t> DrawPanel(int w, int h) {
   RoundedBox(cr, 12, 12, w - 24, h - 24, 12);
   cairo_set_line_width(cr, 1);
   Rgb(cr, 0x6C7CA8);
+  cairo_stroke(cr);
+}
+
+std::vector<uint8_t> DrawPanel(int w, int h) {
+  Sheet s(w, h);
+  DrawPanelOn(s, w, h);
+  return s.Bgr(true);
+}
+
+// The top-score panel with its empty table: the heading band the column
+// titles stand on, every other row lightly striped, thin rules between the
+// columns.
+std::vector<uint8_t> DrawTopPanel() {
+  Sheet s(kTopPanelW, kTopPanelH);
+  DrawPanelOn(s, kTopPanelW, kTopPanelH);
+  cairo_t* cr = s.cr();
+  const double x = kTopTableX - kTopPanelX, y = kTopTableY - kTopPanelY;
+  const double w = kTopColumnW[0] + kTopColumnW[1] + kTopColumnW[2], h = kTopRows * kTopRowH;
+  RoundedBox(cr, x - 6, y - kTopHeadH - 2, w + 12, kTopHeadH - 2, 6);
+  Rgb(cr, 0x3A4C80);
+  cairo_fill(cr);
+  for (int r = 1; r < kTopRows; r += 2) {
+    cairo_rectangle(cr, x - 6, y + r * kTopRowH, w + 12, kTopRowH);
+    Rgb(cr, 0x2A3868, 0.6);
+    cairo_fill(cr);
+  }
+  cairo_set_line_width(cr, 1);
+  Rgb(cr, 0x5A6A9A);
+  for (const double cx : {x + kTopColumnW[0], x + kTopColumnW[0] + kTopColumnW[1]}) {
+    cairo_move_to(cr, cx - 8.5, y - kTopHeadH + 4);
+    cairo_line_to(cr, cx - 8.5, y + h);
+  }
+  cairo_stroke(cr);
+  cairo_move_to(cr, x - 6, y + h + 4.5);
+  cairo_line_to(cr, x + w + 6, y + h + 4.5);
+  Rgb(cr, 0xC9A24A);
   cairo_stroke(cr);
   return s.Bgr(true);
 }
@@ -252,6 +287,7 @@ void AddGameScreenPictures(StoreWriter& store) {
   }
   store.AddRaw(1, 520, 420, kKey, "SCR_PANEL", DrawPanel(520, 420));
   store.AddRaw(1, 400, 26, kKey, "SCR_LIST_FRAME", DrawListFrame(400, 26));
+  store.AddRaw(1, kTopPanelW, kTopPanelH, kKey, "TOP_PANEL", DrawTopPanel());
   // The map: a staff and its glow for each stage, and the seal's three looks.
   for (int st = 0; st < kStageCount; ++st) {
     Sheet staff(kStaffW, kStaffH);
