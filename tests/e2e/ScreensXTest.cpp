@@ -18,35 +18,8 @@ int Colours(const std::vector<unsigned long>& p) {
   return static_cast<int>(seen.size());
 }
 
-bool WritePpm(const std::string& path, const std::vector<unsigned long>& p) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  std::fprintf(f, "P6\n800 600\n255\n");
-  for (unsigned long v : p) {
-    const unsigned char rgb[3] = {static_cast<unsigned char>((v >> 16) & 255), static_cast<unsigned char>((v >> 8) & 255),
-                                  static_cast<unsigned char>(v & 255)};
-    std::fwrite(rgb, 1, 3, f);
-  }
-  return std::fclose(f) == 0;
-}
-
 // A fact about the window's picture.
 using Check = bool (*)(const std::vector<unsigned long>&);
-
-unsigned long At(const std::vector<unsigned long>& p, int x, int y) { return p[static_cast<size_t>(y) * 800 + x]; }
-
-// The level's results lie over the board: the panel's plain inside shows one
-// colour along a row, at points that fall on different places of the board's
-// 40-pixel cells (the board would show them unlike).
-bool ResultsPanelUp(const std::vector<unsigned long>& p) {
-  if (p.size() != 800u * 600u) return false;
-  return At(p, 165, 440) == At(p, 222, 440) && At(p, 222, 440) == At(p, 617, 440);
-}
-
-// The counting is over: the "Next" button shows on the panel.
-bool ResultsFinal(const std::vector<unsigned long>& p) {
-  return ResultsPanelUp(p) && At(p, 330, 440) != At(p, 222, 440);
-}
 
 // A screen of the road: what the player does to reach it (a click at a point
 // of the window, or a key), and the name its picture is kept under.
