@@ -3,6 +3,11 @@
 // the same bytes on every run.
 #include <string>
 
+// The animator of a full-screen background showing the dusk backdrop (picture 0
+// of the resource packs), for the screens that stand on it.
+#define LD_BACKDROP_ANIMATOR \
+  "    animator {\r\n      class = GStBackgroundAnimator\r\n      ID = 0\r\n      pos_x = 0\r\n      pos_y = 0\r\n    }\r\n"
+
 class StoreWriter;
 
 // The picture store "800x600" (bmst.bin, bmdt%d.bin), the GAME store below it and

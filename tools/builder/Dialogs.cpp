@@ -31,12 +31,7 @@ std::string Screen(const char* comment, const char* name, const char* state, con
          "  control0 {\r\n"
          "    Type = BACKGROUND\r\n"
          "    Name = Backdrop\r\n"
-         "    animator {\r\n"
-         "      class = GStBackgroundAnimator\r\n"
-         "      ID = 0\r\n"
-         "      pos_x = 0\r\n"
-         "      pos_y = 0\r\n"
-         "    }\r\n"
+         LD_BACKDROP_ANIMATOR
          "  }\r\n" + controls + "}\r\n";
 }
 

@@ -10,6 +10,7 @@
 
 #include "tools/builder/Builders.h"
 #include "tools/builder/Canvas.h"
+#include "tools/builder/Paint.h"
 #include "tools/builder/Stages.h"
 #include "tools/builder/StoreWriter.h"
 
@@ -25,9 +26,7 @@ class Surface : public Canvas {
   Surface(int w, int h) : Canvas(w, h, CAIRO_FORMAT_RGB24) {}
 };
 
-void Rgb(cairo_t* cr, int rgb) {
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-}
+using paint::Rgb;
 
 // A picture on the colour key, drawn with hard edges so that no pixel blends
 // into the key.
@@ -49,14 +48,7 @@ void FillWithRim(cairo_t* cr, int fill, int rim) {
   cairo_stroke(cr);
 }
 
-void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
-}
+using paint::RoundedBox;
 
 // One look of a menu button: 0 resting, 1 under the pointer (lit), 2 pressed
 // (darker and sunk by two pixels).
@@ -411,12 +403,7 @@ std::string MainForm() {
       "    Type = BACKGROUND\r\n"
       "    Name = Background\r\n"
       // The dusk until the level shows its stage's own background.
-      "    animator {\r\n"
-      "      class = GStBackgroundAnimator\r\n"
-      "      ID = 0\r\n"
-      "      pos_x = 0\r\n"
-      "      pos_y = 0\r\n"
-      "    }\r\n"
+      LD_BACKDROP_ANIMATOR
       "  }\r\n"
       "  control1 {\r\n"
       "    Type = CONTAINER\r\n"

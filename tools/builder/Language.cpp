@@ -74,12 +74,7 @@ const char kMainMenu[] =
     "  control0 {\r\n"
     "    Type = BACKGROUND\r\n"
     "    Name = Backdrop\r\n"
-    "    animator {\r\n"
-    "      class = GStBackgroundAnimator\r\n"
-    "      ID = 0\r\n"
-    "      pos_x = 0\r\n"
-    "      pos_y = 0\r\n"
-    "    }\r\n"
+    LD_BACKDROP_ANIMATOR
     "  }\r\n"
     "  control1 {\r\n"
     "    Type = 'STATIC LABEL'\r\n"

@@ -11,6 +11,7 @@
 
 #include "tools/builder/Builders.h"
 #include "tools/builder/Canvas.h"
+#include "tools/builder/Paint.h"
 #include "tools/builder/GameVisuals.h"
 #include "tools/builder/Stages.h"
 #include "tools/builder/StoreWriter.h"
@@ -24,18 +25,9 @@ constexpr int kPanelTop = 0x24305A, kPanelBottom = 0x121A34;
 
 using Sheet = Canvas;
 
-void Rgb(cairo_t* cr, int rgb, double a = 1.0) {
-  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, a);
-}
+using paint::Rgb;
 
-void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
-}
+using paint::RoundedBox;
 
 void Gradient(cairo_t* cr, double y0, double y1, int top, int bottom) {
   cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
