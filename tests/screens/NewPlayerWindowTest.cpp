@@ -4,6 +4,7 @@
 // the main menu follows; saved options take effect at start-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "audio/GSoundManager.h"
 #include "audio/OAudioPlayer.h"
 #include "controls/GStBmpFontButtonAnimator.h"
+#include "controls/GTextLabel.h"
 #include "controls/GTextEdit.h"
 #include "engine/GBmpFont.h"
 #include "engine/GString.h"
@@ -161,6 +163,26 @@ TEST_F(NewPlayerWindow, LettersBeyondAsciiTypedIntoTheNameDrawTheirOwnGlyphs) {
 }
 
 // The blinking caret stands out from the dark name field it blinks on.
+// The question stands centred over the name field it asks for.
+TEST_F(NewPlayerWindow, TheQuestionStandsCentredOverTheNameField) {
+  Start();
+  ASSERT_NE(NewUserScreen(), nullptr);
+  auto* look = dynamic_cast<GStBmpTextLabelAnimator*>(Control("Background")->GetAnimator());
+  ASSERT_NE(look, nullptr);
+  GString* text = look->GetString();
+  ASSERT_NE(text, nullptr);
+  int left = 800, right = -1;
+  for (int i = 0; i < text->GetGlyphsUsed(); ++i) {
+    const OClip* glyph = text->GetGlyphClip(i);
+    if (!glyph || !glyph->shownAtLastDraw) continue;
+    left = std::min<int>(left, glyph->screenRect.left);
+    right = std::max<int>(right, glyph->screenRect.right);
+  }
+  ASSERT_GT(right, left);
+  const ORect field = NameEdit()->GetAnimator()->GetRect();
+  EXPECT_NEAR(left + right, field.left + field.right, 4);
+}
+
 TEST_F(NewPlayerWindow, TheCaretShowsAgainstTheField) {
   Start();
   ASSERT_NE(NewUserScreen(), nullptr);
