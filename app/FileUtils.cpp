@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Alert.h"
+#include "app/FolderLock.h"
 #include "app/OLogFile.h"
 #include "app/Scrambler.h"
 
@@ -225,14 +226,19 @@ long FileSize(const std::string& path) {
 // copies of the game saving at once never write into the same file.
 std::string TempNameFor(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
 
-// A rename is on the disk only once its folder is.
-void SyncFolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// A rename is on the disk only once its folder is. A file system that cannot
+// sync folders at all (EINVAL) keeps the rename as well as it can.
+bool SyncFolderOf(const std::string& path) {
+  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
   ::close(fd);
+  return ok;
 }
 
 // Writing past the file-size limit raises SIGXFSZ, which would end the game
@@ -262,6 +268,7 @@ class FileSizeSignalIgnored {
 template <typename Writer>
 bool ReplaceFile(const std::string& path, Writer write, bool& created) {
   const FileSizeSignalIgnored guard;
+  RemoveStaleTempFiles(path);
   const std::string temp = TempNameFor(path);
   // 0666 less the user's umask: the same permissions any new file of the user gets.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -275,8 +282,7 @@ bool ReplaceFile(const std::string& path, Writer write, bool& created) {
     ::unlink(temp.c_str());
     return false;
   }
-  SyncFolderOf(path);
-  return true;
+  return SyncFolderOf(path);
 }
 
 // A copy of a file that did not read whole, beside it, under a name no other
@@ -335,6 +341,34 @@ bool RefuseUnreadable(const std::string& path, int error) {
 }  // namespace
 
 void SetOpenFaultHook(OpenFaultHook hook) { OpenFaultSlot() = std::move(hook); }
+
+void RemoveStaleTempFiles(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string base = path.substr(path.find_last_of('/') + 1);
+  // No other copy of the game saves into a folder this one holds.
+  const bool held = FolderLock::IsHeldHere(folder);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= base.size() + 5 || name.compare(0, base.size() + 1, base + ".") != 0 ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0)
+      continue;
+    const std::string digits = name.substr(base.size() + 1, name.size() - base.size() - 5);
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid == ::getpid()) continue;
+    const bool gone = pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
+    if (gone || held) ::unlinkat(::dirfd(dir), name.c_str(), 0);
+  }
+  ::closedir(dir);
+}
+
+bool ReplaceFileBytes(const std::string& path, const void* data, size_t size) {
+  bool created = false;
+  return ReplaceFile(
+      path, [&](int fd) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); }, created);
+}
 
 std::string BinFileName(int number, const char* subfolder) {
   char name[32];

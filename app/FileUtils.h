@@ -51,6 +51,15 @@ std::string BinFileName(int number, const char* subfolder);
 // file-size limit, shows "<name>: Error in WriteFile!" and gives false. A file
 // that this run could not read is left alone: false, without a further alert.
 bool SaveBinFile(int number, const void* buffer, uint32_t size, const char* subfolder);
+// The save underneath: the bytes go to "<path>.<pid>.tmp", which is synced,
+// renamed over the file, and the folder synced. Past the file-size limit the
+// write fails instead of ending the game. False on any failure (the old file
+// is then whole and the temporary file gone).
+bool ReplaceFileBytes(const std::string& path, const void* data, size_t size);
+// Temporary files of the path that interrupted saves left: those of processes
+// that are gone, and, while this process holds the folder (FolderLock), every
+// other one. Every save clears them before it writes.
+void RemoveStaleTempFiles(const std::string& path);
 // What a loader finds wrong with a file's unscrambled content: empty when the
 // content is sound, else a short reason for the player.
 using BinFileCheck = std::function<std::string(const uint8_t* data, uint32_t size)>;

@@ -32,14 +32,30 @@ bool OCSVDataset::Load(const char* fileName, uint8_t key) { return LoadFile(file
 
 bool OCSVDataset::LoadFile(const char* fileName, int headerLine, bool utf8, uint8_t key) {
   std::vector<char> bytes;
-  if (!ReadDataFile(fileName, bytes)) return false;
+  loadError_.clear();
+  if (!ReadDataFile(fileName, bytes, &loadError_)) return false;
+  fileName_ = fileName;
   return LoadBuffer(bytes.data(), bytes.size(), headerLine, utf8, key);
 }
 
 bool OCSVDataset::LoadBuffer(const char* data, size_t size, int headerLine, bool utf8, uint8_t key) {
   if (data == nullptr || size == 0) return false;
-  std::vector<WString> lines;
-  SplitDataLines(data, size, utf8, key, lines);
+  DataFileLines split;
+  SplitDataLines(data, size, utf8, key, split);
+  const std::vector<WString>& lines = split.lines;
+  if (wholeRowsOnly_ && !lines.empty()) {
+    const size_t last = lines.size() - 1;
+    const bool lastIsRow = last != static_cast<size_t>(headerLine) && lines[last][0] != u'#';
+    const uint32_t headerFields =
+        headerLine >= 0 && static_cast<size_t>(headerLine) < lines.size() ? SplitFields(lines[headerLine]).GetCount() : 0;
+    const bool missingFields = lastIsRow && SplitFields(lines[last]).GetCount() < headerFields;
+    if (!split.lastEnded || missingFields) {
+      loadError_ = DataLineMessage(fileName_, split.numbers[last],
+                                   split.lastEnded ? "the last row is cut short: it has fewer fields than the header."
+                                                   : "the last row is cut short: the file ends inside it.");
+      return false;
+    }
+  }
   for (size_t n = 0; n < lines.size(); ++n) {
     WString line = lines[n];
     const bool isHeader = n == static_cast<size_t>(headerLine) && headerLine >= 0;
@@ -49,8 +65,10 @@ bool OCSVDataset::LoadBuffer(const char* data, size_t size, int headerLine, bool
     }
     if (isHeader) {
       header_ = SplitFields(line);
+      headerLineNumber_ = split.numbers[n];
     } else {
       rows_.Add(SplitFields(line));
+      rowLines_.push_back(split.numbers[n]);
     }
   }
   return true;

@@ -2,6 +2,9 @@
 // A read-only table: a header line of column names and ";"-separated rows.
 // The data set is its own only child: GetFirstChild and GetNextChild move a row
 // cursor, and the named getters read the current row by column name.
+#include <string>
+#include <vector>
+
 #include "app/OKeyedDataset.h"
 
 class OCSVDataset : public OReadOnlyKeyedDataset {
@@ -29,6 +32,11 @@ class OCSVDataset : public OReadOnlyKeyedDataset {
   uint32_t GetRowCount() const { return rows_.GetCount(); }
   const OVArrayEx<WString>& GetHeader() const { return header_; }
   int GetCurrentRow() const { return current_; }
+  // The file's lines (from 1) of the header and of a row, for messages; 0
+  // when there is none.
+  int GetHeaderLineNumber() const { return headerLineNumber_; }
+  int GetRowLineNumber(uint32_t row) const { return row < rowLines_.size() ? rowLines_[row] : 0; }
+  const std::string& GetFileName() const { return fileName_; }
 
  private:
   // The field of the current row in the named column, or null.
@@ -36,5 +44,7 @@ class OCSVDataset : public OReadOnlyKeyedDataset {
 
   OVArrayEx<OVArrayEx<WString>> rows_;
   OVArrayEx<WString> header_;
+  int headerLineNumber_ = 0;
+  std::vector<int> rowLines_;
   int current_ = -1;
 };

@@ -9,14 +9,21 @@ bool OIniDataset::Load(const char* fileName, uint8_t key) { return LoadFile(file
 
 bool OIniDataset::LoadFile(const char* fileName, bool utf8, uint8_t key) {
   std::vector<char> bytes;
-  if (!ReadDataFile(fileName, bytes)) return false;
+  loadError_.clear();
+  if (!ReadDataFile(fileName, bytes, &loadError_)) return false;
+  fileName_ = fileName;
   return LoadBuffer(bytes.data(), bytes.size(), utf8, key);
 }
 
 bool OIniDataset::LoadBuffer(const char* data, size_t size, bool utf8, uint8_t key) {
   if (data == nullptr || size == 0) return false;
-  std::vector<WString> lines;
-  SplitDataLines(data, size, utf8, key, lines);
+  DataFileLines split;
+  SplitDataLines(data, size, utf8, key, split);
+  if (wholeRowsOnly_ && !split.lastEnded) {
+    loadError_ = DataLineMessage(fileName_, split.numbers.back(), "the last line is cut short: the file ends inside it.");
+    return false;
+  }
+  const std::vector<WString>& lines = split.lines;
   sections_.Add(OVArrayEx<OIniEntry>());
   current_ = static_cast<int>(sections_.GetCount()) - 1;
   for (const WString& line : lines) {

@@ -13,6 +13,9 @@
 #include <sstream>
 #include <vector>
 
+#include "app/Alert.h"
+#include "app/FileUtils.h"
+
 namespace {
 
 enum class ValueType { Text, Dword, Bytes };
@@ -26,6 +29,9 @@ struct Value {
 struct Key {
   std::string path;  // "<ROOT>\<path>"
   std::vector<Value> values;
+  // Lines under the key that do not read: written back as they were, since
+  // they may be a newer version's values or a hand edit worth mending.
+  std::vector<std::string> unread;
 };
 
 const char* RootName(uint32_t root) {
@@ -114,47 +120,55 @@ bool ParseHexBytes(const std::string& text, std::string& out) {
   return true;
 }
 
+// One value line; false when it does not read.
+bool ParseValue(const std::string& line, Value& v) {
+  size_t i = 1;
+  if (line.empty() || line[0] != '"') return false;
+  if (!Unescape(line, i, '"', v.name) || line.compare(i, 1, "=") != 0) return false;
+  ++i;
+  const std::string rest = line.substr(i);
+  if (rest.rfind("text:\"", 0) == 0) {
+    size_t j = 6;
+    v.type = ValueType::Text;
+    return Unescape(rest, j, '"', v.bytes) && j == rest.size();
+  }
+  if (rest.rfind("dword:", 0) == 0 && rest.size() == 14) {
+    uint32_t n = 0;
+    for (size_t j = 6; j < 14; ++j) {
+      const int d = HexDigit(rest[j]);
+      if (d < 0) return false;
+      n = n * 16 + static_cast<uint32_t>(d);
+    }
+    v.type = ValueType::Dword;
+    v.bytes = {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16), static_cast<char>(n >> 24)};
+    return true;
+  }
+  v.type = ValueType::Bytes;
+  return rest.rfind("hex:", 0) == 0 && ParseHexBytes(rest.substr(4), v.bytes);
+}
+
 // Lines:  [<escaped key path>]
 //         "<escaped name>"=text:"<escaped text>" | dword:<8 hex digits> | hex:<bytes>
-// Lines that do not read are skipped, so a damaged line costs only itself.
+// A line that does not read costs only itself: it is kept under the key above
+// it (before the first key, under an unnamed holder that is never found).
 std::vector<Key> Parse(const std::string& text) {
   std::vector<Key> keys;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
     size_t i = 1;
-    if (!line.empty() && line[0] == '[') {
-      Key key;
-      if (Unescape(line, i, ']', key.path) && i == line.size()) keys.push_back(std::move(key));
+    Key key;
+    if (line[0] == '[' && Unescape(line, i, ']', key.path) && i == line.size()) {
+      keys.push_back(std::move(key));
       continue;
     }
-    if (keys.empty() || line.empty() || line[0] != '"') continue;
     Value v;
-    if (!Unescape(line, i, '"', v.name) || line.compare(i, 1, "=") != 0) continue;
-    ++i;
-    const std::string rest = line.substr(i);
-    if (rest.rfind("text:\"", 0) == 0) {
-      size_t j = 6;
-      if (!Unescape(rest, j, '"', v.bytes) || j != rest.size()) continue;
-      v.type = ValueType::Text;
-    } else if (rest.rfind("dword:", 0) == 0 && rest.size() == 14) {
-      uint32_t n = 0;
-      bool ok = true;
-      for (size_t j = 6; j < 14; ++j) {
-        const int d = HexDigit(rest[j]);
-        ok = ok && d >= 0;
-        n = n * 16 + static_cast<uint32_t>(d < 0 ? 0 : d);
-      }
-      if (!ok) continue;
-      v.type = ValueType::Dword;
-      v.bytes = {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16), static_cast<char>(n >> 24)};
-    } else if (rest.rfind("hex:", 0) == 0) {
-      if (!ParseHexBytes(rest.substr(4), v.bytes)) continue;
-      v.type = ValueType::Bytes;
-    } else {
-      continue;
-    }
-    keys.back().values.push_back(std::move(v));
+    if (keys.empty()) keys.push_back(Key{});
+    if (line[0] != '[' && ParseValue(line, v) && !keys.back().path.empty())
+      keys.back().values.push_back(std::move(v));
+    else
+      keys.back().unread.push_back(line);
   }
   return keys;
 }
@@ -163,9 +177,11 @@ std::string Print(const std::vector<Key>& keys) {
   std::string out;
   for (const Key& k : keys) {
     // Appended piece by piece: GCC 12 at -O3 misreads "[" + text as an overlapping copy.
-    out += '[';
-    out += Escaped(k.path);
-    out += "]\n";
+    if (!k.path.empty()) {
+      out += '[';
+      out += Escaped(k.path);
+      out += "]\n";
+    }
     for (const Value& v : k.values) {
       out += '"';
       out += Escaped(v.name);
@@ -188,6 +204,10 @@ std::string Print(const std::vector<Key>& keys) {
       }
       out += "\n";
     }
+    for (const std::string& line : k.unread) {
+      out += line;
+      out += "\n";
+    }
     out += "\n";
   }
   return out;
@@ -208,21 +228,16 @@ bool MakeFolders(const std::string& file) {
   return true;
 }
 
-// Written beside the store and renamed over it.
+// Saved as the profiles are: through a temporary file of this process's own,
+// renamed over the store; a failure is told.
 bool Save(const std::vector<Key>& keys) {
   const std::string path = ORegKey::StorePath();
-  if (!MakeFolders(path)) return false;
-  const std::string temp = path + ".tmp";
   const std::string text = Print(keys);
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  // A store that is there but cannot be read may hold what was never loaded.
+  const bool unreadable = ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK) != 0;
+  if (!unreadable && MakeFolders(path) && ReplaceFileBytes(path, text.data(), text.size())) return true;
+  ShowAlert(path + ": Error in WriteFile!");
+  return false;
 }
 
 Key* FindKey(std::vector<Key>& keys, const std::string& path) {
@@ -269,8 +284,8 @@ int ORegKey::Open(uint32_t root, const char* path, int create, int readOnly) {
     if (!create) return Fail();
     // Parents come into being with the key, as in the registry.
     for (size_t at = full.find('\\'); at != std::string::npos; at = full.find('\\', at + 1))
-      if (FindKey(keys, full.substr(0, at)) == nullptr) keys.push_back({full.substr(0, at), {}});
-    keys.push_back({full, {}});
+      if (FindKey(keys, full.substr(0, at)) == nullptr) keys.push_back({full.substr(0, at), {}, {}});
+    keys.push_back({full, {}, {}});
     if (!Save(keys)) return Fail();
   }
   root_ = root;

@@ -46,9 +46,10 @@ OSkaleInput::~OSkaleInput() {
   player_.reset();
 }
 
-int OSkaleInput::InitPlayer() {
-  if (!available_) return 0;
-  player_ = platform::CreateTrackerPlayer();
+int OSkaleInput::InitPlayer() { return available_ ? InitPlayer(platform::CreateTrackerPlayer()) : 0; }
+
+int OSkaleInput::InitPlayer(std::unique_ptr<platform::TrackerPlayer> player) {
+  player_ = std::move(player);
   if (player_) {
     const platform::TrackerSettings settings{4, 0, 44100, 0};
     if (player_->Init(settings) != 0) {

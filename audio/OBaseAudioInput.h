@@ -62,6 +62,9 @@ class OSkaleInput : public OBaseAudioInput {
 
   // Non-zero on success.
   int InitPlayer();
+  // The same over a given player in place of the tracker library's (fuzz
+  // targets and tests feed it what a player may hand back).
+  int InitPlayer(std::unique_ptr<platform::TrackerPlayer> player);
   int Open(const char* path, int startValue) override;
   void Close() override;
   int Read(void* destination, uint32_t count, uint32_t* delivered) override;

@@ -1,15 +1,20 @@
 // An Ogg Vorbis file from arbitrary bytes: decoded whole into a sound of the
 // bank and played on the null device, then read again through the reader.
+// The same steps run a second time over a scripted decoder fed from the
+// bytes, which reaches our callbacks and our handling of what a decoder
+// answers (libvorbisfile itself carries no coverage).
 #include <cstdint>
 #include <vector>
 
 #include "audio/OBankSound.h"
 #include "audio/OOggFileReader.h"
+#include "fuzz/AudioFuzzUtil.h"
 #include "platform/AudioDevice.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static auto device = platform::OpenAudioDevice(platform::AudioDeviceKind::NullManual);
-  OBankSound sound(device.get());
+namespace {
+
+void DecodeAndPlay(platform::AudioDevice* device, const uint8_t* data, size_t size) {
+  OBankSound sound(device);
   if (sound.CreateFromMemory(data, size)) {
     sound.SetFrequency(12345);
     sound.Play(1);
@@ -24,5 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.Rewind();
     reader.Read(block.data(), 17, &got);
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static auto device = platform::OpenAudioDevice(platform::AudioDeviceKind::NullManual);
+  DecodeAndPlay(device.get(), data, size);
+  FuzzScript script(data, size);
+  OOggFileReader::SetDecoderFactory([&script] { return std::make_unique<ScriptedOggDecoder>(script); });
+  DecodeAndPlay(device.get(), data, size);
+  OOggFileReader::SetDecoderFactory(nullptr);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/Alert.h"
+#include "app/DataFileLines.h"
 #include "app/FileUtils.h"
 #include "game/GRandomState.h"
 #include "gui/GGlobalBase.h"
@@ -111,11 +112,26 @@ GLevelLoader::GLevelLoader() : levelList_(new OCSVDataset), options_(new OIniDat
 int GLevelLoader::Init(GGlobalBase* globals) {
   globals_ = globals;
   levelList_.reset(new OCSVDataset);
-  options_.reset(new OIniDataset);
-  const bool list = levelList_->Load(kLevelListFile, kDataKey);
-  const bool options = options_->Load(kOptionsFile, kDataKey);
+  const bool list = LoadTable(*levelList_, kLevelListFile) && CheckLevelListHeader();
+  const bool options = ReloadOptions() != 0;
   const int nodes = RefreshDescriptions();
   return list && options && nodes ? 1 : 0;
+}
+
+bool GLevelLoader::LoadTable(OReadOnlyKeyedDataset& table, const char* fileName) {
+  // A table broken off half-way would hand out a half row as a level.
+  table.SetWholeRowsOnly(true);
+  if (table.Load(fileName, kDataKey)) return true;
+  ShowAlert(table.GetLoadError().empty() ? std::string("Unable to read ") + fileName : table.GetLoadError());
+  return false;
+}
+
+bool GLevelLoader::CheckLevelListHeader() {
+  for (uint32_t col = 0; col < levelList_->GetHeader().GetCount(); ++col)
+    if (levelList_->GetHeader()[col] == WString("LevelName")) return true;
+  ShowAlert(DataLineMessage(kLevelListFile, levelList_->GetHeaderLineNumber(),
+                            "the header has no column \"LevelName\"."));
+  return false;
 }
 
 void GLevelLoader::SetDescriptionNodes(OBaseDataset* presentation, OBaseDataset* hint) {
@@ -135,7 +151,7 @@ int GLevelLoader::RefreshDescriptions() {
 
 int GLevelLoader::ReloadOptions() {
   options_.reset(new OIniDataset);
-  return options_->Load(kOptionsFile, kDataKey) ? 1 : 0;
+  return LoadTable(*options_, kOptionsFile) ? 1 : 0;
 }
 
 int GLevelLoader::LoadLevel(int index, GLevelRecord& record, const char* mapName) {
@@ -174,10 +190,15 @@ int GLevelLoader::LoadLevel(int index, GLevelRecord& record, const char* mapName
 
   std::string fileName = named ? std::string(mapName) : std::string(listedName.GetChars());
   if (index == 0 && !commandLineLevel_.empty()) fileName = commandLineLevel_;
+  if (fileName.empty()) {
+    ShowAlert(DataLineMessage(kLevelListFile, levelList_->GetRowLineNumber(static_cast<uint32_t>(index)),
+                              "the row names no level map."));
+    return 0;
+  }
   record.mapFile = fileName;
   const std::string path = "LEVELS/" + fileName;
   size_t size = 0;
-  std::unique_ptr<char[]> bytes = fileName.empty() ? nullptr : LoadWholeFile(path.c_str(), &size);
+  std::unique_ptr<char[]> bytes = LoadWholeFile(path.c_str(), &size);
   if (!bytes) {
     MapAlert(path.c_str());
     return 0;

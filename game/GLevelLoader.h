@@ -63,6 +63,9 @@ class GLevelLoader {
 
  private:
   bool FindOptionsSection(const WString& name);
+  // Loads a scrambled table, whole rows only; tells the player why not.
+  static bool LoadTable(OReadOnlyKeyedDataset& table, const char* fileName);
+  bool CheckLevelListHeader();
 
   std::unique_ptr<OCSVDataset> levelList_;
   std::unique_ptr<OIniDataset> options_;

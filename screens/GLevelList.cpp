@@ -10,7 +10,10 @@ constexpr uint8_t kDataKey = 0xC5;
 bool GLevelList::Load() {
   OCSVDataset csv;
   damaged_ = false;
+  // A list broken off half-way would give the map a stage of half a level.
+  csv.SetWholeRowsOnly(true);
   const bool ok = csv.Load(kFileName, kDataKey);
+  loadError_ = csv.GetLoadError();
   if (!ok) return false;
   int stage = -1;
   int i = 0;

@@ -2,6 +2,7 @@
 // The campaign's level list: which stage of the map each of at most 150
 // levels belongs to, read from the "AreStageLevel" column of the level list.
 #include <cstdint>
+#include <string>
 
 struct GLevelListRecord {
   int32_t reserved = -1;
@@ -31,9 +32,12 @@ class GLevelList {
   int GetLastRow() const { return lastRow_; }
   // Whether the last load met a line with no valid stage.
   bool IsDamaged() const { return damaged_; }
+  // Why the last load failed, naming the file and the line; empty after a good one.
+  const std::string& GetLoadError() const { return loadError_; }
 
  private:
   GLevelListRecord records_[kMaxLevels];
   int32_t lastRow_ = 0;
   bool damaged_ = false;
+  std::string loadError_;
 };

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "TempDir.h"
 #include "app/Alert.h"
 #include "app/FileUtils.h"
+#include "app/FolderLock.h"
 #include "tests/ParamNames.h"
 
 namespace {
@@ -166,6 +168,40 @@ TEST_F(BinFiles, AnotherSavesTemporaryFileIsNotInTheWay) {
   std::vector<uint8_t> back(16);
   ASSERT_TRUE(LoadBinFile(0, back.data(), 16, dir.Path().c_str()));
   EXPECT_EQ(data, back);
+  EXPECT_TRUE(alerts.empty());
+}
+
+// The pid of a process that has ended and been reaped.
+pid_t EndedPid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// Saves that were killed half-way leave "<file>.<pid>.tmp" behind; the next
+// save of the file clears those of ended processes, and, while this copy holds
+// the folder, those of any other process, but never another file's.
+TEST_F(BinFiles, TemporaryFilesOfInterruptedSavesGoAtTheNextSave) {
+  const std::string file = BinFileName(0, dir.Path().c_str());
+  const std::string ended = file + "." + std::to_string(EndedPid()) + ".tmp";
+  const std::string live = file + "." + std::to_string(getppid()) + ".tmp";
+  const std::string otherFile = BinFileName(1, dir.Path().c_str()) + "." + std::to_string(EndedPid()) + ".tmp";
+  const std::string notOurs = file + ".backup.tmp";
+  for (const std::string& name : {ended, live, otherFile, notOurs}) dir.Write(name.substr(dir.Path().size() + 1), "x");
+  const auto data = Pattern(16, 5);
+  ASSERT_TRUE(SaveBinFile(0, data.data(), 16, dir.Path().c_str()));
+  EXPECT_FALSE(std::filesystem::exists(ended));
+  EXPECT_TRUE(std::filesystem::exists(live));
+  EXPECT_TRUE(std::filesystem::exists(otherFile));
+  EXPECT_TRUE(std::filesystem::exists(notOurs));
+  {
+    FolderLock lock;
+    ASSERT_EQ(lock.Acquire(dir.Path()), FolderLock::Result::Held);
+    ASSERT_TRUE(SaveBinFile(0, data.data(), 16, dir.Path().c_str()));
+    EXPECT_FALSE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(otherFile));
+  }
   EXPECT_TRUE(alerts.empty());
 }
 

@@ -1,14 +1,20 @@
 // The registry of our own: typed values under keys, kept in one file in the
 // configuration folder and replaced whole on every change.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "app/Alert.h"
 #include "app/ORegKey.h"
 
 namespace {
@@ -193,6 +199,58 @@ TEST_F(RegKeyTest, DamagedLinesAreSkipped) {
   EXPECT_EQ(key.EnumNextValue(text, sizeof text), 1);
   EXPECT_STREQ(text, "Text");
   EXPECT_EQ(key.EnumNextValue(text, sizeof text), 0);
+}
+
+// A write keeps the lines it cannot read where they stood, so a damaged or
+// newer line is never lost to a change of another value.
+TEST_F(RegKeyTest, AWriteKeepsTheLinesItCannotRead) {
+  dir.Write("Tarnwhistle/LanternDusk/registry.txt",
+            "\"Orphan\"=dword:00000001\n[HKEY_CURRENT_USER\\x5cK]\n\"Good\"=dword:0000002a\n\"Bad\"=dword:12\n"
+            "\"Later\"=float:1.5\n[broken\n");
+  ORegKey key;
+  ASSERT_EQ(key.Open(kRegCurrentUser, "K", 0, 0), 1);
+  ASSERT_EQ(key.WriteDword("New", 7), 1);
+  const std::string text = dir.Read("Tarnwhistle/LanternDusk/registry.txt");
+  for (const char* line : {"\"Orphan\"=dword:00000001\n", "\"Good\"=dword:0000002a\n", "\"Bad\"=dword:12\n",
+                           "\"Later\"=float:1.5\n", "[broken\n", "\"New\"=dword:00000007\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
+  uint32_t n = 0;
+  EXPECT_EQ(key.ReadDword("New", n), 7u);
+  EXPECT_EQ(key.ReadDword("Good", n), 42u);
+}
+
+// The store is saved as the profiles are: a temporary file of this process's
+// own, stale ones of ended processes cleared, and past the file-size limit the
+// write fails and is told instead of ending the game.
+TEST_F(RegKeyTest, SavesLikeTheProfilesAndTellTheirFailures) {
+  const std::string store = ORegKey::StorePath();
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::string stale = store + "." + std::to_string(child) + ".tmp";
+  dir.Write(stale.substr(dir.Path().size() + 1), "half a store");
+  ORegKey key;
+  ASSERT_EQ(key.Open(kRegCurrentUser, "K", 1, 0), 1);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_FALSE(std::filesystem::exists(store + ".tmp"));
+  EXPECT_EXIT(
+      {
+        std::vector<std::string> alerts;
+        SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+        signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small;
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const std::string big(20000, 'x');
+        const int written = key.WriteString("Big", big.c_str());
+        const bool told = alerts.size() == 1 && alerts[0] == store + ": Error in WriteFile!";
+        int files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(std::filesystem::path(store).parent_path()))
+          ++files;
+        _exit(written == 0 && key.GetError() == 1 && told && files == 1 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

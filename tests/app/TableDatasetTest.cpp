@@ -7,6 +7,7 @@
 #include "app/OCSVDataset.h"
 #include "app/OIniDataset.h"
 #include "app/Scrambler.h"
+#include "tests/ParamNames.h"
 
 namespace {
 
@@ -156,6 +157,61 @@ TEST_F(TableFiles, ScrambledFilesAndFailures) {
   EXPECT_EQ(Utf8(ini.GetS("Track", "")), "one");
   OIniDataset noIni;
   EXPECT_FALSE(noIni.Load(Write("empty.ini", "").c_str(), 0));
+}
+
+// A table broken off half-way: refused with the file and the line when whole
+// rows are asked for, read as it is otherwise.
+struct CutTable {
+  const char* name;
+  bool ini;
+  const char* text;
+  const char* error;  // after the file name
+};
+const CutTable kCutTables[] = {
+    {"csv_ends_inside_the_row", false, "A;B;C\r\n1;2;3\r\n4;5", ", line 3:\nthe last row is cut short: the file ends inside it."},
+    {"csv_row_without_fields", false, "A;B;C\n\n1;2;3\n4\n", ", line 4:\nthe last row is cut short: it has fewer fields than the header."},
+    {"ini_ends_inside_the_line", true, "[Options]\nDelay=4\nSpe", ", line 3:\nthe last line is cut short: the file ends inside it."},
+};
+
+class CutTables : public TableFiles, public ::testing::WithParamInterface<CutTable> {};
+
+TEST_P(CutTables, AreRefusedNamingTheFileAndLine) {
+  const CutTable c = GetParam();
+  const std::string path = Write(c.ini ? "cut.ini" : "cut.csv", c.text, 0xC5);
+  OCSVDataset csv;
+  OIniDataset ini;
+  OReadOnlyKeyedDataset& table = c.ini ? static_cast<OReadOnlyKeyedDataset&>(ini) : csv;
+  EXPECT_TRUE(table.Load(path.c_str(), 0xC5));
+  EXPECT_TRUE(table.GetLoadError().empty());
+  OCSVDataset strictCsv;
+  OIniDataset strictIni;
+  OReadOnlyKeyedDataset& strict = c.ini ? static_cast<OReadOnlyKeyedDataset&>(strictIni) : strictCsv;
+  strict.SetWholeRowsOnly(true);
+  EXPECT_FALSE(strict.Load(path.c_str(), 0xC5));
+  EXPECT_EQ(strict.GetLoadError(), path + c.error);
+  EXPECT_EQ(strictCsv.GetRowCount(), 0u);
+  EXPECT_EQ(strictIni.GetSectionCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, CutTables, ::testing::ValuesIn(kCutTables), ld_test::NameBy<&CutTable::name>());
+
+TEST_F(TableFiles, WholeTablesLoadAndUnreadableOnesAreNamed) {
+  OCSVDataset csv;
+  csv.SetWholeRowsOnly(true);
+  ASSERT_TRUE(csv.Load(Write("whole.csv", "#A;B\r\n\r\n1;2\r\n# note\r\n3;4;5\r\n  \r\n", 0xC5).c_str(), 0xC5));
+  EXPECT_EQ(csv.GetRowCount(), 2u);
+  EXPECT_EQ(csv.GetHeaderLineNumber(), 1);
+  EXPECT_EQ(csv.GetRowLineNumber(1), 5);
+  const std::string missing = (dir_ / "missing.csv").string();
+  const struct {
+    std::string path, why;
+  } unreadable[] = {{missing, "the file is missing."}, {Write("empty.csv", ""), "the file is empty."},
+                    {dir_.string(), "it is a folder, not a file."}};
+  for (const auto& u : unreadable) {
+    OIniDataset ini;
+    EXPECT_FALSE(ini.Load(u.path.c_str(), 0));
+    EXPECT_EQ(ini.GetLoadError(), "Unable to read " + u.path + ":\n" + u.why);
+  }
 }
 
 }  // namespace

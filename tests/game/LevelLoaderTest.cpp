@@ -11,6 +11,7 @@
 #include "app/OXmlDataset.h"
 #include "app/Scrambler.h"
 #include "game/GLevelLoader.h"
+#include "tests/ParamNames.h"
 #include "tests/app/TempDir.h"
 
 namespace {
@@ -301,6 +302,60 @@ TEST_F(LevelLoaderTest, MissingRowsOptionsAndMapsFail) {
   EXPECT_EQ(0, loader.LoadLevel(0, record, nullptr));
   ASSERT_EQ(1u, alerts.size());
   EXPECT_EQ("Failed to find any blocks in options.ini", alerts[0]);
+}
+
+// The level list and options damaged as a broken copy leaves them: the
+// loader refuses them and the alert names the file, and the line where the
+// damage sits.
+struct DamagedTable {
+  const char* name;
+  const char* file;
+  std::string (*damage)(std::string text);  // null: the file is a folder
+  const char* alert;
+};
+const DamagedTable kDamagedTables[] = {
+    {"options_empty", "LEVELS/options.ini", [](std::string) { return std::string(); },
+     "Unable to read LEVELS/options.ini:\nthe file is empty."},
+    {"options_folder", "LEVELS/options.ini", nullptr, "Unable to read LEVELS/options.ini:\nit is a folder, not a file."},
+    {"options_half", "LEVELS/options.ini", [](std::string t) { return t.substr(0, 100); },
+     "LEVELS/options.ini, line 5:\nthe last line is cut short: the file ends inside it."},
+    {"list_half", "LEVELS/levellist.csv", [](std::string t) { return t.substr(0, 120); },
+     "LEVELS/levellist.csv, line 2:\nthe last row is cut short: the file ends inside it."},
+    {"list_header_flipped", "LEVELS/levellist.csv",
+     [](std::string t) {
+       t[0] = static_cast<char>(t[0] ^ 0xFF);
+       return t;
+     },
+     "LEVELS/levellist.csv, line 1:\nthe header has no column \"LevelName\"."},
+};
+
+class DamagedLevelTables : public LevelLoaderTest, public ::testing::WithParamInterface<DamagedTable> {};
+
+TEST_P(DamagedLevelTables, AreRefusedNamingTheFile) {
+  const DamagedTable c = GetParam();
+  WriteFiles();
+  alerts.clear();
+  const std::string plain = std::string(c.file) == "LEVELS/options.ini" ? kOptions : kList;
+  std::filesystem::remove(dir / c.file);
+  if (c.damage)
+    dir.Write(c.file, Scrambled(c.damage(plain)));
+  else
+    std::filesystem::create_directories(dir / c.file);
+  EXPECT_EQ(0, loader.Init(nullptr));
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(c.alert, alerts[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedLevelTables, ::testing::ValuesIn(kDamagedTables),
+                         ld_test::NameBy<&DamagedTable::name>());
+
+TEST_F(LevelLoaderTest, ARowWithoutAMapIsNamedByItsLine) {
+  WriteFiles(std::string(kList) + "\r\n;100;0;First;3;0;0;0;0\r\n");
+  dir.Write("LEVELS/a.map", MapBytes({}));
+  alerts.clear();
+  EXPECT_EQ(0, loader.LoadLevel(2, record, nullptr));
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_EQ("LEVELS/levellist.csv, line 5:\nthe row names no level map.", alerts[0]);
 }
 
 TEST_F(LevelLoaderTest, DamagedMapsFailWithoutReadingPastTheEnd) {
