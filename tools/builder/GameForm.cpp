@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kScreenKey = 0xC5;
 constexpr uint32_t kKey = 0xFF00FF;
-constexpr double kPi = 3.14159265358979323846;
+using paint::kPi;
 
 // An opaque picture for the store's blue, green, red rows.
 class Surface : public Canvas {

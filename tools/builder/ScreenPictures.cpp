@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kKey = 0xFF00FF;
 // The panels' gradient, top to bottom.
 constexpr int kPanelTop = 0x24305A, kPanelBottom = 0x121A34;
