@@ -172,8 +172,8 @@ void GStBackgroundAnimator::SetState(int16_t state) {
   }
 }
 
-void GStBackgroundAnimator::SetImage(int number, const char* folder) {
-  if (number < 0 || !store_ || !store_->GetSlotTable()) return;
+bool GStBackgroundAnimator::SetImage(int number, const char* folder) {
+  if (number < 0 || !store_ || !store_->GetSlotTable()) return false;
   OBitmapSlotTable* slots = store_->GetSlotTable();
   // The new picture goes into a slot of its own; the old one is given back only
   // once the new one is there, so a failed load keeps the picture on show.
@@ -185,7 +185,7 @@ void GStBackgroundAnimator::SetImage(int number, const char* folder) {
   } else if (DecodePackJpeg(number, &slot, slots, folder)) {
     kind = kBackgroundFromCompactJpeg;
   } else {
-    return;
+    return false;
   }
   FreeSlot();
   loadKind_ = kind;
@@ -194,6 +194,7 @@ void GStBackgroundAnimator::SetImage(int number, const char* folder) {
   const int w = picture ? picture->width : 0, h = picture ? picture->height : 0;
   SetRect(ORect(pos_.x, pos_.y, pos_.x + w - 1, pos_.y + h - 1));
   clip_.frame = (store_->GetStoredCount() + slot) * 256;
+  return true;
 }
 
 bool GStBackgroundAnimator::BindImage(OGraphicsResources* store, int number, const char* folder) {

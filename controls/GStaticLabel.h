@@ -103,7 +103,8 @@ class GStStaticLabelAnimator : public GOneClipAnimator<GBaseStaticLabelAnimator>
 class GBaseBackgroundAnimator : public GSimpleLookAnimator {
  public:
   WString GetClassId() const override;
-  virtual void SetImage(int, const char*) {}
+  // False when the picture is not there to show.
+  virtual bool SetImage(int, const char*) { return false; }
   virtual OClip* GetClip() { return nullptr; }
 };
 
@@ -117,8 +118,9 @@ class GStBackgroundAnimator : public GOneClipAnimator<GBaseBackgroundAnimator> {
   void SetAlpha(int alpha) override { clip_.opacity = static_cast<uint8_t>(alpha); }
   int Save(OBaseDataset* node) override;
   int Load(OBaseDataset*) override { return 0; }
-  // Loads resource pack number `number` of the folder into a free store slot.
-  void SetImage(int number, const char* folder) override;
+  // Loads resource pack number `number` of the folder into a free store slot;
+  // false, keeping the picture on show, where the pack cannot be read.
+  bool SetImage(int number, const char* folder) override;
   OClip* GetClip() override { return &clip_; }
   virtual uint16_t GetSlot() const { return slot_; }
   virtual int16_t GetLoadKind() const { return loadKind_; }

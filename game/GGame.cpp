@@ -12,6 +12,7 @@
 #include "gui/GBaseControl.h"
 #include "gui/GGlobalBase.h"
 #include "app/Alert.h"
+#include "app/OLogFile.h"
 #include "controls/GProgressBar.h"
 #include "controls/GStaticLabel.h"
 #include "controls/GTextLabel.h"
@@ -137,7 +138,10 @@ void GGame::BindBackgroundObjects() {
 void GGame::ShowLevelBackground() {
   GBaseControl* background = FindFormControl("Background");
   auto* look = background ? dynamic_cast<GBaseBackgroundAnimator*>(background->GetAnimator()) : nullptr;
-  if (look) look->SetImage(record_.Background, "LEVELS");
+  if (!look || record_.Background < 0 || look->SetImage(record_.Background, "LEVELS")) return;
+  // The board plays on over whatever shows behind it, but the pack is named.
+  OLogFile* log = GetContext()->globals ? GetContext()->globals->GetLog() : nullptr;
+  if (log) log->Error("Cannot load the level background LEVELS/Data%d.dat", record_.Background);
 }
 
 void GGame::BindIndicators() {
