@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -54,8 +56,11 @@ uint8_t* ODataFileCache::Load(uint32_t number, size_t* size, const char* folder)
   const std::string path = FullDataPath(folder ? (std::string(folder) + "/" + name).c_str() : name);
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return nullptr;
+  struct stat st;
   long length = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+  // A folder opens for reading on Linux, and its end lies far beyond any memory.
+  if (::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && std::fseek(file, 0, SEEK_END) == 0)
+    length = std::ftell(file);
   if (length <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
     std::fclose(file);
     return nullptr;
