@@ -254,6 +254,13 @@ class DataHome {
   bool Ok() const { return ok_; }
   const std::string& Path() const { return path_; }
   std::string ProfileFolder() const { return path_ + "/Tarnwhistle/LanternDusk"; }
+  // A returning player of that name, current in the saved options: the game
+  // starts on the main menu instead of asking a first name.
+  bool AddPlayer(const char* name) const {
+    GOptions options;
+    return options.Load(ProfileFolder().c_str()) && options.AddProfile(WString(name)) &&
+           options.SelectProfile(options.GetProfileCount() - 1) && options.Save(ProfileFolder().c_str());
+  }
 
  private:
   std::string path_;
