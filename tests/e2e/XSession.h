@@ -400,6 +400,19 @@ class GameOnX : public ::testing::Test {
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
 
+  // A first start: waits for the new-user screen (its title, and its OK
+  // button drawn disabled: keys sent while the logo shows are lost), types
+  // the name, sees it enable OK, and Enter makes the player; true once the
+  // screen has given way.
+  bool EnterFirstName(const char* name) {
+    const Block title{200, 150, 200, 20}, ok{280, 320, 80, 24};
+    std::vector<unsigned long> titleShown, okShown;
+    if (!Settled(title, titleShown) || !Settled(ok, okShown)) return false;
+    if (!Xdo(std::string("type --delay 60 ") + name)) return false;
+    if (!Eventually([&] { return Changed(Pixels(ok), okShown) > 20; })) return false;
+    return Xdo("key Return") && Eventually([&] { return Changed(Pixels(title), titleShown) > 20; });
+  }
+
   const std::string& DisplayName() const { return display_.Name(); }
   // Takes the X server away from under the program; the test's own
   // connection is closed first, as Xlib would end the test on its loss.
