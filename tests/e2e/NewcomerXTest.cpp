@@ -159,24 +159,15 @@ class Newcomer : public GameOnX {
   int kept_ = 0;
 };
 
-// Off until the launcher shows a cube behind the front one again after a
-// shot on the second board (seen in the timed game: it stays alone).
-TEST_F(Newcomer, DISABLED_PlaysEachKindOfGameWithShotsSwapsAndARestart) {
+TEST_F(Newcomer, PlaysEachKindOfGameWithShotsSwapsAndARestart) {
   if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_TRUE(MoveTo(kAsideX, kAsideY));
   Xdo("windowfocus --sync " + std::to_string(w));
 
   // The new-user screen takes the name; Enter makes the player and the main menu follows.
-  std::vector<unsigned long> title, ok, play;
-  ASSERT_TRUE(Settled(Block{200, 150, 200, 20}, title)) << "the new-user screen did not come up";
-  ASSERT_TRUE(Settled(Block{280, 320, 80, 24}, ok));
-  ASSERT_TRUE(Xdo("type --delay 60 Aina"));
-  ASSERT_TRUE(Eventually([&] { return e2e::Changed(Pixels(Block{280, 320, 80, 24}), ok) > 20; }))
-      << "the typed name did not enable OK";
-  ASSERT_TRUE(Xdo("key Return"));
-  ASSERT_TRUE(Eventually([&] { return e2e::Changed(Pixels(Block{200, 150, 200, 20}), title) > 20; }))
-      << "Enter did not close the new-user screen";
+  ASSERT_TRUE(EnterFirstName("Aina")) << "the new-user screen did not take the name";
+  std::vector<unsigned long> play;
   ASSERT_TRUE(Settled(Block{300, 232, 200, 32}, play)) << "the main menu did not come up";
   Keep("main_menu");
 
