@@ -17,15 +17,7 @@ TEST_F(EndToEnd, WindowShowsTheBackgroundWithACursorFollowingTheMouseAndClosesCl
 
   // The background picture of the sample data shows once the first frames
   // are drawn, here right of the menu's title, jewels and buttons.
-  const bool showsBackground = Eventually([&] {
-    Screenshot shot(x, w);
-    if (!shot.Ok()) return false;
-    int same = 0, samples = 0;
-    for (int py = 0; py < 600; py += 37) {
-      for (int px = 600; px < 800; px += 41, ++samples) same += shot.Matches(background, px, py);
-    }
-    return same >= samples * 9 / 10;
-  });
+  const bool showsBackground = Eventually([&] { return ShowsBackdropAtTheSide(); });
   EXPECT_TRUE(showsBackground) << "the window does not show the background picture";
 
   // Our own cursor follows the mouse: drawn where the pointer is, and the
