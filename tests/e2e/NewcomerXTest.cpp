@@ -159,8 +159,10 @@ class Newcomer : public GameOnX {
   int kept_ = 0;
 };
 
-// Off until the launcher shows a cube behind the front one again after a
-// shot on the second board (seen in the timed game: it stays alone).
+// Off until it holds on a slow machine: under the sanitizers the cube in
+// front after a right-click is at times not the one read behind before it,
+// and on the first normal board a help mark and a large picture over the
+// board were once seen to swallow the winning shot.
 TEST_F(Newcomer, DISABLED_PlaysEachKindOfGameWithShotsSwapsAndARestart) {
   if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   ASSERT_NO_FATAL_FAILURE(Launch());
@@ -168,15 +170,8 @@ TEST_F(Newcomer, DISABLED_PlaysEachKindOfGameWithShotsSwapsAndARestart) {
   Xdo("windowfocus --sync " + std::to_string(w));
 
   // The new-user screen takes the name; Enter makes the player and the main menu follows.
-  std::vector<unsigned long> title, ok, play;
-  ASSERT_TRUE(Settled(Block{200, 150, 200, 20}, title)) << "the new-user screen did not come up";
-  ASSERT_TRUE(Settled(Block{280, 320, 80, 24}, ok));
-  ASSERT_TRUE(Xdo("type --delay 60 Aina"));
-  ASSERT_TRUE(Eventually([&] { return e2e::Changed(Pixels(Block{280, 320, 80, 24}), ok) > 20; }))
-      << "the typed name did not enable OK";
-  ASSERT_TRUE(Xdo("key Return"));
-  ASSERT_TRUE(Eventually([&] { return e2e::Changed(Pixels(Block{200, 150, 200, 20}), title) > 20; }))
-      << "Enter did not close the new-user screen";
+  ASSERT_TRUE(EnterFirstName("Aina")) << "the new-user screen did not take the name";
+  std::vector<unsigned long> play;
   ASSERT_TRUE(Settled(Block{300, 232, 200, 32}, play)) << "the main menu did not come up";
   Keep("main_menu");
 

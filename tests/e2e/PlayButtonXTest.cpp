@@ -19,16 +19,7 @@ TEST_F(EndToEnd, ThePlayButtonLightsUnderThePointerAndLeadsOn) {
   ASSERT_TRUE(MoveTo(kRestX, kRestY));
   Xdo("windowfocus --sync " + std::to_string(w));
   // The new-user screen takes the name; Enter makes the player.
-  ASSERT_TRUE(Eventually(
-      [&] {
-        return DiffersFromBackground(Block{200, 150, 200, 20}) > 20;
-      },
-      std::chrono::seconds(60)))
-      << "the new-user screen did not come up";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  ASSERT_TRUE(Xdo("type --delay 60 Aina"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_TRUE(Xdo("key Return"));
+  ASSERT_TRUE(EnterFirstName("Aina")) << "the new-user screen did not take the name";
 
   // The main menu's play button at rest, then lit under the pointer.
   std::vector<unsigned long> resting, lit;

@@ -35,13 +35,7 @@ struct Visit {
 TEST_F(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
   if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   // A returning player, in a window.
-  {
-    GOptions options;
-    ASSERT_TRUE(options.Load(home.ProfileFolder().c_str()));
-    ASSERT_TRUE(options.AddProfile(WString("Ann")));
-    ASSERT_TRUE(options.SelectProfile(0));
-    ASSERT_TRUE(options.Save(home.ProfileFolder().c_str()));
-  }
+  ASSERT_TRUE(home.AddPlayer("Ann"));
   ASSERT_NO_FATAL_FAILURE(Launch());
   const std::string folder = LD_SCREENSHOT_DIR;
   std::filesystem::create_directories(folder);
@@ -55,7 +49,7 @@ TEST_F(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
   const Visit road[] = {
       {"main_menu", -1, -1, nullptr},
       {"top_scores", 400, 415, nullptr},
-      {"main_menu_again", 530, 440, nullptr},
+      {"main_menu_again", 400, 514, nullptr},
       {"options", 400, 305, nullptr},
       {"main_menu_after_options", 530, 450, nullptr},
       {"select_game", 400, 250, nullptr},

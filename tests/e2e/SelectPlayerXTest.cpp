@@ -67,11 +67,7 @@ TEST_F(EndToEnd, APlayerMadeOnTheSelectPlayerScreenIsListedChosenAndDeletedAfter
   };
 
   // The first player's name on the new-user screen.
-  ASSERT_TRUE(Eventually([&] { return DiffersFromBackground(Block{200, 150, 200, 20}) > 20; }, std::chrono::seconds(60)))
-      << "the new-user screen did not come up";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  ASSERT_TRUE(Xdo("type --delay 60 Aina"));
-  ASSERT_TRUE(Xdo("key Return"));
+  ASSERT_TRUE(EnterFirstName("Aina")) << "the new-user screen did not take the name";
 
   // The main menu's Player button leads to the list with her name marked.
   const Block play{300, 232, 200, 32};

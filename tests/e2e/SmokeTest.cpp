@@ -8,20 +8,16 @@ using namespace e2e;
 using EndToEnd = GameOnX;
 
 TEST_F(EndToEnd, WindowShowsTheBackgroundWithACursorFollowingTheMouseAndClosesCleanly) {
+  // A returning player: the main menu stands on top. On a first start the
+  // new-user screen opens over it as a pop-up and dims everything behind it.
+  ASSERT_TRUE(home.AddPlayer("Ann"));
   ASSERT_NO_FATAL_FAILURE(Launch());
   EXPECT_EQ(attrs.width, 800);
   EXPECT_EQ(attrs.height, 600);
 
-  // The background picture of the sample data shows once the first frames are drawn.
-  const bool showsBackground = Eventually([&] {
-    Screenshot shot(x, w);
-    if (!shot.Ok()) return false;
-    int same = 0, samples = 0;
-    for (int py = 0; py < 600; py += 37) {
-      for (int px = 400; px < 800; px += 41, ++samples) same += shot.Matches(background, px, py);
-    }
-    return same >= samples * 9 / 10;
-  });
+  // The background picture of the sample data shows once the first frames
+  // are drawn, here right of the menu's title, jewels and buttons.
+  const bool showsBackground = Eventually([&] { return ShowsBackdropAtTheSide(); });
   EXPECT_TRUE(showsBackground) << "the window does not show the background picture";
 
   // Our own cursor follows the mouse: drawn where the pointer is, and the
@@ -31,10 +27,10 @@ TEST_F(EndToEnd, WindowShowsTheBackgroundWithACursorFollowingTheMouseAndClosesCl
     Screenshot shot(x, w);
     return shot.Ok() && shot.Differing(background, 120, 150, 32, 32) > 20;
   })) << "no cursor at the first pointer position";
-  ASSERT_TRUE(MoveTo(300, 260));
+  ASSERT_TRUE(MoveTo(640, 160));
   EXPECT_TRUE(Eventually([&] {
     Screenshot shot(x, w);
-    return shot.Ok() && shot.Differing(background, 300, 260, 32, 32) > 20 &&
+    return shot.Ok() && shot.Differing(background, 640, 160, 32, 32) > 20 &&
            shot.Differing(background, 110, 140, 60, 60) == 0;
   })) << "no cursor at the second pointer position, or the cursor left a trace "
          "behind";

@@ -254,6 +254,13 @@ class DataHome {
   bool Ok() const { return ok_; }
   const std::string& Path() const { return path_; }
   std::string ProfileFolder() const { return path_ + "/Tarnwhistle/LanternDusk"; }
+  // A returning player of that name, current in the saved options: the game
+  // starts on the main menu instead of asking a first name.
+  bool AddPlayer(const char* name) const {
+    GOptions options;
+    return options.Load(ProfileFolder().c_str()) && options.AddProfile(WString(name)) &&
+           options.SelectProfile(options.GetProfileCount() - 1) && options.Save(ProfileFolder().c_str());
+  }
 
  private:
   std::string path_;
@@ -391,6 +398,32 @@ class GameOnX : public ::testing::Test {
     ASSERT_NE(status, -1) << "the program did not end after the close request";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+
+  // The backdrop shows as it is on the window's right side, beside the main
+  // menu's controls: no pop-up dims the screen.
+  bool ShowsBackdropAtTheSide() const {
+    Screenshot shot(x, w);
+    if (!shot.Ok()) return false;
+    int same = 0, samples = 0;
+    for (int py = 0; py < 600; py += 37)
+      for (int px = 600; px < 800; px += 41, ++samples) same += shot.Matches(background, px, py);
+    return same >= samples * 9 / 10;
+  }
+
+  // A first start: waits for the new-user screen (its title, and its OK
+  // button drawn disabled: keys sent while the logo shows are lost), types
+  // the name, sees it enable OK, and Enter makes the player; true once the
+  // screen has gone and the main menu takes input (the pop-up's dimming has
+  // left the screen).
+  bool EnterFirstName(const char* name) {
+    const Block title{200, 150, 200, 20}, ok{280, 320, 80, 24};
+    std::vector<unsigned long> titleShown, okShown;
+    if (!Settled(title, titleShown) || !Settled(ok, okShown)) return false;
+    if (!Xdo(std::string("type --delay 60 ") + name)) return false;
+    if (!Eventually([&] { return Changed(Pixels(ok), okShown) > 20; })) return false;
+    return Xdo("key Return") && Eventually([&] { return Changed(Pixels(title), titleShown) > 20; }) &&
+           Eventually([&] { return ShowsBackdropAtTheSide(); }, std::chrono::seconds(60));
   }
 
   const std::string& DisplayName() const { return display_.Name(); }
