@@ -428,8 +428,14 @@ bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder,
                             : "WARNING! Incorrect version file %s!\nFile size is less then buffer's size!",
                      path);
   const std::string damage = check ? check(bytes, size) : std::string();
-  if (!damage.empty())
-    text += (text.empty() ? "" : "\n") + ("File " + path + " is damaged: " + damage + "!\nThe game goes on without it.");
+  if (!damage.empty()) {
+    if (!text.empty()) text += '\n';
+    text += "File ";
+    text += path;
+    text += " is damaged: ";
+    text += damage;
+    text += "!\nThe game goes on without it.";
+  }
   if (!text.empty()) {
     const std::string copy = KeepBadCopy(path);
     if (!copy.empty()) text += Formatted("\nThe file is kept as %s.", copy);
