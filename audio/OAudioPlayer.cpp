@@ -351,6 +351,9 @@ int OAudioPlayer::HandleNotification() {
   // A stream whose last track failed to open still runs to its end segment.
   if (!buffer_ || (!current_ && endSegment_ < 0)) return 1;
   const uint32_t s = buffer_->GetCurrentPosition() / segmentSize_;
+  // A cursor past the eight segments is a device gone wrong; the refill walk
+  // below would never reach it.
+  if (s >= kSegments) return 0;
   if (s == playing_) return 1;
   if (endSegment_ >= 0 && s == static_cast<uint32_t>(endSegment_)) {
     buffer_->Stop();

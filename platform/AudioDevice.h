@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -73,6 +74,9 @@ class AudioBuffer {
   // Byte offset of the next frame to be heard, a multiple of the block size.
   uint32_t GetCurrentPosition() const;
   bool SetCurrentPosition(uint32_t offset);  // false outside the buffer
+  // For tests: from now on the cursor is reported at this offset, even one
+  // outside the buffer, as a sound card gone wrong might report it.
+  void ReportPositionForTests(uint32_t offset);
 
   // Clamped to the legal ranges.
   void SetVolume(int hundredthsDb);
@@ -105,6 +109,7 @@ class AudioBuffer {
   int pan_ = 0;
   uint32_t frequency_ = 0;
   std::vector<uint32_t> notifyOffsets_;
+  std::optional<uint32_t> reportedPosition_;
   std::function<void()> notify_;
 };
 

@@ -91,7 +91,13 @@ uint32_t AudioBuffer::GetStatus() const {
 
 uint32_t AudioBuffer::GetCurrentPosition() const {
   std::lock_guard<std::mutex> g(core_->mutex);
+  if (reportedPosition_) return *reportedPosition_;
   return static_cast<uint32_t>(position_) * format_.BlockAlign();
+}
+
+void AudioBuffer::ReportPositionForTests(uint32_t offset) {
+  std::lock_guard<std::mutex> g(core_->mutex);
+  reportedPosition_ = offset;
 }
 
 bool AudioBuffer::SetCurrentPosition(uint32_t offset) {

@@ -3,6 +3,7 @@
 // events from a script, a virtual clock, presented frames kept in memory and
 // message boxes answered from presets without blocking.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct ShownBox {
   MessageBoxAnswer answer;
 };
 std::vector<ShownBox> ShownBoxes();
+// Runs on the showing thread while each box is "open", before its answer is
+// given (empty to remove); the box is already listed in ShownBoxes.
+void WhileBoxShown(std::function<void(const ShownBox&)> hook);
 
 // The window as the back end holds it.
 struct Presented {

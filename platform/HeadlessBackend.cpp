@@ -33,6 +33,7 @@ class HeadlessBackend final : public Backend {
   std::deque<MessageBoxAnswer> answers;
   MessageBoxAnswer defaultYesNo = MessageBoxAnswer::No;
   std::vector<headless::ShownBox> boxes;
+  std::function<void(const headless::ShownBox&)> boxHook;
 
   uint64_t nowUs = 0;
   uint64_t pushOrder = 0;
@@ -52,17 +53,25 @@ class HeadlessBackend final : public Backend {
   std::string clipboard;
 
   MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& cap, MessageBoxKind kind) override {
-    std::lock_guard<std::mutex> hold(boxLock);
-    MessageBoxAnswer a = kind == MessageBoxKind::Ok ? MessageBoxAnswer::Ok : defaultYesNo;
-    if (!answers.empty()) {
-      a = answers.front();
-      answers.pop_front();
+    headless::ShownBox box{text, cap, kind, MessageBoxAnswer::Ok};
+    std::function<void(const headless::ShownBox&)> hook;
+    {
+      std::lock_guard<std::mutex> hold(boxLock);
+      MessageBoxAnswer& a = box.answer;
+      a = kind == MessageBoxKind::Ok ? MessageBoxAnswer::Ok : defaultYesNo;
+      if (!answers.empty()) {
+        a = answers.front();
+        answers.pop_front();
+      }
+      if (kind == MessageBoxKind::Ok) a = MessageBoxAnswer::Ok;
+      if (kind == MessageBoxKind::YesNo && a == MessageBoxAnswer::Ok) a = MessageBoxAnswer::Yes;
+      boxes.push_back(box);
+      hook = boxHook;
     }
-    if (kind == MessageBoxKind::Ok) a = MessageBoxAnswer::Ok;
-    if (kind == MessageBoxKind::YesNo && a == MessageBoxAnswer::Ok) a = MessageBoxAnswer::Yes;
-    boxes.push_back({text, cap, kind, a});
     std::fprintf(stderr, "[message box \"%s\"] %s\n", cap.c_str(), text.c_str());
-    return a;
+    // Outside the box list's lock: the hook may look at the list.
+    if (hook) hook(box);
+    return box.answer;
   }
 
   uint32_t TickCountMs() override { return static_cast<uint32_t>(nowUs / 1000); }
@@ -287,6 +296,10 @@ void SetDefaultAnswer(MessageBoxAnswer answer) {
 std::vector<ShownBox> ShownBoxes() {
   std::lock_guard<std::mutex> hold(H().boxLock);
   return H().boxes;
+}
+void WhileBoxShown(std::function<void(const ShownBox&)> hook) {
+  std::lock_guard<std::mutex> hold(H().boxLock);
+  H().boxHook = std::move(hook);
 }
 
 bool WindowExists() { return H().window; }

@@ -2,11 +2,13 @@
 // refill, play modes, the tracker input, and its worker thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "audio/OAudioManager.h"
 #include "audio/OAudioPlayer.h"
+#include "platform/Headless.h"
 #include "tests/audio/AudioTestSupport.h"
 
 namespace {
@@ -236,4 +238,46 @@ TEST_F(AudioDataTest, WorkerStartsStreamsAndStopsWithoutDeadlock) {
   OAudioPlayer again(nullptr, nullptr, "MUSIC\\");
   EXPECT_EQ(again.Start(), 1);
   again.Shutdown();
+}
+
+namespace {
+
+// The player with its lock in reach, to see whether the frame loop could take it.
+class LockVisiblePlayer : public OAudioPlayer {
+ public:
+  using OAudioPlayer::OAudioPlayer;
+  std::recursive_mutex& PlayerLock() const { return Lock(); }
+};
+
+}  // namespace
+
+TEST_F(AudioDataTest, WhileTheStreamErrorBoxIsOpenTheFrameLoopCanTakeThePlayersLock) {
+  namespace hl = platform::headless;
+  hl::Reset();
+  LockVisiblePlayer p(device_.get(), nullptr, "SOUNDS/");
+  ASSERT_EQ(p.Start(), 1);
+  ASSERT_EQ(p.AddTrack("fanfare.ogg", 0), 1);
+  ASSERT_EQ(p.PlayTrack(0, 0), 1);
+  std::atomic<int> lockFree{-1};  // -1 while no box has been shown
+  hl::WhileBoxShown([&](const hl::ShownBox&) {
+    // The box is shown on the worker; the frame loop runs on another thread.
+    std::thread frameLoop([&] {
+      const bool took = p.PlayerLock().try_lock();
+      if (took) p.PlayerLock().unlock();
+      lockFree = took ? 1 : 0;
+    });
+    frameLoop.join();
+  });
+  // The device reports a cursor outside the buffer: the worker's refill fails.
+  p.GetBuffer()->ReportPositionForTests(OAudioPlayer::kBufferSize);
+  device_->Advance(OAudioPlayer::kSegmentSize);
+  // The worker runs on its own time; wait for its box (bounded, not timed).
+  for (int i = 0; i < 1000 && lockFree == -1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  hl::WhileBoxShown(nullptr);
+  const auto boxes = hl::ShownBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Error handling DirectSound notifications");
+  EXPECT_EQ(boxes[0].caption, "Audio Player");
+  EXPECT_EQ(lockFree, 1);
+  p.Shutdown();
 }
