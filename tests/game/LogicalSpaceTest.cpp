@@ -383,7 +383,7 @@ TEST_F(EngineTest, RandomPlayRaisesNoAlert) {
         // The edges are mostly ways pointing in; the field holds a bit of everything.
         std::string token;
         if (edge && pick(4) != 0) {
-          token = row == 0 ? "v" : row == kSide - 1 ? "^" : column == 0 ? ">" : "<";
+          token.assign(1, row == 0 ? 'v' : row == kSide - 1 ? '^' : column == 0 ? '>' : '<');
         } else {
           static const char kCells[] = "........#o*^>v<^>v<abcdef";
           token = std::string(1, kCells[pick(sizeof kCells - 1)]);
