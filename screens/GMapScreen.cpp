@@ -280,7 +280,9 @@ int GMapWndNormalState::OnUpdate() {
         if (!game || game->IsFaceEffectDone()) SetPhase(kSparkle, kSparkleSteps);
         break;
       case kSparkle:
-        if (!sparkle_ || sparkle_->GetRemaining() < 0.2f) {
+        // Before its first step the sparkle does not exist yet: wait for it,
+        // unless no step is left to make one (its effect may be missing).
+        if (sparkle_ ? sparkle_->GetRemaining() < 0.2f : sparkleSteps_ <= 0) {
           HideGlows();
           phase_ = kIdle;
           ShowStaffs();

@@ -497,7 +497,17 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
       {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
   };
   for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
+  // Back on the map the sparkle flies to the finished stage's staff, which
+  // glows before the page opens.
+  bool glowed = false;
   steps.insert(steps.end(), {
+      {"Map",
+       [&] {
+         auto* glow = dynamic_cast<GBaseStaticLabelAnimator*>(Control("slbStaffGlow1")->GetAnimator());
+         glowed = glowed || (glow && glow->GetClip() && glow->GetClip()->shownAtLastDraw);
+         return glowed;
+       },
+       [] {}},
       // No click of the player's: the map opens the page.
       {"Story", nullptr,
        [&] {
