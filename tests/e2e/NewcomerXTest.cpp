@@ -133,11 +133,37 @@ class Newcomer : public GameOnX {
 
   // Clicks the launch cell aimed at; the shot shows where the cube lands: the
   // landing cell's picture changes (a cube, or the blast of a burnt group).
-  bool Shoot(int landColumn, int landRow) {
-    const std::vector<unsigned long> before = Pixels(CellMiddle(landColumn, landRow));
+  // Then the board settles, as a player waits for it: while the cube flies,
+  // burns and the launcher recharges, a pointer move already stands the next
+  // cube on the hovered launch cell, yet the game takes no shot nor swap.
+  bool Shoot(int landColumn, int landRow) { return Shoot(CellMiddle(landColumn, landRow)); }
+  bool Shoot(const Block& landing) {
+    const std::vector<unsigned long> before = Pixels(landing);
     if (!Xdo("click 1")) return false;
-    return Eventually([&] { return e2e::Changed(Pixels(CellMiddle(landColumn, landRow)), before) > 40; },
-                      std::chrono::seconds(60));
+    return Eventually([&] { return e2e::Changed(Pixels(landing), before) > 40; },
+                      std::chrono::seconds(60)) &&
+           BoardSettled();
+  }
+  // A shot down a column, where the cube lands on whatever it meets first.
+  bool ShootDown(int column) {
+    return Shoot(Block{kBoardX + kCell * column + 12, kBoardY + kCell + 12, 16, kCell * 11 - 24});
+  }
+
+  // The board holds still twice running: the flight, the blast and the
+  // launcher's recharge are over.
+  bool BoardSettled() const {
+    const Block board{kBoardX, kBoardY, 13 * kCell, 13 * kCell};
+    int still = 0;
+    std::vector<unsigned long> last = Pixels(board);
+    return Eventually(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          std::vector<unsigned long> now = Pixels(board);
+          still = !now.empty() && e2e::Changed(last, now) < 13 * kCell * 13 * kCell / 200 ? still + 1 : 0;
+          last = std::move(now);
+          return still >= 2;
+        },
+        std::chrono::seconds(60));
   }
 
   // With the pointer resting over the board, the launcher's front cube is
@@ -159,10 +185,11 @@ class Newcomer : public GameOnX {
   int kept_ = 0;
 };
 
-// Off until it holds on a slow machine: under the sanitizers the cube in
-// front after a right-click is at times not the one read behind before it,
-// and on the first normal board a help mark and a large picture over the
-// board were once seen to swallow the winning shot.
+// Off until it holds every time: the launcher's cubes come at random, and in
+// two of seven runs the front cube and the one behind shared a colour before
+// each of the three shots down the second board's cluster, which the shots
+// burn away (a shot down an emptied column no longer moves the queue on), so
+// there was no swap to see. It also takes about 80 seconds.
 TEST_F(Newcomer, DISABLED_PlaysEachKindOfGameWithShotsSwapsAndARestart) {
   if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   ASSERT_NO_FATAL_FAILURE(Launch());
@@ -228,11 +255,10 @@ TEST_F(Newcomer, DISABLED_PlaysEachKindOfGameWithShotsSwapsAndARestart) {
     for (int column = 5; column <= 7; ++column) {
       ASSERT_TRUE(Aim(column, 0));
       front = FrontAtRest(-1);
-      // The cube behind comes in a moment after a shot.
-      Eventually([&] { return (next = BehindAtPointer(kRestX, kRestY)) >= 0; });
+      ASSERT_TRUE(Eventually([&] { return (next = BehindAtPointer(kRestX, kRestY)) >= 0; }));
       if (front != next) break;
       ASSERT_TRUE(Aim(column, 0));
-      ASSERT_TRUE(Shoot(column, 4));
+      ASSERT_TRUE(ShootDown(column));
     }
     Keep(m + "_before_swap");
     ASSERT_GE(front, 0);
