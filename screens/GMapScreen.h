@@ -58,6 +58,7 @@ class GMapWndNormalState : public GDialogNormalState {
   int GetCurrentStage() const { return currentStage_; }
   int GetCountdown() const { return countdown_; }
   int GetLastResult() const { return result_; }
+  bool HoldsSparkle() const { return sparkle_ != nullptr; }
   GMapWndControlListener* GetListener() { return &listener_; }
 
  private:

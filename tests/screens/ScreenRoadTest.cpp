@@ -46,6 +46,7 @@
 #include "screens/GGameAnimators.h"
 #include "screens/GGameScreens.h"
 #include "screens/GHowToPlay.h"
+#include "screens/GMapScreen.h"
 #include "screens/GTopScores.h"
 #include "tests/ParamNames.h"
 
@@ -515,7 +516,14 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
          if (auto* text = dynamic_cast<GTextLabel*>(Control("lblText"))) storyText = text->GetText().ToUTF8();
          Click(400, 300);
        }},
-      {"Map", nullptr, [&] { levelAfter = Globals()->GetOptions()->GetActiveProfile()->currentLevel[0]; }},
+      // The page cut the glow short; back on the map it dies down and the
+      // map lets go of the sparkle.
+      {"Map",
+       [&] {
+         auto* map = dynamic_cast<GMapWndNormalState*>(window_->GetTop()->GetState());
+         return map && !map->HoldsSparkle();
+       },
+       [&] { levelAfter = Globals()->GetOptions()->GetActiveProfile()->currentLevel[0]; }},
   });
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   EXPECT_EQ(levelPlayed, 3);
