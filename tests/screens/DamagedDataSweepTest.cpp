@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "GarbageBytes.h"
 #include "GameWindowFixture.h"
 #include "app/Alert.h"
 #include "app/Scrambler.h"
@@ -126,16 +127,7 @@ void Damaged(const fs::path& path, Damage damage) {
     case Damage::Folder: fs::create_directories(path / "inside"); return;
     case Damage::Empty: bytes.clear(); break;
     case Damage::Half: bytes.resize(bytes.size() / 2); break;
-    case Damage::Garbage: {
-      uint32_t x = 0x2545F491u;  // a fixed xorshift: the same bytes every run
-      for (char& c : bytes) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        c = static_cast<char>(x >> 24);
-      }
-      break;
-    }
+    case Damage::Garbage: ld_test::FillWithGarbage(bytes); break;
     case Damage::HugeNumbers: bytes = WithHugeNumbers(bytes); break;
   }
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

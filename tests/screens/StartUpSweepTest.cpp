@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "GarbageBytes.h"
 #include "app/Alert.h"
 #include "app/KeyCodes.h"
 #include "gui/GDialog.h"
@@ -96,16 +97,7 @@ void Damaged(const fs::path& path, Damage damage) {
       return;
     case Damage::Empty: bytes.clear(); break;
     case Damage::Half: bytes.resize(bytes.size() / 2); break;
-    case Damage::Garbage: {
-      uint32_t x = 0x2545F491u;  // a fixed xorshift: the same bytes every run
-      for (char& c : bytes) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        c = static_cast<char>(x >> 24);
-      }
-      break;
-    }
+    case Damage::Garbage: ld_test::FillWithGarbage(bytes); break;
     case Damage::FlippedHeader:
       if (!bytes.empty()) bytes[0] = static_cast<char>(bytes[0] ^ 0xFF);
       break;
