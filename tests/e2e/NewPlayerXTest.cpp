@@ -25,8 +25,7 @@ TEST_F(EndToEnd, ANameTypedWithRealKeysCreatesThePlayerAndTheMainMenuFollows) {
   Xdo("windowfocus --sync " + std::to_string(w));
 
   std::vector<unsigned long> title, disabledOk;
-  ASSERT_TRUE(Settled(kTitle, title)) << "the new-user screen did not come up";
-  ASSERT_TRUE(Settled(kOk, disabledOk)) << "the new-user screen's OK button did not come up";
+  ASSERT_TRUE(NewUserScreenUp(kTitle, title, kOk, disabledOk)) << "the new-user screen did not come up";
 
   // Typing goes to the name field at once; the name enables OK.
   ASSERT_TRUE(Xdo("type --delay 60 Aina"));

@@ -54,16 +54,21 @@ TEST_F(EndToEnd, APlayerMadeOnTheSelectPlayerScreenIsListedChosenAndDeletedAfter
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     return MoveTo(kRestX, kRestY) && done;
   };
-  // Both names shown as given, and only the given row marked.
+  // Both names shown as given, and only the given row marked; the list holds
+  // still for a while, so no pop-up is still fading over it (a dialog on its
+  // way in or out takes no clicks).
+  const Block list{kListX, kListY, kListW, 10 * kRowH};
   const auto listShows = [&](int names, int marked) {
     return Eventually(
         [&] {
           const std::vector<unsigned long> p = screen();
           for (int row = 0; row < 3; ++row)
             if (RowHasName(p, row) != (row < names) || RowMarked(p, row) != (row == marked)) return false;
-          return true;
+          const std::vector<unsigned long> before = Pixels(list);
+          std::this_thread::sleep_for(std::chrono::milliseconds(700));
+          return !before.empty() && Pixels(list) == before;
         },
-        std::chrono::seconds(30));
+        std::chrono::seconds(60));
   };
 
   // The first player's name on the new-user screen.
@@ -78,7 +83,9 @@ TEST_F(EndToEnd, APlayerMadeOnTheSelectPlayerScreenIsListedChosenAndDeletedAfter
 
   // A second player, made from the list, is listed and marked as current.
   ASSERT_TRUE(click(kNewX, kNewY));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::vector<unsigned long> newTitle, newOk;
+  ASSERT_TRUE(NewUserScreenUp(Block{200, 150, 200, 20}, newTitle, Block{280, 320, 80, 24}, newOk))
+      << "the new-user screen did not open from the list";
   ASSERT_TRUE(Xdo("type --delay 60 Bo"));
   ASSERT_TRUE(Xdo("key Return"));
   EXPECT_TRUE(listShows(2, 1)) << "the second player is not listed as current";
@@ -94,11 +101,14 @@ TEST_F(EndToEnd, APlayerMadeOnTheSelectPlayerScreenIsListedChosenAndDeletedAfter
   const std::vector<unsigned long> emptyWell = Pixels(yes);
   ASSERT_TRUE(click(kDeleteX, kDeleteY));
   std::vector<unsigned long> question;
-  ASSERT_TRUE(Eventually([&] {
-    question = Pixels(yes);
-    return Changed(question, emptyWell) > 180 * 40 / 2;
-  })) << "the question's Yes button did not come over the list";
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  ASSERT_TRUE(Eventually(
+      [&] {
+        question = Pixels(yes);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        return Changed(question, emptyWell) > 180 * 40 / 2 && Pixels(yes) == question;
+      },
+      std::chrono::seconds(60)))
+      << "the question's Yes button did not come over the list";
   ASSERT_TRUE(click(kYesX, kYesY));
   EXPECT_TRUE(listShows(1, 0)) << "the deleted player is still listed";
 

@@ -411,6 +411,26 @@ class GameOnX : public ::testing::Test {
     return same >= samples * 9 / 10;
   }
 
+  // The new-user screen has come up and taken the keyboard: its panel lies
+  // flat and unfaded over the backdrop (the logo before it also holds still
+  // where the title and OK button go, and drops every key), then the title's
+  // and the OK button's blocks settle; their pixels in the out parameters.
+  bool NewUserScreenUp(const Block& title, std::vector<unsigned long>& titleShown, const Block& ok,
+                       std::vector<unsigned long>& okShown) const {
+    const bool panel = Eventually(
+        [&] {
+          Screenshot shot(x, w);
+          if (!shot.Ok()) return false;
+          const std::vector<unsigned long> p = shot.Pixels(0, 0, 800, 600);
+          const unsigned long inside = At(p, 200, 170);
+          for (const auto& [px, py] : {std::pair{600, 170}, {200, 300}, {600, 300}, {220, 220}, {580, 220}})
+            if (At(p, px, py) != inside) return false;
+          return true;
+        },
+        std::chrono::seconds(60));
+    return panel && Settled(title, titleShown) && Settled(ok, okShown);
+  }
+
   // A first start: waits for the new-user screen (its title, and its OK
   // button drawn disabled: keys sent while the logo shows are lost), types
   // the name, sees it enable OK, and Enter makes the player; true once the
@@ -419,7 +439,7 @@ class GameOnX : public ::testing::Test {
   bool EnterFirstName(const char* name) {
     const Block title{200, 150, 200, 20}, ok{280, 320, 80, 24};
     std::vector<unsigned long> titleShown, okShown;
-    if (!Settled(title, titleShown) || !Settled(ok, okShown)) return false;
+    if (!NewUserScreenUp(title, titleShown, ok, okShown)) return false;
     if (!Xdo(std::string("type --delay 60 ") + name)) return false;
     if (!Eventually([&] { return Changed(Pixels(ok), okShown) > 20; })) return false;
     return Xdo("key Return") && Eventually([&] { return Changed(Pixels(title), titleShown) > 20; }) &&
