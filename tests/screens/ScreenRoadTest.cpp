@@ -254,6 +254,27 @@ class ScreenRoad : public GameWindowTest {
   std::vector<std::string> textsOutside_;
 
   // Walks the steps; the names of the screens acted on, in order.
+  // With LD_ROAD_PICTURES naming a folder, each screen of the road is kept
+  // there as the player saw it before acting ("<test>_NN_<screen>.ppm"), for
+  // a person to look at.
+  static void KeepPicture(size_t index, const char* screen) {
+    const char* folder = std::getenv("LD_ROAD_PICTURES");
+    if (!folder || !*folder) return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->name()) + "_" + std::to_string(index) + "_" + screen;
+    std::replace(name.begin(), name.end(), '/', '_');
+    FILE* f = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+    if (!f) return;
+    const int w = hl::WindowWidth(), h = hl::WindowHeight();
+    const std::vector<uint8_t> bgr = hl::Screen();
+    std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+    for (size_t i = 0; i + 2 < bgr.size(); i += 3) {
+      const uint8_t rgb[3] = {bgr[i + 2], bgr[i + 1], bgr[i]};
+      std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+  }
+
   std::vector<std::string> Walk(std::vector<Step>& steps) {
     std::vector<std::string> visited;
     size_t next = 0;
@@ -269,6 +290,7 @@ class ScreenRoad : public GameWindowTest {
       settle = 0;
       visited.push_back(s.screen);
       CheckTextsFit(s.screen);
+      KeepPicture(visited.size(), s.screen);
       s.act();
       ++next;
     };
