@@ -44,15 +44,14 @@ void GGameController::OnMouseMove(int x, int y) {
   GGun* gun = space_->GetGun();
   if (gun && gun->GetState() == kGunHint) return;
   GCell* cell = visual_->HitTest(x, y);
+  GGrid* grid = visual_->GetGrid();
+  // Off a target the launcher's front cube goes back to the pointer. A target
+  // the launcher refuses while a shot flies is still where the pointer is:
+  // the launcher goes there once the shot has ended.
+  GCell* target = cell && cell->GetKind() == kCellWay && grid && !grid->CubeIn(cell) ? cell : nullptr;
   GVGun* gunVisual = visual_->GetGunVisual();
-  if (cell && cell->GetKind() == kCellWay && visual_->GetGrid() && !visual_->GetGrid()->CubeIn(cell) && gunVisual &&
-      gunVisual->HoverCell(cell)) {
-    visual_->Hover(cell);
-    return;
-  }
-  // Off a target: the launcher's front cube goes back to the pointer.
-  if (gunVisual) gunVisual->HoverCell(nullptr);
-  visual_->Hover(nullptr);
+  const int accepted = gunVisual ? gunVisual->HoverCell(target) : 0;
+  visual_->Hover(target && accepted ? target : nullptr);
 }
 
 void GGameController::OnRightClick(int /*x*/, int /*y*/) {

@@ -145,6 +145,8 @@ void GVGun::SetHover(int flag) {
 }
 
 void GVGun::SetState(int state) {
+  // The shot has ended: the launcher goes where the pointer went meanwhile.
+  if (state_ == kVGunShooting && state != kVGunShooting) FollowAfterShot();
   switch (state) {
     case kVGunReady:
       if (state_ == kVGunHint) {
@@ -222,26 +224,48 @@ void GVGun::SetState(int state) {
 
 int GVGun::HoverCell(GCell* cell) {
   if (!Front()) return 0;
-  if (!cell) {
-    if (overBoard_) {
-      frontX_ = static_cast<float>(pointerX_);
-      frontY_ = static_cast<float>(pointerY_);
-      SetState(kVGunBackAtPointer);
-      if (marker_) marker_->visible = 0;
-    }
-    return state_ != kVGunShooting ? 1 : 0;
+  if (cell)
+    if (GCellTwin* twin = cell->GetTwin()) twin->GetCenter(aimX_, aimY_);
+  if (state_ == kVGunShooting) {
+    // The shot still flies: the launcher keeps shooting and only notes where
+    // the pointer went, to follow it there once the shot has ended.
+    afterShot_ = cell ? kAfterShotOntoAim : kAfterShotToPointer;
+    return 0;
   }
-  if (state_ == kVGunShooting) return 0;
-  if (GCellTwin* twin = cell->GetTwin()) twin->GetCenter(aimX_, aimY_);
-  if (!(overBoard_ && frontX_ == aimX_ && frontY_ == aimY_)) {
-    SetState(kVGunOverCell);
-    if (marker_) {
-      marker_->x = Fixed(aimX_);
-      marker_->y = Fixed(aimY_);
-      marker_->visible = 1;
-    }
-  }
+  if (cell)
+    OntoAim();
+  else
+    BackToPointer();
   return 1;
+}
+
+void GVGun::OntoAim() {
+  if (overBoard_ && frontX_ == aimX_ && frontY_ == aimY_) return;
+  SetState(kVGunOverCell);
+  if (marker_) {
+    marker_->x = Fixed(aimX_);
+    marker_->y = Fixed(aimY_);
+    marker_->visible = 1;
+  }
+}
+
+void GVGun::BackToPointer() {
+  if (!overBoard_) return;
+  frontX_ = static_cast<float>(pointerX_);
+  frontY_ = static_cast<float>(pointerY_);
+  SetState(kVGunBackAtPointer);
+  if (marker_) marker_->visible = 0;
+}
+
+void GVGun::FollowAfterShot() {
+  const int where = afterShot_;
+  afterShot_ = kAfterShotStay;
+  if (where == kAfterShotStay || !Front()) return;
+  state_ = kVGunReady;  // no longer shooting, so the front cube may move
+  if (where == kAfterShotOntoAim)
+    OntoAim();
+  else
+    BackToPointer();
 }
 
 void GVGun::Update() {

@@ -51,7 +51,9 @@ class GVGun : public GGunVisual {
 
   void MoveTo(float x, float y);
   void SetHover(int flag);
-  // 1 unless shooting; 0 also when the launcher holds no cube.
+  // 1 unless shooting; 0 also when the launcher holds no cube. While
+  // shooting the launcher only notes the hover and follows it when the shot
+  // has ended.
   int HoverCell(GCell* cell);
   void Layout();
   void RebuildClips();
@@ -73,8 +75,16 @@ class GVGun : public GGunVisual {
   GCube* Front() const;
   // The cubes past those in sight wait unseen.
   void HideUnshown();
+  // The front cube onto the aim point with the marker, or back to the pointer.
+  void OntoAim();
+  void BackToPointer();
+  // Where the pointer went while the shot flew, the launcher goes as it ends.
+  void FollowAfterShot();
+
+  enum AfterShot : int { kAfterShotStay, kAfterShotOntoAim, kAfterShotToPointer };
 
   int state_ = kVGunReady;
+  int afterShot_ = kAfterShotStay;
   float frontX_ = 0, frontY_ = 0;
   float aimX_ = 0, aimY_ = 0;
   std::vector<GCube*>* queue_ = nullptr;

@@ -561,10 +561,33 @@ TEST_F(VisualFixture, LauncherDrawsThreeQueuedCubesBesideThePointer) {
   EXPECT_FLOAT_EQ(y, 200);
   EXPECT_EQ(V(queue[0])->GetShadowX(), -6);  // spherical
 
-  // While shooting a hover changes nothing.
+  // While shooting a hover changes nothing, not even leaving the board...
+  gun.HoverCell(grid->CellAt(0));
   gun.SetState(kVGunShooting);
+  EXPECT_EQ(gun.HoverCell(nullptr), 0);
+  EXPECT_EQ(gun.GetState(), kVGunShooting);
   EXPECT_EQ(gun.HoverCell(grid->CellAt(5)), 0);
+  EXPECT_EQ(gun.GetState(), kVGunShooting);
+  EXPECT_EQ(marker.visible, 0);
+  // ...but once the shot has ended the front cube goes to the cell last hovered.
+  gun.SetState(kVGunReady);
+  float cx = 0, cy = 0;
+  grid->CellAt(5)->GetTwin()->GetCenter(cx, cy);
+  EXPECT_EQ(gun.IsOverBoard(), 1);
+  EXPECT_EQ(marker.visible, 1);
+  EXPECT_EQ(marker.x, static_cast<int32_t>(cx * 256));
+  V(queue[0])->GetPos(x, y);
+  EXPECT_FLOAT_EQ(x, cx - GVisualSpace::kCellSize / 2);
+  EXPECT_FLOAT_EQ(y, cy - GVisualSpace::kCellSize / 2);
+  // Off the board meanwhile, it comes back to the pointer.
+  gun.SetState(kVGunShooting);
+  gun.HoverCell(nullptr);
+  gun.SetState(kVGunReady);
   EXPECT_EQ(gun.IsOverBoard(), 0);
+  EXPECT_EQ(marker.visible, 0);
+  V(queue[0])->GetPos(x, y);
+  EXPECT_FLOAT_EQ(x, 300);
+  EXPECT_FLOAT_EQ(y, 200);
   for (GCube* c : queue) delete c;
   queue.clear();
   EXPECT_EQ(gun.HoverCell(grid->CellAt(5)), 0);  // an empty launcher

@@ -1381,6 +1381,121 @@ TEST_F(LauncherPlay, TwoCubesWaitInSightBehindTheFrontAndNoMore) {
   EXPECT_TRUE(afterHint[1].drawn && afterHint[1].inPlace);
 }
 
+// Where the pointer goes while a shot flies: over two launch cells, and then
+// off the board or not.
+struct PointerWhileAShotFlies {
+  const char* name;
+  bool leavesTheBoard;
+};
+void PrintTo(const PointerWhileAShotFlies& c, std::ostream* os) { *os << c.name; }
+
+class LauncherWhileAShotFlies : public LauncherPlay, public ::testing::WithParamInterface<PointerWhileAShotFlies> {
+ protected:
+  void CellCentre(int column, int row, int& x, int& y) const {
+    Game()->GetVisualSpace()->GetOrigin(x, y);
+    x += 40 * column + 20;
+    y += 40 * row + 20;
+  }
+  // The front cube was drawn standing on the cell, not beside the pointer.
+  bool FrontOnCell(int column, int row) const {
+    const GCube* front = Gun()->Queue().empty() ? nullptr : Gun()->Queue().front();
+    auto* v = front ? dynamic_cast<GVCube*>(front->GetTwin()) : nullptr;
+    const OClip* clip = v ? v->GetClip() : nullptr;
+    if (!clip || !clip->shownAtLastDraw) return false;
+    int x = 0, y = 0;
+    CellCentre(column, row, x, y);
+    const ORect& r = clip->lastScreenRect;
+    return std::abs((r.left + r.right) / 2 - x) <= 3 && std::abs((r.top + r.bottom) / 2 - y) <= 3;
+  }
+  GVGun* Launcher() const { return dynamic_cast<GVGun*>(Gun()->GetVisual()); }
+};
+
+// While the shot flies the launcher stays in its shooting state and puts no
+// cube on the launch cells the pointer passes. Once the shot has ended, with
+// no further pointer move, the next cube stands on the launch cell under the
+// pointer and a click there fires it, or, with the pointer off the board,
+// waits beside the pointer.
+TEST_P(LauncherWhileAShotFlies, TheLauncherFollowsThePointerOnceTheShotHasEnded) {
+  const PointerWhileAShotFlies& c = GetParam();
+  SavePlayer();
+  Start();
+  int lastX = 0, lastY = 0;
+  int watched = 0, shootingFrames = 0, onAPassedCell = 0;
+  int stateAfter = -1, overBoardAfter = -1;
+  bool onCellAfter = false, fired = false;
+  QueuedLook after;
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {
+      {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 330); }},
+      // The first shot starts the clock; the second one is shot from the
+      // launch cell the launcher stands on.
+      {"MainForm", [&] { return BoardReady(); }, [&] { ClickCell(0, 4); }},
+      {"MainForm", [&] { return BoardReady(); }, [&] {
+         ClickCell(12, 4);
+         int x = 0, y = 0;
+         CellCentre(0, 2, x, y);
+         MovePointer(x, y);
+         CellCentre(3, 0, lastX, lastY);
+         MovePointer(lastX, lastY);
+         if (c.leavesTheBoard) {
+           Game()->GetVisualSpace()->GetOrigin(lastX, lastY);
+           lastX -= 20;
+           lastY += 200;
+           MovePointer(lastX, lastY);
+         }
+       }},
+      // Every frame of the flight after the pointer's last move.
+      {"MainForm",
+       [&] {
+         int px = 0, py = 0;
+         Launcher()->GetPointer(px, py);
+         if (Gun()->GetState() == kGunRecharge && px == lastX && py == lastY) {
+           ++watched;
+           shootingFrames += Launcher()->GetState() == kVGunShooting;
+           onAPassedCell += FrontOnCell(0, 2) || FrontOnCell(3, 0);
+         }
+         return BoardReady();
+       },
+       [&] {
+         stateAfter = Launcher()->GetState();
+         overBoardAfter = Launcher()->IsOverBoard();
+         onCellAfter = FrontOnCell(3, 0);
+         after = Front();
+         // A click where the pointer rests, without a move.
+         if (!c.leavesTheBoard) {
+           hl::PushEvent(hl::MouseEvent(platform::EventType::MouseDown, lastX, lastY));
+           hl::PushEvent(hl::MouseEvent(platform::EventType::MouseUp, lastX, lastY));
+         }
+       }},
+      {"MainForm",
+       [&] {
+         fired |= Game()->GetLogicalSpace()->GetState() == kGameShotInFlight;
+         return BoardReady();
+       },
+       [] {}},
+  });
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  ASSERT_GT(watched, 0);
+  EXPECT_EQ(shootingFrames, watched);
+  EXPECT_EQ(onAPassedCell, 0);
+  EXPECT_NE(stateAfter, kVGunShooting);
+  EXPECT_TRUE(after.drawn);
+  if (c.leavesTheBoard) {
+    EXPECT_EQ(overBoardAfter, 0);
+    EXPECT_TRUE(after.inPlace);
+    EXPECT_FALSE(fired);
+  } else {
+    EXPECT_EQ(overBoardAfter, 1);
+    EXPECT_TRUE(onCellAfter);
+    EXPECT_TRUE(fired);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PointerPaths, LauncherWhileAShotFlies,
+                         ::testing::Values(PointerWhileAShotFlies{"OverLaunchCells", false},
+                                           PointerWhileAShotFlies{"OverLaunchCellsThenOffTheBoard", true}),
+                         ld_test::NameBy<&PointerWhileAShotFlies::name>());
+
 // Restart from the pause menu, in each kind of game: the player has shot a
 // cube onto the first board, opens the pause menu with Escape and restarts
 // (a normal game asks first and takes a life for it). The player is on the
