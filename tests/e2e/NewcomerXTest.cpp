@@ -156,20 +156,15 @@ class Newcomer : public GameOnX {
 
   // Clicks the launch cell aimed at; the shot shows where the cube lands: the
   // landing cell's picture changes (a cube, or the blast of a burnt group).
-  // Then the board settles, as a player waits for it: while the cube flies,
-  // burns and the launcher recharges, a pointer move already stands the next
-  // cube on the hovered launch cell, yet the game takes no shot nor swap.
-  bool Shoot(int landColumn, int landRow) { return Shoot(CellMiddle(landColumn, landRow)); }
-  bool Shoot(const Block& landing) {
+  // Then the board settles, as a player waits for it before aiming again:
+  // the flight, any blast and the launcher's recharge are over.
+  bool Shoot(int landColumn, int landRow) {
+    const Block landing = CellMiddle(landColumn, landRow);
     const std::vector<unsigned long> before = Pixels(landing);
     if (!Xdo("click 1")) return false;
     return Eventually([&] { return e2e::Changed(Pixels(landing), before) > 40; },
                       std::chrono::seconds(60)) &&
            BoardSettled();
-  }
-  // A shot down a column, where the cube lands on whatever it meets first.
-  bool ShootDown(int column) {
-    return Shoot(Block{kBoardX + kCell * column + 12, kBoardY + kCell + 12, 16, kCell * 11 - 24});
   }
 
   // The board holds still twice running: the flight, the blast and the
@@ -346,13 +341,15 @@ class Newcomer : public GameOnX {
   }
 
   // The map's Continue, or a click on a page before it (off the board, where
-  // a click does nothing), until the second board takes shots.
+  // a click does nothing), each time the screen holds still, until the second
+  // board takes shots.
   void OnToTheSecondBoard(const std::string& m) {
+    std::vector<unsigned long> now;
     ASSERT_TRUE(Eventually(
         [&] {
-          if (Aim(5, 0, std::chrono::seconds(1))) return true;
+          if (Aim(5, 0, std::chrono::seconds(0))) return true;
           ClickAt(690, 568);
-          std::this_thread::sleep_for(std::chrono::milliseconds(600));
+          Eventually([&] { return Still(now); }, std::chrono::seconds(10));
           return false;
         },
         std::chrono::seconds(90)))
@@ -363,13 +360,19 @@ class Newcomer : public GameOnX {
   // Escape pauses the game: the pause menu comes over the board and holds still.
   bool Pause(const std::string& name) {
     MoveTo(kAsideX, kAsideY);
-    const std::vector<unsigned long> board = Picture();
-    if (!Xdo("key Escape")) return false;
-    std::vector<unsigned long> now;
+    std::vector<unsigned long> board, now;
+    if (!Eventually([&] { return Still(board); }) || !Xdo("key Escape")) return false;
     const bool came = Eventually([&] { return Still(now) && e2e::Changed(board, now) > 800 * 600 / 100; },
                                  std::chrono::seconds(60));
     Keep(name);
     return came;
+  }
+
+  // The program with the pointer off its controls and the keyboard on its window.
+  void Start() {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(MoveTo(kAsideX, kAsideY));
+    Xdo("windowfocus --sync " + std::to_string(w));
   }
 
   int kept_ = 0;
@@ -380,9 +383,7 @@ constexpr Block kPlayButton{300, 232, 200, 32};
 
 TEST_F(Newcomer, PlaysEachKindOfGameWithShotsSwapsAndARestart) {
   if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-  ASSERT_NO_FATAL_FAILURE(Launch());
-  ASSERT_TRUE(MoveTo(kAsideX, kAsideY));
-  Xdo("windowfocus --sync " + std::to_string(w));
+  ASSERT_NO_FATAL_FAILURE(Start());
 
   // The new-user screen takes the name; Enter makes the player and the main menu follows.
   ASSERT_TRUE(EnterFirstName("Aina")) << "the new-user screen did not take the name";
@@ -410,9 +411,7 @@ TEST_F(Newcomer, PlaysEachKindOfGameWithShotsSwapsAndARestart) {
   // She comes back having reached the second level in the normal and the
   // relaxed game: the main menu greets her, and each game goes on from the map.
   ASSERT_TRUE(home.SaveReachedLevel(1, {0, 1}));
-  ASSERT_NO_FATAL_FAILURE(Launch());
-  ASSERT_TRUE(MoveTo(kAsideX, kAsideY));
-  Xdo("windowfocus --sync " + std::to_string(w));
+  ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(Eventually([&] { return Pixels(kPlayButton) == play; }, std::chrono::seconds(60)))
       << "the main menu did not come up for the returning player";
   Keep("main_menu_again");
