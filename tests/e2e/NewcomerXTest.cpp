@@ -186,18 +186,20 @@ class Newcomer : public GameOnX {
 
   // With the pointer resting over the board the launcher draws its front
   // cube there and the one behind below and to the right: the colour of the
-  // one asked for once it shows the colour wanted (any colour for -1), else
-  // the last seen.
+  // one asked for once it shows the colour wanted, or for -1 any colour twice
+  // running (a cube fading in over the floor may look another colour for a
+  // moment); else the last seen.
   int AtRest(bool front, int wanted) const {
-    int seen = -1;
+    int seen = -1, before = -1;
     int nudge = 0;
     Eventually(
         [&] {
           const int px = kRestX + nudge++ % 2;
           MoveTo(px, kRestY);
           std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          before = seen;
           seen = front ? FrontAtPointer(px, kRestY) : BehindAtPointer(px, kRestY);
-          return seen >= 0 && (wanted < 0 || seen == wanted);
+          return seen >= 0 && seen == (wanted < 0 ? before : wanted);
         },
         std::chrono::seconds(60));
     return seen;
