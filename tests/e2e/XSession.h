@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -254,6 +255,21 @@ class DataHome {
   bool Ok() const { return ok_; }
   const std::string& Path() const { return path_; }
   std::string ProfileFolder() const { return path_ + "/Tarnwhistle/LanternDusk"; }
+  // The current player of the saved options has reached the level (counted
+  // from 0) in each game mode given (0 normal, 1 relaxed, 2 timed) and goes on
+  // from it there.
+  bool SaveReachedLevel(int level, std::initializer_list<int> modes) const {
+    GOptions options;
+    GProfile* player = options.Load(ProfileFolder().c_str()) ? options.GetActiveProfile() : nullptr;
+    if (!player) return false;
+    const int32_t chosen = player->gameMode;
+    for (int mode : modes) {
+      player->gameMode = mode;
+      if (!player->SetCurrentLevel(level) || !player->UpdateReachedLevel(level)) return false;
+    }
+    player->gameMode = chosen;
+    return options.Save(ProfileFolder().c_str());
+  }
   // A returning player of that name, current in the saved options: the game
   // starts on the main menu instead of asking a first name.
   bool AddPlayer(const char* name) const {
