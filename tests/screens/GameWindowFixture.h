@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,17 @@
 #include "screens/GGlobal.h"
 #include "screens/GOptions.h"
 #include "screens/GWindow.h"
+
+// The main window with a watcher (a player, a test) who looks at the screen
+// after every frame.
+class WatchedWindow : public GWindow {
+ public:
+  void OnFrame(uint32_t elapsedMs) override {
+    GWindow::OnFrame(elapsedMs);
+    if (watch) watch();
+  }
+  std::function<void()> watch;
+};
 
 class GameWindowTest : public FreshHomeTest {
  protected:

@@ -17,16 +17,6 @@
 
 namespace {
 
-// The main window with a player who looks at the screen after every frame.
-class WatchedWindow : public GWindow {
- public:
-  void OnFrame(uint32_t elapsedMs) override {
-    GWindow::OnFrame(elapsedMs);
-    if (watch) watch();
-  }
-  std::function<void()> watch;
-};
-
 class HowToPlayScenes : public GameWindowTest {
  protected:
   // From the main menu to the tutorial, as a first game opens it.

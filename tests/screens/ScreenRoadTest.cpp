@@ -54,16 +54,6 @@ namespace {
 
 namespace hl = platform::headless;
 
-// The main window with a player who looks at the screen after every frame.
-class RoadWindow : public GWindow {
- public:
-  void OnFrame(uint32_t elapsedMs) override {
-    GWindow::OnFrame(elapsedMs);
-    if (player) player();
-  }
-  std::function<void()> player;
-};
-
 // One step of the road: when the named screen is on top and takes input (and
 // the extra condition holds), the player acts; the next step waits for the
 // screen it leads to.
@@ -75,9 +65,9 @@ struct Step {
 
 class ScreenRoad : public GameWindowTest {
  protected:
-  RoadWindow* Road() { return static_cast<RoadWindow*>(window_.get()); }
+  WatchedWindow* Road() { return static_cast<WatchedWindow*>(window_.get()); }
   void Start() {
-    window_ = std::make_unique<RoadWindow>();
+    window_ = std::make_unique<WatchedWindow>();
     ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
     window_->Show();
   }
@@ -279,7 +269,7 @@ class ScreenRoad : public GameWindowTest {
     std::vector<std::string> visited;
     size_t next = 0;
     int settle = 0;
-    Road()->player = [&] {
+    Road()->watch = [&] {
       if (next >= steps.size()) return;
       Step& s = steps[next];
       if (!TopIs(s.screen) || (s.ready && !s.ready())) {
@@ -297,7 +287,7 @@ class ScreenRoad : public GameWindowTest {
     // A guard against a road that never ends.
     hl::PushEventAt(hl::SimpleEvent(platform::EventType::CloseRequest), hl::NowMs() + 20 * 60 * 1000);
     for (int i = 0; i < 2400 && next < steps.size(); ++i) RunFor(500);
-    Road()->player = nullptr;
+    Road()->watch = nullptr;
     return visited;
   }
 };
@@ -437,7 +427,7 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
   std::string caption, text;
   int level = -1, picture = -2, pictureShown = -1, covered = 0, matching = 0, keyShown = 0;
   int glyphsDrawn = 0, glyphsOutside = 0;
-  Road()->player = [&] {
+  Road()->watch = [&] {
     GDialog* top = window_->GetTop();
     if (!top || !top->IsNormal() || !caption.empty()) return;
     const WString name = top->GetName();
@@ -491,7 +481,7 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
     }
   };
   for (int i = 0; i < 120 && caption.empty(); ++i) RunFor(500);
-  Road()->player = nullptr;
+  Road()->watch = nullptr;
   EXPECT_EQ(caption, "Wooden crate") << TopName();
   // The dictionary keeps a line break as the two characters the text label breaks at.
   EXPECT_EQ(text, "A crate burns when lanterns\\nburn beside it.");
@@ -884,7 +874,7 @@ TEST_F(ScreenRoad, TheBackgroundObjectsTakeTurnsBesideTheBoard) {
   int frames = 0;
   int lanternAway = 0, lanternLongestAway = 0;  // frames the lantern is not resting lit
   bool lanternHandedOver = false;
-  Road()->player = [&] {
+  Road()->watch = [&] {
     ++frames;
     const int current = visual->GetCurrentBackgroundObject();
     if (current != last) {
@@ -917,7 +907,7 @@ TEST_F(ScreenRoad, TheBackgroundObjectsTakeTurnsBesideTheBoard) {
                               !lanternHandedOver);
        ++i)
     RunFor(500);
-  Road()->player = nullptr;
+  Road()->watch = nullptr;
   ASSERT_TRUE(BoardReady()) << "the level ended while the objects were watched";
   EXPECT_GE(hadTurn.size(), 3u) << "turns seen over " << frames << " frames";
   EXPECT_GE(drawn.size(), 2u) << "decorations drawn in their places";
@@ -1187,7 +1177,7 @@ class LauncherPlay : public ScreenRoad {
   // tutorial, the map, a story page or an object's hint on the way.
   bool ToTheSavedLevel() {
     bool ready = false;
-    Road()->player = [&] {
+    Road()->watch = [&] {
       GDialog* top = window_->GetTop();
       if (!top || !top->IsNormal() || ready) return;
       const WString name = top->GetName();
@@ -1196,7 +1186,7 @@ class LauncherPlay : public ScreenRoad {
       else ready = BoardReady();
     };
     for (int i = 0; i < 120 && !ready; ++i) RunFor(500);
-    Road()->player = nullptr;
+    Road()->watch = nullptr;
     return ready;
   }
 };
@@ -1589,7 +1579,7 @@ TEST_F(ScreenRoad, AClickOnTheMapHurriesTheGameOverAlongItsOwnRoad) {
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   EXPECT_EQ(levelPlayed, kSecondStage);
   // The pages that follow the click, each once, until the top scores.
-  Road()->player = [&] {
+  Road()->watch = [&] {
     GDialog* top = window_->GetTop();
     if (!top || !top->IsNormal() || (!after.empty() && after.back() == "TopOver")) return;
     const std::string name = top->GetName().ToUTF8();
@@ -1599,7 +1589,7 @@ TEST_F(ScreenRoad, AClickOnTheMapHurriesTheGameOverAlongItsOwnRoad) {
     Click(400, 300);
   };
   for (int i = 0; i < 60 && (after.empty() || after.back() != "TopOver"); ++i) RunFor(500);
-  Road()->player = nullptr;
+  Road()->watch = nullptr;
   EXPECT_EQ(after, (std::vector<std::string>{"GameOver", "TopOver"}));
   // The level's wait before the page is 500 frames; the click cut it short.
   EXPECT_LT(gameOverAt - clickedAt, 3000u);
@@ -1620,7 +1610,7 @@ TEST_F(ScreenRoad, TheTimeBarFlashesOverItsFilledPartInTheLastMinute) {
     const size_t at = (static_cast<size_t>(y) * 800 + x) * 3;
     return screen[at] + screen[at + 1] + screen[at + 2];
   };
-  Road()->player = [&] {
+  Road()->watch = [&] {
     GDialog* top = window_->GetTop();
     if (!top || !top->IsNormal()) return;
     const WString name = top->GetName();
@@ -1645,7 +1635,7 @@ TEST_F(ScreenRoad, TheTimeBarFlashesOverItsFilledPartInTheLastMinute) {
     passed.push_back(Brightness(screen, at.x + look->GetBarBitmap()->width - 6, y));
   };
   for (int i = 0; i < 200 && static_cast<int>(filled.size()) < kFrames; ++i) RunFor(500);
-  Road()->player = nullptr;
+  Road()->watch = nullptr;
   ASSERT_EQ(static_cast<int>(filled.size()), kFrames) << TopName() << " level " << level;
   EXPECT_EQ(level, 1);
   EXPECT_GT(barValue, 0);
