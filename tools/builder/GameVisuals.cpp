@@ -13,12 +13,13 @@
 
 #include "tools/builder/Builders.h"
 #include "tools/builder/Canvas.h"
+#include "tools/builder/Paint.h"
 #include "tools/builder/StoreWriter.h"
 
 namespace {
 
 constexpr int kSize = 40;
-constexpr double kPi = 3.14159265358979323846;
+using paint::kPi;
 constexpr int kXmlKey = 0xC5;
 
 // Blue, green, red, yellow, orange, pink: the colours by number.
@@ -58,20 +59,11 @@ class Picture : public Canvas {
   }
 };
 
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
-}
-
 // A sandstone floor tile, tinted a little towards the colour.
 void Tile(const Picture& p, const Rgb& tint, double mix) {
   cairo_t* cr = p.cr();
   const Rgb stone{0.62 + (tint.r - 0.62) * mix, 0.56 + (tint.g - 0.56) * mix, 0.45 + (tint.b - 0.45) * mix};
-  RoundRect(cr, 1, 1, 38, 38, 4);
+  paint::RoundedSubPath(cr, 1, 1, 38, 38, 4);
   p.Colour(stone);
   cairo_fill_preserve(cr);
   p.Colour({0.25, 0.2, 0.15}, 0.8);
@@ -87,10 +79,10 @@ void Tile(const Picture& p, const Rgb& tint, double mix) {
 // A bevelled cube of the colour; light brightens it for pulsing frames.
 void Cube(const Picture& p, int rgb, double light) {
   cairo_t* cr = p.cr();
-  RoundRect(cr, 3, 3, 34, 34, 5);
+  paint::RoundedSubPath(cr, 3, 3, 34, 34, 5);
   p.Colour(ToRgb(rgb, light));
   cairo_fill(cr);
-  RoundRect(cr, 8, 8, 24, 24, 3);
+  paint::RoundedSubPath(cr, 8, 8, 24, 24, 3);
   p.Colour(ToRgb(rgb, light + 0.3));
   cairo_fill(cr);
   cairo_move_to(cr, 5, 35);
@@ -106,7 +98,7 @@ void Shadow(const Picture& p, bool round) {
   if (round)
     cairo_arc(cr, 20, 20, 16, 0, 2 * kPi);
   else
-    RoundRect(cr, 3, 3, 34, 34, 5);
+    paint::RoundedSubPath(cr, 3, 3, 34, 34, 5);
   p.Colour({0, 0, 0}, 0.45);
   cairo_fill(cr);
 }
@@ -192,7 +184,7 @@ void TargetCell(const Picture& p, int colour) {
 }
 
 void Glass(const Picture& p, int frame) {
-  RoundRect(p.cr(), 3, 3, 34, 34, 5);
+  paint::RoundedSubPath(p.cr(), 3, 3, 34, 34, 5);
   p.Colour({0.75, 0.9, 1}, 0.45);
   cairo_fill_preserve(p.cr());
   p.Colour({0.9, 1, 1}, 0.9);
@@ -359,7 +351,7 @@ void AddPharaohPictures(StoreWriter& store) {
 void AddGameVisualPictures(StoreWriter& store) {
   {
     Picture p;
-    RoundRect(p.cr(), 1, 1, 38, 38, 4);
+    paint::RoundedSubPath(p.cr(), 1, 1, 38, 38, 4);
     p.Colour({0.08, 0.07, 0.1});
     cairo_fill(p.cr());
     p.Store(store, "CELL_BLACK");
@@ -393,7 +385,7 @@ void AddGameVisualPictures(StoreWriter& store) {
   for (int c = 0; c < 6; ++c)
     for (int f = 0; f < 3; ++f) {
       Picture p;
-      RoundRect(p.cr(), 0, 0, 40, 40, 6);
+      paint::RoundedSubPath(p.cr(), 0, 0, 40, 40, 6);
       cairo_set_line_width(p.cr(), 3 + f * 1.5);
       p.Colour(ToRgb(kColours[c], 0.3), 0.5 + f * 0.2);
       cairo_stroke(p.cr());
@@ -413,7 +405,7 @@ void AddGameVisualPictures(StoreWriter& store) {
   }
   {
     Picture p;
-    RoundRect(p.cr(), 0, 0, 40, 40, 6);
+    paint::RoundedSubPath(p.cr(), 0, 0, 40, 40, 6);
     p.Colour({1, 0.95, 0.7}, 0.35);
     cairo_fill(p.cr());
     p.Store(store, "CELL_HIGHLIGHT");

@@ -17,13 +17,20 @@ inline void Stop(cairo_pattern_t* p, double at, int rgb, double a = 1.0) {
   cairo_pattern_add_color_stop_rgba(p, at, R(rgb), G(rgb), B(rgb), a);
 }
 
-inline void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_path(cr);
+// A rounded box added to the path as it stands, so boxes can be cut out of one another.
+inline void RoundedSubPath(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
   cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
   cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
   cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
   cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
   cairo_close_path(cr);
+}
+
+// A rounded box as a path of its own.
+inline void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_path(cr);
+  RoundedSubPath(cr, x, y, w, h, r);
 }
 
 // Sets a top-to-bottom gradient as the source.

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using paint::kPi;
 
 // Straight grey levels of a picture, for the ramp kinds.
 std::vector<uint8_t> Grey(const Canvas& c) {
