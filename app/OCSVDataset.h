@@ -19,7 +19,8 @@ class OCSVDataset : public OReadOnlyKeyedDataset {
 
   int GetI(const char* name, int def) override;
   float GetF(const char* name, float def) override;
-  // The default also stands in for an empty field.
+  // The default stands in only for a missing field (no such column, or a row
+  // shorter than the header); a field that is there but empty reads as empty text.
   WString GetS(const char* name, const char* def) override;
 
   // Lines count from 0 without the empty ones; the line numbered headerLine is

@@ -21,7 +21,8 @@ class OIniDataset : public OReadOnlyKeyedDataset {
 
   int GetI(const char* name, int def) override;
   float GetF(const char* name, float def) override;
-  // The default also stands in for an empty value.
+  // The default stands in only for a key the section lacks; a key with an
+  // empty value reads as empty text.
   WString GetS(const char* name, const char* def) override;
 
   // Lines before the first section header form section 0; lines opening with

@@ -45,7 +45,8 @@ const int GDialogStateFactory::kStateNameCount = sizeof kStateNames / sizeof kSt
 
 namespace {
 
-// The classes the game has so far; the other names of the table make nothing yet.
+// The two states made here; every other name of the table is made by the
+// screens' own factory (CreateGameScreenState).
 GDialogState* MakeGameState(int index) {
   switch (index) {
     case 0:
