@@ -52,6 +52,12 @@ int HScoreInterface::Resolve() {
   return 1;
 }
 
+int HScoreInterface::AttachModule(void* module) {
+  if (module_ && module_ != module) dlclose(module_);
+  module_ = module;
+  return Resolve();
+}
+
 void HScoreInterface::Release() {
   delete name_;
   name_ = nullptr;
@@ -76,8 +82,11 @@ void HScoreInterface::StartLevel(const WString* name, int32_t mode) {
   mode_ = mode;
   if (mode < 0 || mode > 2) return;
   if (name) {
+    // The name may be the stored one (a level run from the open game): copy
+    // before letting the old one go.
+    WString* copy = new WString(*name);
     delete name_;
-    name_ = new WString(*name);
+    name_ = copy;
   }
   state_ = kLevelAnnounced;
   reinterpret_cast<GameNewFn>(Entry(kGameNew3))("LanternDusk", 1, mode);

@@ -22,6 +22,9 @@ class HScoreInterface {
 
   // 1 when every entry point is found in the module.
   int Resolve();
+  // Takes a loaded library (released with the binding) and resolves it; the
+  // game itself loads none.
+  int AttachModule(void* module);
   void Release();
   void StartGame(const WString* playerName);
   void StartLevel(const WString* name, int32_t mode);

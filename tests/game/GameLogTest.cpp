@@ -2,6 +2,9 @@
 // outside services that stay inert without their libraries.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -277,6 +280,34 @@ TEST(ScoreServiceTest, WithoutTheLibraryEveryOperationDoesNothing) {
   binding.Close();
   EXPECT_STREQ("QvxScoreInit", HScoreInterface::kEntryNames[0]);
   EXPECT_STREQ("QvxScoreGameEndOk", HScoreInterface::kEntryNames[22]);
+}
+
+// With a library in place: a level run from the open game is announced again
+// under the player's name kept from the first announcement, and that name is
+// still the one saved at the game's end.
+TEST(ScoreServiceTest, ALevelRunFromTheOpenGameKeepsThePlayersName) {
+  void* module = dlopen(LD_SCORE_SERVICE_STUB, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  auto* gameNewCalls = static_cast<int*>(dlsym(module, "stub_gameNewCalls"));
+  auto* lastMode = static_cast<int*>(dlsym(module, "stub_lastMode"));
+  auto* lastLevel = static_cast<int*>(dlsym(module, "stub_lastLevel"));
+  auto* lastName = static_cast<char*>(dlsym(module, "stub_lastName"));
+  ASSERT_TRUE(gameNewCalls && lastMode && lastLevel && lastName);
+  HScoreInterface binding;
+  ASSERT_EQ(1, binding.AttachModule(module));
+  const WString player("Ada");
+  binding.StartGame(&player);
+  binding.StartLevel(&player, 2);
+  binding.EndGame(0);
+  ASSERT_EQ(HScoreInterface::kGameOpen, binding.GetState());
+  binding.RunLevel(5);
+  EXPECT_EQ(HScoreInterface::kLevelRunning, binding.GetState());
+  EXPECT_EQ(2, *gameNewCalls);
+  EXPECT_EQ(2, *lastMode);
+  EXPECT_EQ(5, *lastLevel);
+  binding.EndGame(1);
+  EXPECT_STREQ("Ada", lastName);
+  binding.Release();
 }
 
 }  // namespace
