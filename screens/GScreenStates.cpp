@@ -184,9 +184,10 @@ bool GWaitAnimationBase::IsAnimatedLabel(GBaseControl* c) { return AnimatorClass
 
 bool GWaitAnimationBase::IsEffectControl(GBaseControl* c) { return AnimatorClassIs(c, "GSt_P_FX_Animator"); }
 
-// Only the animated figures can still be walking; every other look counts as done.
+// Only the animated figures can still be walking; every other look counts as
+// done. A figure answers 0 while its stretch plays and 1 once it has ended.
 bool GWaitAnimationBase::AnimationFinished(GBaseControl* c) {
-  return !IsAnimatedLabel(c) || c->GetAnimator()->GetFramesLeft() == 0;
+  return !IsAnimatedLabel(c) || c->GetAnimator()->GetFramesLeft() != 0;
 }
 
 void GWaitAnimationBase::DrawScreen() {

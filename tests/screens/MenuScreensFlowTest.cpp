@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../gui/DialogTestSupport.h"
+#include "WalkingFigure.h"
 #include "app/KeyCodes.h"
 #include "controls/GTextEdit.h"
 #include "gui/GCommandInvoker.h"
@@ -36,12 +37,6 @@ class PlainEditLook : public GTextEditBaseAnimator {
 
  private:
   WString text_;
-};
-
-// The look of an animated figure.
-class FigureLook : public FakeAnimator {
- public:
-  WString GetClassId() const override { return WString("GAniStaticLabelAnimator"); }
 };
 
 // The framework's commands first, then the screens' own.
@@ -346,23 +341,18 @@ TEST_F(MenuScreensTest, FiguresComeInOnlyOnScreensThatAreSettled) {
   d->SetStates(appear, f.CreateState("GDialogNormalState", d, c), f.CreateState("GDialogStandardDisappear", d, c), wait,
                f.CreateState("GDialogStandardCanDelete", d, c), f.CreateState("GDialogStandardInvisible", d, c));
   c->AddControl(new TestControl("Background"));
-  auto* figure = new TestControl("God");
-  auto* look = new FigureLook;
-  look->framesLeft = 1;
-  figure->SetAnimator(look);
+  GStaticLabel* figure = MakeWalkingFigure(globals, "God");
   c->AddControl(figure);
   manager->PushDialog(d);
   std::unique_ptr<GCommand> out(CreateScreenCommand(factory, "cmGodsComeOut", s));
   EXPECT_EQ(out->Execute(), 0);  // still appearing
-  look->framesLeft = 0;
-  for (int i = 0; i < 11 && d->IsAppearing(); ++i) d->GetState()->OnUpdate();
+  for (int i = 0; i < 100 && d->IsAppearing(); ++i) d->GetState()->OnUpdate();
   ASSERT_TRUE(d->IsNormal());
-  look->framesLeft = 1;
   EXPECT_EQ(out->Execute(), 1);
   EXPECT_TRUE(d->IsWaiting());
+  EXPECT_EQ(FigureLook(figure)->GetFramesLeft(), 0);  // walking out
   EXPECT_TRUE(Invoker().HasPriorityThreshold());
-  look->framesLeft = 0;
-  d->GetState()->OnUpdate();
+  EXPECT_GT(UpdatesWhileTheFigureWalks(d, figure, [d] { return d->IsWaiting(); }), 11);
   EXPECT_TRUE(d->IsNormal());
   EXPECT_FALSE(Invoker().HasPriorityThreshold());
 }

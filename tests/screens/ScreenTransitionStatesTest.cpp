@@ -6,21 +6,18 @@
 #include <vector>
 
 #include "../gui/DialogTestSupport.h"
+#include "WalkingFigure.h"
 #include "screens/GScreenStates.h"
 
 namespace {
 
-// An animator that remembers the alpha it was given and answers the class and
-// the frames left that the test sets.
+// A button's look that remembers the alpha it was given. The figures are real
+// animated labels (WalkingFigure.h).
 class LookAnimator : public FakeAnimator {
  public:
-  explicit LookAnimator(const char* cls = "GStButtonAnimator") : cls_(cls) { framesLeft = 0; }
   void SetAlpha(int a) override { alpha = a; }
-  WString GetClassId() const override { return WString(cls_.c_str()); }
+  WString GetClassId() const override { return WString("GStButtonAnimator"); }
   int alpha = -1;
-
- private:
-  std::string cls_;
 };
 
 class ScreenStatesTest : public GuiWorld {
@@ -37,9 +34,9 @@ class ScreenStatesTest : public GuiWorld {
     dialogs.emplace_back(d);
     return d;
   }
-  TestControl* AddControl(GDialog* d, const char* name, int top, int height, const char* cls = "GStButtonAnimator") {
+  TestControl* AddControl(GDialog* d, const char* name, int top, int height) {
     auto* c = new TestControl(name);
-    auto* a = new LookAnimator(cls);
+    auto* a = new LookAnimator;
     a->SetRect(ORect(0, top, 99, top + height - 1));
     a->SetPos(0, top);
     c->SetAnimator(a);
@@ -140,54 +137,61 @@ TEST_F(ScreenStatesTest, WaitAnimationAppearWithoutFiguresEndsWithTheControlsFul
   EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 100, 125, 150, 175, 200, 225, 250, 255}));
 }
 
+// A figure slower than the fade: the screen is up once the figure has
+// arrived, the other controls fading meanwhile; on leaving, the screen goes
+// once the figure has walked out whole.
 TEST_F(ScreenStatesTest, WaitAnimationWaitsForTheFiguresAndFadesOnlyOtherControls) {
   GDialog* d = MakeScreen(new GWaitAnimationAppearState, new GWaitAnimationDisappearState);
   AddControl(d, "Background", 0, 600);
-  TestControl* god = AddControl(d, "God", 10, 10, "GAniStaticLabelAnimator");
+  GStaticLabel* god = MakeWalkingFigure(globals, "God");
+  d->GetContext()->AddControl(god);
   TestControl* button = AddControl(d, "btnOk", 10, 10);
-  Look(god)->framesLeft = 3;
   d->SetAppearState();
   for (int i = 0; i < 3; ++i) d->GetState()->OnUpdate();
-  EXPECT_TRUE(d->IsAppearing());
   EXPECT_EQ(Look(button)->alpha, 75);
-  EXPECT_EQ(Look(god)->alpha, -1);
-  Look(god)->framesLeft = 0;
-  d->GetState()->OnUpdate();
-  EXPECT_TRUE(d->IsAppearing());  // the figures are in, the others still fading in
-  for (int i = 0; i < 7; ++i) d->GetState()->OnUpdate();
+  // Slower than the fade of eleven updates.
+  EXPECT_GT(UpdatesWhileTheFigureWalks(d, god, [d] { return d->IsAppearing(); }), 8);
   EXPECT_TRUE(d->IsNormal());
+  EXPECT_EQ(FigureLook(god)->GetFramesLeft(), 1);
+  EXPECT_EQ(FigureLook(god)->GetClip()->opacity, 255);  // the appear stretch ends fully shown
   EXPECT_EQ(Look(button)->alpha, 255);
 
   d->SetDisappearState();
-  EXPECT_EQ(god->disappears, 1);
-  Look(god)->framesLeft = 2;
-  d->GetState()->OnUpdate();
-  EXPECT_EQ(Look(button)->alpha, 230);
-  EXPECT_TRUE(d->IsDisappearing());
-  Look(god)->framesLeft = 0;
-  d->GetState()->OnUpdate();
+  EXPECT_EQ(FigureLook(god)->GetFramesLeft(), 0);
+  EXPECT_GT(UpdatesWhileTheFigureWalks(d, god, [d] { return d->IsDisappearing(); }), 11);
   EXPECT_TRUE(d->CanDelete());
+  EXPECT_EQ(FigureLook(god)->GetClip()->opacity, 0);  // gone to its last frame, not cut short
+  EXPECT_EQ(Look(button)->alpha, 0);
 }
 
 TEST_F(ScreenStatesTest, WaitStateRunsTheFiguresOutByModeAndReturnsToCovered) {
   auto* wait = new GWaitAnimationWaitState;
   GDialog* d = MakeScreen(new GWaitAnimationAppearState, new GWaitAnimationDisappearState, wait);
   AddControl(d, "Background", 0, 600);
-  TestControl* god = AddControl(d, "God", 10, 10, "GAniStaticLabelAnimator");
+  GStaticLabel* god = MakeWalkingFigure(globals, "God");
+  d->GetContext()->AddControl(god);
   TestControl* button = AddControl(d, "btnOk", 10, 10);
   d->SetNormalState();
   ASSERT_EQ(GWaitAnimationWaitState::ForDialog(d), wait);
   wait->SetWaitMode(GWaitAnimationWaitState::kGoOut);
   d->SetWaitState();
-  EXPECT_EQ(god->disappears, 1);
+  EXPECT_EQ(FigureLook(god)->GetState(), 2);  // walking out
   EXPECT_EQ(Look(button)->alpha, 255);
-  Look(god)->framesLeft = 1;
   d->GetState()->OnUpdate();
   EXPECT_EQ(Look(button)->alpha, 230);
-  Look(god)->framesLeft = 0;
-  d->GetState()->OnUpdate();
+  EXPECT_GT(UpdatesWhileTheFigureWalks(d, god, [d] { return d->IsWaiting(); }), 10);
   EXPECT_TRUE(d->IsNormal());
+  EXPECT_EQ(FigureLook(god)->GetClip()->opacity, 0);
   EXPECT_EQ(wait->GetWaitMode(), GWaitAnimationWaitState::kCovered);
+
+  // Called back in, the figure walks in again and the screen waits for it.
+  wait->SetWaitMode(GWaitAnimationWaitState::kComeIn);
+  d->SetWaitState();
+  EXPECT_EQ(FigureLook(god)->GetState(), 1);
+  EXPECT_GT(UpdatesWhileTheFigureWalks(d, god, [d] { return d->IsWaiting(); }), 11);
+  EXPECT_TRUE(d->IsNormal());
+  EXPECT_EQ(FigureLook(god)->GetClip()->opacity, 255);
+  EXPECT_EQ(Look(button)->alpha, 255);
 }
 
 TEST_F(ScreenStatesTest, FiguresComingBackEndWithTheControlsFullyShown) {
