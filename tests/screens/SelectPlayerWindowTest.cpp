@@ -2,13 +2,16 @@
 // event path over the sample data: the list of names with the current one
 // marked, a row chosen with the mouse, a second player made from it, a
 // player deleted only after the question, the way back to the menu, and the
-// notice of a name that is taken.
+// notice of a name that is taken, and the lamplighters who walk in beside
+// the screen and away again.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "GameWindowFixture.h"
+#include "app/OLogFile.h"
+#include "controls/GAniStaticLabelAnimator.h"
 #include "controls/GListBox.h"
 #include "controls/GStBmpFontButtonAnimator.h"
 #include "controls/GTextColumn.h"
@@ -261,6 +264,117 @@ TEST_F(SelectPlayerWindow, TenPlayersAllShowAndLeaveNoRoomForANewOne) {
   ASSERT_TRUE(ClickControl("btnNew"));
   RunFor(1000);
   EXPECT_EQ(TopName(), "SelectPlayer");
+}
+
+// What a lamplighter beside the screen showed at the last drawing.
+struct FigureSight {
+  int x = 0;
+  int opacity = 0;
+  bool drawn = false;
+  bool walking = false;
+};
+
+// The lamplighters walk in from the screen's edges as the screen comes, and
+// the screen takes the player's clicks only once they stand beside it; they
+// walk away before the new-player screen opens over it and come back after
+// it; when the player leaves, the screen goes only once they have walked out
+// of sight, not cut off where they stood.
+TEST_F(SelectPlayerWindow, TheLamplightersWalkInBesideTheScreenAndOutWhole) {
+  SavePlayers({"Ann", "Bo"}, 0);
+  auto* window = new WatchedWindow;
+  window_.reset(window);
+  ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+  window_->Show();
+  ASSERT_TRUE(RunUntilTop("MainMenu")) << TopName();
+  const uint32_t errorsBefore = Globals()->GetLog()->GetErrorCount();
+  // Every frame: how the screen stands and where its figures were drawn.
+  struct Frame {
+    bool present = false, appearing = false, normal = false, waiting = false;
+    FigureSight figures[2];
+  };
+  std::vector<Frame> frames;
+  window->watch = [&] {
+    Frame f;
+    if (GDialog* d = window_->FindDialog("SelectPlayer")) {
+      f.present = true;
+      f.appearing = d->IsAppearing();
+      f.normal = d->IsNormal() && window_->GetTop() == d;
+      f.waiting = d->IsWaiting();
+      int i = 0;
+      for (const char* name : {"figLeft", "figRight"}) {
+        auto* look = dynamic_cast<GAniStaticLabelAnimator*>(d->GetContext()->FindControl(name)->GetAnimator());
+        if (!look) continue;
+        const OClip* clip = look->GetClip();
+        f.figures[i++] = {clip->x / 256, clip->opacity, clip->visible && clip->shownAtLastDraw && clip->opacity > 0,
+                          look->GetFramesLeft() == 0};
+      }
+    }
+    frames.push_back(f);
+  };
+  const auto offScreen = [](const FigureSight& f) { return !f.drawn || f.x + 80 <= 0 || f.x >= 800; };
+
+  ASSERT_TRUE(ClickControl("btnProfile"));
+  ASSERT_TRUE(RunUntilTop("SelectPlayer")) << TopName();
+  // They came from beyond the edges, and the screen was not up before they stood.
+  size_t firstNormal = 0;
+  while (firstNormal < frames.size() && !frames[firstNormal].normal) ++firstNormal;
+  ASSERT_LT(firstNormal, frames.size());
+  const Frame& arrived = frames[firstNormal];
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(arrived.figures[i].drawn);
+    EXPECT_FALSE(arrived.figures[i].walking);
+    EXPECT_EQ(arrived.figures[i].opacity, 255);
+    bool cameFromEdge = false;
+    for (size_t k = 0; k < firstNormal; ++k)
+      cameFromEdge = cameFromEdge || frames[k].figures[i].x + 80 <= 0 || frames[k].figures[i].x >= 800;
+    EXPECT_TRUE(cameFromEdge);
+  }
+  EXPECT_LT(arrived.figures[0].x, 140);  // beside the panel, not over it
+  EXPECT_GE(arrived.figures[1].x, 660);
+
+  // The screen takes a click on a row.
+  ClickRow(1);
+  RunFor(100);
+  EXPECT_EQ(MarkedRow(), 1);
+
+  // New: they walk away first, then the new-player screen comes; cancelled,
+  // they come back.
+  frames.clear();
+  ASSERT_TRUE(ClickControl("btnNew"));
+  ASSERT_TRUE(RunUntilTop("NewUser")) << TopName();
+  bool walkedAway = false;
+  for (const Frame& f : frames) walkedAway = walkedAway || (f.waiting && f.figures[0].walking);
+  EXPECT_TRUE(walkedAway);
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(offScreen(frames.back().figures[i])) << i;
+  ASSERT_TRUE(ClickControl("btnCancel"));
+  frames.clear();
+  bool back = false;
+  for (int t = 0; t < 40 && !back; ++t) {
+    RunFor(100);
+    back = !frames.empty() && frames.back().normal && !frames.back().figures[0].walking &&
+           !frames.back().figures[1].walking && frames.back().figures[0].drawn && frames.back().figures[1].drawn;
+  }
+  EXPECT_TRUE(back);
+  ClickRow(0);
+  RunFor(100);
+  EXPECT_EQ(MarkedRow(), 0);
+
+  // Back: the screen goes once they are out of sight.
+  frames.clear();
+  ASSERT_TRUE(ClickControl("btnBack"));
+  ASSERT_TRUE(RunUntilTop("MainMenu")) << TopName();
+  size_t last = 0, walkingFrames = 0;
+  for (size_t k = 0; k < frames.size(); ++k)
+    if (frames[k].present) {
+      last = k;
+      walkingFrames += frames[k].figures[0].walking;
+    }
+  ASSERT_TRUE(frames[last].present);
+  EXPECT_GT(walkingFrames, 10u);
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(offScreen(frames[last].figures[i])) << i << " at " << frames[last].figures[i].x;
+  window->watch = nullptr;
+  EXPECT_EQ(Globals()->GetLog()->GetErrorCount(), errorsBefore);
 }
 
 }  // namespace

@@ -99,3 +99,14 @@ std::string GameScreenDictionaryRows();
 // The screens around the game in "800x600/INTERFACE/ENGLISH", the interface
 // picture store and the packs.
 bool BuildGameScreens(const std::string& dataFolder);
+
+// The lamplighters who walk in beside the select-player panel with their
+// lanterns: ten pictures from "LAMPLIGHTER_R0" on (standing and four steps
+// facing right, then "LAMPLIGHTER_L0" on facing left) into the interface
+// store, and one walk per figure for the animated label.
+constexpr int kLamplighterW = 80, kLamplighterH = 128;
+constexpr int kLamplighterLeftX = 34, kLamplighterRightX = 800 - 34 - kLamplighterW, kLamplighterY = 420;
+constexpr const char* kLamplighterLeftFile = "800x600/INTERFACE/ANIMATIONS/lamplighter_left.xml";
+constexpr const char* kLamplighterRightFile = "800x600/INTERFACE/ANIMATIONS/lamplighter_right.xml";
+void AddLamplighterPictures(StoreWriter& store);
+bool BuildLamplighterAnimations(const std::string& dataFolder);

@@ -175,6 +175,12 @@ std::string MapUserData() {
   return d;
 }
 
+// A lamplighter beside the panel: an animated label that walks in and out.
+Control Lamplighter(const char* name, bool left) {
+  return Picture(name, "LAMPLIGHTER_R0", left ? kLamplighterLeftX : kLamplighterRightX, kLamplighterY,
+                 "GAniStaticLabelAnimator", Key("XmlFile", left ? kLamplighterLeftFile : kLamplighterRightFile));
+}
+
 std::vector<Screen> Screens() {
   std::vector<Screen> out;
   // Options: check boxes and sliders over the player's settings.
@@ -199,16 +205,16 @@ std::vector<Screen> Screens() {
                   Button("btnOk", "", "OK", 200, 400), Button("btnCancel", "cmDisappearDialog", "CANCEL", 420, 400)},
                  "  EscCommand = cmDisappearDialog\r\n"});
   // Select player: the names, and the buttons to add or remove one. New and
-  // Delete fade this screen's controls before the screen they open comes,
-  // and they fade back in after it; Back, Enter and Escape take the chosen
-  // player.
+  // Delete fade this screen's controls and send its lamplighters away before
+  // the screen they open comes, and they come back after it; Back, Enter and
+  // Escape take the chosen player.
   out.push_back({"select_player.cfg", "SelectPlayer", States(kFade[0], "GSelectPlayerWndNormalState", kFade[1], kFade[2]),
                  "GSelectPlayerWndControlListener", "",
                  {Panel(140, 90), Title("SELECT_PLAYER", 120), Picture("Well", "LIST_WELL", 162, 160),
                   PlayerList(172, 170),
                   Button("btnNew", "cmGodsComeOut;cmShowDialog(new_user.cfg)", "NEW", 460, 170),
                   Button("btnDelete", "cmGodsComeOut;cmShowDialog(confirm_delete.cfg)", "DELETE", 460, 230),
-                  Button("btnBack", "", "BACK", 460, 390)},
+                  Button("btnBack", "", "BACK", 460, 390), Lamplighter("figLeft", true), Lamplighter("figRight", false)},
                  ""});
   // The question before a player and their progress are deleted: only Yes
   // deletes; Escape is No. (A caption of two letters is shown as it stands,
@@ -435,6 +441,7 @@ bool BuildGameScreens(const std::string& dataFolder) {
   // The interface pictures load after the game's, from 1100 on.
   StoreWriter store;
   AddGameScreenPictures(store);
+  AddLamplighterPictures(store);
   AddMenuButtonPictures(store);
   // The screens' backgrounds load from the interface folder, as their pictures do.
   return store.Write(dataFolder + "/800x600/INTERFACE") && BuildScreenPacks(dataFolder + "/800x600/INTERFACE");
