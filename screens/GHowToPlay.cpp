@@ -83,8 +83,9 @@ void GHCube::StartEffect(int number, int32_t duration) {
 }
 
 void GHCube::SetState(int state) {
-  // The effect of the state left stops emitting; its sparks fade where they are.
-  if (effect_) effect_->Stop();
+  // The effect of the state left ends with it, sparks and all.
+  if (effect_) effect_->Terminate();
+  effect_ = nullptr;
   state_ = state;
   const auto play = [this](const char* label) {
     animation_.MoveToLabel(label);
@@ -103,7 +104,6 @@ void GHCube::SetState(int state) {
   switch (state) {
     case 0:
     case 3:
-      effect_ = nullptr;
       play("stHideEnd");
       Show(clip_, false);
       break;
@@ -183,9 +183,15 @@ void GSwapMouse::SetState(int state) {
   state_ = state;
   Show(mouse_, state != 0);
   if (state == 2 && glow_) glow_->SetFlag(2);
-  animation_.MoveToLabel(state == 2 || state == 3 ? "stGlow" : "stHideEnd");
-  animation_.Reset(0);
-  if (state < 2) Show(glow_, false);
+  if (state == 2 || state == 3) {
+    animation_.MoveToLabel("stGlow");
+    animation_.Reset(0);
+    return;
+  }
+  // Hidden or at rest the glow stands still on its hidden frame.
+  animation_.Reset(1);
+  animation_.MoveToLabel("stHideEnd");
+  Show(glow_, false);
 }
 
 void GSwapMouse::OnAnimatorEvent(GAnimator* animator, const GKeyFrame& keyFrame, int) {
@@ -300,7 +306,7 @@ void GBaseScene::Tick() {
     return;
   }
   if (wait_ > 0) --wait_;
-  if (wait_ <= 0 && !Holding()) OnStepEnd(step_);
+  if (wait_ <= 0 || EndedEarly()) OnStepEnd(step_);
 }
 
 void GBaseScene::ShowBackdrop(bool on) {
@@ -609,8 +615,8 @@ class GScene3 : public GBaseScene {
     return kKeys[step - 1] ? Timing(kKeys[step - 1]) : kByEvent;
   }
   int LastStep() const override { return 16; }
-  // The cell's burning goes on past its wait until its flames have died down.
-  bool Holding() const override { return step_ == 15 && burn_ && !burn_->IsEmpty(); }
+  // The cell's burning ends with its wait, or sooner once its effect has run out.
+  bool EndedEarly() const override { return step_ == 15 && burn_ && !burn_->IsEmitting() && burn_->IsEmpty(); }
   void SetStep(int step) override {
     GBaseScene::SetStep(step);
     switch (step) {
@@ -655,9 +661,7 @@ class GScene3 : public GBaseScene {
         }
         break;
       case 16:
-        // The cell burns once; its effect would flare again after a long while.
-        if (burn_) burn_->Stop();
-        FlyRune();
+        ShowRune();
         break;
       default:
         break;
@@ -674,19 +678,12 @@ class GScene3 : public GBaseScene {
   }
 
  private:
-  // The burnt cell's sign flies to the text about the signs, as on the board
-  // it flies to the count of signs; its flight ends there.
-  void FlyRune() {
+  // The burnt cell's sign rises where the cell burned. The effect is the
+  // one the map's sparkle plays too: it is shared, so it is started as it is.
+  void ShowRune() {
     rune_ = depot_ ? depot_->CreatePerformer(49) : nullptr;
     if (!rune_) return;
-    int tx = kCellX, ty = kCellY - 150;
-    if (targets_ && targets_->GetAnimator()) {
-      const ORect r = targets_->GetAnimator()->GetRect();
-      tx = (r.left + r.right) / 2;
-      ty = (r.top + r.bottom) / 2;
-    }
     rune_->SetPos(kCellX, kCellY);
-    rune_->SetLineTrack(0, 0, tx - kCellX, ty - kCellY);
     rune_->Start(1, kForever);
   }
 

@@ -140,8 +140,8 @@ class GBaseScene {
   virtual int LastStep() const = 0;
   // Objects move on; true when an event ends the current step.
   virtual bool UpdateObjects() { return false; }
-  // True while a step whose wait is over still waits for something else.
-  virtual bool Holding() const { return false; }
+  // True when something of the current step ends it before its wait is over.
+  virtual bool EndedEarly() const { return false; }
   int Timing(const char* key) const;
   OClip* TakeClip(const char* storage, const char* picture);
   OClip* TakeClip(const char* storage, int picture);

@@ -2,6 +2,7 @@
 // its scenes played by their key-frame files in the window's own frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -61,8 +62,8 @@ bool InOrder(const std::vector<int>& seen, const std::vector<int>& wanted) {
 
 // One whole loop of the scenes (1, 2, 3, 5, 4 and back to 1), watched frame
 // by frame: the cubes move through their animations' labels, their effects
-// follow them, the burning cell holds its step until its flames are out, and
-// the time bar's flash pulses one step a frame.
+// follow them, the burning cell's step lasts its wait, the mouse's glow plays
+// only while it glows, and the time bar's flash pulses one step a frame.
 TEST_F(HowToPlayScenes, EveryScenePlaysItsKeyFramesThroughOneLoop) {
   OpenTutorial();
   OLogFile* log = Globals()->GetLog();
@@ -79,9 +80,8 @@ TEST_F(HowToPlayScenes, EveryScenePlaysItsKeyFramesThroughOneLoop) {
   EXPECT_TRUE(empty.empty()) << ::testing::PrintToString(empty);
 
   std::vector<int> scenes, shot, group, glow;
-  int followed = 0, strayed = 0, burnFrames = 0, burnLeftBurning = -1, flashFrames = 0, flashJump = 0;
-  int lastStep3 = -1, lastAlpha = -1;
-  GParticlesPerformer* burn = nullptr;
+  int followed = 0, strayed = 0, burnFrames = 0, flashFrames = 0, flashJump = 0;
+  int lastAlpha = -1, glowPlaying = 0, restPlaying = 0;
   auto* bar = dynamic_cast<GFlashProgressBarAnimator*>(Control("pbTime")->GetAnimator());
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(Watch([&] {
@@ -98,15 +98,11 @@ TEST_F(HowToPlayScenes, EveryScenePlaysItsKeyFramesThroughOneLoop) {
       }
     }
     if (current == 2) Note(group, scene->GetCube(0)->GetState());
-    if (current == 3) {
-      if (scene->GetStep() == 15) {
-        ++burnFrames;
-        burn = scene->GetEffect();
-      } else if (lastStep3 == 15 && burn) {
-        burnLeftBurning = burn->IsEmpty() ? 0 : 1;
-      }
-      lastStep3 = scene->GetStep();
+    if (GSwapMouse* mouse = scene->GetMouse()) {
+      const bool playing = mouse->Animation().GetState() == kAnimPlaying;
+      (mouse->GetState() >= 2 ? glowPlaying : restPlaying) += playing;
     }
+    if (current == 3 && scene->GetStep() == 15) ++burnFrames;
     if (current == 5 && scene->GetStep() == 3) {
       const int alpha = bar->GetFlashAlpha();
       if (lastAlpha >= 0 && std::abs(alpha - lastAlpha) > 50) ++flashJump;
@@ -124,27 +120,57 @@ TEST_F(HowToPlayScenes, EveryScenePlaysItsKeyFramesThroughOneLoop) {
   EXPECT_TRUE(InOrder(group, {1, 2, 5, 6})) << ::testing::PrintToString(group);
   EXPECT_GT(followed, 0);
   EXPECT_EQ(strayed, 0) << "frames the shot's effect stayed behind its cube";
-  EXPECT_GE(burnFrames, 20);
-  EXPECT_EQ(burnLeftBurning, 0) << "the burning cell's step ended before its flames were out";
+  EXPECT_EQ(burnFrames, tutorial_->GetTimings()->Get("Scene3.ExplodeCell"));
+  EXPECT_GT(glowPlaying, 0);
+  EXPECT_EQ(restPlaying, 0) << "frames the mouse's glow played while the mouse was hidden or at rest";
   EXPECT_GT(flashFrames, 0);
   EXPECT_EQ(flashJump, 0) << "frames the time bar's flash moved more than one step";
 }
 
-// A cube's next state ends the effect of the one before, and the new effect
-// starts where the cube is.
+// A cube's next state ends the effect of the one before, its sparks with it,
+// and the new effect starts where the cube is.
 TEST_F(HowToPlayScenes, ACubesNewStateEndsItsEffectBefore) {
   OpenTutorial();
+  // A cube of a scene not playing: the window's frames run its effect, not its animation.
   GHCube* cube = tutorial_->GetScene(2)->GetCube(0);
   cube->SetState(1);
   GParticlesPerformer* moving = cube->GetEffect();
   ASSERT_NE(moving, nullptr);
-  ASSERT_TRUE(moving->IsEmitting());
+  RunFor(200);
+  ASSERT_GT(moving->GetLiveCount(), 0u);
   cube->SetState(5);
   EXPECT_FALSE(moving->IsEmitting());
+  EXPECT_TRUE(moving->IsEmpty());
   ASSERT_NE(cube->GetEffect(), nullptr);
   EXPECT_NE(cube->GetEffect(), moving);
   EXPECT_TRUE(cube->GetEffect()->IsEmitting());
   EXPECT_EQ(cube->GetEffect()->GetEmitX(), cube->GetClip()->x / 256);
+}
+
+// The burnt cell's sign is the effect the map's sparkle flies with: the
+// tutorial plays it as it stands, so after the tutorial the sparkle keeps
+// its own length and number of sparks, and the scene leaves most of the
+// screens' sparks free for their buttons.
+TEST_F(HowToPlayScenes, TheBurntCellsSignLeavesTheSharedEffectAsItWas) {
+  OpenTutorial();
+  GParticleDepot* sparks = Globals()->GetInterfaceParticles();
+  GParticleEffect* rune = sparks->GetCache().Load("800x600/PARTICLES/ptclfx_49.prt");
+  ASSERT_NE(rune, nullptr);
+  const int32_t quantity = rune->EmTrPointQuantity, jets = rune->iOnesJetNum;
+  bool signShown = false, sceneOver = false;
+  size_t mostInUse = 0;
+  ASSERT_TRUE(Watch([&] {
+    GBaseScene* scene = tutorial_->GetScene(3);
+    if (tutorial_->GetCurrentScene() == 3) {
+      mostInUse = std::max(mostInUse, sparks->GetInUseCount());
+      signShown = signShown || scene->GetStep() == 16;
+    }
+    sceneOver = signShown && tutorial_->GetCurrentScene() != 3;
+    return sceneOver;
+  }));
+  EXPECT_EQ(rune->EmTrPointQuantity, quantity);
+  EXPECT_EQ(rune->iOnesJetNum, jets);
+  EXPECT_LT(mostInUse, static_cast<size_t>(GParticleDepot::kPoolSize / 4));
 }
 
 }  // namespace
