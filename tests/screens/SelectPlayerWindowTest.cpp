@@ -372,7 +372,8 @@ TEST_F(SelectPlayerWindow, TheLamplightersWalkInBesideTheScreenAndOutWhole) {
     }
   ASSERT_TRUE(frames[last].present);
   EXPECT_GT(walkingFrames, 10u);
-  for (int i = 0; i < 2; ++i) EXPECT_TRUE(offScreen(frames[last].figures[i])) << i << " at " << frames[last].figures[i].x;
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(offScreen(frames[last].figures[i])) << i << " at " << frames[last].figures[i].x;
   window->watch = nullptr;
   EXPECT_EQ(Globals()->GetLog()->GetErrorCount(), errorsBefore);
 }
