@@ -104,9 +104,9 @@ bool BuildGameScreens(const std::string& dataFolder);
 // lanterns: ten pictures from "LAMPLIGHTER_R0" on (standing and four steps
 // facing right, then "LAMPLIGHTER_L0" on facing left) into the interface
 // store, and one walk per figure for the animated label.
-constexpr int kLamplighterW = 80, kLamplighterH = 128;
-constexpr int kLamplighterLeftX = 34, kLamplighterRightX = 800 - 34 - kLamplighterW, kLamplighterY = 420;
-constexpr const char* kLamplighterLeftFile = "800x600/INTERFACE/ANIMATIONS/lamplighter_left.xml";
-constexpr const char* kLamplighterRightFile = "800x600/INTERFACE/ANIMATIONS/lamplighter_right.xml";
-void AddLamplighterPictures(StoreWriter& store);
-bool BuildLamplighterAnimations(const std::string& dataFolder);
+constexpr int kLampWalkerW = 80, kLampWalkerH = 128;
+constexpr int kLampWalkerLeftX = 34, kLampWalkerRightX = 800 - 34 - kLampWalkerW, kLampWalkerY = 420;
+constexpr const char* kLampWalkerLeftFile = "800x600/INTERFACE/ANIMATIONS/lamplighter_left.xml";
+constexpr const char* kLampWalkerRightFile = "800x600/INTERFACE/ANIMATIONS/lamplighter_right.xml";
+void AddLampWalkerPictures(StoreWriter& store);
+bool BuildLampWalkerAnimations(const std::string& dataFolder);

@@ -177,8 +177,8 @@ std::string MapUserData() {
 
 // A lamplighter beside the panel: an animated label that walks in and out.
 Control Lamplighter(const char* name, bool left) {
-  return Picture(name, "LAMPLIGHTER_R0", left ? kLamplighterLeftX : kLamplighterRightX, kLamplighterY,
-                 "GAniStaticLabelAnimator", Key("XmlFile", left ? kLamplighterLeftFile : kLamplighterRightFile));
+  return Picture(name, "LAMPLIGHTER_R0", left ? kLampWalkerLeftX : kLampWalkerRightX, kLampWalkerY,
+                 "GAniStaticLabelAnimator", Key("XmlFile", left ? kLampWalkerLeftFile : kLampWalkerRightFile));
 }
 
 std::vector<Screen> Screens() {
@@ -441,7 +441,7 @@ bool BuildGameScreens(const std::string& dataFolder) {
   // The interface pictures load after the game's, from 1100 on.
   StoreWriter store;
   AddGameScreenPictures(store);
-  AddLamplighterPictures(store);
+  AddLampWalkerPictures(store);
   AddMenuButtonPictures(store);
   // The screens' backgrounds load from the interface folder, as their pictures do.
   return store.Write(dataFolder + "/800x600/INTERFACE") && BuildScreenPacks(dataFolder + "/800x600/INTERFACE");

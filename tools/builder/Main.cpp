@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   if (!BuildFonts(folder)) return 1;
   if (!BuildAnimations(folder)) return 1;
   if (!BuildLabelAnimations(folder)) return 1;
-  if (!BuildLamplighterAnimations(folder)) return 1;
+  if (!BuildLampWalkerAnimations(folder)) return 1;
   if (!BuildGameVisuals(folder)) return 1;
   if (!BuildSounds(folder)) return 1;
   if (!BuildParticles(folder)) return 1;

@@ -1,4 +1,4 @@
-// The lamplighters: two figures in long coats who walk in beside the
+// The walking lamplighters: two figures in long coats who walk in beside the
 // select-player panel, each with a lit lantern hanging from its pole, stand
 // while the player chooses, and walk away again when the screen goes or a
 // screen opens over it. Ten pictures (standing and four steps facing right,
@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kXmlKey = 0xC5;
-constexpr int kW = kLamplighterW, kH = kLamplighterH;
+constexpr int kW = kLampWalkerW, kH = kLampWalkerH;
 constexpr int kGround = kH - 4;
 
 using paint::kPi;
@@ -156,7 +156,7 @@ struct Frame {
 std::string FrameXml(const Frame& f) {
   char line[220];
   std::snprintf(line, sizeof line, "  <Frame%s%s%s Bitmap=\"%d\" Alpha=\"%d\" X=\"%d\" Y=\"%d\" Mask=\"15\"%s%s%s/>\r\n",
-                *f.label ? " KeyFrame=\"" : "", f.label, *f.label ? "\"" : "", f.bitmap, f.alpha, f.x, kLamplighterY,
+                *f.label ? " KeyFrame=\"" : "", f.label, *f.label ? "\"" : "", f.bitmap, f.alpha, f.x, kLampWalkerY,
                 *f.action ? " Action=\"" : "", f.action, *f.action ? "\"" : "");
   return line;
 }
@@ -206,7 +206,7 @@ bool WriteXml(const std::string& path, const std::string& xml) {
 
 }  // namespace
 
-void AddLamplighterPictures(StoreWriter& store) {
+void AddLampWalkerPictures(StoreWriter& store) {
   std::vector<std::unique_ptr<Canvas>> poses;
   std::vector<std::string> names;
   for (int side = 0; side < 2; ++side)
@@ -223,11 +223,11 @@ void AddLamplighterPictures(StoreWriter& store) {
     store.AddRaw(2, kW, kH, static_cast<uint32_t>(masks[i]), names[i], poses[i]->Bgr(false));
 }
 
-bool BuildLamplighterAnimations(const std::string& dataFolder) {
+bool BuildLampWalkerAnimations(const std::string& dataFolder) {
   const std::string folder = dataFolder + "/800x600/INTERFACE/ANIMATIONS";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return false;
-  return WriteXml(dataFolder + "/" + kLamplighterLeftFile, WalkXml(kLamplighterLeftX, -kW - 8)) &&
-         WriteXml(dataFolder + "/" + kLamplighterRightFile, WalkXml(kLamplighterRightX, 800 + 8));
+  return WriteXml(dataFolder + "/" + kLampWalkerLeftFile, WalkXml(kLampWalkerLeftX, -kW - 8)) &&
+         WriteXml(dataFolder + "/" + kLampWalkerRightFile, WalkXml(kLampWalkerRightX, 800 + 8));
 }
