@@ -356,8 +356,10 @@ void GVCell::Update() {
   animator_.Tick();
   if (glowClip_) {
     glowAnimator_.Tick();
-    if (glowAnimator_.GetState() == kAnimStopped) {
-      // The normal glow loops; an ended empty glow stays lit.
+    // A glow has finished when its animation waits on its end key frame; a
+    // stop would have left the key frame. The normal glow loops; an ended
+    // empty glow stays lit, ready for the next flash.
+    if (glowAnimator_.GetState() == kAnimWaiting) {
       if (glowAnimator_.IsAtKeyFrame("st_GlowEmptyEnd")) {
         SetGlow(2);
       } else if (glowAnimator_.IsAtKeyFrame("st_GlowNormalEnd2")) {

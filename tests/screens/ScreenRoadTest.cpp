@@ -1322,6 +1322,47 @@ TEST_F(LauncherPlay, AReturningCubeLandsInFrontAndItsTargetsFlash) {
   EXPECT_TRUE(after.drawn && after.inPlace);
 }
 
+// Each time a cube lands in the launcher its colour's targets flash, not only
+// the first time: the blue target's glow is drawn brighter than its resting
+// light just after each landing.
+TEST_F(LauncherPlay, EveryLandingFlashesItsTargetsAgain) {
+  SavePlayer();
+  Start();
+  int flights = 0, sinceLanding = -1;
+  std::vector<int> brightest;  // the glow drawn just after each landing
+  auto watchGlow = [&] {
+    const int now = static_cast<int>(Gun()->Flights().size());
+    if (flights > 0 && now == 0) {
+      brightest.push_back(-1);
+      sinceLanding = 0;
+    }
+    flights = now;
+    if (sinceLanding < 0) return;
+    GCell* target = Game()->GetLogicalSpace()->GetGrid()->CellAt(3, 3);
+    auto* v = target ? dynamic_cast<GVCell*>(target->GetTwin()) : nullptr;
+    const OClip* glow = v ? v->GetGlowClip() : nullptr;
+    if (glow && glow->shownAtLastDraw) brightest.back() = std::max(brightest.back(), static_cast<int>(glow->lastOpacity));
+    if (++sinceLanding > 12) sinceLanding = -1;
+  };
+  auto landed = [&](size_t n) {
+    watchGlow();
+    return brightest.size() == n && sinceLanding < 0 && BoardReady();
+  };
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {
+      {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 330); }},
+      // Along the third row: nothing stops it before the reversed way on the far side.
+      {"MainForm", [&] { return BoardReady(); }, [&] { ClickCell(0, 2); }},
+      {"MainForm", [&] { return landed(1); }, [&] { ClickCell(0, 2); }},
+      {"MainForm", [&] { return landed(2); }, [] {}},
+  });
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  ASSERT_EQ(brightest.size(), 2u);
+  // At rest the glow is drawn at 120; a flash starts at 220.
+  EXPECT_GE(brightest[0], 200);
+  EXPECT_GE(brightest[1], 200);
+}
+
 // Cubes that run off the board fly back in front of the launcher's queue. The
 // two after the front cube wait in sight beside the pointer, in their colours,
 // and step aside with the launcher for the hint; any further one waits unseen.
