@@ -11,6 +11,7 @@
 #include "game/GCube.h"
 #include "game/GGameResources.h"
 #include "game/GVisualSpace.h"
+#include "gui/GCAnimator.h"
 #include "particles/GParticleDepot.h"
 
 namespace {
@@ -119,6 +120,8 @@ void GVCell::Load(GAnimationBuilder& animator, std::string& loaded, const char* 
   if (clip) {
     clip->frame = picture < 0 ? kNoFrame : picture * 256;
     clip->kind = kDrawPictureKind;
+    // A glow fades in and out: its clip blends at the opacity the animation sets.
+    if (clip == glowClip_) SetClipAlphaMode(clip, Res().GetLibrary());
   }
 }
 

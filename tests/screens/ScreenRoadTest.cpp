@@ -1322,6 +1322,44 @@ TEST_F(LauncherPlay, AReturningCubeLandsInFrontAndItsTargetsFlash) {
   EXPECT_TRUE(after.drawn && after.inPlace);
 }
 
+// An empty target cell's light goes out and comes up again now and then
+// while the board waits for a shot, again and again: the cell on the screen
+// darkens at each flash.
+TEST_F(LauncherPlay, AnEmptyTargetFlashesAgainAndAgain) {
+  SavePlayer();
+  Start();
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {{"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 330); }},
+                             {"MainForm", [&] { return BoardReady(); }, [] {}}});
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  GCell* target = Game()->GetLogicalSpace()->GetGrid()->CellAt(3, 3);
+  ASSERT_TRUE(target && target->GetKind() == kCellTarget && !target->IsOccupied());
+  int ox = 0, oy = 0;
+  Game()->GetVisualSpace()->GetOrigin(ox, oy);
+  auto light = [&] {
+    const std::vector<uint8_t> screen = hl::Screen();
+    long sum = 0;
+    for (int y = oy + 3 * 40; y < oy + 4 * 40; ++y)
+      for (int x = ox + 3 * 40; x < ox + 4 * 40; ++x)
+        for (int k = 0; k < 3; ++k) sum += screen[(static_cast<size_t>(y) * 800 + x) * 3 + k];
+    return sum;
+  };
+  const long resting = light();
+  // The level's flash delay is 10 s: the flash at the board's start comes
+  // round again within 12 s.
+  int flashes = 0;
+  bool dark = false;
+  Road()->watch = [&] {
+    const bool now = light() < resting - 3000;
+    if (now && !dark) ++flashes;
+    dark = now;
+  };
+  RunFor(12000);
+  Road()->watch = nullptr;
+  EXPECT_GE(flashes, 1);
+  EXPECT_TRUE(BoardReady());
+}
+
 // Each time a cube lands in the launcher its colour's targets flash, not only
 // the first time: the blue target's glow is drawn brighter than its resting
 // light just after each landing.
