@@ -135,4 +135,28 @@ TEST_F(ScreenLooks, ARestartWithoutALifeToPayIsDrawnDisabled) {
   EXPECT_EQ(TopName(), "LocalMenu");
 }
 
+// A first start: the new-user pop-up lies over the main menu. The player
+// types the name and presses Enter without moving the mouse, which rests
+// where the menu's Options button lies below the pop-up: when the pop-up has
+// gone, Options shows its hover look.
+TEST_F(ScreenLooks, TheButtonUnderTheRestingPointerLightsWhenThePopUpCloses) {
+  Start();
+  ASSERT_TRUE(RunUntilTop("NewUser")) << TopName();
+  GDialog* menu = window_->FindDialog("MainMenu");
+  ASSERT_NE(menu, nullptr);
+  GBaseControl* options = menu->GetContext()->FindControl("btnOptions");
+  auto* look = options ? dynamic_cast<GStButtonAnimator*>(options->GetAnimator()) : nullptr;
+  ASSERT_NE(look, nullptr);
+  const ORect r = look->GetRect();
+  MovePointer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  RunFor(500);
+  Type("Ann");
+  Key(vk::Return, 0x0D);
+  ASSERT_TRUE(RunUntilTop("MainMenu")) << TopName();
+  RunFor(500);
+  const OClip* drawn = DrawnClip(options);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->lastFrame >> 8, look->GetHoverFrame()) << "Options shows picture " << (drawn->lastFrame >> 8);
+}
+
 }  // namespace
