@@ -159,4 +159,36 @@ TEST_F(ScreenLooks, TheButtonUnderTheRestingPointerLightsWhenThePopUpCloses) {
   EXPECT_EQ(drawn->lastFrame >> 8, look->GetHoverFrame()) << "Options shows picture " << (drawn->lastFrame >> 8);
 }
 
+// Damaged player files at the start: the top scores (read before the log
+// opens) and the profiles. The player is told of each in a box, and the log
+// keeps what the boxes said.
+TEST_F(ScreenLooks, WhatADamagedFilesBoxSaidIsInTheLog) {
+  std::filesystem::create_directories(ProfileFolder());
+  const std::string folder = ProfileFolder().string();
+  GTopScores scores;
+  scores.AddResult(0, 100, u"Ann");
+  std::vector<uint8_t> table(GTopScores::kFileSize);
+  scores.Write(table.data());
+  table[30] = 7;  // the padding after a name
+  GOptions profiles;
+  ASSERT_TRUE(profiles.AddProfile(u"Ann"));
+  ASSERT_TRUE(profiles.SelectProfile(0));
+  std::vector<uint8_t> block(GOptions::kFileSize);
+  profiles.Write(block.data());
+  block[720] = 3;  // no such game mode
+  for (auto& [number, image] : {std::pair{9999, &table}, std::pair{0, &block}}) {
+    std::vector<uint8_t> bytes = *image;
+    ScrambleBytes(bytes.data(), nullptr, static_cast<uint32_t>(bytes.size()), number);
+    std::ofstream(BinFileName(number, folder.c_str()), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  Start();
+  ASSERT_TRUE(RunUntilTop("NewUser")) << TopName();
+  const std::string log = Log();
+  for (int number : {9999, 0})
+    EXPECT_NE(log.find("File " + BinFileName(number, folder.c_str()) + " is damaged"), std::string::npos)
+        << BinFileName(number, folder.c_str()) << "\n"
+        << log;
+}
+
 }  // namespace
