@@ -19,7 +19,10 @@
 #include "engine/OGraphicsResources.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
+#include "game/GCell.h"
 #include "game/GLogicalSpace.h"
+#include "game/GVCell.h"
+#include "game/GVisualSpace.h"
 #include "screens/GOptions.h"
 #include "screens/GTopScores.h"
 
@@ -189,6 +192,65 @@ TEST_F(ScreenLooks, WhatADamagedFilesBoxSaidIsInTheLog) {
     EXPECT_NE(log.find("File " + BinFileName(number, folder.c_str()) + " is damaged"), std::string::npos)
         << BinFileName(number, folder.c_str()) << "\n"
         << log;
+}
+
+// A new player wins the first level, whose one target asked for blue, and
+// comes to the second: the glow of every target cell is drawn on its cell,
+// the blue one too (the launcher's marker of the first board is centred on
+// its point, and its clip goes back to the pool the glows take theirs from).
+TEST_F(ScreenLooks, EveryTargetsGlowSitsOnItsCellOnTheNextBoard) {
+  SavePlayer();
+  Start();
+  std::vector<std::string> off;
+  int glows = -1, level = -1;
+  bool done = false;
+  int settle = 0;
+  auto* watched = static_cast<WatchedWindow*>(window_.get());
+  watched->watch = [&] {
+    GDialog* top = window_->GetTop();
+    if (!top || !top->IsNormal() || done) return;
+    if (++settle < 20) return;
+    settle = 0;
+    const WString name = top->GetName();
+    if (name == WString("MainMenu")) ClickControl("btnPlay");
+    else if (name == WString("SelectGame")) ClickControl("btnNormalMode");
+    else if (name == WString("HowToPlay")) ClickControl("btnPlay");
+    else if (name == WString("Map")) ClickControl("btnContinue");
+    else if (name == WString("PreStory")) Key(vk::Return, 0x0D);
+    else if (name == WString("LevelCompleted")) {
+      GBaseControl* next = Control("btnNext");
+      if (next && !next->IsHidden()) ClickControl("btnNext");
+      else Click(400, 150);
+    } else if (BoardReady() && Game()->GetLevelIndex() == 0) {
+      // Down the target's column: the cube stops on it beside its two fellows.
+      int ox = 0, oy = 0;
+      Game()->GetVisualSpace()->GetOrigin(ox, oy);
+      Click(ox + 3 * GVisualSpace::kCellSize + 20, oy + 20);
+    } else if (BoardReady()) {
+      done = true;
+      level = Game()->GetLevelIndex();
+      GGrid* grid = Game()->GetLogicalSpace()->GetGrid();
+      glows = 0;
+      for (int i = 0; i < grid->GetWidth() * grid->GetHeight(); ++i) {
+        auto* cell = dynamic_cast<GVCell*>(grid->CellAt(i) ? grid->CellAt(i)->GetTwin() : nullptr);
+        const OClip* glow = cell ? cell->GetGlowClip() : nullptr;
+        if (!glow || !glow->shownAtLastDraw) continue;
+        ++glows;
+        const ORect& at = cell->GetClip()->lastScreenRect;
+        const ORect& drawn = glow->lastScreenRect;
+        if (drawn.left != at.left || drawn.top != at.top)
+          off.push_back("colour " + std::to_string(grid->CellAt(i)->GetColour()) + " at " + std::to_string(at.left) +
+                        "," + std::to_string(at.top) + " glows at " + std::to_string(drawn.left) + "," +
+                        std::to_string(drawn.top));
+      }
+    }
+  };
+  for (int i = 0; i < 120 && !done; ++i) RunFor(500);
+  watched->watch = nullptr;
+  ASSERT_TRUE(done) << TopName();
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(glows, 3);
+  EXPECT_TRUE(off.empty()) << ::testing::PrintToString(off);
 }
 
 }  // namespace
