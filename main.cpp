@@ -4,6 +4,8 @@
 #include "app/CrashGuard.h"
 
 int main(int argc, char** argv) {
+  // Started again by the crash guard to ask about a crash and mail it.
+  if (CrashGuard::IsReportCall(argc, argv)) return CrashGuard::RunReport(argc, argv);
   SetProgramArguments(argc, argv);
   SetMainWindowFactory(&CreateMainWindow);
   CrashGuard guard(kAppLogName, kAppTitle, kAppVersion);

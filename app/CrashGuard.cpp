@@ -9,14 +9,15 @@
 #include <string>
 
 #include "app/FileUtils.h"
+#include "platform/Headless.h"
 #include "platform/Platform.h"
 
 namespace {
 
 CrashGuard* g_active = nullptr;
 
-void OnFatalSignal(const platform::CrashInfo& info) {
-  if (g_active) g_active->OnException(info);
+void HandleFatalSignal(const platform::CrashInfo& info) {
+  if (g_active) g_active->OnFatalSignal(info);
 }
 
 // Formats into a fixed buffer and writes it out: no allocation, so it is safe
@@ -116,7 +117,7 @@ int CrashGuard::Run(MainFunction main) {
   if (!main) return -1;
   CrashGuard* const outer = g_active;
   g_active = this;
-  platform::InstallCrashHandler(OnFatalSignal);
+  platform::InstallCrashHandler(HandleFatalSignal);
   int result = 0;
   platform::CrashInfo info;
   bool crashed = false;
@@ -135,8 +136,19 @@ int CrashGuard::Run(MainFunction main) {
   }
   platform::RemoveCrashHandler();
   g_active = outer;
-  if (outer) platform::InstallCrashHandler(OnFatalSignal);
+  if (outer) platform::InstallCrashHandler(HandleFatalSignal);
   return crashed ? kExceptionResult : result;
+}
+
+void CrashGuard::MakeDumpPath(char* out, size_t size) const {
+  size_t n = 0;
+  const auto put = [&](const char* text) {
+    for (const char* p = text; *p && n + 1 < size; ++p) out[n++] = *p;
+  };
+  put(reportFolder_);
+  if (n > 0) put("/");
+  put(kDumpFileName);
+  out[n] = 0;
 }
 
 void CrashGuard::OnException(const platform::CrashInfo& info) {
@@ -144,12 +156,58 @@ void CrashGuard::OnException(const platform::CrashInfo& info) {
   // Beside the log, in a folder we can write to; the current folder may be
   // the read-only data folder.
   char dumpPath[sizeof reportFolder_ + 16];
-  size_t n = 0;
-  for (const char* p = reportFolder_; *p; ++p) dumpPath[n++] = *p;
-  if (n > 0) dumpPath[n++] = '/';
-  for (const char* p = kDumpFileName; *p; ++p) dumpPath[n++] = *p;
-  dumpPath[n] = 0;
+  MakeDumpPath(dumpPath, sizeof dumpPath);
   const bool written = WriteDump(dumpPath, dumpKind_, info);
+  if (!written || !SendReport(dumpPath)) {
+    platform::ShowMessageBox("Cannot save crash dump file!", "Fatal error!", platform::MessageBoxKind::Ok);
+  }
+}
+
+void CrashGuard::OnFatalSignal(const platform::CrashInfo& info) {
+  // The dump first, while nothing else has run: the question, the mail and
+  // the boxes allocate, which may wait for ever on the allocator's lock here.
+  static char dumpPath[sizeof reportFolder_ + 16];
+  MakeDumpPath(dumpPath, sizeof dumpPath);
+  const bool written = WriteDump(dumpPath, dumpKind_, info);
+  // The reporting process answers message boxes as this one would.
+  const char* const answers = platform::headless::AnswerScript();
+  const char* const label = label_ ? label_ : "";
+  const char* const argv[] = {label,
+                              kReportOption,
+                              dumpPath,
+                              written ? "1" : "0",
+                              logName_ ? logName_ : "",
+                              label,
+                              version_ ? version_ : "",
+                              reportAddress_,
+                              answers,
+                              nullptr};
+  platform::RunSelfAndWait(argv);
+}
+
+bool CrashGuard::IsReportCall(int argc, char** argv) {
+  return argc > 1 && argv[1] && std::strcmp(argv[1], kReportOption) == 0;
+}
+
+int CrashGuard::RunReport(int argc, char** argv) {
+  // The arguments as OnFatalSignal gives them, answers only when headless.
+  if (argc != 8 && argc != 9) return 2;
+  if (argc == 9) {
+    platform::headless::Reset();
+    platform::headless::UseAnswerScript(argv[8]);
+  }
+  CrashGuard guard(argv[4], argv[5], argv[6]);
+  guard.SetReportAddress(argv[7]);
+  guard.ReportWrittenDump(argv[2], std::strcmp(argv[3], "1") == 0);
+  return 0;
+}
+
+void CrashGuard::ReportWrittenDump(const char* dumpPath, bool written) {
+  if (!AskUser()) {
+    // Declined: nothing of the crash is left behind.
+    if (written) unlink(dumpPath);
+    return;
+  }
   if (!written || !SendReport(dumpPath)) {
     platform::ShowMessageBox("Cannot save crash dump file!", "Fatal error!", platform::MessageBoxKind::Ok);
   }

@@ -4,6 +4,13 @@
 // log (in the profile folder once the entry point names it) and hands the dump
 // and the log to the desktop's mail client.
 //
+// A fatal signal may come from inside the allocator (glibc aborts on a broken
+// heap while it holds the arena lock), so the signal handler allocates
+// nothing: it writes the dump, then runs the program's own executable again
+// with kReportOption, which asks the player (a declined dump is removed),
+// mails and shows the error boxes, and the crashed process ends once it is
+// done. The entry point passes such a call to RunReport.
+//
 // "crash.mdmp" is a text file of our own, one "key: value" per line:
 //   LanternDusk crash dump          (first line, always)
 //   format: 1
@@ -34,6 +41,8 @@ class CrashGuard {
   // What Run returns after an uncaught exception. A fatal signal ends the
   // process with status 128 + signal once the player has been asked.
   static constexpr int kExceptionResult = 3;
+  // The first argument of the reporting process that a fatal signal starts.
+  static constexpr const char* kReportOption = "--crash-report";
 
   CrashGuard(const char* logName, const char* label, const char* version);
   ~CrashGuard();
@@ -57,7 +66,19 @@ class CrashGuard {
   // The main function's result; -1 with no function.
   int Run(MainFunction main);
 
+  // Whether the program was started to report a crash (kReportOption); then
+  // the entry point returns RunReport's result and does nothing else.
+  static bool IsReportCall(int argc, char** argv);
+  static int RunReport(int argc, char** argv);
+
+  // An uncaught exception: asks, writes the dump and mails, in this process.
   void OnException(const platform::CrashInfo& info);
+  // A fatal signal, inside its handler: writes the dump and waits for the
+  // reporting process. Allocates nothing.
+  void OnFatalSignal(const platform::CrashInfo& info);
+  // What the reporting process does with a dump written (or not) before it:
+  // asks, removes the dump when declined, mails, and says what failed.
+  void ReportWrittenDump(const char* dumpPath, bool written);
   bool AskUser();
   // Creates or truncates the file; false when it cannot be written whole.
   bool WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info);
@@ -71,6 +92,9 @@ class CrashGuard {
   std::vector<std::string> ReportMailArguments(const char* dumpPath) const;
 
  private:
+  // "crash.mdmp" in the report folder; no allocation.
+  void MakeDumpPath(char* out, size_t size) const;
+
   uint32_t dumpKind_ = 1;
   char reportAddress_[1024] = {};
   char reportFolder_[1024] = {};

@@ -285,23 +285,44 @@ bool ReplaceFile(const std::string& path, Writer write, bool& created) {
   return SyncFolderOf(path);
 }
 
-// A copy of a file that did not read whole, beside it, under a name no other
-// copy has; the copy's path, empty when none could be made.
-std::string KeepBadCopy(const std::string& path) {
-  std::string copy = path + ".bad";
-  for (int i = 2; Exists(copy) && i < 100; ++i) copy = path + ".bad" + std::to_string(i);
-  if (Exists(copy)) return std::string();
-  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return std::string();
+std::vector<uint8_t> ReadWholeFile(const std::string& path, bool& ok) {
   std::vector<uint8_t> bytes;
+  ok = false;
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return bytes;
   uint8_t chunk[4096];
   for (;;) {
     const ssize_t n = ::read(in, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      ::close(in);
+      return bytes;
+    }
+    if (n == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   ::close(in);
+  ok = true;
+  return bytes;
+}
+
+// A copy of a file that did not read whole, beside it, under a name no other
+// copy has; the copy's path, empty when none could be made. A copy that
+// already holds the same bytes is that copy: a file damaged once is kept once.
+std::string KeepBadCopy(const std::string& path) {
+  bool read = false;
+  const std::vector<uint8_t> bytes = ReadWholeFile(path, read);
+  if (!read) return std::string();
+  std::string copy = path + ".bad";
+  for (int i = 2; Exists(copy) && i < 100; ++i) {
+    bool same = false;
+    if (ReadWholeFile(copy, same) == bytes && same) return copy;
+    copy = path + ".bad" + std::to_string(i);
+  }
+  if (Exists(copy)) {
+    bool same = false;
+    return ReadWholeFile(copy, same) == bytes && same ? copy : std::string();
+  }
   bool created = false;
   if (!ReplaceFile(copy, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, created))
     return std::string();
@@ -427,21 +448,32 @@ bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder,
     text = Formatted(longer ? "WARNING! Incorrect version file %s!\nFile size is more then buffer's size!"
                             : "WARNING! Incorrect version file %s!\nFile size is less then buffer's size!",
                      path);
-  const std::string damage = check ? check(bytes, size) : std::string();
-  if (!damage.empty()) {
+  const BinFileVerdict verdict = check ? check(bytes, size) : BinFileVerdict{};
+  if (!verdict.refused.empty() || !verdict.reset.empty()) {
     if (!text.empty()) text += '\n';
     text += "File ";
     text += path;
     text += " is damaged: ";
-    text += damage;
-    text += "!\nThe game goes on without it.";
+    if (!verdict.refused.empty()) {
+      text += verdict.refused;
+      text += "!\nThe game goes on without it.";
+    } else {
+      text += verdict.reset;
+      text += "!\nWhat is damaged is mended or set back to its default; everything else in the file is kept.";
+    }
   }
   if (!text.empty()) {
     const std::string copy = KeepBadCopy(path);
-    if (!copy.empty()) text += Formatted("\nThe file is kept as %s.", copy);
+    if (!copy.empty()) {
+      text += Formatted("\nThe file is kept as %s.", copy);
+      // The player has been told and the damaged bytes are safe beside: the
+      // file now holds what was understood of it. Refused content is left for
+      // the caller's next save to replace.
+      if (verdict.refused.empty()) SaveBinFile(number, bytes, size, subfolder);
+    }
     ShowAlert(text);
   }
-  return damage.empty();
+  return verdict.refused.empty();
 }
 
 bool SaveBinFileC(int number, const void* buffer, uint32_t size, const char* subfolder) {

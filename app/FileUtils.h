@@ -60,17 +60,27 @@ bool ReplaceFileBytes(const std::string& path, const void* data, size_t size);
 // that are gone, and, while this process holds the folder (FolderLock), every
 // other one. Every save clears them before it writes.
 void RemoveStaleTempFiles(const std::string& path);
-// What a loader finds wrong with a file's unscrambled content: empty when the
-// content is sound, else a short reason for the player.
-using BinFileCheck = std::function<std::string(const uint8_t* data, uint32_t size)>;
+// What a loader makes of a file's unscrambled content. The check may mend
+// fields in place: `reset` then says what was set back to its default, and the
+// mended content is loaded. `refused` says why nothing of it can be used (the
+// caller keeps what it has). Both empty: the content is sound.
+struct BinFileVerdict {
+  std::string refused;
+  std::string reset;
+};
+using BinFileCheck = std::function<BinFileVerdict(uint8_t* data, uint32_t size)>;
 // Missing file: false, silently (a first start). The buffer is zeroed and gets
 // at most its size; a longer or shorter file is kept as "<name>.bad" beside it,
 // shows the "WARNING! Incorrect version file" alert naming the copy and still
 // loads; an empty one shows "File <name> cannot be read!..." and gives false.
 // A file that exists but cannot be opened or read (no permission, a folder, a
 // read error) is told with the reason and gives false, and no save of this run
-// replaces it: the player's data may still be in it. Content that fails the
-// check is kept as "<name>.bad", told with the reason, and gives false.
+// replaces it: the player's data may still be in it. Content the check mends or
+// refuses is kept as "<name>.bad" and told with what was reset or why it was
+// refused; refused content gives false. Once the damaged file is kept beside,
+// the file itself is replaced by what was loaded of it, so the next start
+// neither tells it again nor keeps another copy (a copy of the same bytes is
+// never kept twice).
 bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder,
                  const BinFileCheck& check = nullptr);
 // For tests: while set, opening a numbered file for reading fails with the

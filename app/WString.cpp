@@ -307,12 +307,20 @@ void WString::Delete(int position, int count) {
 
 int WString::Replace(const WString& what, const WString& with) {
   const WString w(what), r(with);  // either may be this string
+  const int n = w.GetLength();
+  if (n == 0) return -1;
+  // Searching again from the start ends only while the text cannot grow: a
+  // with that holds what never runs out, and a longer one can make new
+  // occurrences for ever ("ab" by "bbaa" in "aab"). Those go on behind each
+  // inserted text instead.
+  const bool again = r.GetLength() <= n && r.Find(w, 0) < 0;
   int pos = Find(w, 0);
   while (pos >= 0) {
-    Delete(pos, w.GetLength());
+    Delete(pos, n);
     Insert(r, pos);
-    // Go on behind the inserted text, so a replacement that holds what ends.
-    pos = Find(w, pos + r.GetLength());
+    // The text before pos held no occurrence, so a new one begins at
+    // pos - n + 1 at the earliest: the same as searching from the start.
+    pos = Find(w, again ? std::max(0, pos - n + 1) : pos + r.GetLength());
   }
   return -1;
 }

@@ -81,7 +81,9 @@ class WString : private OVArrayEx<char16_t> {
   void Insert(const WString& what, int position);
   // Cut at the position when the range passes the end; nothing from the end on.
   void Delete(int position, int count);
-  // Replaces every occurrence, going on after each inserted text; returns -1.
+  // Replaces occurrences until none is left, so one that a replacement makes
+  // is replaced too; a with that holds what, or is longer than it, gets one
+  // left-to-right pass instead (it could go on for ever). Returns -1.
   int Replace(const WString& what, const WString& with);
   // Keeps the buffer.
   void Clear();

@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!options.Save(folder.Path())) return 0;
   std::vector<uint8_t> before(GOptions::kFileSize), after(GOptions::kFileSize);
   options.Write(before.data());
+  // Whatever the game holds after a load, its save loads back without a word.
+  if (!GOptions::CheckImage(before.data()).empty()) std::abort();
   GOptions again;
   if (!again.Load(folder.Path())) std::abort();
   again.Write(after.data());

@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<uint8_t> before(GTopScores::kFileSize), after(GTopScores::kFileSize);
   table.Write(before.data());
+  // Whatever the game holds after a load, its save loads back without a word.
+  if (!GTopScores::CheckImage(before.data()).empty()) std::abort();
   if (!table.Save(folder.Path())) return 0;
   GTopScores again;
   if (!again.Load(folder.Path())) std::abort();

@@ -8,11 +8,16 @@
 #include "app/Alert.h"
 #include "app/DataFileLines.h"
 #include "app/FileUtils.h"
+#include "app/OLogFile.h"
 #include "game/GRandomState.h"
 #include "gui/GGlobalBase.h"
 #include "platform/Platform.h"
 
 namespace {
+// Times in seconds stay below ten hours, so their milliseconds and the clocks
+// built on them keep well inside 32 bits; waits stay below a minute.
+constexpr int32_t kMostSeconds = 35999;
+constexpr int32_t kMostDelayMs = 60000;
 
 constexpr size_t kHeaderSize = 24;
 constexpr size_t kEntrySize = 12;
@@ -111,6 +116,7 @@ GLevelLoader::GLevelLoader() : levelList_(new OCSVDataset), options_(new OIniDat
 
 int GLevelLoader::Init(GGlobalBase* globals) {
   globals_ = globals;
+  log_ = globals ? globals->GetLog() : nullptr;
   levelList_.reset(new OCSVDataset);
   const bool list = LoadTable(*levelList_, kLevelListFile) && CheckLevelListHeader();
   const bool options = ReloadOptions() != 0;
@@ -174,7 +180,7 @@ int GLevelLoader::LoadLevel(int index, GLevelRecord& record, const char* mapName
   for (int i = 0; i < index && row; ++i) row = levelList_->GetNextChild(row, nullptr);
   if (row == nullptr) return 0;
 
-  record.LevelTime = levelList_->GetI("LevelTime", 360);
+  record.LevelTime = GetRanged(*levelList_, kLevelListFile, "LevelTime", 360, 0, kMostSeconds);
   record.Background = Narrow16(levelList_->GetI("Background", 0));
   record.optionsSection = levelList_->GetS("Options", "").ToUTF8();
   record.ColorCount = levelList_->GetI("ColorCount", 0);
@@ -288,6 +294,15 @@ bool GLevelLoader::FindOptionsSection(const WString& name) {
   return false;
 }
 
+int32_t GLevelLoader::GetRanged(OBaseDataset& table, const char* fileName, const char* key, int32_t fallback,
+                                int32_t low, int32_t high) {
+  const int32_t value = table.GetI(key, fallback);
+  if (value >= low && value <= high) return value;
+  if (log_)
+    log_->Error("%s: %s = %d is outside %d to %d; the default %d is used", fileName, key, value, low, high, fallback);
+  return fallback;
+}
+
 int GLevelLoader::LoadOptions(GLevelRecord& record) {
   OIniDataset& o = *options_;
   bool found = !record.optionsSection.empty() && FindOptionsSection(WString(record.optionsSection.c_str()));
@@ -306,13 +321,13 @@ int GLevelLoader::LoadOptions(GLevelRecord& record) {
   record.DelayBeforeSphericalMove = Narrow16(o.GetI("DelayBeforeSphericalMove", 0));
   record.DelayBeforeExplode = Narrow16(o.GetI("DelayBeforeExplode", 0));
   record.KillReturned = Narrow16(o.GetI("KillReturned", 0));
-  record.DelayAfterComplete = o.GetI("DelayAfterComplete", 2000);
-  record.MaxTimedTime = o.GetI("MaxTimedTime", 6000);
-  record.DelayBeforeGameOverWnd = o.GetI("DelayBeforeGameOverWnd", 500);
+  record.DelayAfterComplete = GetRanged(o, kOptionsFile, "DelayAfterComplete", 2000, 0, kMostDelayMs);
+  record.MaxTimedTime = GetRanged(o, kOptionsFile, "MaxTimedTime", 6000, 1, kMostSeconds);
+  record.DelayBeforeGameOverWnd = GetRanged(o, kOptionsFile, "DelayBeforeGameOverWnd", 500, 0, kMostDelayMs);
   record.DelayFlashEmptyTargetCell = o.GetI("DelayFlashEmptyTargetCell", 10000);
   record.DeviationFlashEmptyTargetCell = o.GetI("DeviationFlashEmptyTargetCell", 50);
   record.CanDropColor = o.GetI("CanDropColor", 1);
-  record.GiveTimeForOneRune = o.GetI("GiveTimeForOneRune", 0);
+  record.GiveTimeForOneRune = GetRanged(o, kOptionsFile, "GiveTimeForOneRune", 0, 0, kMostSeconds);
   record.CanMoveWoodyToTarget = o.GetI("CanMoveWoodyToTarget", 0);
   record.MaxCubesInChain = o.GetI("MaxCubesInChain", 0);
   record.MaxEqualColors = o.GetI("MaxEqualColors", 0);

@@ -14,6 +14,7 @@
 #include "game/GLevelRecord.h"
 
 class GGlobalBase;
+class OLogFile;
 class OBaseDataset;
 
 class GLevelLoader {
@@ -32,6 +33,9 @@ class GLevelLoader {
 
   // 1 when the list and the options loaded and both description nodes exist.
   int Init(GGlobalBase* globals);
+  // Where out-of-range numbers of the level data are logged; Init takes the
+  // globals' log.
+  void SetLog(OLogFile* log) { log_ = log; }
   // 1 when both description nodes exist.
   int RefreshDescriptions();
   // Throws the options away and reads the file again.
@@ -66,12 +70,17 @@ class GLevelLoader {
   // Loads a scrambled table, whole rows only; tells the player why not.
   static bool LoadTable(OReadOnlyKeyedDataset& table, const char* fileName);
   bool CheckLevelListHeader();
+  // A number of the level data held to the range the game can use: outside
+  // it the default stands and the log names the file and the key.
+  int32_t GetRanged(OBaseDataset& table, const char* fileName, const char* key, int32_t fallback, int32_t low,
+                    int32_t high);
 
   std::unique_ptr<OCSVDataset> levelList_;
   std::unique_ptr<OIniDataset> options_;
   OBaseDataset* presentation_ = nullptr;
   OBaseDataset* hint_ = nullptr;
   GGlobalBase* globals_ = nullptr;
+  OLogFile* log_ = nullptr;
   std::string commandLineLevel_;
   std::function<int(int32_t, int32_t)> resolver_;
 };

@@ -4,11 +4,16 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+
+extern char** environ;
 
 namespace platform {
 namespace {
@@ -54,8 +59,14 @@ void ReadRegisters(CrashInfo& info, const void* context) {
 #endif
 }
 
+// _exit, but not declared as never returning: before such a call the address
+// sanitizer cleans its stack records, which allocates.
+void ExitNow(int status) {
+  for (;;) syscall(SYS_exit_group, status);
+}
+
 void OnSignal(int sig, siginfo_t* si, void* context) {
-  if (g_inHandler.exchange(true)) _exit(128 + sig);
+  if (g_inHandler.exchange(true)) ExitNow(128 + sig);
   g_info = CrashInfo{};
   g_info.signal = sig;
   g_info.code = si ? si->si_code : 0;
@@ -63,7 +74,7 @@ void OnSignal(int sig, siginfo_t* si, void* context) {
   ReadRegisters(g_info, context);
   CaptureStack(g_info);
   if (g_handler) g_handler(g_info);
-  _exit(128 + sig);
+  ExitNow(128 + sig);
 }
 
 }  // namespace
@@ -132,6 +143,26 @@ void WriteMemoryMap(int fd) {
     if (done < n) break;
   }
   close(in);
+}
+
+int RunSelfAndWait(const char* const* argv) {
+  // _Fork, not fork: fork runs the allocator's fork handlers, which wait for
+  // the arena lock that a crash inside malloc still holds.
+  const pid_t pid = _Fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    // The crashing signal is blocked in the handler and would stay blocked.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve("/proc/self/exe", const_cast<char* const*>(argv), environ);
+    ExitNow(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace platform

@@ -40,4 +40,11 @@ const char* SignalName(int signal);
 void WriteBacktrace(int fd, const CrashInfo& info);
 void WriteMemoryMap(int fd);
 
+// Starts this program's own executable again with the arguments (argv[0]
+// first, null-terminated) and waits for it; its exit status, or -1 when it
+// could not be run. Safe inside the handler: it allocates nothing and runs no
+// fork handlers (which take the allocator's locks), and the new process starts
+// with no signal blocked.
+int RunSelfAndWait(const char* const* argv);
+
 }  // namespace platform

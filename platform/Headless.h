@@ -52,6 +52,14 @@ struct ShownBox {
   MessageBoxAnswer answer;
 };
 std::vector<ShownBox> ShownBoxes();
+// The queued answers and the default as a short text, for a helper process
+// that must answer as this one would: "y" Yes, "n" No, "o" Ok for each queued
+// answer, then ":" and the default ("yn:n"). Null unless the headless back end
+// is in use. Kept in a fixed buffer, so a crash handler reads it without
+// allocating.
+const char* AnswerScript();
+// Queues the answers of such a text and takes its default.
+void UseAnswerScript(const char* script);
 // Runs on the showing thread while each box is "open", before its answer is
 // given (empty to remove); the box is already listed in ShownBoxes.
 void WhileBoxShown(std::function<void(const ShownBox&)> hook);

@@ -23,7 +23,10 @@ HeadlessBackend* g_headless = nullptr;
 
 class HeadlessBackend final : public Backend {
  public:
-  HeadlessBackend() { g_headless = this; }
+  HeadlessBackend() {
+    UpdateAnswerScript();
+    g_headless = this;
+  }
   ~HeadlessBackend() override {
     if (g_headless == this) g_headless = nullptr;
   }
@@ -34,6 +37,22 @@ class HeadlessBackend final : public Backend {
   MessageBoxAnswer defaultYesNo = MessageBoxAnswer::No;
   std::vector<headless::ShownBox> boxes;
   std::function<void(const headless::ShownBox&)> boxHook;
+  // The answers and default as headless::AnswerScript gives them; rewritten
+  // under boxLock whenever they change.
+  char answerScript[72] = {};
+
+  static char AnswerLetter(MessageBoxAnswer a) {
+    return a == MessageBoxAnswer::Yes ? 'y' : a == MessageBoxAnswer::No ? 'n' : 'o';
+  }
+  void UpdateAnswerScript() {
+    size_t n = 0;
+    // Answers beyond the buffer are left out; a helper needs only the first few.
+    for (size_t i = 0; i < answers.size() && n + 3 < sizeof answerScript; ++i)
+      answerScript[n++] = AnswerLetter(answers[i]);
+    answerScript[n++] = ':';
+    answerScript[n++] = AnswerLetter(defaultYesNo);
+    answerScript[n] = 0;
+  }
 
   uint64_t nowUs = 0;
   uint64_t pushOrder = 0;
@@ -62,6 +81,7 @@ class HeadlessBackend final : public Backend {
       if (!answers.empty()) {
         a = answers.front();
         answers.pop_front();
+        UpdateAnswerScript();
       }
       if (kind == MessageBoxKind::Ok) a = MessageBoxAnswer::Ok;
       if (kind == MessageBoxKind::YesNo && a == MessageBoxAnswer::Ok) a = MessageBoxAnswer::Yes;
@@ -288,10 +308,26 @@ void FailNextCreate(CreateResult result) { H().failNext = result; }
 void QueueAnswer(MessageBoxAnswer answer) {
   std::lock_guard<std::mutex> hold(H().boxLock);
   H().answers.push_back(answer);
+  H().UpdateAnswerScript();
 }
 void SetDefaultAnswer(MessageBoxAnswer answer) {
   std::lock_guard<std::mutex> hold(H().boxLock);
   H().defaultYesNo = answer == MessageBoxAnswer::Ok ? MessageBoxAnswer::Yes : answer;
+  H().UpdateAnswerScript();
+}
+const char* AnswerScript() {
+  // No H(): that would make a back end, and a crash handler must not allocate.
+  const detail::HeadlessBackend* h = detail::g_headless;
+  return h ? h->answerScript : nullptr;
+}
+void UseAnswerScript(const char* script) {
+  if (!script) return;
+  const auto answer = [](char c) {
+    return c == 'y' ? MessageBoxAnswer::Yes : c == 'n' ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
+  };
+  const char* p = script;
+  for (; *p && *p != ':'; ++p) QueueAnswer(answer(*p));
+  if (*p == ':' && p[1]) SetDefaultAnswer(answer(p[1]));
 }
 std::vector<ShownBox> ShownBoxes() {
   std::lock_guard<std::mutex> hold(H().boxLock);

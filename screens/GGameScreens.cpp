@@ -1,5 +1,6 @@
 #include "screens/GGameScreens.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -219,7 +220,9 @@ void GOptionsWndControlListener::SliderMoved(GDialogContext* context, GBaseContr
   GPlayerState* s = g && g->GetOptions() ? g->GetOptions()->GetOptionsState() : nullptr;
   auto* slider = dynamic_cast<GSliderBar*>(control);
   if (!s || !slider) return;
-  const int v = static_cast<int16_t>(slider->GetPosition() * 100);
+  // The saved volume must stay within what a load accepts, whatever range the
+  // screen gives its slider.
+  const int v = std::clamp(static_cast<int>(slider->GetPosition()) * 100, 0, 10000);
   if (control->GetName() == "slMusic") {
     s->musicVolume = v;
     if (g->GetMusicPlayer()) g->GetMusicPlayer()->SetVolume(v);

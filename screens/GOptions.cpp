@@ -212,7 +212,7 @@ bool GOptions::Load(const char* folder) {
   // The reader zero-fills its buffer even when it then fails on an empty file;
   // reading into a copy keeps the block whole in that case.
   const bool ok = LoadBinFile(kFileNumber, image.data(), kFileSize, folder,
-                              [](const uint8_t* in, uint32_t) { return CheckImage(in); });
+                              [](uint8_t* in, uint32_t) { return RepairImage(in); });
   if (ok) Read(image.data());
   owner_ = this;
   return ok;
@@ -222,41 +222,129 @@ namespace {
 
 bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
-// What is wrong with a player state, null when nothing is.
-const char* StateProblem(const uint8_t* in) {
-  if (in[0] > 1 || in[1] > 1) return "a sound or music switch is out of range";
-  if (!InRange(bytes::GetI32(in + kStMusicVolume), 0, 10000) || !InRange(bytes::GetI32(in + kStSoundVolume), 0, 10000))
-    return "a volume is out of range";
-  for (int i = 0; i < GPlayerState::kPresentedFlags; ++i)
-    if (in[kStPresented + i] > 1) return "a help flag is out of range";
-  return nullptr;
+// Collects what a repair set back, as one line for the player.
+class Repairs {
+ public:
+  void Add(const std::string& who, const char* what) {
+    std::string line = who.empty() ? std::string(what) : who + ": " + what;
+    for (const std::string& seen : lines_)
+      if (seen == line) return;
+    lines_.push_back(std::move(line));
+  }
+  std::string Text() const {
+    std::string text;
+    for (const std::string& line : lines_) text += (text.empty() ? "" : "; ") + line;
+    return text;
+  }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+void PutI32If(uint8_t* at, bool bad, int32_t value, Repairs& repairs, const std::string& who, const char* what) {
+  if (!bad) return;
+  bytes::PutI32(at, value);
+  repairs.Add(who, what);
 }
 
-const char* ProfileProblem(const uint8_t* in) {
-  if (const char* name = bytes::NameFieldProblem(in, GProfile::kNameChars + 1, true)) return name;
-  if (!bytes::GetU16(in)) return "a player has no name";
-  if (!ValidMode(bytes::GetI32(in + kPrMode))) return "a game mode is out of range";
-  for (int m = 0; m < GProfile::kModes; ++m) {
-    if (!InRange(bytes::GetI32(in + kPrCurrent + 4 * m), 0, GProfile::kMaxLevels - 1) ||
-        !InRange(bytes::GetI32(in + kPrHighest + 4 * m), -1, GProfile::kMaxLevels - 1))
-      return "a level is outside the campaign";
-    if (!InRange(bytes::GetI32(in + kPrStageIntro + 4 * m), 0, 1)) return "a stage flag is out of range";
+// Sets the player state's fields the game cannot have written back to their
+// defaults.
+void RepairState(uint8_t* in, Repairs& repairs, const std::string& who) {
+  GPlayerState defaults;
+  defaults.SetDefaults();
+  if (in[0] > 1 || in[1] > 1) {
+    if (in[0] > 1) in[0] = defaults.soundOn;
+    if (in[1] > 1) in[1] = defaults.musicOn;
+    repairs.Add(who, "a sound or music switch is out of range");
   }
-  return StateProblem(in + kPrState);
+  const int32_t music = bytes::GetI32(in + kStMusicVolume), sound = bytes::GetI32(in + kStSoundVolume);
+  PutI32If(in + kStMusicVolume, !InRange(music, 0, 10000), defaults.musicVolume, repairs, who, "a volume is out of range");
+  PutI32If(in + kStSoundVolume, !InRange(sound, 0, 10000), defaults.soundVolume, repairs, who, "a volume is out of range");
+  for (int i = 0; i < GPlayerState::kPresentedFlags; ++i) {
+    if (in[kStPresented + i] <= 1) continue;
+    in[kStPresented + i] = 0;
+    repairs.Add(who, "a help flag is out of range");
+  }
+}
+
+// A name field of the given characters: control characters end the name, and
+// nothing may follow its end; a name with no room for its terminator is cut.
+// True when the field had to be mended.
+bool RepairName(uint8_t* in, int chars, bool terminated) {
+  bool mended = false;
+  int end = 0;
+  while (end < chars && bytes::GetU16(in + 2 * end) >= 0x20) ++end;
+  if (terminated && end == chars) {
+    end = chars - 1;
+    mended = true;
+  }
+  for (int i = end; i < chars; ++i) {
+    if (!bytes::GetU16(in + 2 * i)) continue;
+    bytes::PutU16(in + 2 * i, u'\0');
+    mended = true;
+  }
+  return mended;
+}
+
+std::string PlayerLabel(int index) { return "player " + std::to_string(index + 1); }
+
+void RepairProfile(uint8_t* in, int index, Repairs& repairs, const std::vector<WString>& taken) {
+  const std::string who = PlayerLabel(index);
+  if (RepairName(in, GProfile::kNameChars + 1, true)) repairs.Add(who, "the name is damaged");
+  if (!bytes::GetU16(in)) {
+    // A player is known by the name: one the others do not use.
+    for (int n = index + 1;; ++n) {
+      const std::string name = "Player " + std::to_string(n);
+      if (std::find(taken.begin(), taken.end(), WString(name.c_str())) != taken.end()) continue;
+      for (size_t i = 0; i < name.size(); ++i) bytes::PutU16(in + 2 * i, static_cast<char16_t>(name[i]));
+      break;
+    }
+    repairs.Add(who, "the name is missing");
+  }
+  PutI32If(in + kPrMode, !ValidMode(bytes::GetI32(in + kPrMode)), 0, repairs, who, "the game mode is out of range");
+  for (int m = 0; m < GProfile::kModes; ++m) {
+    PutI32If(in + kPrCurrent + 4 * m, !InRange(bytes::GetI32(in + kPrCurrent + 4 * m), 0, GProfile::kMaxLevels - 1), 0,
+             repairs, who, "a level is outside the campaign");
+    PutI32If(in + kPrHighest + 4 * m, !InRange(bytes::GetI32(in + kPrHighest + 4 * m), -1, GProfile::kMaxLevels - 1), -1,
+             repairs, who, "a level is outside the campaign");
+    PutI32If(in + kPrStageIntro + 4 * m, !InRange(bytes::GetI32(in + kPrStageIntro + 4 * m), 0, 1), 0, repairs, who,
+             "a stage flag is out of range");
+  }
+  RepairState(in + kPrState, repairs, who);
 }
 
 }  // namespace
 
-std::string GOptions::CheckImage(const uint8_t* in) {
+BinFileVerdict GOptions::RepairImage(uint8_t* in) {
+  BinFileVerdict verdict;
   const int32_t count = bytes::GetI32(in + kOpCount);
-  if (!InRange(count, 0, kMaxProfiles)) return "the count of players is out of range";
-  if (!InRange(bytes::GetI32(in + kOpCurrent), -1, kMaxProfiles - 1)) return "the current player is out of range";
-  if (bytes::GetI32(in + kOpTimed) < -1) return "the time of the timed game is out of range";
+  // Without a count no record can be told from an unused one.
+  if (!InRange(count, 0, kMaxProfiles)) {
+    verdict.refused = "the count of players is out of range";
+    return verdict;
+  }
+  Repairs repairs;
+  PutI32If(in + kOpCurrent, !InRange(bytes::GetI32(in + kOpCurrent), -1, kMaxProfiles - 1), -1, repairs, "",
+           "the current player is out of range");
+  // The timed game's time takes any value: the countdown runs it below zero,
+  // and the next choice of a game mode sets a negative one afresh.
+  std::vector<WString> names;
+  for (int i = 0; i < count; ++i) {
+    GProfile profile;
+    profile.Read(in + i * GProfile::kSize);
+    names.push_back(profile.GetName());
+  }
   // Records past the count are unused, whatever they hold.
-  for (int i = 0; i < count; ++i)
-    if (const char* problem = ProfileProblem(in + i * GProfile::kSize)) return problem;
-  const char* problem = StateProblem(in + kOpState);
-  return problem ? problem : std::string();
+  for (int i = 0; i < count; ++i) RepairProfile(in + i * GProfile::kSize, i, repairs, names);
+  RepairState(in + kOpState, repairs, "the options");
+  verdict.reset = repairs.Text();
+  return verdict;
+}
+
+std::string GOptions::CheckImage(const uint8_t* in) {
+  std::vector<uint8_t> copy(in, in + kFileSize);
+  const BinFileVerdict verdict = RepairImage(copy.data());
+  return verdict.refused.empty() ? verdict.reset : verdict.refused;
 }
 
 GProfile* GOptions::GetActiveProfile() { return GetProfile(current_); }

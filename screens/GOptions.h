@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/FileUtils.h"
 #include "app/WString.h"
 
 // One player's state: the options, the game's progress counters and which
@@ -92,13 +93,18 @@ class GOptions {
   // Creates the folder when missing and writes the whole block as file 0.
   bool Save(const char* folder);
   // Reads file 0 over the block. A missing or empty file leaves the block as it
-  // was; a short or long one is taken as far as it goes (the reader warns). A
-  // file whose content fails CheckImage is kept beside as ".bad", told, and
-  // leaves the block as it was.
+  // was; a short or long one is taken as far as it goes (the reader warns).
+  // Fields the game cannot have written are set back to their defaults by
+  // RepairImage and the rest is loaded; the damaged file is kept beside as
+  // ".bad" and told. Only a count of players out of range refuses the file,
+  // which then leaves the block as it was.
   bool Load(const char* folder);
-  // What is wrong with a file image (kFileSize bytes), empty when nothing is:
-  // counts and indexes in range, names terminated within their field, levels
-  // within the campaign, game modes 0 to 2, volumes and flags in range.
+  // Mends a file image (kFileSize bytes) in place: each field out of the range
+  // the game writes (current player, names, game modes, levels, flags, volumes,
+  // switches) takes its default; a name that is missing becomes "Player N".
+  static BinFileVerdict RepairImage(uint8_t* in);
+  // What is wrong with a file image, empty when nothing is: what RepairImage
+  // would reset or why it would refuse the image.
   static std::string CheckImage(const uint8_t* in);
 
   GProfile* GetActiveProfile();

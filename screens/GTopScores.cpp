@@ -46,22 +46,50 @@ void GTopScoreEntry::Read(const uint8_t* in) {
 bool GTopScores::Load(const char* folder) {
   std::vector<uint8_t> image(kFileSize);
   const bool ok = LoadBinFile(kFileNumber, image.data(), kFileSize, folder,
-                              [](const uint8_t* in, uint32_t) { return CheckImage(in); });
+                              [](uint8_t* in, uint32_t) { return RepairImage(in); });
   if (ok) Read(image.data());
   return ok;
 }
 
-std::string GTopScores::CheckImage(const uint8_t* in) {
+BinFileVerdict GTopScores::RepairImage(uint8_t* in) {
+  std::vector<const char*> reset;
+  const auto note = [&reset](const char* what) {
+    if (std::find(reset.begin(), reset.end(), what) == reset.end()) reset.push_back(what);
+  };
   for (int m = 0; m < kModes; ++m) {
+    bool ordered = true;
     for (int r = 0; r < kRanks; ++r) {
-      const uint8_t* entry = in + (m * kRanks + r) * GTopScoreEntry::kSize;
-      if (const char* problem = bytes::NameFieldProblem(entry, GTopScoreEntry::kNameChars, false)) return problem;
-      if (bytes::GetU16(entry + 2 * GTopScoreEntry::kNameChars)) return "an entry's padding is not zero";
+      uint8_t* entry = in + (m * kRanks + r) * GTopScoreEntry::kSize;
+      if (const char* problem = bytes::NameFieldProblem(entry, GTopScoreEntry::kNameChars, false)) {
+        note(problem);
+        // A control character ends the name; nothing may follow its end.
+        int end = 0;
+        while (end < GTopScoreEntry::kNameChars && bytes::GetU16(entry + 2 * end) >= 0x20) ++end;
+        for (int i = end; i < GTopScoreEntry::kNameChars; ++i) bytes::PutU16(entry + 2 * i, u'\0');
+      }
+      if (bytes::GetU16(entry + 2 * GTopScoreEntry::kNameChars)) {
+        bytes::PutU16(entry + 2 * GTopScoreEntry::kNameChars, u'\0');
+        note("an entry's padding is not zero");
+      }
       if (r > 0 && bytes::GetU32(entry + kScoreOffset) > bytes::GetU32(entry - GTopScoreEntry::kSize + kScoreOffset))
-        return "the scores are out of order";
+        ordered = false;
     }
+    if (ordered) continue;
+    // Sorting keeps every result; only their places were wrong.
+    GTopScores table;
+    table.Read(in);
+    table.Reorder(m);
+    table.Write(in);
+    note("the scores are out of order");
   }
-  return std::string();
+  BinFileVerdict verdict;
+  for (const char* what : reset) verdict.reset += (verdict.reset.empty() ? "" : "; ") + std::string(what);
+  return verdict;
+}
+
+std::string GTopScores::CheckImage(const uint8_t* in) {
+  std::vector<uint8_t> copy(in, in + kFileSize);
+  return RepairImage(copy.data()).reset;
 }
 
 bool GTopScores::Save(const char* folder) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/FileUtils.h"
 #include "app/WString.h"
 
 class GTopScoreEntry {
@@ -38,12 +39,16 @@ class GTopScores {
 
   GTopScores() = default;
 
-  // A missing or empty file leaves the table as it was; so does one whose
-  // content fails CheckImage, which is kept beside as ".bad" and told.
+  // A missing or empty file leaves the table as it was. Damaged entries are
+  // mended by RepairImage and the rest is loaded; the damaged file is kept
+  // beside as ".bad" and told.
   bool Load(const char* folder);
-  // What is wrong with a file image (kFileSize bytes), empty when nothing is:
-  // names terminated within their field, padding zero, each mode's scores in
-  // descending order.
+  // Mends a file image (kFileSize bytes) in place: a name is cut at a control
+  // character and cleared past its end, padding is zeroed, and a mode whose
+  // scores are out of order is sorted.
+  static BinFileVerdict RepairImage(uint8_t* in);
+  // What is wrong with a file image, empty when nothing is: what RepairImage
+  // would mend.
   static std::string CheckImage(const uint8_t* in);
   bool Save(const char* folder) const;
 

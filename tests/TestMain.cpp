@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/CrashGuard.h"
+
 namespace {
 
 class ProcessFolders {
@@ -65,6 +67,8 @@ ProcessFolders processFolders __attribute__((init_priority(101)));
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A crash guard in a test started this program again to report a crash.
+  if (CrashGuard::IsReportCall(argc, argv)) return CrashGuard::RunReport(argc, argv);
   testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -350,8 +350,8 @@ TEST_F(BinFiles, ContentThatFailsItsCheckIsKeptAndRefused) {
   ASSERT_TRUE(SaveBinFile(0, data.data(), 32, dir.Path().c_str()));
   const std::string before = dir.Read("00000000.bin");
   std::vector<uint8_t> back(32);
-  const BinFileCheck check = [](const uint8_t* bytes, uint32_t) {
-    return bytes[0] == 4 ? std::string("the count is out of range") : std::string();
+  const BinFileCheck check = [](uint8_t* bytes, uint32_t) {
+    return BinFileVerdict{bytes[0] == 4 ? "the count is out of range" : "", ""};
   };
   EXPECT_FALSE(LoadBinFile(0, back.data(), 32, dir.Path().c_str(), check));
   const std::string path = BinFileName(0, dir.Path().c_str());
@@ -360,8 +360,62 @@ TEST_F(BinFiles, ContentThatFailsItsCheckIsKeptAndRefused) {
                 path + ".bad.",
             alerts[0]);
   EXPECT_EQ(before, dir.Read("00000000.bin.bad"));
-  // A damaged file may be replaced: its copy is kept.
+  // Refused content is left for the caller's next save, which may replace it: its copy is kept.
+  EXPECT_EQ(before, dir.Read("00000000.bin"));
   EXPECT_TRUE(SaveBinFile(0, data.data(), 32, dir.Path().c_str()));
+}
+
+// A check that mends a field loads the rest, keeps the damaged file beside and
+// replaces it with what was loaded: the next start finds a sound file, tells
+// nothing and keeps no further copy.
+TEST_F(BinFiles, MendedContentLoadsAndReplacesTheDamagedFileOnce) {
+  auto data = Pattern(32, 4);
+  data[5] = 0xFF;
+  ASSERT_TRUE(SaveBinFile(0, data.data(), 32, dir.Path().c_str()));
+  const std::string damaged = dir.Read("00000000.bin");
+  const BinFileCheck check = [](uint8_t* bytes, uint32_t) {
+    BinFileVerdict verdict;
+    if (bytes[5] == 0xFF) {
+      bytes[5] = 0;
+      verdict.reset = "a switch was out of range";
+    }
+    return verdict;
+  };
+  std::vector<uint8_t> back(32);
+  EXPECT_TRUE(LoadBinFile(0, back.data(), 32, dir.Path().c_str(), check));
+  EXPECT_EQ(0, back[5]);
+  EXPECT_EQ(data[6], back[6]);
+  const std::string path = BinFileName(0, dir.Path().c_str());
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_NE(std::string::npos, alerts[0].find("is damaged: a switch was out of range!")) << alerts[0];
+  EXPECT_NE(std::string::npos, alerts[0].find("everything else in the file is kept")) << alerts[0];
+  EXPECT_NE(std::string::npos, alerts[0].find("kept as " + path + ".bad.")) << alerts[0];
+  EXPECT_EQ(damaged, dir.Read("00000000.bin.bad"));
+
+  std::vector<uint8_t> again(32);
+  EXPECT_TRUE(LoadBinFile(0, again.data(), 32, dir.Path().c_str(), check));
+  EXPECT_EQ(back, again);
+  EXPECT_EQ(1u, alerts.size());
+  EXPECT_FALSE(std::filesystem::exists(path + ".bad2"));
+}
+
+// The same damaged bytes found again (the file could not be replaced) are told
+// but kept only once; other damaged bytes get a copy of their own.
+TEST_F(BinFiles, TheSameDamagedBytesAreKeptOnce) {
+  const auto data = Pattern(32, 4);
+  const std::string path = BinFileName(0, dir.Path().c_str());
+  const BinFileCheck refuse = [](uint8_t*, uint32_t) { return BinFileVerdict{"the count is out of range", ""}; };
+  std::vector<uint8_t> back(32);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(SaveBinFile(0, data.data(), 32, dir.Path().c_str()));
+    EXPECT_FALSE(LoadBinFile(0, back.data(), 32, dir.Path().c_str(), refuse));
+    EXPECT_NE(std::string::npos, alerts.back().find("kept as " + path + ".bad.")) << alerts.back();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path + ".bad2"));
+  const auto other = Pattern(32, 9);
+  ASSERT_TRUE(SaveBinFile(0, other.data(), 32, dir.Path().c_str()));
+  EXPECT_FALSE(LoadBinFile(0, back.data(), 32, dir.Path().c_str(), refuse));
+  EXPECT_NE(std::string::npos, alerts.back().find("kept as " + path + ".bad2.")) << alerts.back();
 }
 
 }  // namespace

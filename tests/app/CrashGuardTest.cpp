@@ -1,20 +1,38 @@
 #include <cstdint>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "app/CrashGuard.h"
 #include "platform/Headless.h"
 
 namespace hl = platform::headless;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LD_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LD_ASAN 1
+#endif
+#endif
+
+#ifdef LD_ASAN
+// From the sanitizer's allocator interface (GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                                         void (*freeHook)(const volatile void*));
+#endif
 
 namespace {
 
@@ -289,6 +307,93 @@ TEST_F(CrashGuardTest, FaultAddressIsRecorded) {
   EXPECT_EXIT(RunCrashingChild(WritesToAWildAddress, platform::MessageBoxAnswer::Yes),
               ::testing::ExitedWithCode(128 + SIGSEGV), "");
   EXPECT_NE(ReadFile(Dump()).find("address: 0x0000000000000010\n"), std::string::npos);
+}
+
+// A heap that glibc finds broken inside malloc: it aborts while it still holds
+// the arena's lock, and any allocation after that waits for ever. A fresh
+// thread has its own arena and an empty cache, so the next allocation on it
+// surely takes that lock. The sanitizer's allocator finds such faults itself,
+// so under it a hook on every allocation plays the allocator: it takes its
+// lock and aborts inside the allocation that was told to fail.
+#ifdef LD_ASAN
+pthread_mutex_t g_heapLock = PTHREAD_MUTEX_INITIALIZER;
+std::atomic<bool> g_failNextAllocation{false};
+
+void OnAllocation(const volatile void*, size_t) {
+  pthread_mutex_lock(&g_heapLock);
+  if (g_failNextAllocation.exchange(false)) std::abort();
+  pthread_mutex_unlock(&g_heapLock);
+}
+void OnRelease(const volatile void*) {}
+
+void BreakTheHeapAndAllocate() {
+  __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease);
+  g_failNextAllocation = true;
+  void* (*volatile alloc)(size_t) = std::malloc;
+  alloc(3000);
+}
+#else
+void BreakTheHeapAndAllocate() {
+  // Through volatile pointers, or the compiler drops the pairs of calls.
+  void* (*volatile alloc)(size_t) = std::malloc;
+  void (*volatile release)(void*) = std::free;
+  char* const freed = static_cast<char*>(alloc(2000));  // too large for the thread's cache
+  void* const after = alloc(2000);                       // keeps it off the top of the heap
+  release(freed);
+  // Write over the freed block's size: malloc finds it in the unsorted list.
+  size_t* volatile header = reinterpret_cast<size_t*>(freed) - 1;
+  *header = 0;
+  alloc(3000);
+  release(after);
+}
+#endif
+
+int BreaksTheHeapOnASecondThread() {
+  std::thread(BreakTheHeapAndAllocate).join();
+  return 0;
+}
+
+// Runs the function in a child process in a group of its own, with its
+// standard error in the file; the status as waitpid gives it, or -1 when the
+// group was still running after the limit and was killed.
+int ChildStatusWithin(void (*body)(), const std::string& errorFile, int limitSeconds) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    const int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) dup2(fd, 2);
+    body();
+    _exit(100);
+  }
+  if (pid < 0) return -1;
+  setpgid(pid, pid);
+  for (int waited = 0; waited < limitSeconds * 100; ++waited) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    usleep(10 * 1000);
+  }
+  kill(-pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+void CrashInsideTheAllocator() { RunCrashingChild(BreaksTheHeapOnASecondThread, platform::MessageBoxAnswer::Yes); }
+
+TEST_F(CrashGuardTest, ACrashInsideTheAllocatorStillLeavesTheDumpAndEnds) {
+  InstallMailTool(0);
+  const std::string errors = dir_ + "/child-errors";
+  const int status = ChildStatusWithin(CrashInsideTheAllocator, errors, 20);
+  ASSERT_NE(status, -1) << "the crashed process hung and was killed";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGABRT);
+  const std::string dump = ReadFile(Dump());
+  EXPECT_EQ(dump.rfind("LanternDusk crash dump\nformat: 1\nprogram: LanternDusk 0.3\n", 0), 0u);
+  EXPECT_NE(dump.find("signal: 6 SIGABRT\n"), std::string::npos);
+  EXPECT_EQ(dump.substr(dump.size() - 4), "end\n");
+  // The player was asked, and the mail went out.
+  EXPECT_NE(ReadFile(errors).find("[message box \"Fatal error!\"] Sorry, but program raised improper operation"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(MailArgs()).rfind("--subject\nLanternDusk 0.3\n--attach\n" + Dump() + "\n", 0), 0u);
 }
 
 TEST_F(CrashGuardTest, CrashDeclinedInTheChildStillExitsNonZero) {

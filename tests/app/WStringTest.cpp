@@ -147,7 +147,7 @@ TEST(WString, FindMidInsertDelete) {
   EXPECT_TRUE(t == "abcX");
 }
 
-TEST(WString, ReplaceGoesOnBehindInsertedText) {
+TEST(WString, ReplaceSearchesAgainUntilNoneIsLeft) {
   struct Case {
     const char* text;
     const char* what;
@@ -155,14 +155,25 @@ TEST(WString, ReplaceGoesOnBehindInsertedText) {
     const char* result;
   } cases[] = {
       {"one\r\ntwo\r\n", "\r\n", "\\n", "one\\ntwo\\n"},
-      {"aaa", "a", "aa", "aaaaaa"},  // with holds what: ends instead of looping
       {"xyz", "q", "r", "xyz"},
+      {"xyz", "", "r", "xyz"},
       {"abab", "ab", "", ""},
+      // A replacement that makes a new occurrence: it is replaced too.
+      {"aabb", "ab", "", ""},
+      {"xaaabbby", "ab", "", "xy"},
+      {"aab", "ab", "ba", "baa"},
+      {"bbcc", "bc", "c", "cc"},
+      {"\r\r\n\n", "\r\n", "", ""},
+      // A with that holds what, or is longer, gets one pass: these would never end.
+      {"aaa", "a", "aa", "aaaaaa"},
+      {"abc", "b", "b", "abc"},
+      {"aab", "ab", "bbaa", "abbaa"},
+      {"aab", "ab", "xy", "axy"},
   };
   for (const auto& c : cases) {
     WString s(c.text);
     EXPECT_EQ(-1, s.Replace(WString(c.what), WString(c.with)));
-    EXPECT_STREQ(c.result, s.GetChars()) << c.text;
+    EXPECT_STREQ(c.result, s.GetChars()) << c.text << " / " << c.what << " / " << c.with;
   }
 }
 

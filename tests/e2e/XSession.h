@@ -25,13 +25,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <initializer_list>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/FileUtils.h"
 #include "screens/GOptions.h"
+#include "screens/GTopScores.h"
 
 namespace e2e {
 
@@ -286,11 +290,11 @@ class DataHome {
 // Starts the real program on the display with its data folder as the current
 // folder and the data home as its XDG_DATA_HOME; the child's pid.
 inline pid_t StartGame(const std::string& display, const DataHome& home, const char* arg1 = nullptr,
-                       const char* arg2 = nullptr) {
-  mkdir(LD_DATA_DIR, 0755);
+                       const char* arg2 = nullptr, const std::string& dataDir = LD_DATA_DIR) {
+  mkdir(dataDir.c_str(), 0755);
   const pid_t game = fork();
   if (game == 0) {
-    if (chdir(LD_DATA_DIR) != 0) _exit(126);
+    if (chdir(dataDir.c_str()) != 0) _exit(126);
     setenv("DISPLAY", display.c_str(), 1);
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
     unsetenv("LD_HEADLESS");
@@ -381,6 +385,70 @@ inline bool ResultsFinal(const std::vector<unsigned long>& p) {
   return ResultsPanelUp(p) && At(p, 330, 440) != At(p, 222, 440);
 }
 
+// Watches the profile folder while the program runs: each time the profile
+// file or the top scores are saved, what was written goes through the load
+// check, and what the check finds is kept for the test to fail on. Saves go
+// through a temporary file renamed over the old one, so a read sees a whole file.
+class SaveWatcher {
+ public:
+  void Start(const std::string& folder) {
+    if (thread_.joinable()) return;
+    folder_ = folder;
+    stop_ = false;
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        Look();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      Look();
+    });
+  }
+  // Stops watching; the problems found, one line each.
+  std::vector<std::string> Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return problems_;
+  }
+  ~SaveWatcher() { Stop(); }
+
+ private:
+  struct Seen {
+    ino_t inode = 0;
+    timespec time{};
+    off_t size = -1;
+  };
+  template <typename Table>
+  void Check(Seen& seen) {
+    struct stat st;
+    if (::stat(BinFileName(Table::kFileNumber, folder_.c_str()).c_str(), &st) != 0) return;
+    if (st.st_ino == seen.inode && st.st_size == seen.size && st.st_mtim.tv_sec == seen.time.tv_sec &&
+        st.st_mtim.tv_nsec == seen.time.tv_nsec)
+      return;
+    seen = Seen{st.st_ino, st.st_mtim, st.st_size};
+    std::vector<uint8_t> image(Table::kFileSize);
+    std::string problem;
+    if (!LoadBinFileC(Table::kFileNumber, image.data(), Table::kFileSize, folder_.c_str()))
+      problem = "is not whole";
+    else
+      problem = Table::CheckImage(image.data());
+    if (problem.empty()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    problems_.push_back(BinFileName(Table::kFileNumber, nullptr) + " as saved: " + problem);
+  }
+  void Look() {
+    Check<GOptions>(options_);
+    Check<GTopScores>(scores_);
+  }
+
+  std::string folder_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> problems_;
+  Seen options_, scores_;
+};
+
 // A test with the real program on a virtual display of its own: SetUp skips
 // where no X server can run; Launch starts the program and finds its window;
 // the program and the connection end with the test.
@@ -396,10 +464,12 @@ class GameOnX : public ::testing::Test {
   void TearDown() override {
     Stop(game);
     if (x) XCloseDisplay(x);
+    for (const std::string& problem : saves_.Stop()) ADD_FAILURE() << problem;
   }
 
   void Launch(const char* arg1 = nullptr, const char* arg2 = nullptr) {
-    game = StartGame(display_.Name(), home, arg1, arg2);
+    saves_.Start(home.ProfileFolder());
+    game = StartGame(display_.Name(), home, arg1, arg2, dataDir);
     ASSERT_GT(game, 0);
     w = WaitForGameWindow(x, game, attrs);
     ASSERT_NE(w, 0u) << "no viewable window captioned LanternDusk appeared";
@@ -495,6 +565,8 @@ class GameOnX : public ::testing::Test {
   }
 
   DataHome home;
+  // The folder the program runs in: the sample data, or a test's own copy.
+  std::string dataDir = LD_DATA_DIR;
   Display* x = nullptr;
   pid_t game = -1;
   Window w = 0;
@@ -503,6 +575,7 @@ class GameOnX : public ::testing::Test {
 
  private:
   VirtualDisplay display_;
+  SaveWatcher saves_;
 };
 
 }  // namespace e2e

@@ -10,6 +10,7 @@
 #include "app/Alert.h"
 #include "app/OXmlDataset.h"
 #include "app/Scrambler.h"
+#include "app/OLogFile.h"
 #include "game/GLevelLoader.h"
 #include "tests/ParamNames.h"
 #include "tests/app/TempDir.h"
@@ -302,6 +303,54 @@ TEST_F(LevelLoaderTest, MissingRowsOptionsAndMapsFail) {
   EXPECT_EQ(0, loader.LoadLevel(0, record, nullptr));
   ASSERT_EQ(1u, alerts.size());
   EXPECT_EQ("Failed to find any blocks in options.ini", alerts[0]);
+}
+
+// Times out of the range the game can use (a damaged options file once gave
+// the timed game a budget below zero after a normal game): the default stands
+// and the log names the file and the key, with no alert.
+TEST_F(LevelLoaderTest, TimesOutOfRangeTakeTheirDefaultAndAreLogged) {
+  struct Case {
+    const char* key;
+    const char* value;
+    int32_t GLevelRecord::*field;
+    int32_t expected;
+    const char* file;
+  } cases[] = {
+      {"MaxTimedTime", "-1", &GLevelRecord::MaxTimedTime, 6000, "LEVELS/options.ini"},
+      {"MaxTimedTime", "0", &GLevelRecord::MaxTimedTime, 6000, "LEVELS/options.ini"},
+      {"MaxTimedTime", "999999999", &GLevelRecord::MaxTimedTime, 6000, "LEVELS/options.ini"},
+      {"MaxTimedTime", "35999", &GLevelRecord::MaxTimedTime, 35999, nullptr},
+      {"GiveTimeForOneRune", "2147483647", &GLevelRecord::GiveTimeForOneRune, 0, "LEVELS/options.ini"},
+      {"GiveTimeForOneRune", "-3", &GLevelRecord::GiveTimeForOneRune, 0, "LEVELS/options.ini"},
+      {"DelayAfterComplete", "-2000", &GLevelRecord::DelayAfterComplete, 2000, "LEVELS/options.ini"},
+      {"DelayBeforeGameOverWnd", "100000000", &GLevelRecord::DelayBeforeGameOverWnd, 500, "LEVELS/options.ini"},
+      {"LevelTime", "-5", &GLevelRecord::LevelTime, 360, "LEVELS/levellist.csv"},
+      {"LevelTime", "3000000", &GLevelRecord::LevelTime, 360, "LEVELS/levellist.csv"},
+      {"LevelTime", "0", &GLevelRecord::LevelTime, 0, nullptr},
+  };
+  OLogFile log("ranges.html");
+  dir.Write("LEVELS/a.map", MapBytes({{2, 2, 0}}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    std::string list = kList, options = kOptions;
+    if (std::string(c.key) == "LevelTime")
+      list.replace(list.find(";120;"), 5, std::string(";") + c.value + ";");
+    else
+      options.replace(options.find("[Second]\r\n") + 10, 0, std::string(c.key) + "=" + c.value + "\r\n");
+    dir.Write("LEVELS/levellist.csv", Scrambled(list));
+    dir.Write("LEVELS/options.ini", Scrambled(options));
+    loader.Init(nullptr);
+    loader.SetLog(&log);
+    const uint32_t errors = log.GetErrorCount();
+    ASSERT_EQ(1, loader.LoadLevel(0, record, nullptr));
+    EXPECT_EQ(c.expected, record.*(c.field));
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(errors + (c.file ? 1 : 0), log.GetErrorCount());
+    if (c.file) {
+      const std::string log = dir.Read("ranges.html");
+      EXPECT_NE(std::string::npos, log.find(std::string(c.file) + ": " + c.key + " = " + c.value)) << log;
+    }
+  }
 }
 
 // The level list and options damaged as a broken copy leaves them: the

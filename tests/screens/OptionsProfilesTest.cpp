@@ -168,30 +168,105 @@ TEST_F(OptionsProfiles, ShortFileIsTakenAsFarAsItGoes) {
   EXPECT_EQ(&options, options.GetOwner());
 }
 
-// A file of the right size whose fields cannot have been written by the game
-// is refused whole: the block stays as it was, the file is kept as ".bad".
-TEST_F(OptionsProfiles, DamagedFieldsAreRefusedAndKept) {
+// A field the game cannot have written costs that field only: it takes its
+// default, every other player and every other field loads as saved, and the
+// damaged file is kept as ".bad" and replaced by what was loaded.
+TEST_F(OptionsProfiles, ADamagedFieldCostsOnlyThatField) {
+  constexpr size_t kBob = GProfile::kSize;  // the second of three players
   struct Case {
     size_t offset;
     int32_t value;
     const char* reason;
+    int32_t loaded;  // the field's word after the load
   } cases[] = {
-      {7480, 11, "count of players"},     {7480, 0x7fffffff, "count of players"}, {7480, -5, "count of players"},
-      {7484, 10, "current player"},       {7500, -2, "timed game"},               {720, 3, "game mode"},
-      {692, 150, "outside the campaign"}, {728, -2, "outside the campaign"},      {30, 0x41, "not terminated"},
-      {0, 0, "no name"},                  {2, 0x410000, "after its end"},         {7504 + 4, 10001, "volume"},
-      {32 + 636, 2, "help flag"},         {7504, 2, "switch"},
+      {7484, 10, "current player", -1},
+      {7484, -2, "current player", -1},
+      {kBob + 720, 3, "game mode", 0},
+      {kBob + 692, 150, "outside the campaign", 0},
+      {kBob + 696, -1, "outside the campaign", 0},
+      {kBob + 728, -2, "outside the campaign", -1},
+      {kBob + 740, 2, "stage flag", 0},
+      {kBob + 32 + 4, 10001, "volume", 3000},
+      {kBob + 32 + 8, -1, "volume", 5000},
+      {kBob + 32, 2, "switch", 0x0101},                  // sound on back to 1, music on as saved
+      {kBob + 32 + 636, 0x0102, "help flag", 0x0100},    // flag 0 reset, flag 1 as saved
+      {kBob + 4, 0x00410000, "name is damaged", 0},      // "Bo" then a character after its end
+      {kBob + 2, 0x0007, "name is damaged", 0},          // a control character ends the name: "B"
+      {7504 + 4, 20000, "volume", 3000},
+      {7504 + 636, 5, "help flag", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.reason);
+    SCOPED_TRACE(std::string(c.reason) + " at " + std::to_string(c.offset));
     alerts.clear();
     GOptions source;
-    // A name of the full fifteen characters: its terminator is the field's last.
-    ASSERT_TRUE(source.AddProfile(c.offset < 32 ? u"ABCDEFGHIJKLMNO" : u"Ann"));
-    ASSERT_TRUE(source.SelectProfile(0));
+    for (const char16_t* name : {u"Ann", u"Bo", u"Cid"}) ASSERT_TRUE(source.AddProfile(name));
+    ASSERT_TRUE(source.SelectProfile(2));
+    source.GetProfile(1)->state.SetPresentedFlag(1, 1);
+    source.GetProfile(1)->state.musicOn = 1;
+    source.GetProfile(2)->state.progress[GPlayerState::kProgressScore] = 4242;
+    source.SetTimedTimeLeft(-780);
+    const auto image = Image(source);
+    auto damaged = image;
+    for (int i = 0; i < 4; ++i) damaged[c.offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(c.value) >> (8 * i));
+    if (c.offset == kBob + 32) damaged[c.offset + 1] = 1;  // only the sound switch is out of range
+    if (c.offset == kBob + 32 + 636) damaged[c.offset + 1] = 1;
+    WriteFile(0, damaged);
+    const std::string file = dir.Read("00000000.bin");
+
+    GOptions options;
+    ASSERT_TRUE(options.Load(dir.Path().c_str()));
+    ASSERT_EQ(1u, alerts.size());
+    const std::string path = BinFileName(0, dir.Path().c_str());
+    EXPECT_NE(std::string::npos, alerts[0].find("File " + path + " is damaged")) << alerts[0];
+    EXPECT_NE(std::string::npos, alerts[0].find(c.reason)) << alerts[0];
+    EXPECT_EQ(file, dir.Read("00000000.bin.bad"));
+
+    // Everything but the damaged field is as saved; the field holds its default.
+    auto expected = damaged;
+    for (int i = 0; i < 4; ++i) expected[c.offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(c.loaded) >> (8 * i));
+    if (c.offset == kBob + 32) expected[c.offset] = 1, expected[c.offset + 1] = 1;
+    if (c.offset == kBob + 32 + 636) expected[c.offset] = 0, expected[c.offset + 1] = 1;
+    auto loaded = Image(options);
+    for (auto* img : {&expected, &loaded}) std::memset(img->data() + 7488, 0, 8);  // owner and set words
+    EXPECT_EQ(expected, loaded);
+    EXPECT_EQ(3, options.GetProfileCount());
+    EXPECT_EQ(-780, options.GetTimedTimeLeft());
+
+    // The file now loads without a word, and no further copy is kept.
+    alerts.clear();
+    GOptions again;
+    ASSERT_TRUE(again.Load(dir.Path().c_str()));
+    EXPECT_TRUE(alerts.empty()) << alerts[0];
+    EXPECT_FALSE(std::filesystem::exists(dir / "00000000.bin.bad2"));
+    std::filesystem::remove(dir / "00000000.bin.bad");
+  }
+}
+
+// A missing name (the field zeroed) gives the player a name no other uses.
+TEST_F(OptionsProfiles, APlayerWhoseNameIsLostIsNamedAfresh) {
+  GOptions source;
+  for (const char16_t* name : {u"Player 2", u"Bo"}) ASSERT_TRUE(source.AddProfile(name));
+  auto image = Image(source);
+  std::fill(image.begin() + GProfile::kSize, image.begin() + GProfile::kSize + 32, 0);
+  WriteFile(0, image);
+  GOptions options;
+  ASSERT_TRUE(options.Load(dir.Path().c_str()));
+  EXPECT_EQ(WString(u"Player 2"), options.GetProfile(0)->GetName());
+  EXPECT_EQ(WString(u"Player 3"), options.GetProfile(1)->GetName());
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_NE(std::string::npos, alerts[0].find("player 2: the name is missing")) << alerts[0];
+}
+
+// Only a count of players out of range refuses the file: no record can then be
+// told from an unused one. The block stays as it was.
+TEST_F(OptionsProfiles, ACountOutOfRangeRefusesTheFile) {
+  for (int32_t count : {11, 0x7fffffff, -5}) {
+    SCOPED_TRACE(count);
+    alerts.clear();
+    GOptions source;
+    ASSERT_TRUE(source.AddProfile(u"Ann"));
     auto image = Image(source);
-    if (c.offset == 0) std::fill(image.begin(), image.begin() + 32, 0);
-    for (int i = 0; i < 4; ++i) image[c.offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(c.value) >> (8 * i));
+    for (int i = 0; i < 4; ++i) image[7480 + i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
     WriteFile(0, image);
     GOptions options;
     ASSERT_TRUE(options.AddProfile(u"Bo"));
@@ -199,12 +274,29 @@ TEST_F(OptionsProfiles, DamagedFieldsAreRefusedAndKept) {
     EXPECT_EQ(1, options.GetProfileCount());
     EXPECT_EQ(WString(u"Bo"), options.GetProfile(0)->GetName());
     ASSERT_EQ(1u, alerts.size());
-    const std::string path = BinFileName(0, dir.Path().c_str());
-    EXPECT_NE(std::string::npos, alerts[0].find("File " + path + " is damaged")) << alerts[0];
-    EXPECT_NE(std::string::npos, alerts[0].find(c.reason)) << alerts[0];
+    EXPECT_NE(std::string::npos, alerts[0].find("count of players")) << alerts[0];
+    EXPECT_NE(std::string::npos, alerts[0].find("goes on without it")) << alerts[0];
     EXPECT_EQ(dir.Read("00000000.bin"), dir.Read("00000000.bin.bad"));
     std::filesystem::remove(dir / "00000000.bin.bad");
   }
+}
+
+// Whatever the timed game's countdown leaves (far below zero once the time is
+// up) loads back without a word.
+TEST_F(OptionsProfiles, EveryTimedGameTimeTheGameWritesLoadsBack) {
+  for (int32_t ms : {-780, -1, 0, 600000, -2147483647 - 1, 2147483647}) {
+    SCOPED_TRACE(ms);
+    GOptions saved;
+    ASSERT_TRUE(saved.AddProfile(u"Ann"));
+    saved.SetTimedTimeLeft(ms);
+    ASSERT_TRUE(saved.Save(dir.Path().c_str()));
+    EXPECT_EQ("", GOptions::CheckImage(Image(saved).data()));
+    GOptions loaded;
+    ASSERT_TRUE(loaded.Load(dir.Path().c_str()));
+    EXPECT_EQ(ms, loaded.GetTimedTimeLeft());
+    EXPECT_EQ(1, loaded.GetProfileCount());
+  }
+  EXPECT_TRUE(alerts.empty());
 }
 
 TEST_F(OptionsProfiles, AddProfileLimitsAndNames) {

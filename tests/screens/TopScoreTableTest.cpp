@@ -159,18 +159,21 @@ TEST_F(TopScoreTable, MissingEmptyAndShortFiles) {
   EXPECT_TRUE(table.GetEntry(1, 0)->IsEmpty());
 }
 
-// A file of the right size that the game cannot have written is refused
-// whole: the table stays as it was and the file is kept as ".bad".
-TEST_F(TopScoreTable, DamagedFieldsAreRefusedAndKept) {
+// A damaged entry costs what is damaged in it, never the other results: the
+// table loads mended, the damaged file is kept as ".bad" and replaced, and the
+// next start tells nothing and keeps no further copy.
+TEST_F(TopScoreTable, DamagedEntriesAreMendedAndTheRestLoads) {
   struct Case {
     size_t offset;
     uint16_t value;
     const char* reason;
+    const char16_t* names[2];  // ranks 0 and 1 of the normal game after the load
+    uint32_t scores[2];
   } cases[] = {
-      {36 + 32, 200, "out of order"},      // rank 1 above rank 0
-      {30, 7, "padding"},                  // the two bytes after the name
-      {4, 0x0007, "control character"},
-      {8, 'x', "after its end"},           // "Ann", zero, then a character
+      {36 + 32, 200, "out of order", {u"Bo", u"Ann"}, {200, 100}},  // rank 1 above rank 0: sorted
+      {30, 7, "padding", {u"Ann", u"Bo"}, {100, 50}},                // the two bytes after the name
+      {2, 0x0007, "control character", {u"A", u"Bo"}, {100, 50}},   // the name ends there
+      {8, 'x', "after its end", {u"Ann", u"Bo"}, {100, 50}},         // "Ann", zero, then a character
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -178,22 +181,49 @@ TEST_F(TopScoreTable, DamagedFieldsAreRefusedAndKept) {
     GTopScores source;
     source.AddResult(0, 100, u"Ann");
     source.AddResult(0, 50, u"Bo");
+    source.AddResult(2, 7, u"Cid");
     std::vector<uint8_t> image(GTopScores::kFileSize);
     source.Write(image.data());
     image[c.offset] = static_cast<uint8_t>(c.value);
     image[c.offset + 1] = static_cast<uint8_t>(c.value >> 8);
     ScrambleBytes(image.data(), nullptr, GTopScores::kFileSize, 9999);
     dir.Write("00009999.bin", std::string(image.begin(), image.end()));
+    const std::string file = dir.Read("00009999.bin");
     GTopScores loaded;
-    loaded.AddResult(2, 7, u"kept");
-    EXPECT_FALSE(loaded.Load(dir.Path().c_str()));
-    EXPECT_TRUE(loaded.GetEntry(0, 0)->IsEmpty());
+    ASSERT_TRUE(loaded.Load(dir.Path().c_str()));
+    for (int r = 0; r < 2; ++r) {
+      EXPECT_EQ(WString(c.names[r]), loaded.GetEntry(0, r)->GetName());
+      EXPECT_EQ(c.scores[r], loaded.GetEntry(0, r)->GetScore());
+    }
+    EXPECT_EQ(WString(u"Cid"), loaded.GetEntry(2, 0)->GetName());
     EXPECT_EQ(7u, loaded.GetEntry(2, 0)->GetScore());
     ASSERT_EQ(1u, alerts.size());
     EXPECT_NE(std::string::npos, alerts[0].find(BinFileName(9999, dir.Path().c_str()) + " is damaged")) << alerts[0];
     EXPECT_NE(std::string::npos, alerts[0].find(c.reason)) << alerts[0];
-    EXPECT_EQ(dir.Read("00009999.bin"), dir.Read("00009999.bin.bad"));
+    EXPECT_EQ(file, dir.Read("00009999.bin.bad"));
+
+    alerts.clear();
+    GTopScores again;
+    ASSERT_TRUE(again.Load(dir.Path().c_str()));
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(c.scores[0], again.GetEntry(0, 0)->GetScore());
+    EXPECT_FALSE(std::filesystem::exists(dir / "00009999.bin.bad2"));
     std::filesystem::remove(dir / "00009999.bin.bad");
+  }
+}
+
+// Every table the game writes passes the load check: results of any score,
+// equal scores, a score of 0 in an empty place, names of fifteen characters.
+TEST_F(TopScoreTable, EveryTableTheGameWritesPassesTheCheck) {
+  GTopScores table;
+  const uint32_t scores[] = {0, 150, 150, 4294967295u, 1, 70, 0, 60, 50, 70, 20, 10, 190};
+  int n = 0;
+  for (uint32_t score : scores) {
+    table.AddResult(n % 3, score, n % 2 ? u"ABCDEFGHIJKLMNOPQ" : u"Zo\u00eb");
+    std::vector<uint8_t> image(GTopScores::kFileSize);
+    table.Write(image.data());
+    EXPECT_EQ("", GTopScores::CheckImage(image.data())) << "after result " << n;
+    ++n;
   }
 }
 

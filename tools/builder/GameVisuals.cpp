@@ -59,7 +59,7 @@ class Picture : public Canvas {
   }
 };
 
-// A sandstone floor tile, tinted a little towards the colour.
+// A flagstone floor tile, tinted a little towards the colour.
 void Tile(const Picture& p, const Rgb& tint, double mix) {
   cairo_t* cr = p.cr();
   const Rgb stone{0.62 + (tint.r - 0.62) * mix, 0.56 + (tint.g - 0.56) * mix, 0.45 + (tint.b - 0.45) * mix};
@@ -276,72 +276,449 @@ std::string Numbered(const char* base, int n) { return n == 0 ? base : std::stri
 
 namespace {
 
-// The pharaoh: three heads (the striped headdress, its gold brighter each
-// time) and three faces (smiling, laughing, sad).
-void AddPharaohPictures(StoreWriter& store) {
-  for (int f = 0; f < 3; ++f) {
-    Picture p(220, 220);
-    cairo_t* cr = p.cr();
-    cairo_move_to(cr, 110, 6);
-    cairo_curve_to(cr, 190, 6, 214, 80, 206, 214);
-    cairo_line_to(cr, 14, 214);
-    cairo_curve_to(cr, 6, 80, 30, 6, 110, 6);
+// The lamplighter of the story, whose portrait comes up as a level ends: a
+// round dusk medallion with a gold rim, the lamplighter in a felt hat and a
+// warm scarf, the lantern hanging beside. Drawn in the 220 x 220 picture's
+// units; the face picture (120 x 140) stands over it at (50, 30).
+constexpr double kFaceLeft = 50, kFaceTop = 30;
+enum Mood { kSmile = 0, kLaugh = 1, kSad = 2 };
+
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_restore(cr);
+}
+
+void RadialFill(cairo_t* cr, double x, double y, double r0, double r1, int inner, int outer) {
+  cairo_pattern_t* g = cairo_pattern_create_radial(x, y, r0, x, y, r1);
+  paint::Stop(g, 0, inner);
+  paint::Stop(g, 1, outer);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
+// The felt hat's crown and the hair beneath it, as one outline each.
+void HatCrownPath(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, 76, 80);
+  cairo_curve_to(cr, 74, 56, 84, 34, 110, 34);
+  cairo_curve_to(cr, 136, 34, 146, 56, 144, 80);
+  cairo_close_path(cr);
+}
+
+void HairPath(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, 66, 118);
+  cairo_curve_to(cr, 60, 96, 66, 74, 90, 70);
+  cairo_line_to(cr, 132, 70);
+  cairo_curve_to(cr, 156, 74, 162, 96, 156, 118);
+  cairo_curve_to(cr, 150, 104, 146, 94, 140, 90);
+  cairo_line_to(cr, 82, 90);
+  cairo_curve_to(cr, 76, 94, 72, 104, 66, 118);
+  cairo_close_path(cr);
+}
+
+void FaceOvalPath(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, 110, 74);
+  cairo_curve_to(cr, 136, 74, 152, 94, 151, 120);
+  cairo_curve_to(cr, 150, 146, 132, 166, 110, 166);
+  cairo_curve_to(cr, 88, 166, 70, 146, 69, 120);
+  cairo_curve_to(cr, 68, 94, 84, 74, 110, 74);
+  cairo_close_path(cr);
+}
+
+// What the face picture covers: the face with its ears, the hair and the hat.
+void FaceRegionPath(cairo_t* cr) {
+  FaceOvalPath(cr);
+  Ellipse(cr, 69, 122, 9, 13);
+  Ellipse(cr, 151, 122, 9, 13);
+  cairo_move_to(cr, 66, 118);
+  cairo_curve_to(cr, 60, 96, 66, 74, 90, 70);
+  cairo_line_to(cr, 132, 70);
+  cairo_curve_to(cr, 156, 74, 162, 96, 156, 118);
+  cairo_close_path(cr);
+  cairo_move_to(cr, 76, 80);
+  cairo_curve_to(cr, 74, 56, 84, 34, 110, 34);
+  cairo_curve_to(cr, 136, 34, 146, 56, 144, 80);
+  cairo_close_path(cr);
+  Ellipse(cr, 110, 80, 59.5, 13.5);
+}
+
+void Eyes(cairo_t* cr, int mood) {
+  const int ink = 0x3A1E18;
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int side = -1; side <= 1; side += 2) {
+    const double ex = 110 + side * 17, ey = 117;
+    if (mood == kLaugh) {
+      // Squeezed shut with laughing: arches, and the creases beside them.
+      cairo_new_path(cr);
+      cairo_arc(cr, ex, ey + 3, 7, kPi * 1.1, kPi * 1.9);
+      paint::Rgb(cr, ink);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+      cairo_move_to(cr, ex + side * 10, ey - 1);
+      cairo_line_to(cr, ex + side * 14, ey - 3);
+      cairo_move_to(cr, ex + side * 10, ey + 3);
+      cairo_line_to(cr, ex + side * 14, ey + 4);
+      cairo_set_line_width(cr, 1.2);
+      cairo_stroke(cr);
+      continue;
+    }
+    // The white, the brown iris and its catch light.
+    const double look = mood == kSad ? 2.5 : 0;
+    Ellipse(cr, ex, ey, 8, 6.5);
+    paint::Rgb(cr, 0xFBF4EA);
+    cairo_fill(cr);
+    Ellipse(cr, ex - side * 0.5, ey + look * 0.6, 4.6, 5.4);
+    RadialFill(cr, ex - 1, ey + look * 0.6 - 1, 0.5, 5.4, 0x9A6030, 0x3A1E10);
+    cairo_arc(cr, ex - side * 0.5, ey + look * 0.6, 2.2, 0, 2 * kPi);
+    paint::Rgb(cr, 0x140A08);
+    cairo_fill(cr);
+    cairo_arc(cr, ex + 1.6, ey + look * 0.6 - 2, 1.4, 0, 2 * kPi);
+    paint::Rgb(cr, 0xFFFFFF, 0.95);
+    cairo_fill(cr);
+    if (mood == kSad) {
+      // Heavy lids, drooping towards the outer corner.
+      cairo_save(cr);
+      Ellipse(cr, ex, ey, 8, 6.5);
+      cairo_clip(cr);
+      cairo_move_to(cr, ex - 9, ey - 7);
+      cairo_line_to(cr, ex + 9, ey - 7);
+      cairo_line_to(cr, ex + 9, ey - (side < 0 ? 4.5 : 0.5));
+      cairo_curve_to(cr, ex + 3, ey - 3, ex - 3, ey - 3, ex - 9, ey - (side < 0 ? 0.5 : 4.5));
+      cairo_close_path(cr);
+      paint::Rgb(cr, 0xD8A88C);
+      cairo_fill(cr);
+      cairo_restore(cr);
+    }
+    // The upper lid line; a happy eye has a lifted lower lid too.
+    cairo_new_path(cr);
+    if (mood == kSad)
+      cairo_arc(cr, ex, ey + 6, 10, kPi * 1.22, kPi * 1.78);
+    else
+      cairo_arc(cr, ex, ey + 4, 10, kPi * 1.18, kPi * 1.82);
+    paint::Rgb(cr, ink);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+    if (mood == kSmile) {
+      cairo_new_path(cr);
+      cairo_arc_negative(cr, ex, ey - 3, 10, kPi * 0.78, kPi * 0.22);
+      paint::Rgb(cr, 0xB86A50, 0.7);
+      cairo_set_line_width(cr, 1.2);
+      cairo_stroke(cr);
+    }
+  }
+  // The brows: relaxed, raised high with laughing, tilted up inward when sad.
+  for (int side = -1; side <= 1; side += 2) {
+    const double bx = 110 + side * 18;
+    const double inner = mood == kSad ? 96 : mood == kLaugh ? 99 : 102;
+    const double outer = mood == kSad ? 105 : mood == kLaugh ? 100 : 103;
+    cairo_move_to(cr, bx - side * 8, inner);
+    cairo_curve_to(cr, bx - side * 2, inner - 4, bx + side * 4, outer - 4, bx + side * 10, outer);
+    paint::Rgb(cr, 0x4A2416);
+    cairo_set_line_width(cr, 3.4);
+    cairo_stroke(cr);
+  }
+}
+
+void Mouth(cairo_t* cr, int mood) {
+  const int ink = 0x5A2218;
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  if (mood == kLaugh) {
+    // Wide open: the dark mouth, the top teeth and the tongue.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 93, 139);
+    cairo_curve_to(cr, 104, 136, 116, 136, 127, 139);
+    cairo_curve_to(cr, 126, 152, 118, 159, 110, 159);
+    cairo_curve_to(cr, 102, 159, 94, 152, 93, 139);
     cairo_close_path(cr);
-    p.Colour({0.85 + f * 0.05, 0.68 + f * 0.06, 0.2});
+    paint::Rgb(cr, 0x5A1418);
     cairo_fill_preserve(cr);
     cairo_save(cr);
-    cairo_clip(cr);
-    for (int i = 0; i < 11; ++i) {
-      cairo_rectangle(cr, 0, 20 + i * 18, 220, 9);
-      p.Colour({0.12, 0.22, 0.55});
+    cairo_clip_preserve(cr);
+    Ellipse(cr, 110, 160, 11, 7);
+    paint::Rgb(cr, 0xE07070);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 90, 134, 40, 8);
+    paint::Rgb(cr, 0xFFF8F0);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 93, 139);
+    cairo_curve_to(cr, 104, 136, 116, 136, 127, 139);
+    cairo_curve_to(cr, 126, 152, 118, 159, 110, 159);
+    cairo_curve_to(cr, 102, 159, 94, 152, 93, 139);
+    cairo_close_path(cr);
+    paint::Rgb(cr, ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    return;
+  }
+  cairo_new_path(cr);
+  if (mood == kSmile) {
+    cairo_move_to(cr, 96, 141);
+    cairo_curve_to(cr, 102, 150, 118, 150, 124, 141);
+  } else {
+    cairo_move_to(cr, 100, 149);
+    cairo_curve_to(cr, 105, 143, 115, 143, 120, 149);
+  }
+  paint::Rgb(cr, ink);
+  cairo_set_line_width(cr, 2.8);
+  cairo_stroke(cr);
+  // Dimples at the corners of a smile.
+  if (mood == kSmile) {
+    for (int side = -1; side <= 1; side += 2) {
+      cairo_new_path(cr);
+      cairo_arc(cr, 110 + side * 15, 140, 3, side < 0 ? kPi * 0.6 : kPi * 0.1, side < 0 ? kPi * 0.9 : kPi * 0.4);
+      cairo_set_line_width(cr, 1.2);
+      cairo_stroke(cr);
+    }
+  }
+}
+
+// The whole portrait in the mood: a smile, a laugh (the lantern at its
+// brightest) or sorrow (the lantern down to an ember, the night cooler).
+void LamplighterPortrait(cairo_t* cr, int mood) {
+  // The medallion: dusk sky inside a gold rim.
+  cairo_arc(cr, 110, 110, 104, 0, 2 * kPi);
+  const int skyNear = mood == kSad ? 0x2E3262 : mood == kLaugh ? 0x8A4868 : 0x6E3C6C;
+  const int skyFar = mood == kSad ? 0x0E1028 : 0x1A1236;
+  cairo_pattern_t* sky = cairo_pattern_create_radial(172, 128, 10, 140, 110, 150);
+  paint::Stop(sky, 0, skyNear);
+  paint::Stop(sky, 1, skyFar);
+  cairo_set_source(cr, sky);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sky);
+  cairo_save(cr);
+  cairo_arc(cr, 110, 110, 101, 0, 2 * kPi);
+  cairo_clip(cr);
+  const double stars[][3] = {{40, 62, 1.4}, {58, 36, 1}, {30, 100, 0.9}, {160, 34, 1.2}, {186, 58, 0.9}, {48, 140, 1}};
+  for (const auto& s : stars) {
+    cairo_arc(cr, s[0], s[1], s[2], 0, 2 * kPi);
+    paint::Rgb(cr, 0xFFF4D8, 0.8);
+    cairo_fill(cr);
+  }
+  // Far hills and the river's gleam behind the shoulders.
+  cairo_move_to(cr, 0, 172);
+  cairo_curve_to(cr, 40, 150, 80, 168, 110, 160);
+  cairo_curve_to(cr, 150, 150, 180, 162, 220, 150);
+  cairo_line_to(cr, 220, 220);
+  cairo_line_to(cr, 0, 220);
+  cairo_close_path(cr);
+  paint::Rgb(cr, mood == kSad ? 0x1C1E3A : 0x2E1E3C);
+  cairo_fill(cr);
+  // The lantern's light falling on the lamplighter.
+  const double glow = mood == kLaugh ? 110 : mood == kSmile ? 90 : 40;
+  paint::Glow(cr, 180, 132, glow, mood == kSad ? 0xE06040 : 0xFFC759, mood == kSad ? 0.35 : 0.5);
+
+  // The coat over the shoulders, its collar turned up, and the scarf.
+  cairo_move_to(cr, 22, 220);
+  cairo_curve_to(cr, 26, 188, 56, 172, 86, 166);
+  cairo_line_to(cr, 134, 166);
+  cairo_curve_to(cr, 164, 172, 194, 188, 198, 220);
+  cairo_close_path(cr);
+  paint::Vertical(cr, 166, 220, 0x2E5664, 0x16262E);
+  cairo_fill(cr);
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_move_to(cr, 110 + side * 24, 164);
+    cairo_line_to(cr, 110 + side * 40, 170);
+    cairo_line_to(cr, 110 + side * 22, 214);
+    cairo_line_to(cr, 110 + side * 10, 184);
+    cairo_close_path(cr);
+    paint::Rgb(cr, 0x1E3A46);
+    cairo_fill_preserve(cr);
+    paint::Rgb(cr, 0x0E1A20);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+  }
+  for (int i = 0; i < 2; ++i) {
+    cairo_arc(cr, 110, 198 + i * 14, 3, 0, 2 * kPi);
+    RadialFill(cr, 109, 197 + i * 14, 0.5, 3, 0xFFE08A, 0x9A6A20);
+  }
+  // The neck, and the scarf wound round it with one end hanging.
+  cairo_rectangle(cr, 97, 150, 26, 22);
+  paint::Vertical(cr, 150, 172, 0xB87258, 0xD89674);
+  cairo_fill(cr);
+  paint::RoundedBox(cr, 82, 160, 56, 18, 9);
+  paint::Vertical(cr, 160, 178, 0xE8743E, 0xA83A22);
+  cairo_fill(cr);
+  cairo_move_to(cr, 120, 172);
+  cairo_curve_to(cr, 130, 184, 128, 198, 134, 210);
+  cairo_line_to(cr, 146, 206);
+  cairo_curve_to(cr, 140, 194, 140, 182, 132, 170);
+  cairo_close_path(cr);
+  paint::Vertical(cr, 170, 210, 0xD8602E, 0x9A3420);
+  cairo_fill(cr);
+  for (int i = 0; i < 3; ++i) {
+    cairo_move_to(cr, 86 + i * 16, 163);
+    cairo_line_to(cr, 92 + i * 16, 176);
+  }
+  paint::Rgb(cr, 0xFFC080, 0.45);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+
+  // The hair, the ears and the face, lit warm from the lantern's side.
+  HairPath(cr);
+  paint::Vertical(cr, 70, 118, 0x6A3A22, 0x3E2014);
+  cairo_fill(cr);
+  for (int side = -1; side <= 1; side += 2) {
+    Ellipse(cr, 110 + side * 41, 122, 8, 12);
+    RadialFill(cr, 110 + side * 41, 122, 1, 12, 0xF2B890, 0xC07858);
+  }
+  FaceOvalPath(cr);
+  cairo_pattern_t* skin = cairo_pattern_create_radial(128, 112, 6, 110, 120, 56);
+  paint::Stop(skin, 0, mood == kSad ? 0xF2D2C0 : 0xFFE0BE);
+  paint::Stop(skin, 0.6, mood == kSad ? 0xD8AC96 : 0xF2B88E);
+  paint::Stop(skin, 1, mood == kSad ? 0xA87A70 : 0xC47A5A);
+  cairo_set_source(cr, skin);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(skin);
+  paint::Rgb(cr, 0x6A3424);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  // Rosy cheeks (rosier with laughing), a few freckles, the nose.
+  for (int side = -1; side <= 1; side += 2) {
+    const double rosy = mood == kSad ? 0.18 : mood == kLaugh ? 0.5 : 0.38;
+    paint::Glow(cr, 110 + side * 24, mood == kLaugh ? 132 : 136, 11, 0xF06A5A, rosy);
+    for (int f = 0; f < 3; ++f) {
+      cairo_arc(cr, 110 + side * (20 + f * 4), 128 + (f % 2) * 3, 0.9, 0, 2 * kPi);
+      paint::Rgb(cr, 0xA05A3A, 0.6);
       cairo_fill(cr);
     }
-    cairo_restore(cr);
-    p.Colour({0.35, 0.25, 0.08});
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    p.Store(store, Numbered("PHARAO_HEAD", f));
+  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, 112, 118);
+  cairo_curve_to(cr, 113, 124, 117, 128, 114, 131);
+  cairo_curve_to(cr, 112, 133, 108, 132, 106, 130);
+  paint::Rgb(cr, 0xA8583E);
+  cairo_set_line_width(cr, 1.8);
+  cairo_stroke(cr);
+  Eyes(cr, mood);
+  Mouth(cr, mood);
+  if (mood == kSad) {
+    // A tear on the cheek.
+    cairo_move_to(cr, 95, 126);
+    cairo_curve_to(cr, 92, 132, 91, 135, 94, 137);
+    cairo_curve_to(cr, 97, 138, 99, 134, 95, 126);
+    paint::Rgb(cr, 0xBFE4FF, 0.9);
+    cairo_fill(cr);
+  }
+  // A fringe under the brim, and the brim's shadow on the forehead.
+  cairo_save(cr);
+  FaceOvalPath(cr);
+  cairo_clip(cr);
+  Ellipse(cr, 110, 88, 52, 12);
+  paint::Rgb(cr, 0x3A1A10, 0.3);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  for (int i = 0; i < 4; ++i) {
+    const double x = 88 + i * 14;
+    cairo_move_to(cr, x - 7, 88);
+    cairo_curve_to(cr, x - 4, 96, x + 2, 100, x + 6, 101 - (i % 2) * 3);
+    cairo_curve_to(cr, x + 4, 96, x + 6, 92, x + 8, 88);
+    cairo_close_path(cr);
+  }
+  paint::Rgb(cr, 0x5A2E1A);
+  cairo_fill(cr);
+
+  // The felt hat: its crown, the band with the lamplighters' flame badge, the
+  // brim.
+  HatCrownPath(cr);
+  cairo_pattern_t* felt = cairo_pattern_create_linear(76, 0, 144, 0);
+  paint::Stop(felt, 0, 0x2A1E1C);
+  paint::Stop(felt, 0.7, 0x4E3A30);
+  paint::Stop(felt, 1, 0x64483A);
+  cairo_set_source(cr, felt);
+  cairo_fill(cr);
+  cairo_pattern_destroy(felt);
+  cairo_save(cr);
+  HatCrownPath(cr);
+  cairo_clip(cr);
+  cairo_rectangle(cr, 70, 58, 80, 11);
+  paint::Vertical(cr, 58, 69, 0xE89048, 0xA04C24);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_move_to(cr, 127, 50);
+  cairo_curve_to(cr, 121, 56, 122, 63, 127, 67);
+  cairo_curve_to(cr, 132, 63, 133, 56, 127, 50);
+  RadialFill(cr, 127, 62, 1, 8, 0xFFF0B0, 0xE89A30);
+  Ellipse(cr, 110, 80, 59, 13);
+  cairo_pattern_t* brim = cairo_pattern_create_linear(0, 67, 0, 93);
+  paint::Stop(brim, 0, 0x6A4E40);
+  paint::Stop(brim, 0.45, 0x44322A);
+  paint::Stop(brim, 1, 0x22181A);
+  cairo_set_source(cr, brim);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(brim);
+  paint::Rgb(cr, 0x140E1A);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+
+  // The lamplighter's pole over the shoulder, the lantern on its hook.
+  cairo_move_to(cr, 190, 222);
+  cairo_line_to(cr, 196, 48);
+  paint::Rgb(cr, 0x4A2C18);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 196, 50);
+  cairo_curve_to(cr, 196, 36, 180, 36, 180, 50);
+  paint::Rgb(cr, 0x2A1A14);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 180, 50);
+  cairo_line_to(cr, 180, 116);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  paint::Lantern(cr, 180, 132, 11, mood != kSad);
+  if (mood == kSad) {
+    paint::Glow(cr, 180, 134, 8, 0xFF7040, 0.8);
+  } else {
+    // Sparks of its light; more of them with laughing.
+    const double sparks[][2] = {{160, 100}, {198, 108}, {196, 156}, {154, 160}, {206, 130}, {166, 88}};
+    for (int i = 0; i < (mood == kLaugh ? 6 : 3); ++i) paint::Glow(cr, sparks[i][0], sparks[i][1], 3.5, 0xFFF0B0, 0.9);
+  }
+  cairo_restore(cr);
+
+  // The gold rim.
+  cairo_arc(cr, 110, 110, 104, 0, 2 * kPi);
+  cairo_pattern_t* gold = cairo_pattern_create_linear(20, 20, 200, 200);
+  paint::Stop(gold, 0, 0xFFE49A);
+  paint::Stop(gold, 0.5, 0xD89A3A);
+  paint::Stop(gold, 1, 0x8A5420);
+  cairo_set_source(cr, gold);
+  cairo_set_line_width(cr, 6);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(gold);
+  cairo_arc(cr, 110, 110, 100.5, 0, 2 * kPi);
+  paint::Rgb(cr, 0x3A2010, 0.8);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+}
+
+// The portrait: three medallions (smiling, laughing, sad), then the three
+// faces over them, each the medallion's face, hair and hat alone.
+void AddLamplighterPictures(StoreWriter& store) {
+  for (int mood = 0; mood < 3; ++mood) {
+    Picture p(220, 220);
+    LamplighterPortrait(p.cr(), mood);
+    p.Store(store, Numbered("PHARAO_HEAD", mood));
   }
   for (int mood = 0; mood < 3; ++mood) {
     Picture p(120, 140);
     cairo_t* cr = p.cr();
-    cairo_save(cr);
-    cairo_translate(cr, 60, 70);
-    cairo_scale(cr, 54, 66);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-    p.Colour({0.78, 0.56, 0.36});
-    cairo_fill_preserve(cr);
-    p.Colour({0.4, 0.25, 0.12});
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-    for (int side = -1; side <= 1; side += 2) {
-      cairo_save(cr);
-      cairo_translate(cr, 60 + side * 20, 55 + (mood == 2 ? 4 : 0));
-      cairo_scale(cr, 11, mood == 1 ? 3 : 6);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-      cairo_restore(cr);
-      p.Colour({0.05, 0.05, 0.1});
-      cairo_fill(cr);
-      // Kohl lines running out from the eyes.
-      cairo_move_to(cr, 60 + side * 31, 55);
-      cairo_line_to(cr, 60 + side * 44, 50);
-      cairo_set_line_width(cr, 3);
-      cairo_stroke(cr);
-    }
-    cairo_set_line_width(cr, 4);
-    if (mood == 0) {
-      cairo_arc(cr, 60, 88, 20, 0.2 * kPi, 0.8 * kPi);
-      cairo_stroke(cr);
-    } else if (mood == 1) {
-      cairo_arc(cr, 60, 92, 22, 0, kPi);
-      cairo_close_path(cr);
-      p.Colour({0.45, 0.05, 0.05});
-      cairo_fill(cr);
-    } else {
-      cairo_arc_negative(cr, 60, 122, 20, -0.2 * kPi, -0.8 * kPi);
-      cairo_stroke(cr);
-    }
+    cairo_translate(cr, -kFaceLeft, -kFaceTop);
+    cairo_push_group(cr);
+    LamplighterPortrait(cr, mood);
+    cairo_pop_group_to_source(cr);
+    cairo_new_path(cr);
+    FaceRegionPath(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
     p.Store(store, Numbered("PHARAO_HEAD", 3 + mood));
   }
 }
@@ -486,7 +863,7 @@ void AddGameVisualPictures(StoreWriter& store) {
     Question(p, 32);
     p.Store(store, "LBL_HINT");
   }
-  AddPharaohPictures(store);
+  AddLamplighterPictures(store);
   // The particles' sprites: a soft orb, and the rune shapes of the colours.
   {
     Picture p;
@@ -604,11 +981,11 @@ std::string CubeAnimation(int pictures) {
   return a.Text();
 }
 
-// The pharaoh's face or head: a mood fades in (the face laughing flips
+// The lamplighter's face or portrait: a mood fades in (the face laughing flips
 // between its open and closed mouth) and holds, then fades out again. Frames
 // carry the position too, so the picture stands centred on the animator's
 // point whatever its size.
-std::string PharaohAnimation(bool face) {
+std::string PortraitAnimation(bool face) {
   const int w = face ? 120 : 220, h = face ? 140 : 220;
   const int x = -w / 2, y = h / 2 + (face ? 0 : 10);
   std::string xml = "<Frames BaseBitmap=\"0\" Speed=\"100\">\r\n";
@@ -673,8 +1050,8 @@ bool BuildGameVisuals(const std::string& dataFolder) {
   const std::string interface = dataFolder + "/800x600/INTERFACE/";
   std::filesystem::create_directories(interface, ec);
   if (ec) return false;
-  return WriteScrambled(interface + "Phar_Anim_Face.xml", PharaohAnimation(true)) &&
-         WriteScrambled(interface + "Phar_Anim_Head.xml", PharaohAnimation(false));
+  return WriteScrambled(interface + "Phar_Anim_Face.xml", PortraitAnimation(true)) &&
+         WriteScrambled(interface + "Phar_Anim_Head.xml", PortraitAnimation(false));
 }
 
 void AddHelpPictures(StoreWriter& store) {

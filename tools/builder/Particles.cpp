@@ -108,7 +108,7 @@ std::string Sparks(const SparkLook& look, int r, int g, int b) {
 }
 
 // A burst thrown out in a ring: the board's flashes, burns, landings and the
-// pharaoh's moods.
+// moods of the lamplighter's portrait.
 std::string Burst(int count, int radius, int r, int g, int b, bool falls) {
   return Sparks({count, 1000, "[64, 192, 18, 24, 30, 30]", "[20, 140, 200, 255, 120, 0]", "[40, 160, 200, 160, 80, 20]",
                  std::string("[").append(std::to_string(radius / 6)).append(", 6, 24, 15, 0, 0]"),

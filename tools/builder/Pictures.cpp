@@ -1,6 +1,6 @@
 // The pictures of the sample data: the picture stores and the background packs,
-// all drawn here with cairo (original art: a dusk sky over desert hills with
-// pyramids and paper lanterns).
+// all drawn here with cairo (original art: the river valley at dusk, with its
+// willows, ferry landing and paper lanterns).
 #include <cairo.h>
 
 #include <algorithm>
@@ -52,85 +52,369 @@ void Rgb(cairo_t* cr, int rgb, double a = 1.0) {
 
 using paint::Lantern;
 
-// The dusk background every screen may show.
+// A smooth path through the points (Catmull-Rom as cubic curves), added to
+// the path as it stands.
+void SmoothThrough(cairo_t* cr, const std::vector<std::pair<double, double>>& p) {
+  cairo_line_to(cr, p[0].first, p[0].second);
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    const auto& a = p[i > 0 ? i - 1 : i];
+    const auto& b = p[i];
+    const auto& c = p[i + 1];
+    const auto& d = p[i + 2 < p.size() ? i + 2 : i + 1];
+    cairo_curve_to(cr, b.first + (c.first - a.first) / 6, b.second + (c.second - a.second) / 6,
+                   c.first - (d.first - b.first) / 6, c.second - (d.second - b.second) / 6, c.first, c.second);
+  }
+}
+
+// A range of rounded hills through the crest points, filled down to the
+// bottom in a gradient from its crest colour to its foot colour.
+void Hills(cairo_t* cr, const std::vector<std::pair<double, double>>& crest, double top, double foot, int crestRgb,
+           int footRgb) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, crest.front().first, 600);
+  SmoothThrough(cr, crest);
+  cairo_line_to(cr, crest.back().first, 600);
+  cairo_close_path(cr);
+  paint::Vertical(cr, top, foot, crestRgb, footRgb);
+  cairo_fill(cr);
+}
+
+// A weeping willow: a leaning trunk under a dome of long strands that hang
+// almost to the ground; the strands on the side towards the sunset (light
+// +1 right, -1 left) catch its glow.
+void Willow(cairo_t* cr, double x, double base, double h, double lean, int light, uint32_t seed) {
+  Lcg rng{seed};
+  const double topX = x + lean * h, domeY = base - h * 0.62, rx = h * 0.4, ry = h * 0.36;
+  cairo_move_to(cr, x - h * 0.05, base);
+  cairo_curve_to(cr, x - h * 0.02, base - h * 0.3, topX - h * 0.06, domeY + h * 0.2, topX - h * 0.03, domeY);
+  cairo_line_to(cr, topX + h * 0.03, domeY);
+  cairo_curve_to(cr, topX + h * 0.01, domeY + h * 0.25, x + h * 0.04, base - h * 0.3, x + h * 0.07, base);
+  cairo_close_path(cr);
+  Rgb(cr, 0x100C12);
+  cairo_fill(cr);
+  // The dark mass of the crown behind the strands.
+  cairo_save(cr);
+  cairo_translate(cr, topX, domeY);
+  cairo_scale(cr, rx * 0.85, ry);
+  cairo_arc(cr, 0, 0, 1, kPi, 2 * kPi);
+  cairo_restore(cr);
+  cairo_close_path(cr);
+  Rgb(cr, 0x121818);
+  cairo_fill(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // Back strands first, then the front ones over them a shade lighter.
+  for (int layer = 0; layer < 2; ++layer)
+    for (int i = 0; i < 70; ++i) {
+      const double t = rng.Next();
+      const double a = kPi * (1.02 + 0.96 * t);
+      const double reach = 0.55 + 0.45 * rng.Next();
+      const double sx = topX + std::cos(a) * rx * reach, sy = domeY + std::sin(a) * ry * reach;
+      const double out = (sx - topX) / rx;
+      const double ex = sx + out * h * 0.16 + (rng.Next() - 0.5) * h * 0.03;
+      const double ey = base - h * (0.04 + 0.22 * rng.Next() + 0.12 * std::fabs(out));
+      cairo_move_to(cr, sx, sy);
+      cairo_curve_to(cr, sx + out * h * 0.14, sy - h * 0.03, ex, sy + (ey - sy) * 0.35, ex, ey);
+      const bool lit = out * light > 0.25;
+      Rgb(cr, layer == 0 ? 0x16201E : (lit ? 0x3A3A2C : 0x223028));
+      cairo_set_line_width(cr, layer == 0 ? 2.6 : 1.1 + rng.Next() * 1.2);
+      cairo_stroke(cr);
+      if (layer == 1 && lit && rng.Next() < 0.6) {
+        cairo_move_to(cr, sx, sy);
+        cairo_curve_to(cr, sx + out * h * 0.14, sy - h * 0.03, ex, sy + (ey - sy) * 0.35, ex, sy + (ey - sy) * 0.5);
+        Rgb(cr, 0xF0A070, 0.28);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+      }
+    }
+}
+
+// A clump of reeds, one cattail or two among the blades.
+void Reeds(cairo_t* cr, double x, double base, double h, uint32_t seed) {
+  Lcg rng{seed};
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  Rgb(cr, 0x141018);
+  for (int i = 0; i < 9; ++i) {
+    const double dx = (i - 4) * h * 0.06, tall = h * (0.55 + 0.45 * rng.Next());
+    cairo_move_to(cr, x + dx * 0.3, base);
+    cairo_curve_to(cr, x + dx * 0.5, base - tall * 0.5, x + dx, base - tall * 0.8, x + dx * 1.6, base - tall);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+  }
+  for (int k = 0; k < 2; ++k) {
+    const double cx = x + (k ? 0.12 : -0.08) * h, top = base - h * (k ? 0.95 : 1.1);
+    cairo_move_to(cr, cx, base);
+    cairo_line_to(cr, cx, top);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    paint::RoundedBox(cr, cx - 2.2, top + h * 0.06, 4.4, h * 0.18, 2.2);
+    Rgb(cr, 0x2A1812);
+    cairo_fill(cr);
+    Rgb(cr, 0x141018);
+  }
+}
+
+// An iron lamp post with its lantern lit, as on the map's road.
+void LampPost(cairo_t* cr, double x, double base, double h) {
+  Rgb(cr, 0x0E0A12);
+  paint::RoundedBox(cr, x - 2.2, base - h, 4.4, h, 1.5);
+  cairo_fill(cr);
+  cairo_rectangle(cr, x - 5, base - 4, 10, 4);
+  cairo_fill(cr);
+  // The arm and the hook.
+  cairo_set_line_width(cr, 2.2);
+  cairo_move_to(cr, x, base - h + 2);
+  cairo_curve_to(cr, x, base - h - 10, x + 16, base - h - 10, x + 16, base - h + 1);
+  cairo_stroke(cr);
+  paint::Lantern(cr, x + 16, base - h + 12, 7);
+}
+
+// A lantern's light on the water: a soft column broken into ripples.
+void WaterLight(cairo_t* cr, double x, double y0, double y1, double width, int rgb, uint32_t seed) {
+  Lcg rng{seed};
+  for (double y = y0; y < y1; y += 3.5) {
+    const double fade = 1 - (y - y0) / (y1 - y0);
+    const double half = width * (0.5 + rng.Next()) * (0.6 + 0.4 * fade);
+    cairo_move_to(cr, x - half, y);
+    cairo_line_to(cr, x + half, y);
+    Rgb(cr, rgb, 0.55 * fade * (0.5 + 0.5 * rng.Next()));
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+  }
+}
+
+// The ferry: a flat wooden boat moored by the landing, its lantern on a pole.
+void Ferry(cairo_t* cr, double x, double y) {
+  cairo_move_to(cr, x - 58, y - 8);
+  cairo_line_to(cr, x + 58, y - 8);
+  cairo_curve_to(cr, x + 52, y + 4, x + 44, y + 8, x + 36, y + 8);
+  cairo_line_to(cr, x - 40, y + 8);
+  cairo_curve_to(cr, x - 48, y + 8, x - 54, y + 2, x - 58, y - 8);
+  cairo_close_path(cr);
+  paint::Vertical(cr, y - 8, y + 8, 0x5A3A26, 0x24140E);
+  cairo_fill(cr);
+  cairo_move_to(cr, x - 58, y - 8);
+  cairo_line_to(cr, x + 58, y - 8);
+  Rgb(cr, 0xC88850, 0.8);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  // The ferryman's pole and the lantern on its mast.
+  Rgb(cr, 0x1A0E0A);
+  cairo_set_line_width(cr, 2);
+  cairo_move_to(cr, x - 20, y - 8);
+  cairo_line_to(cr, x - 20, y - 46);
+  cairo_line_to(cr, x - 10, y - 46);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x + 30, y + 14);
+  cairo_line_to(cr, x + 48, y - 40);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  paint::Lantern(cr, x - 10, y - 36, 5.5);
+}
+
+// The menu's backdrop and the screens' dusk: the river valley at nightfall.
+// The sun has just gone down behind the far hills where the river comes
+// from; the river winds down past willows to the ferry landing, whose lamp
+// posts and moored ferry are lit, under a string of lanterns. Drawn in
+// 800 x 600 units and scaled to the canvas.
 void DrawDusk(Canvas& c) {
   cairo_t* cr = c.cr();
-  const double w = c.w(), h = c.h();
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h * 0.72);
-  cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.06, 0.05, 0.18);
-  cairo_pattern_add_color_stop_rgb(sky, 0.45, 0.27, 0.13, 0.38);
-  cairo_pattern_add_color_stop_rgb(sky, 0.78, 0.78, 0.36, 0.36);
-  cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.98, 0.62, 0.33);
+  cairo_save(cr);
+  cairo_scale(cr, c.w() / 800.0, c.h() / 600.0);
+  const double horizon = 380;
+
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, horizon);
+  paint::Stop(sky, 0.0, 0x0F0D2E);
+  paint::Stop(sky, 0.42, 0x3C1E58);
+  paint::Stop(sky, 0.74, 0xB45460);
+  paint::Stop(sky, 1.0, 0xF49A56);
   cairo_set_source(cr, sky);
   cairo_paint(cr);
   cairo_pattern_destroy(sky);
 
   Lcg rng{20261212};
-  for (int i = 0; i < 90; ++i) {
-    const double x = rng.Next() * w, y = rng.Next() * h * 0.42, r = 0.5 + rng.Next() * 1.3;
-    cairo_set_source_rgba(cr, 1.0, 0.97, 0.88, 0.35 + 0.6 * (1.0 - y / (h * 0.42)) * rng.Next());
+  for (int i = 0; i < 110; ++i) {
+    const double x = rng.Next() * 800, y = rng.Next() * 240, r = 0.5 + rng.Next() * 1.2;
+    cairo_set_source_rgba(cr, 1.0, 0.97, 0.88, 0.3 + 0.6 * (1.0 - y / 240) * rng.Next());
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
     cairo_fill(cr);
   }
+  // A young moon, high on the left.
+  paint::Glow(cr, 120, 92, 46, 0xFFF2D0, 0.18);
+  cairo_push_group(cr);
+  cairo_arc(cr, 120, 92, 17, 0, 2 * kPi);
+  Rgb(cr, 0xFFF0C8);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_arc(cr, 128, 86, 15, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
 
-  // The sun, half sunk, with its glow.
-  const double sx = w * 0.68, sy = h * 0.70;
-  cairo_pattern_t* glow = cairo_pattern_create_radial(sx, sy, 10, sx, sy, h * 0.45);
-  cairo_pattern_add_color_stop_rgba(glow, 0, 1.0, 0.82, 0.50, 0.85);
-  cairo_pattern_add_color_stop_rgba(glow, 0.35, 1.0, 0.55, 0.30, 0.30);
-  cairo_pattern_add_color_stop_rgba(glow, 1, 1.0, 0.45, 0.30, 0.0);
+  // The afterglow where the sun went down, between the far hills.
+  const double sunX = 520, sunY = horizon - 16;
+  cairo_pattern_t* glow = cairo_pattern_create_radial(sunX, sunY, 8, sunX, sunY, 300);
+  paint::Stop(glow, 0, 0xFFD080, 0.9);
+  paint::Stop(glow, 0.3, 0xFF8C50, 0.35);
+  paint::Stop(glow, 1, 0xFF7050, 0);
   cairo_set_source(cr, glow);
   cairo_paint(cr);
   cairo_pattern_destroy(glow);
-  cairo_set_source_rgb(cr, 1.0, 0.86, 0.56);
-  cairo_arc(cr, sx, sy, h * 0.075, 0, 2 * kPi);
+  cairo_arc(cr, sunX, sunY + 10, 30, 0, 2 * kPi);
+  Rgb(cr, 0xFFDC94);
   cairo_fill(cr);
 
-  // Pyramids, their feet hidden behind the far dunes.
-  Rgb(cr, 0x4a2040);
-  const double pyramids[][3] = {{0.18, 0.69, 0.11}, {0.29, 0.70, 0.07}, {0.84, 0.675, 0.09}};
-  for (const auto& p : pyramids) {
-    cairo_move_to(cr, w * (p[0] - p[2]), h * (p[1] + 0.06));
-    cairo_line_to(cr, w * p[0], h * (p[1] - p[2] * 1.05));
-    cairo_line_to(cr, w * (p[0] + p[2]), h * (p[1] + 0.06));
+  // Far hills in the evening haze, the valley opening between them.
+  Hills(cr, {{-20, 312}, {70, 290}, {160, 304}, {250, 286}, {340, 318}, {430, 344}, {500, 366}, {545, 360},
+             {600, 330}, {680, 300}, {750, 292}, {820, 306}},
+        285, horizon, 0x6A3E6E, 0x8A4E66);
+  // Nearer hills, pines along their crests, a few lit windows.
+  Hills(cr, {{-20, 352}, {60, 336}, {150, 344}, {240, 362}, {330, 376}, {420, 388}, {500, 400}},
+        335, 420, 0x3A2444, 0x2A1C34);
+  Hills(cr, {{470, 404}, {540, 380}, {600, 360}, {680, 344}, {750, 340}, {820, 352}}, 340, 420, 0x3A2444,
+        0x2A1C34);
+  for (int i = 0; i < 9; ++i) {
+    const double x = 600 + i * 24 + (i % 3) * 5, base = 362 - (i < 5 ? i * 4 : 16 - (i - 5) * 2);
+    cairo_move_to(cr, x - 6, base + 4);
+    cairo_line_to(cr, x, base - 18 - (i % 2) * 6);
+    cairo_line_to(cr, x + 6, base + 4);
     cairo_close_path(cr);
+  }
+  Rgb(cr, 0x2A1A30);
+  cairo_fill(cr);
+  const double windows[][2] = {{92, 352}, {104, 356}, {186, 360}, {650, 362}, {700, 356}, {716, 358}};
+  for (const auto& wdw : windows) {
+    paint::Glow(cr, wdw[0], wdw[1], 7, 0xFFC060, 0.5);
+    cairo_rectangle(cr, wdw[0] - 1.5, wdw[1] - 1.5, 3, 3);
+    Rgb(cr, 0xFFD890);
     cairo_fill(cr);
   }
 
-  Rgb(cr, 0x6a3050);
-  cairo_move_to(cr, 0, h * 0.70);
-  cairo_curve_to(cr, w * 0.2, h * 0.64, w * 0.35, h * 0.74, w * 0.55, h * 0.69);
-  cairo_curve_to(cr, w * 0.75, h * 0.64, w * 0.9, h * 0.71, w, h * 0.67);
-  cairo_line_to(cr, w, h);
-  cairo_line_to(cr, 0, h);
+  // The valley floor: meadows on both banks.
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, 600);
+  SmoothThrough(cr, {{0, 392}, {200, 398}, {400, 392}, {600, 398}, {800, 392}});
+  cairo_line_to(cr, 800, 600);
   cairo_close_path(cr);
+  paint::Vertical(cr, 390, 600, 0x2A2038, 0x0C0A12);
   cairo_fill(cr);
-  // Near hills.
-  cairo_pattern_t* hill = cairo_pattern_create_linear(0, h * 0.75, 0, h);
-  cairo_pattern_add_color_stop_rgb(hill, 0, 0.20, 0.08, 0.20);
-  cairo_pattern_add_color_stop_rgb(hill, 1, 0.07, 0.03, 0.09);
-  cairo_set_source(cr, hill);
-  cairo_move_to(cr, 0, h * 0.82);
-  cairo_curve_to(cr, w * 0.25, h * 0.74, w * 0.45, h * 0.88, w * 0.7, h * 0.8);
-  cairo_curve_to(cr, w * 0.85, h * 0.76, w * 0.95, h * 0.8, w, h * 0.78);
-  cairo_line_to(cr, w, h);
-  cairo_line_to(cr, 0, h);
+
+  // The river, from the gap in the hills down past the landing, mirroring
+  // the sky.
+  cairo_new_path(cr);
+  cairo_move_to(cr, 498, 388);
+  cairo_curve_to(cr, 470, 404, 370, 420, 300, 446);
+  cairo_curve_to(cr, 220, 476, 150, 530, 90, 600);
+  cairo_line_to(cr, 520, 600);
+  cairo_curve_to(cr, 470, 540, 440, 490, 470, 450);
+  cairo_curve_to(cr, 500, 416, 530, 400, 524, 388);
   cairo_close_path(cr);
+  cairo_pattern_t* water = cairo_pattern_create_linear(0, 388, 0, 600);
+  paint::Stop(water, 0, 0xF4A866);
+  paint::Stop(water, 0.18, 0xC8646A);
+  paint::Stop(water, 0.55, 0x5A3068);
+  paint::Stop(water, 1, 0x1C1438);
+  cairo_set_source(cr, water);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(water);
+  cairo_save(cr);
+  cairo_clip(cr);
+  // Ripples: short light strokes, longer and fainter towards the banks.
+  Lcg ripples{77};
+  for (int i = 0; i < 140; ++i) {
+    const double y = 392 + std::pow(ripples.Next(), 1.4) * 208;
+    const double x = 80 + ripples.Next() * 460, len = 6 + (y - 388) * 0.12 * ripples.Next();
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + len, y);
+    Rgb(cr, 0xFFD8B0, 0.12 + 0.3 * (1 - (y - 388) / 212));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+  }
+  // The sun's light down the middle of the stream.
+  WaterLight(cr, 506, 392, 470, 10, 0xFFE0A0, 5);
+  // The landing's lanterns, mirrored.
+  WaterLight(cr, 406, 508, 596, 9, 0xFFB060, 11);
+  WaterLight(cr, 478, 488, 560, 6, 0xFFB060, 12);
+  cairo_restore(cr);
+  // The banks' edges catch the last light.
+  cairo_new_path(cr);
+  cairo_move_to(cr, 498, 388);
+  cairo_curve_to(cr, 470, 404, 370, 420, 300, 446);
+  cairo_curve_to(cr, 220, 476, 150, 530, 90, 600);
+  cairo_move_to(cr, 520, 600);
+  cairo_curve_to(cr, 470, 540, 440, 490, 470, 450);
+  cairo_curve_to(cr, 500, 416, 530, 400, 524, 388);
+  Rgb(cr, 0xF0A070, 0.35);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+
+  // Reeds along the near bank.
+  Reeds(cr, 236, 470, 34, 41);
+  Reeds(cr, 150, 536, 44, 42);
+  Reeds(cr, 548, 560, 40, 43);
+
+  // The willows on the left bank.
+  Willow(cr, 66, 486, 170, 0.1, 1, 3);
+  Willow(cr, 214, 428, 90, -0.06, 1, 9);
+
+  // The ferry landing on the right bank: its jetty on posts, the moored
+  // ferry, the lamp posts and the ferryman's hut.
+  for (int i = 0; i < 4; ++i) {
+    cairo_rectangle(cr, 404 + i * 28, 512, 4, 26 - i * 3);
+  }
+  Rgb(cr, 0x140C0A);
   cairo_fill(cr);
-  cairo_pattern_destroy(hill);
+  cairo_move_to(cr, 396, 506);
+  cairo_line_to(cr, 520, 496);
+  cairo_line_to(cr, 530, 508);
+  cairo_line_to(cr, 400, 518);
+  cairo_close_path(cr);
+  paint::Vertical(cr, 496, 518, 0x7A5234, 0x3A2418);
+  cairo_fill(cr);
+  for (int i = 1; i < 9; ++i) {
+    const double t = i / 9.0;
+    cairo_move_to(cr, 396 + 124 * t, 506 - 10 * t);
+    cairo_line_to(cr, 400 + 130 * t, 518 - 10 * t);
+  }
+  Rgb(cr, 0x2A1810, 0.8);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  Ferry(cr, 340, 540);
+  LampPost(cr, 390, 512, 52);
+  LampPost(cr, 462, 500, 46);
+  // The hut, its window lit.
+  cairo_move_to(cr, 600, 470);
+  cairo_line_to(cr, 600, 438);
+  cairo_line_to(cr, 630, 416);
+  cairo_line_to(cr, 660, 438);
+  cairo_line_to(cr, 660, 470);
+  cairo_close_path(cr);
+  Rgb(cr, 0x1A121C);
+  cairo_fill(cr);
+  cairo_move_to(cr, 594, 440);
+  cairo_line_to(cr, 630, 412);
+  cairo_line_to(cr, 666, 440);
+  Rgb(cr, 0x3A2028);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  paint::Glow(cr, 630, 448, 22, 0xFFB050, 0.45);
+  cairo_rectangle(cr, 624, 442, 12, 11);
+  Rgb(cr, 0xFFCE78);
+  cairo_fill(cr);
+  LampPost(cr, 700, 478, 50);
 
   // A string of lanterns across the foreground.
   cairo_set_line_width(cr, 1.5);
-  Rgb(cr, 0x1a0a14);
-  cairo_move_to(cr, -10, h * 0.80);
-  cairo_curve_to(cr, w * 0.3, h * 0.93, w * 0.6, h * 0.90, w + 10, h * 0.79);
+  Rgb(cr, 0x1A0A14);
+  cairo_move_to(cr, -10, 500);
+  cairo_curve_to(cr, 240, 578, 480, 560, 810, 494);
   cairo_stroke(cr);
   for (int i = 1; i <= 7; ++i) {
     const double t = i / 8.0;
-    const double x = -10 + (w + 20) * t;
-    const double y = h * (0.80 + 0.17 * t * (1 - t) * 2.2) - 0.01 * h * t + 14;
-    Lantern(cr, x, y, 9 + (i % 3) * 2);
+    const double x = -10 + 820 * t;
+    const double y = 500 + 0.17 * 600 * t * (1 - t) * 2.2 - 6 * t + 14;
+    paint::Lantern(cr, x, y, 9 + (i % 3) * 2);
   }
+  cairo_restore(cr);
 }
 
 void ArrowPath(cairo_t* cr, double dx, double dy) {
