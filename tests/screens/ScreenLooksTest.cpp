@@ -186,7 +186,8 @@ TEST_F(ScreenLooks, WhatADamagedFilesBoxSaidIsInTheLog) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   Start();
-  ASSERT_TRUE(RunUntilTop("NewUser")) << TopName();
+  // Ann's damaged field takes its default; she comes back to the main menu.
+  ASSERT_TRUE(RunUntilTop("MainMenu")) << TopName();
   const std::string log = Log();
   for (int number : {9999, 0})
     EXPECT_NE(log.find("File " + BinFileName(number, folder.c_str()) + " is damaged"), std::string::npos)
