@@ -219,6 +219,9 @@ void GStButtonAnimator::SetState(int16_t state) {
       clip_.frame = hoverFrame_ * 256;
       break;
     case kButtonLookDisabled:
+      // The faded picture blends, whatever kind it is drawn with: a keyed
+      // picture drawn as it is would look like a button that works.
+      SetClipAlphaMode(&clip_, store_);
       maxAlpha_ = 128;
       clip_.opacity = 128;
       break;
