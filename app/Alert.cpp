@@ -4,9 +4,14 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/OLogFile.h"
 #include "platform/Platform.h"
 
 namespace {
+OLogFile*& AlertLogSlot() {
+  static OLogFile* log = nullptr;
+  return log;
+}
 AlertHook& AlertHookSlot() {
   static AlertHook hook;
   return hook;
@@ -18,6 +23,7 @@ ExitHook& ExitHookSlot() {
 }  // namespace
 
 void ShowAlert(const std::string& text) {
+  if (OLogFile* log = AlertLogSlot()) log->Error("Alert: %s", text.c_str());
   if (AlertHookSlot()) {
     AlertHookSlot()(text);
     return;
@@ -40,6 +46,10 @@ void ShowAlertInt(int value) {
 }
 
 void SetAlertHook(AlertHook hook) { AlertHookSlot() = std::move(hook); }
+
+void SetAlertLog(OLogFile* log) { AlertLogSlot() = log; }
+
+OLogFile* GetAlertLog() { return AlertLogSlot(); }
 
 void AppExit(int code) {
   if (ExitHookSlot()) {

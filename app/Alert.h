@@ -19,6 +19,12 @@ void ShowAlertInt(int value);
 using AlertHook = std::function<void(const std::string& text)>;
 void SetAlertHook(AlertHook hook);
 
+// While set, every alert text is also written to the log as an error, before
+// the box shows it, so the log tells what the player was told.
+class OLogFile;
+void SetAlertLog(OLogFile* log);
+OLogFile* GetAlertLog();
+
 // Ends the process with the code. While an exit hook is set it receives the
 // code instead and AppExit returns, so callers return right after calling it.
 void AppExit(int code);

@@ -219,6 +219,9 @@ void GStButtonAnimator::SetState(int16_t state) {
       clip_.frame = hoverFrame_ * 256;
       break;
     case kButtonLookDisabled:
+      // The faded picture blends, whatever kind it is drawn with: a keyed
+      // picture drawn as it is would look like a button that works.
+      SetClipAlphaMode(&clip_, store_);
       maxAlpha_ = 128;
       clip_.opacity = 128;
       break;
@@ -270,8 +273,13 @@ void GStButtonAnimator::LoadCfgKeys(CfgNode* object, GGlobalBase* globals) {
   const char* id = object->Get("ID", "");
   SetNameA(id);
   const int n = store ? store->FindBitmap(id, 0, -1) : -1;
-  // A picture that is not there binds nothing rather than three unknown frames.
-  if (n >= 0) SetClipFrames(store, n, n + 1, n + 2);
+  // A picture that is not there binds nothing: no look may show picture 0.
+  if (n >= 0) {
+    SetClipFrames(store, n, n + 1, n + 2);
+  } else {
+    normalFrame_ = hoverFrame_ = pressedFrame_ = -1;
+    clip_.frame = kNoFrame;
+  }
   const int x1 = object->GetI("region_x1", 0), y1 = object->GetI("region_y1", 0);
   const int x2 = object->GetI("region_x2", 0), y2 = object->GetI("region_y2", 0);
   if (x2 != 0 && y2 != 0) SetRect(ORect(x1, y1, x2, y2));

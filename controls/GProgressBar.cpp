@@ -154,8 +154,10 @@ void GStProgressBarAnimator::BuildBitmap(OBitmap* bitmap) {
   if (!bitmap) return;
   const int64_t w = bitmap->width, h = bitmap->height;
   const int64_t range = static_cast<int64_t>(maximum_) - minimum_;
-  // 64-bit so a large value times the size cannot overflow.
-  const int64_t d = range == 0 ? 0 : static_cast<int64_t>(value_) * (vertical_ ? h : w) / range;
+  // 64-bit so a large value times the size cannot overflow. A part of a pixel
+  // counts as a pixel: a bar with anything left never looks empty.
+  const int64_t length = static_cast<int64_t>(value_) * (vertical_ ? h : w);
+  const int64_t d = range == 0 ? 0 : length > 0 && range > 0 ? (length + range - 1) / range : length / range;
   const int w2 = cap2Picture_ && cap2Picture_->width > 0 ? cap2Picture_->width - 1 : 0;
   const int h3 = cap3Picture_ && cap3Picture_->height > 0 ? cap3Picture_->height - 1 : 0;
   const int a = barPos_.x, y0 = barPos_.y;
@@ -187,9 +189,12 @@ void GStProgressBarAnimator::BuildBitmap(OBitmap* bitmap) {
   y1 = std::clamp<int64_t>(y1, 0, h);
   y2 = std::clamp<int64_t>(y2, 0, h);
   uint8_t* alpha = bitmap->GetAlpha();
-  if (x1 >= x2 || y1 >= y2 || !alpha) return;
+  if (!alpha) return;
+  // Nothing passed (a full bar, or a flipped one at 0) shows the whole bar,
+  // never the last drawing.
   std::memset(alpha, 0, static_cast<size_t>(w * h));
-  for (int64_t y = y1; y < y2; ++y) std::memset(alpha + y * w + x1, passedAlpha_, static_cast<size_t>(x2 - x1));
+  if (x1 < x2 && y1 < y2)
+    for (int64_t y = y1; y < y2; ++y) std::memset(alpha + y * w + x1, passedAlpha_, static_cast<size_t>(x2 - x1));
   cap2_ = cap2;
   cap3_ = cap3;
 }

@@ -72,8 +72,6 @@ void GStBmpFontButtonAnimator::SetState(int16_t state) {
       ApplyBlock(kBlockOver);
       break;
     case kButtonLookDisabled:
-      // The faded picture blends, whatever kind it is drawn with.
-      SetClipAlphaMode(&clip_, store_);
       if (caption_) caption_->SetOpacity(128);
       break;
     case kButtonLookEnabled:

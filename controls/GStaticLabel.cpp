@@ -69,7 +69,8 @@ WString GStStaticLabelAnimator::GetClassId() const { return WString("GStStaticLa
 void GStStaticLabelAnimator::SetState(int16_t state) {
   if (owner_) return;
   state_ = state;
-  ShowPassiveLook(state, true);
+  // A label without a picture shows nothing.
+  ShowPassiveLook(state, clip_.frame >= 0);
 }
 
 void GStStaticLabelAnimator::SetPos(int x, int y) {
@@ -119,8 +120,9 @@ void GStStaticLabelAnimator::LoadCfgKeys(CfgNode* object, GGlobalBase* globals) 
   const char* id = object->Get("ID", "");
   SetNameA(id);
   const int n = store ? store->FindBitmap(id, 0, -1) : -1;
-  // A picture that is not there binds nothing rather than an unknown frame.
+  // A picture that is not there binds nothing: not even picture 0 may show.
   if (n >= 0) SetClipFrames(store, n);
+  else clip_.frame = kNoFrame;
   if (object->IsParam("cpos_x")) {
     SetCenterPos(object->GetI("cpos_x", 0), object->GetI("cpos_y", 0));
   } else {
@@ -198,6 +200,13 @@ bool GStBackgroundAnimator::SetImage(int number, const char* folder) {
 }
 
 bool GStBackgroundAnimator::BindImage(OGraphicsResources* store, int number, const char* folder) {
+  if (store != store_) {
+    // The slot belongs to the store it came from; the old picture means
+    // nothing in another store.
+    FreeSlot();
+    loadKind_ = kBackgroundNotLoaded;
+    clip_.frame = kNoFrame;
+  }
   store_ = store;
   clip_.opacity = 255;
   imageNumber_ = number;

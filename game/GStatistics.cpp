@@ -121,7 +121,9 @@ void GStatistics::OnTick(int32_t running) {
   counters_[kGameTimeMs] = Clamp32(static_cast<int64_t>(counters_[kGameTimeMs]) + gathered_);
   Countdown();
   if (display_) {
-    display_->SetTimeBarValue(counters_[kRemainingMs] / 1000);
+    // Whole seconds, a started one counting: the bar is empty only once the time is up.
+    const int32_t remaining = counters_[kRemainingMs];
+    display_->SetTimeBarValue(remaining > 0 ? Clamp32((static_cast<int64_t>(remaining) + 999) / 1000) : remaining / 1000);
     if (mode_ == kTimed && options_) display_->SetTimedCounter(options_->GetTimedBudget() / 1000);
   }
   ShowDeveloperInformation();

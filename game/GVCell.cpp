@@ -11,6 +11,7 @@
 #include "game/GCube.h"
 #include "game/GGameResources.h"
 #include "game/GVisualSpace.h"
+#include "gui/GCAnimator.h"
 #include "particles/GParticleDepot.h"
 
 namespace {
@@ -119,6 +120,8 @@ void GVCell::Load(GAnimationBuilder& animator, std::string& loaded, const char* 
   if (clip) {
     clip->frame = picture < 0 ? kNoFrame : picture * 256;
     clip->kind = kDrawPictureKind;
+    // A glow fades in and out: its clip blends at the opacity the animation sets.
+    if (clip == glowClip_) SetClipAlphaMode(clip, Res().GetLibrary());
   }
 }
 
@@ -356,8 +359,10 @@ void GVCell::Update() {
   animator_.Tick();
   if (glowClip_) {
     glowAnimator_.Tick();
-    if (glowAnimator_.GetState() == kAnimStopped) {
-      // The normal glow loops; an ended empty glow stays lit.
+    // A glow has finished when its animation waits on its end key frame; a
+    // stop would have left the key frame. The normal glow loops; an ended
+    // empty glow stays lit, ready for the next flash.
+    if (glowAnimator_.GetState() == kAnimWaiting) {
       if (glowAnimator_.IsAtKeyFrame("st_GlowEmptyEnd")) {
         SetGlow(2);
       } else if (glowAnimator_.IsAtKeyFrame("st_GlowNormalEnd2")) {

@@ -40,6 +40,9 @@ void GVGun::Setup(GVisualSpace* space, OClip* hintClip, OClip* markerClip, Arriv
 int GVGun::Init(std::vector<GCube*>* queue, std::vector<GFlight>* flights) {
   queue_ = queue;
   flights_ = flights;
+  // The new cubes stand nowhere yet: the first frame puts them at the pointer,
+  // even when the pointer rests where the last board's launcher stood.
+  placed_ = 0;
   if (marker_) marker_->visible = 0;
   if (hint_) {
     const int16_t picture = GGameResources::Instance()->Find("LBL_HINT");
@@ -271,8 +274,10 @@ void GVGun::FollowAfterShot() {
 void GVGun::Update() {
   // The launcher stands where the mouse is, moved or not since the board came.
   int mx = 0, my = 0;
-  if (space_ && space_->GetMousePos(mx, my) && (mx != pointerX_ || my != pointerY_))
+  if (space_ && space_->GetMousePos(mx, my) && (!placed_ || mx != pointerX_ || my != pointerY_)) {
     MoveTo(static_cast<float>(mx), static_cast<float>(my));
+    placed_ = 1;
+  }
   if (queue_)
     for (GCube* c : *queue_) c->Update();
   if (!flights_) return;

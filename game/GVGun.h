@@ -90,6 +90,7 @@ class GVGun : public GGunVisual {
   std::vector<GCube*>* queue_ = nullptr;
   std::vector<GFlight>* flights_ = nullptr;
   int pointerX_ = 0, pointerY_ = 0;
+  int placed_ = 0;  // the queue has been laid out at the pointer since Init
   int overBoard_ = 0;
   int hover_ = 1;
   OClip* hint_ = nullptr;

@@ -512,7 +512,15 @@ OClip* GVisualSpace::TakeClip(int layer) {
   for (int i = layer * kLayerSlots; i < (layer + 1) * kLayerSlots; ++i) {
     if (!busy_[i]) {
       busy_[i] = 1;
-      return &clips_[i];
+      // Placed and blended as new: the launcher's marker, centred on its
+      // point, shares the glows' layer, and a glow that took its old clip
+      // stood half a cell off its cell.
+      OClip& clip = clips_[i];
+      clip.anchor = 0;
+      clip.kind = kDrawPictureKind;
+      clip.mirror = 0;
+      clip.tintRamp = nullptr;
+      return &clip;
     }
   }
   ShowAlert("Gun Error: All clips in layer is busy!");

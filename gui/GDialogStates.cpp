@@ -81,6 +81,9 @@ void GDialogNormalState::GiveKeyboard(GBaseControl* c) {
 }
 
 int GDialogNormalState::OnBeginState() {
+  // The pointer may rest on a control already (a pop-up closed under it): the
+  // first update, after any derived state's own begin, looks where it is.
+  pointerPending_ = true;
   if (!context_ || context_->controls.empty()) return 1;
   const int count = static_cast<int>(context_->controls.size());
   for (int i = 0; i < count; ++i) {
@@ -96,7 +99,25 @@ int GDialogNormalState::OnBeginState() {
   return 1;
 }
 
+void GDialogNormalState::TrackRestingPointer() {
+  OWindow* window = owner_ && context_ ? owner_->GetWindow() : nullptr;
+  if (!window) return;
+  int16_t x = 0, y = 0;
+  window->GetMousePos(x, y);
+  // Only a control there takes the hover: nothing under the pointer leaves
+  // the default control active.
+  for (GBaseControl* c : context_->controls)
+    if (TakesInput(c, x, y)) {
+      TrackMouse(x, y);
+      return;
+    }
+}
+
 int GDialogNormalState::OnUpdate() {
+  if (pointerPending_) {
+    pointerPending_ = false;
+    TrackRestingPointer();
+  }
   if (context_) {
     for (size_t i = 0; i < context_->controls.size(); ++i) {
       if (GBaseControl* c = context_->controls[i]) c->Update();

@@ -46,6 +46,9 @@ class GDialogNormalState : public GDialogState {
  private:
   int ClipboardKey(int key, GBaseControl* first, GBaseControl* second);
   void GiveKeyboard(GBaseControl* c);
+  // The control under a resting pointer takes its hover look, as after a move.
+  void TrackRestingPointer();
+  bool pointerPending_ = false;
 };
 
 // Starts every control's disappear animation and finishes at once.

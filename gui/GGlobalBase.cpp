@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/Alert.h"
 #include "app/OLogFile.h"
 #include "app/WDictionary.h"
 #include "engine/OBitmap.h"
@@ -36,6 +37,7 @@ GGlobalBase::~GGlobalBase() {
   delete clips_;
   delete rects_;
   delete[] clipboard_;
+  if (GetAlertLog() == log_) SetAlertLog(nullptr);
   delete log_;
   delete dictionary_;
   delete invoker_;
@@ -57,6 +59,8 @@ int GGlobalBase::Init(GWndManager* manager, GStandartCommandFactory* commandFact
   manager_ = manager;
   log_ = new (std::nothrow) OLogFile(logName ? logName : kDefaultLogName);
   if (!log_) return 0;
+  // What the player is told in a box from here on, the log keeps too.
+  SetAlertLog(log_);
   resources_ = CreateGraphicsResources(kPictureFolder, kMemCount, kLoadCount);
   if (!resources_) {
     log_->Error("Graphics resources initialization failed. Path=%s, MemCount=%d, LoadCount=%d", kPictureFolder,

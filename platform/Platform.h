@@ -27,6 +27,13 @@ enum class MessageBoxAnswer { Ok, Yes, No };
 // answer without blocking. A box that cannot be shown answers Ok or No.
 MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxKind kind);
 
+// The text with each of its lines cut into lines of at most `columns`
+// characters: at the last blank within the width (which goes), else after the
+// last "/" of a folder name, else at the width. Nothing else changes; a UTF-8
+// character is never split.
+constexpr size_t kMessageColumns = 60;
+std::string WrapMessageText(const std::string& text, size_t columns = kMessageColumns);
+
 // ---- Time -------------------------------------------------------------------
 
 // Millisecond tick counter (wraps at 2^32) and high-resolution counter. The

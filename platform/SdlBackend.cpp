@@ -147,7 +147,10 @@ class SdlBackend final : public Backend {
     data.flags = kind == MessageBoxKind::Ok ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
     data.window = window_;
     data.title = caption.c_str();
-    data.message = text.c_str();
+    // The box is as wide as its longest line and has no wrapping of its own:
+    // a folder path in one line would run off the screen.
+    const std::string lines = WrapMessageText(text);
+    data.message = lines.c_str();
     data.numbuttons = kind == MessageBoxKind::Ok ? 1 : 2;
     data.buttons = kind == MessageBoxKind::Ok ? okButtons : yesNoButtons;
     int pressed = -1;

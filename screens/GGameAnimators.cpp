@@ -260,8 +260,7 @@ GCAnimator* GFlashProgressBarAnimator::CreateFromCfg(CfgNode* object, GGlobalBas
   TokenList tokens;
   tokens.Split(ids);
   for (int i = 0; i < tokens.GetCount() && i < 3; ++i) pictures[i] = FindPicture(store, tokens.GetToken(i, ids));
-  // A bar without flash pictures flashes its own front picture.
-  if (pictures[0] < 0) pictures[0] = bar->GetPicture(4);
+  // A bar without its flash picture is refused: it has nothing to light up with.
   if (!bar->InitFlash(store, pictures)) {
     delete bar;
     return nullptr;
@@ -320,7 +319,8 @@ GCAnimator* GFlashStaticLabelAnimator::CreateFromCfg(CfgNode* object, GGlobalBas
   int flash = -1;
   if (object) flash = object->IsParam("ID_FLASH") ? FindPicture(store, object->Get("ID_FLASH", ""))
                                                   : FindPicture(store, object->Get("ID", ""));
-  if (object && std::strcmp(object->Get("ID", ""), "NONE") != 0 && flash < 0 && object->IsParam("ID_FLASH")) {
+  // Without its flash picture the label cannot flash: it is not made.
+  if (flash < 0) {
     ShowAlert("Failed to initialize GFlashStaticLabelAnimator!");
     delete label;
     return nullptr;

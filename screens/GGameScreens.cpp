@@ -525,13 +525,15 @@ int GOutroWnd::OnUpdate() {
   return 0;
 }
 
+// No separator after the last command: an empty name after it would be
+// refused and logged as an error at every game over.
 int GGameOverWnd::OnLButtonDown(int, int) {
-  Post(owner_, "cmDisappearDialog;cmShowDialog(top_over.cfg);");
+  Post(owner_, "cmDisappearDialog;cmShowDialog(top_over.cfg)");
   return 1;
 }
 
 int GGameOverWnd::OnKeyDown(int vk) {
-  if (screen::IsEnter(vk) || screen::IsEscape(vk)) Post(owner_, "cmDisappearDialog;cmShowDialog(top_over.cfg);");
+  if (screen::IsEnter(vk) || screen::IsEscape(vk)) Post(owner_, "cmDisappearDialog;cmShowDialog(top_over.cfg)");
   return 1;
 }
 

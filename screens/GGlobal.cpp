@@ -176,10 +176,11 @@ int GGlobal::StartUp(GWndManager* window) {
   auto* states = new GDialogStateFactory;
   auto* listeners = new GControlListenerFactory;
   listeners->SetGlobal(this);
-  topScores_.Load(profilesFolder_.c_str());
   const std::string logName = profilesFolder_ + "/" + kAppLogName;
   const int result = Init(window, commands, states, listeners, nullptr, logName.c_str());
   if (!result) return result;
+  // Once the log is open: a damaged file's message goes into it too.
+  topScores_.Load(profilesFolder_.c_str());
   // A number too big for 32 bits in a cfg file is refused; the log names where.
   CfgNode::SetRangeReporter([this](const std::string& file, const char* key, const char* text) {
     if (OLogFile* log = GetLog())

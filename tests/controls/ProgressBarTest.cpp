@@ -123,15 +123,39 @@ TEST_F(ProgressBarTest, FlippedAndVerticalBars) {
   }
 }
 
-TEST_F(ProgressBarTest, EmptyFilledPartKeepsThePreviousDrawing) {
-  auto control = Make(std::string(kFourNames) + " max = 100\n progress = 50\n flip = 1\n");
-  auto* bar = dynamic_cast<GProgressBar*>(control.get());
-  auto* look = Look(control);
-  const int capX = look->GetPart(3)->x;
-  bar->SetProgress(0);
-  bar->Update();
-  EXPECT_EQ(AlphaAt(look, 10), 255);
-  EXPECT_EQ(look->GetPart(3)->x, capX);
+// A bar with nothing passed shows whole, whatever it showed before: a full
+// bar after an empty one (a level started again), a flipped one at 0.
+TEST_F(ProgressBarTest, NothingPassedShowsTheWholeBarNotTheLastDrawing) {
+  for (const char* keys : {" flip = 1\n", ""}) {
+    SCOPED_TRACE(keys);
+    auto control = Make(std::string(kFourNames) + " max = 100\n progress = 0\n" + keys);
+    auto* bar = dynamic_cast<GProgressBar*>(control.get());
+    auto* look = Look(control);
+    ASSERT_NE(look, nullptr);
+    bar->SetProgress(50);
+    bar->Update();
+    bar->SetProgress(*keys ? 0 : 100);
+    bar->Update();
+    for (int x : {0, 10, 150, 199}) EXPECT_EQ(AlphaAt(look, x), 0) << x;
+    EXPECT_EQ(look->GetPart(3)->x, 200 * 256);  // the end cap at the bar's end
+  }
+}
+
+// A part of a pixel left counts as a pixel: one second of 360 on a 200-pixel
+// bar shows one column, not none.
+TEST_F(ProgressBarTest, AnythingLeftShowsAtLeastAColumn) {
+  struct Case {
+    int value, maximum, shown;
+  } cases[] = {{1, 360, 1}, {2, 360, 2}, {50, 100, 100}, {359, 360, 200}, {0, 360, 0}};
+  for (const Case& c : cases) {
+    auto control = Make(std::string(kFourNames) + " max = " + std::to_string(c.maximum) +
+                        "\n progress = " + std::to_string(c.value) + "\n");
+    auto* look = Look(control);
+    ASSERT_NE(look, nullptr);
+    int shown = 0;
+    for (int x = 0; x < 200; ++x) shown += AlphaAt(look, x) == 0;
+    EXPECT_EQ(shown, c.shown) << c.value << " of " << c.maximum;
+  }
 }
 
 TEST_F(ProgressBarTest, MissingBaseFailsWithTheAlert) {

@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "FontControlTestSupport.h"
+#include "app/Alert.h"
+#include "controls/GButton.h"
+#include "platform/Headless.h"
 #include "controls/GStaticLabel.h"
 #include "controls/GTextLabel.h"
 #include "engine/OBitmap.h"
@@ -144,6 +147,82 @@ TEST_F(StaticLabelTest, BackgroundKeepsItsPictureUntilAnotherHasLoaded) {
   EXPECT_EQ(look.GetClip()->frame, (Store()->GetStoredCount() + look.GetSlot()) * 256);
   EXPECT_NE(slots->GetSlot(look.GetSlot()), nullptr);
   EXPECT_EQ(slots->GetSlot(first), nullptr);
+}
+
+// A background bound to another store, or to none, gives its picture's slot
+// back to the store that holds it, and leaves the other store's slots alone.
+TEST_F(StaticLabelTest, BackgroundGivesItsSlotBackToTheStoreThatHoldsIt) {
+  // Room for a slot of every number the sample store's slots take.
+  std::unique_ptr<OGraphicsResources> other(
+      CreateGraphicsResources("800x600/GAME", Store()->GetSlotTable()->GetCount(), 0));
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other->GetSlotTable(), nullptr);
+  struct Case {
+    const char* name;
+    OGraphicsResources* store;
+    bool loads;
+  } cases[] = {{"another store", other.get(), true}, {"no store", nullptr, false}};
+  for (const Case& c : cases) {
+    GStBackgroundAnimator look;
+    ASSERT_TRUE(look.BindImage(Store(), 0, "800x600")) << c.name;
+    const int slot = look.GetSlot();
+    // The other store holds a picture of its own in the slot of that number.
+    const uint16_t mine = other->GetSlotTable()->AddBitmap(1, 1, 0, kKindCopy, nullptr, nullptr, slot);
+    ASSERT_EQ(mine, slot) << c.name;
+    const OBitmap* kept = other->GetSlotTable()->GetSlot(mine);
+    EXPECT_EQ(look.BindImage(c.store, 2, "800x600"), c.loads) << c.name;
+    EXPECT_EQ(Store()->GetSlotTable()->GetSlot(slot), nullptr) << c.name;
+    EXPECT_EQ(other->GetSlotTable()->GetSlot(mine), kept) << c.name;
+    if (c.loads) {
+      EXPECT_NE(look.GetSlot(), mine) << c.name;
+      EXPECT_NE(other->GetSlotTable()->GetSlot(look.GetSlot()), nullptr) << c.name;
+    } else {
+      EXPECT_EQ(look.GetLoadKind(), kBackgroundNotLoaded) << c.name;
+    }
+    other->GetSlotTable()->Free(mine);
+  }
+}
+
+// A label or a button whose picture is not in the store says so, and draws
+// nothing where it stands on the form: not the store's first picture either.
+TEST_F(StaticLabelTest, ALookWithoutItsPictureDrawsNothing) {
+  struct Case {
+    const char* name;
+    const char* type;
+    const char* picture;
+    int x, y;
+    bool drawn;
+  } cases[] = {
+      {"label", "STATIC LABEL", "NO_SUCH_PICTURE", 100, 100, false},
+      {"button", "BUTTON", "NO_SUCH_PICTURE", 300, 100, false},
+      {"label with its picture", "STATIC LABEL", "CURSOR", 100, 300, true},
+      {"button with its picture", "BUTTON", "CURSOR", 300, 300, true},
+  };
+  std::vector<std::string> alerts;
+  SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  GDialog* form = MakeDialog("Form");
+  for (const Case& c : cases) {
+    auto control = Make(std::string("Type = \"") + c.type + "\"\nName = c\nanimator = {\n ID = " + c.picture +
+                         "\n pos_x = " + std::to_string(c.x) + "\n pos_y = " + std::to_string(c.y) + "\n}\n");
+    ASSERT_NE(control, nullptr) << c.name;
+    form->GetContext()->AddControl(control.release());
+  }
+  SetAlertHook(nullptr);
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Cannot find bitmap NO_SUCH_PICTURE", "Cannot find bitmap NO_SUCH_PICTURE"}));
+  form->AddClips();
+  manager->PushDialog(form);
+  for (int i = 0; i < 20; ++i) manager->Update(30);
+  const std::vector<uint8_t> screen = platform::headless::Screen();
+  ASSERT_EQ(screen.size(), 800u * 600u * 3u);
+  for (const Case& c : cases) {
+    int lit = 0;
+    for (int y = c.y; y < c.y + 32; ++y)
+      for (int x = c.x; x < c.x + 32; ++x) {
+        const uint8_t* p = &screen[(static_cast<size_t>(y) * 800 + x) * 3];
+        lit += p[0] != screen[0] || p[1] != screen[1] || p[2] != screen[2];
+      }
+    EXPECT_EQ(lit > 0, c.drawn) << c.name << ": " << lit << " pixels";
+  }
 }
 
 TEST_F(StaticLabelTest, BackgroundWithoutIdLoadsNothingAndIsAlwaysDisabled) {

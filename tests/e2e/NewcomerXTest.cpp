@@ -71,8 +71,6 @@ int CellShows(const std::vector<unsigned long>& pixels) {
 // the pointer rests over an empty floor cell of both boards.
 constexpr int kBoardX = 140, kBoardY = 60, kCell = 40;
 constexpr int kRestX = 420, kRestY = 420;
-// Away from every control.
-constexpr int kAsideX = 790, kAsideY = 590;
 
 struct Point {
   int x, y;
@@ -97,42 +95,7 @@ struct Mode {
 
 class Newcomer : public GameOnX {
  protected:
-  std::vector<unsigned long> Picture() const { return Pixels(Block{0, 0, 800, 600}); }
-
-  void Keep(const std::string& name) {
-    std::filesystem::create_directories(LD_SCREENSHOT_DIR);
-    char file[128];
-    std::snprintf(file, sizeof file, "/newcomer_%02d_%s.ppm", kept_++, name.c_str());
-    EXPECT_TRUE(WritePpm(std::string(LD_SCREENSHOT_DIR) + file, Picture()));
-  }
-
-  // The window holds still for a moment: fades and slides are over.
-  bool Still(std::vector<unsigned long>& now) const {
-    const std::vector<unsigned long> first = Picture();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    now = Picture();
-    return !now.empty() && e2e::Changed(first, now) < 800 * 600 / 50;
-  }
-
-  // The move and the click go in one xdotool run, on one connection, so the
-  // click never overtakes the move.
-  bool ClickAt(int px, int py) const {
-    return Xdo("mousemove --window " + std::to_string(w) + " " + std::to_string(px) + " " + std::to_string(py) +
-               " click 1");
-  }
-
-  // Clicks, then waits for the next screen: the window has changed and holds still.
-  bool ClickToNextScreen(int px, int py, const std::string& name) {
-    const std::vector<unsigned long> before = Picture();
-    if (!ClickAt(px, py)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    MoveTo(kAsideX, kAsideY);
-    std::vector<unsigned long> now;
-    const bool came = Eventually([&] { return Still(now) && e2e::Changed(before, now) > 800 * 600 / 100; },
-                                 std::chrono::seconds(60));
-    Keep(name);
-    return came;
-  }
+  Newcomer() { picturePrefix = "newcomer"; }
 
   // The front cube's colour where the launcher draws it at the pointer, and the
   // colour of the cube behind it, drawn below and to the right.
@@ -370,14 +333,6 @@ class Newcomer : public GameOnX {
     return came;
   }
 
-  // The program with the pointer off its controls and the keyboard on its window.
-  void Start() {
-    ASSERT_NO_FATAL_FAILURE(Launch());
-    ASSERT_TRUE(MoveTo(kAsideX, kAsideY));
-    Xdo("windowfocus --sync " + std::to_string(w));
-  }
-
-  int kept_ = 0;
 };
 
 // The main menu's play button.

@@ -17,7 +17,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kAsideX = 790, kAsideY = 590;
 constexpr const char* kBudgetKey = "MaxTimedTime=";
 
 // The sample data seen through links, but for the level options, which are
@@ -56,42 +55,16 @@ class TimedOut : public GameOnX {
     GameOnX::SetUp();
     if (IsSkipped()) return;
     dataDir = home.Path() + "/data";
+    picturePrefix = "timed_out";
     ASSERT_TRUE(DataWithTimedSeconds(dataDir, 3)) << "the sample level options name no timed game time";
   }
 
-  std::vector<unsigned long> Picture() const { return Pixels(Block{0, 0, 800, 600}); }
-  void Keep(const std::string& name) {
-    std::filesystem::create_directories(LD_SCREENSHOT_DIR);
-    EXPECT_TRUE(WritePpm(std::string(LD_SCREENSHOT_DIR) + "/timed_out_" + name + ".ppm", Picture()));
-  }
-  bool Still(std::vector<unsigned long>& now) const {
-    const std::vector<unsigned long> first = Picture();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    now = Picture();
-    return !now.empty() && e2e::Changed(first, now) < 800 * 600 / 50;
-  }
-  // Clicks, then waits for the next screen: the window has changed and holds still.
-  bool ClickToNextScreen(int px, int py, const std::string& name) {
-    const std::vector<unsigned long> before = Picture();
-    if (!Xdo("mousemove --window " + std::to_string(w) + " " + std::to_string(px) + " " + std::to_string(py) +
-             " click 1"))
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    MoveTo(kAsideX, kAsideY);
-    std::vector<unsigned long> now;
-    const bool came = Eventually([&] { return Still(now) && e2e::Changed(before, now) > 800 * 600 / 100; },
-                                 std::chrono::seconds(60));
-    Keep(name);
-    return came;
-  }
   // Clicks the button until the screen that holds it has gone (a screen still
   // appearing takes no clicks): its title block shows something else.
   bool ClickUntilGone(int px, int py, const Block& title, const std::string& name) {
     const std::vector<unsigned long> shown = Pixels(title);
     for (int attempt = 0; attempt < 5; ++attempt) {
-      if (!Xdo("mousemove --window " + std::to_string(w) + " " + std::to_string(px) + " " + std::to_string(py) +
-               " click 1"))
-        return false;
+      if (!ClickAt(px, py)) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
       MoveTo(kAsideX, kAsideY);
       const size_t most = shown.size() / 3;
@@ -103,11 +76,6 @@ class TimedOut : public GameOnX {
     }
     Keep(name);
     return false;
-  }
-  void Start() {
-    ASSERT_NO_FATAL_FAILURE(Launch());
-    ASSERT_TRUE(MoveTo(kAsideX, kAsideY));
-    Xdo("windowfocus --sync " + std::to_string(w));
   }
   std::string Profiles() const { return home.ProfileFolder(); }
   // The main menu holds still with its five buttons: their faces show one

@@ -10,23 +10,31 @@ namespace {
 
 using namespace e2e;
 
-// Starts the program headless over the data home; its standard error (where
-// the headless back end writes each message box) goes to the file.
-pid_t StartHeadless(const DataHome& home, const std::string& errors) {
+// Starts the program over the data folder home: headless, or with the SDL
+// back end on the X display when one is named. Its standard error (where the
+// headless back end writes each message box) goes to the file.
+pid_t StartCopy(const std::string& dataHome, const std::string& errors, const std::string& display = "") {
   mkdir(LD_DATA_DIR, 0755);
   const pid_t game = fork();
   if (game == 0) {
     if (chdir(LD_DATA_DIR) != 0) _exit(126);
     const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || dup2(fd, 2) < 0) _exit(125);
-    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
-    setenv("LD_HEADLESS", "1", 1);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    if (display.empty()) {
+      setenv("LD_HEADLESS", "1", 1);
+    } else {
+      setenv("DISPLAY", display.c_str(), 1);
+      unsetenv("LD_HEADLESS");
+    }
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     execl(LD_GAME_PATH, LD_GAME_PATH, static_cast<char*>(nullptr));
     _exit(127);
   }
   return game;
 }
+
+pid_t StartHeadless(const DataHome& home, const std::string& errors) { return StartCopy(home.Path(), errors); }
 
 // Whether some process holds the profile folder's lock.
 bool FolderIsHeld(const DataHome& home) {
@@ -43,6 +51,25 @@ std::string ReadFile(const std::string& path) {
 }
 
 bool Running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+// A window by the bytes of its title, whatever text type the title has (SDL
+// gives its message box a locale-encoded title, which XFetchName refuses).
+Window FindWindowTitled(Display* d, Window w, const char* name) {
+  XTextProperty title{};
+  if (XGetWMName(d, w, &title) && title.value) {
+    const bool match = title.nitems == std::strlen(name) && std::memcmp(title.value, name, title.nitems) == 0;
+    XFree(title.value);
+    if (match) return w;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) found = FindWindowTitled(d, children[i], name);
+    if (children) XFree(children);
+  }
+  return found;
+}
 
 TEST(TwoCopies, TheSecondCopyOnOneProfileFolderSaysTheGameRunsAndEnds) {
   DataHome home;
@@ -76,6 +103,74 @@ TEST(TwoCopies, TheSecondCopyOnOneProfileFolderSaysTheGameRunsAndEnds) {
   EXPECT_TRUE(Eventually([&] { return FolderIsHeld(home) || !Running(third); }, std::chrono::seconds(60)));
   EXPECT_TRUE(Running(third)) << ReadFile(home.Path() + "/third.err");
   Stop(third);
+}
+
+// Player data deep down a long folder path: the second copy's message names
+// the folder, and its box still fits the 1024-pixel screen, its first line
+// inside it, its text broken into lines.
+TEST(TwoCopies, TheMessageOfALongProfileFolderFitsTheScreen) {
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay display;
+  if (!display.Start()) GTEST_SKIP() << "Xvfb cannot start here";
+  Display* x = XOpenDisplay(display.Name().c_str());
+  if (!x) GTEST_SKIP() << "cannot connect to Xvfb";
+  DataHome home;
+  ASSERT_TRUE(home.Ok());
+  std::string deep = home.Path();
+  for (int i = 0; i < 4; ++i) deep += "/the-lamplighters-saved-evenings-by-the-river-" + std::to_string(i);
+  std::filesystem::create_directories(deep);
+  const std::string folder = deep + "/Tarnwhistle/LanternDusk";
+  const pid_t first = StartCopy(deep, home.Path() + "/first.err");
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(Eventually([&] { return !ReadFile(folder + "/LanternDusk.html").empty(); }, std::chrono::seconds(60)))
+      << "the first copy did not start";
+
+  const pid_t second = StartCopy(deep, home.Path() + "/second.err", display.Name());
+  ASSERT_GT(second, 0);
+  Window box = 0;
+  XWindowAttributes attrs{};
+  const bool shown = Eventually(
+      [&] {
+        box = FindWindowTitled(x, DefaultRootWindow(x), "Alert");
+        return box && XGetWindowAttributes(x, box, &attrs) && attrs.map_state == IsViewable;
+      },
+      std::chrono::seconds(60));
+  if (!shown) {
+    Stop(second);
+    Stop(first);
+    XCloseDisplay(x);
+    FAIL() << "no message box came: " << ReadFile(home.Path() + "/second.err");
+  }
+  // Where the box stands on the screen, once it has been laid out.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  int left = 0, top = 0;
+  Window child = 0;
+  XGetWindowAttributes(x, box, &attrs);
+  XTranslateCoordinates(x, box, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+  const int screenWidth = DisplayWidth(x, DefaultScreen(x)), screenHeight = DisplayHeight(x, DefaultScreen(x));
+  // The screen as the player saw it, for a person to look at.
+  if (XImage* shot = XGetImage(x, DefaultRootWindow(x), 0, 0, screenWidth, screenHeight, AllPlanes, ZPixmap)) {
+    std::filesystem::create_directories(LD_SCREENSHOT_DIR);
+    if (FILE* f = std::fopen(LD_SCREENSHOT_DIR "/long_folder_message.ppm", "wb")) {
+      std::fprintf(f, "P6\n%d %d\n255\n", screenWidth, screenHeight);
+      for (int py = 0; py < screenHeight; ++py)
+        for (int px = 0; px < screenWidth; ++px) {
+          const unsigned long p = XGetPixel(shot, px, py);
+          const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                        static_cast<unsigned char>(p)};
+          std::fwrite(rgb, 1, 3, f);
+        }
+      std::fclose(f);
+    }
+    XDestroyImage(shot);
+  }
+  Stop(second);
+  Stop(first);
+  XCloseDisplay(x);
+  EXPECT_GE(left, 0);
+  EXPECT_GE(top, 0);
+  EXPECT_LE(left + attrs.width, screenWidth) << "the box is " << attrs.width << " pixels wide";
+  EXPECT_LE(top + attrs.height, screenHeight) << "the box is " << attrs.height << " pixels high";
 }
 
 }  // namespace

@@ -449,6 +449,9 @@ class SaveWatcher {
   Seen options_, scores_;
 };
 
+// Where the pointer rests away from every control.
+constexpr int kAsideX = 790, kAsideY = 590;
+
 // A test with the real program on a virtual display of its own: SetUp skips
 // where no X server can run; Launch starts the program and finds its window;
 // the program and the connection end with the test.
@@ -532,6 +535,48 @@ class GameOnX : public ::testing::Test {
            Eventually([&] { return ShowsBackdropAtTheSide(); }, std::chrono::seconds(60));
   }
 
+  // The whole window's picture.
+  std::vector<unsigned long> Picture() const { return Pixels(Block{0, 0, 800, 600}); }
+  // Keeps the window's picture for a person to look at, as
+  // "screenshots/<picturePrefix>_NN_<name>.ppm".
+  void Keep(const std::string& name) {
+    std::filesystem::create_directories(LD_SCREENSHOT_DIR);
+    char file[160];
+    std::snprintf(file, sizeof file, "/%s_%02d_%s.ppm", picturePrefix.c_str(), kept_++, name.c_str());
+    EXPECT_TRUE(WritePpm(std::string(LD_SCREENSHOT_DIR) + file, Picture()));
+  }
+  // The window holds still for a moment: fades and slides are over.
+  bool Still(std::vector<unsigned long>& now) const {
+    const std::vector<unsigned long> first = Picture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    now = Picture();
+    return !now.empty() && e2e::Changed(first, now) < 800 * 600 / 50;
+  }
+  // The move and the click go in one xdotool run, on one connection, so the
+  // click never overtakes the move.
+  bool ClickAt(int px, int py) const {
+    return Xdo("mousemove --window " + std::to_string(w) + " " + std::to_string(px) + " " + std::to_string(py) +
+               " click 1");
+  }
+  // Clicks, then waits for the next screen: the window has changed and holds still.
+  bool ClickToNextScreen(int px, int py, const std::string& name) {
+    const std::vector<unsigned long> before = Picture();
+    if (!ClickAt(px, py)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    MoveTo(kAsideX, kAsideY);
+    std::vector<unsigned long> now;
+    const bool came = Eventually([&] { return Still(now) && e2e::Changed(before, now) > 800 * 600 / 100; },
+                                 std::chrono::seconds(60));
+    Keep(name);
+    return came;
+  }
+  // The program with the pointer off its controls and the keyboard on its window.
+  void Start() {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(MoveTo(kAsideX, kAsideY));
+    Xdo("windowfocus --sync " + std::to_string(w));
+  }
+
   const std::string& DisplayName() const { return display_.Name(); }
   // Takes the X server away from under the program; the test's own
   // connection is closed first, as Xlib would end the test on its loss.
@@ -567,6 +612,7 @@ class GameOnX : public ::testing::Test {
   DataHome home;
   // The folder the program runs in: the sample data, or a test's own copy.
   std::string dataDir = LD_DATA_DIR;
+  std::string picturePrefix = "screen";
   Display* x = nullptr;
   pid_t game = -1;
   Window w = 0;
@@ -576,6 +622,7 @@ class GameOnX : public ::testing::Test {
  private:
   VirtualDisplay display_;
   SaveWatcher saves_;
+  int kept_ = 0;
 };
 
 }  // namespace e2e

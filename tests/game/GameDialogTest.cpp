@@ -417,21 +417,31 @@ TEST_F(GameDialogTest, DeveloperKeysWorkOnlyWhenTheLevelEnablesThem) {
 }
 
 // The target cells share the host's random state: an empty one flashes now
-// and then while the level waits for a shot.
-TEST_F(GameDialogTest, EmptyTargetCellsFlash) {
+// and then while the level waits for a shot, again and again. Its glow, as
+// the animation lays it on the cell, goes dark and lights up at each flash.
+TEST_F(GameDialogTest, EmptyTargetCellsFlashAgainAndAgain) {
   ASSERT_EQ(game->StartLevel(0), 1);
   ASSERT_TRUE(Settle());
   GGrid* grid = game->GetLogicalSpace()->GetGrid();
-  bool flashed = false;
-  for (int frame = 0; frame < 1000 && !flashed; ++frame) {
+  const OClip* glow = nullptr;
+  for (int i = 0; i < grid->GetSlotCount() && !glow; ++i) {
+    GCell* cell = grid->CellAt(i);
+    if (!cell || cell->GetKind() != kCellTarget || cell->IsOccupied()) continue;
+    if (auto* v = dynamic_cast<GVCell*>(cell->GetTwin())) glow = v->GetGlowClip();
+  }
+  ASSERT_NE(glow, nullptr);
+  // The level's flash delay is 10 s: three of them, a frame every 30 ms.
+  int flashes = 0;
+  bool lit = glow->visible && glow->opacity >= 100;
+  for (int frame = 0; frame < 1100; ++frame) {
     platform::headless::AdvanceClockMs(30);
     game->UpdateChildren();
-    for (int i = 0; i < grid->GetSlotCount(); ++i) {
-      GCell* cell = grid->CellAt(i);
-      if (cell && cell->GetKind() == kCellTarget && cell->GetTwin() && cell->GetTwin()->GetGlow() == 3) flashed = true;
-    }
+    if (lit && glow->opacity < 30) ++flashes;
+    if (glow->visible && glow->opacity >= 100) lit = true;
+    else if (glow->opacity < 30) lit = false;
   }
-  EXPECT_TRUE(flashed);
+  EXPECT_GE(flashes, 2);
+  EXPECT_EQ(game->GetLogicalSpace()->GetState(), kGameWaitShot);
 }
 
 // F2 plays the level again as if chosen by its name, F3 reads the sounds and

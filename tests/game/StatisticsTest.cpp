@@ -110,7 +110,8 @@ TEST_F(StatisticsTest, TheClockCountsWholeSecondsAndSkipsGaps) {
   EXPECT_EQ(before, c[GStatistics::kLevelTimeMs]);
   Run(1000);
   EXPECT_LE(c[GStatistics::kLevelTimeMs], before + 1000);
-  EXPECT_EQ(stats.GetRemainingMs() / 1000, display.bar);
+  // A started second counts: the bar shows time while any is left.
+  EXPECT_EQ((stats.GetRemainingMs() + 999) / 1000, display.bar);
 }
 
 TEST_F(StatisticsTest, TimeRunsOutOnce) {

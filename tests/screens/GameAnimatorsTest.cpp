@@ -96,6 +96,37 @@ TEST_F(GameAnimators, AFlashedLabelLightsUpOnceAndReportsItsEnd) {
   EXPECT_EQ(label->GetFramesLeft(), 0);
 }
 
+// A flashing bar or label without its flash picture says why, and is not
+// made: it would have nothing of its own to light up.
+TEST_F(GameAnimators, AFlashLookWithoutItsFlashPictureIsNotMade) {
+  const std::string bar = "ID = \"HTP_BAR_FRAME,HTP_BAR\"\nmax = 100\nprogress = 40\n";
+  const std::string barRefused =
+      "Failed to initialize Flash Progress Bar control!\n                  Reason: Progress bar frame is incorrect.";
+  const std::string labelRefused = "Failed to initialize GFlashStaticLabelAnimator!";
+  const struct {
+    const char* name;
+    const char* id;
+    std::string cfg;
+    std::vector<std::string> alerts;
+  } cases[] = {
+      {"bar without a flash picture", "GFlashProgressBarAnimator", bar, {barRefused}},
+      {"bar with the flash picture NONE", "GFlashProgressBarAnimator", bar + "ID_FLASH = NONE\n", {barRefused}},
+      {"bar whose flash picture is missing", "GFlashProgressBarAnimator", bar + "ID_FLASH = NO_SUCH_PICTURE\n",
+       {barRefused}},
+      {"label whose picture is missing", "GFlashStaticLabelAnimator", "ID = NO_SUCH_PICTURE\npos_x = 5\n",
+       {"Cannot find bitmap NO_SUCH_PICTURE", labelRefused}},
+      {"label whose flash picture is missing", "GFlashStaticLabelAnimator",
+       "ID = JEWEL_0\nID_FLASH = NO_SUCH_PICTURE\n", {labelRefused}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> alerts;
+    SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+    EXPECT_EQ(Make(c.id, c.cfg), nullptr) << c.name;
+    SetAlertHook(nullptr);
+    EXPECT_EQ(alerts, c.alerts) << c.name;
+  }
+}
+
 // The flashing bar takes a bitmap slot for its flash beside the one for its
 // bar and gives both back; without a slot for the flash it is not made.
 TEST_F(GameAnimators, AFlashBarTakesASlotForItsFlashAndGivesItBack) {

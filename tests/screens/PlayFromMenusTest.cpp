@@ -15,6 +15,7 @@
 #include "FreshHome.h"
 #include "PlayerInput.h"
 #include "app/AppMain.h"
+#include "app/OLogFile.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
 #include "gui/GBaseControl.h"
@@ -105,6 +106,7 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
   int levelAfterWin = -1, reachedAfterWin = -2;
   bool savedAfterWin = false;
   bool faceChecked = false, faceGone = true;
+  int logErrors = -2;
   // The middle of a control of the top screen, where the player aims.
   auto ClickOn = [&](const char* name) {
     GBaseControl* c = Top() ? Top()->GetContext()->FindControl(name) : nullptr;
@@ -204,6 +206,7 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
         break;
       case kDone:
         if (!TopIs("MainMenu") || Game()) return;
+        logErrors = globals->GetLog() ? static_cast<int>(globals->GetLog()->GetErrorCount()) : -1;
         window_->Close();
         return;
     }
@@ -221,6 +224,8 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
   EXPECT_TRUE(faceGone);
   // Three lives: the second level is played three times, then the game is over.
   EXPECT_EQ(livesAtStarts, (std::vector<int>{3, 2, 1}));
+  // Ordinary play, the game-over page's way to the top scores included, logs no error.
+  EXPECT_EQ(logErrors, 0);
 
   GOptions saved;
   ASSERT_TRUE(saved.Load(folder.c_str()));

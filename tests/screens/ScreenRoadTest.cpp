@@ -1322,6 +1322,85 @@ TEST_F(LauncherPlay, AReturningCubeLandsInFrontAndItsTargetsFlash) {
   EXPECT_TRUE(after.drawn && after.inPlace);
 }
 
+// An empty target cell's light goes out and comes up again now and then
+// while the board waits for a shot, again and again: the cell on the screen
+// darkens at each flash.
+TEST_F(LauncherPlay, AnEmptyTargetFlashesAgainAndAgain) {
+  SavePlayer();
+  Start();
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {{"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 330); }},
+                             {"MainForm", [&] { return BoardReady(); }, [] {}}});
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  GCell* target = Game()->GetLogicalSpace()->GetGrid()->CellAt(3, 3);
+  ASSERT_TRUE(target && target->GetKind() == kCellTarget && !target->IsOccupied());
+  int ox = 0, oy = 0;
+  Game()->GetVisualSpace()->GetOrigin(ox, oy);
+  auto light = [&] {
+    const std::vector<uint8_t> screen = hl::Screen();
+    long sum = 0;
+    for (int y = oy + 3 * 40; y < oy + 4 * 40; ++y)
+      for (int x = ox + 3 * 40; x < ox + 4 * 40; ++x)
+        for (int k = 0; k < 3; ++k) sum += screen[(static_cast<size_t>(y) * 800 + x) * 3 + k];
+    return sum;
+  };
+  const long resting = light();
+  // The level's flash delay is 10 s: the flash at the board's start comes
+  // round again within 12 s.
+  int flashes = 0;
+  bool dark = false;
+  Road()->watch = [&] {
+    const bool now = light() < resting - 3000;
+    if (now && !dark) ++flashes;
+    dark = now;
+  };
+  RunFor(12000);
+  Road()->watch = nullptr;
+  EXPECT_GE(flashes, 1);
+  EXPECT_TRUE(BoardReady());
+}
+
+// Each time a cube lands in the launcher its colour's targets flash, not only
+// the first time: the blue target's glow is drawn brighter than its resting
+// light just after each landing.
+TEST_F(LauncherPlay, EveryLandingFlashesItsTargetsAgain) {
+  SavePlayer();
+  Start();
+  int flights = 0, sinceLanding = -1;
+  std::vector<int> brightest;  // the glow drawn just after each landing
+  auto watchGlow = [&] {
+    const int now = static_cast<int>(Gun()->Flights().size());
+    if (flights > 0 && now == 0) {
+      brightest.push_back(-1);
+      sinceLanding = 0;
+    }
+    flights = now;
+    if (sinceLanding < 0) return;
+    GCell* target = Game()->GetLogicalSpace()->GetGrid()->CellAt(3, 3);
+    auto* v = target ? dynamic_cast<GVCell*>(target->GetTwin()) : nullptr;
+    const OClip* glow = v ? v->GetGlowClip() : nullptr;
+    if (glow && glow->shownAtLastDraw) brightest.back() = std::max(brightest.back(), static_cast<int>(glow->lastOpacity));
+    if (++sinceLanding > 12) sinceLanding = -1;
+  };
+  auto landed = [&](size_t n) {
+    watchGlow();
+    return brightest.size() == n && sinceLanding < 0 && BoardReady();
+  };
+  std::vector<Step> steps = ToTheBoard();
+  steps.insert(steps.end(), {
+      {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 330); }},
+      // Along the third row: nothing stops it before the reversed way on the far side.
+      {"MainForm", [&] { return BoardReady(); }, [&] { ClickCell(0, 2); }},
+      {"MainForm", [&] { return landed(1); }, [&] { ClickCell(0, 2); }},
+      {"MainForm", [&] { return landed(2); }, [] {}},
+  });
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  ASSERT_EQ(brightest.size(), 2u);
+  // At rest the glow is drawn at 120; a flash starts at 220.
+  EXPECT_GE(brightest[0], 200);
+  EXPECT_GE(brightest[1], 200);
+}
+
 // Cubes that run off the board fly back in front of the launcher's queue. The
 // two after the front cube wait in sight beside the pointer, in their colours,
 // and step aside with the launcher for the hint; any further one waits unseen.

@@ -82,8 +82,9 @@ std::vector<uint8_t> DrawButton(int w, int h, const char* caption, int look) {
 // The time bar's sizes: the bar itself, and its frame with an hourglass at
 // the left, so that the bar and what it means show and hide together.
 constexpr int kTimeBarW = 104, kTimeBarH = 14;
-constexpr int kHourglassW = 14, kTimeFrameGap = 4;
-constexpr int kTimeFrameW = kHourglassW + kTimeFrameGap + kTimeBarW, kTimeFrameH = 22;
+// The rim runs round the bar, never over it: a bar with a pixel left shows it.
+constexpr int kHourglassW = 14, kTimeFrameGap = 4, kTimeRim = 2;
+constexpr int kTimeFrameW = kHourglassW + kTimeFrameGap + kTimeBarW + kTimeRim, kTimeFrameH = 22;
 
 // The time bar: a glowing amber strip, or its flash, the same strip lit up.
 std::vector<uint8_t> DrawTimeBar(int w, int h, bool lit) {
@@ -137,7 +138,8 @@ std::vector<uint8_t> DrawTimeBarFrame() {
     cairo_line_to(cr, w, y);
   }
   cairo_stroke(cr);
-  cairo_rectangle(cr, kHourglassW + kTimeFrameGap + 1, (kTimeFrameH - kTimeBarH) / 2 + 1, kTimeBarW - 2, kTimeBarH - 2);
+  cairo_rectangle(cr, kHourglassW + kTimeFrameGap - kTimeRim / 2.0, (kTimeFrameH - kTimeBarH) / 2 - kTimeRim / 2.0,
+                  kTimeBarW + kTimeRim, kTimeBarH + kTimeRim);
   cairo_stroke(cr);
   return s.Bgr();
 }

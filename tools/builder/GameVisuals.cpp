@@ -947,13 +947,23 @@ std::string CellAnimation(int pictures) {
   return a.Text();
 }
 
+// A target's glow. Each glow ends on the label the cell looks for, where it
+// waits a frame (the cell takes that as finished and chains the next glow),
+// then rests lit.
 std::string GlowAnimation() {
   AnimationText a;
   a.Frame(0, 0, "st_Invisible", "acStop");
-  a.Run("st_GlowEmpty", 6, 1, 0, 120);
-  a.Run("st_GlowNormal1", 6, 3, 120, 220);
-  a.Run("st_GlowNormal2", 6, 3, 220, 120);
-  a.Run("st_GlowNormal3", 6, 3, 120, 220);
+  auto glow = [&a](const char* label, const char* end, int bitmaps, int alphaFrom, int alphaTo) {
+    constexpr int kFrames = 6;
+    for (int i = 0; i < kFrames; ++i)
+      a.Frame(i % bitmaps, alphaFrom + (alphaTo - alphaFrom) * i / (kFrames - 1), i == 0 ? label : nullptr);
+    a.Frame(0, alphaTo, end, "acWait", "1");
+    a.Frame(0, alphaTo, "st_GlowRest", "acStop");
+  };
+  glow("st_GlowEmpty", "st_GlowEmptyEnd", 1, 0, 120);
+  glow("st_GlowNormal1", "st_GlowNormalEnd1", 3, 120, 220);
+  glow("st_GlowNormal2", "st_GlowNormalEnd2", 3, 220, 120);
+  glow("st_GlowNormal3", "st_GlowNormalEnd3", 3, 120, 220);
   a.Run("stDisappear", 6, 1, 220, 0);
   return a.Text();
 }
