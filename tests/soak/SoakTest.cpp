@@ -92,7 +92,7 @@ uint64_t ResidentBytes() {
 class SaveWatch {
  public:
   SaveWatch(const char* what, int number, uint32_t size, std::string (*check)(const uint8_t*))
-      : what_(what), number_(number), size_(size), check_(check) {}
+      : what(what), number_(number), size_(size), check_(check) {}
 
   void Look(const std::string& folder, uint64_t frame) {
     struct stat st;
@@ -111,15 +111,14 @@ class SaveWatch {
     else
       problem = check_(image.data());
     if (problem.empty()) return;
-    auto [it, fresh] = problems.try_emplace(problem, Problem{frame, 0});
-    ++it->second.count;
+    ++problems.try_emplace(problem, Problem{frame, 0}).first->second.count;
   }
 
   struct Problem {
     uint64_t firstFrame;
     int count;
   };
-  const char* what_;
+  const char* what;
   int saves = 0;
   std::map<std::string, Problem> problems;
 
@@ -321,7 +320,7 @@ class SoakWindow : public GWindow {
 std::string Problems(const SaveWatch& watch) {
   std::string text;
   for (const auto& [problem, seen] : watch.problems)
-    text += std::string(watch.what_) + ": " + problem + " (" + std::to_string(seen.count) + " saves, first by frame " +
+    text += std::string(watch.what) + ": " + problem + " (" + std::to_string(seen.count) + " saves, first by frame " +
             std::to_string(seen.firstFrame) + ")\n";
   return text;
 }
