@@ -4,28 +4,38 @@
 // minimising and restoring, and close requests that are refused until the
 // last frame. With LD_SOAK_PLAY=1 a player among the noise also gives a name,
 // presses Play and shoots at the board, so levels are started, won and lost.
-// At the end the top
-// dialog must still be whole, the saved profile file must read back, and
-// memory must have stopped growing.
+// When the game ends itself (Escape on the main menu leaves no dialog), it must
+// end with status 0; the game is then started again and the input goes on.
+// Each save of the profile file and of the top scores is read back as it
+// lands and must pass the loader's own check. At the end the top dialog must
+// still be whole, the saved profile file must read back, and memory must have
+// stopped growing.
 //
 // LD_SOAK_FRAMES sets the number of frames (default 20000), LD_SOAK_SEED the
 // seed (default 1). Any sanitizer report ends the process, failing the run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "app/FileUtils.h"
 #include "game/GGame.h"
 #include "game/GGrid.h"
 #include "gui/GDialog.h"
 #include "platform/Headless.h"
 #include "screens/GGlobal.h"
 #include "screens/GOptions.h"
+#include "screens/GTopScores.h"
 #include "screens/GWindow.h"
 
 namespace hl = platform::headless;
@@ -55,7 +65,9 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
 
 #ifdef LD_SOAK_ASAN
 }  // namespace
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count of live heap bytes. Declared here since
+// GCC ships no <sanitizer/allocator_interface.h>; both runtimes export it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 namespace {
 // Under the address sanitizer the resident set is mostly the sanitizer's own
 // (quarantine, shadow pages), so the game's memory is its live heap.
@@ -74,41 +86,109 @@ uint64_t ResidentBytes() {
 }
 #endif
 
+// A numbered file the game saves: after each save seen (the save renames a
+// fresh file into place, so the file's identity changes), its bytes are read
+// back, unscrambled, and run through the loader's own check.
+class SaveWatch {
+ public:
+  SaveWatch(const char* what, int number, uint32_t size, std::string (*check)(const uint8_t*))
+      : what(what), number_(number), size_(size), check_(check) {}
+
+  void Look(const std::string& folder, uint64_t frame) {
+    struct stat st;
+    if (::stat(BinFileName(number_, folder.c_str()).c_str(), &st) != 0) return;
+    const Stamp now{static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_mtim.tv_sec),
+                    static_cast<int64_t>(st.st_mtim.tv_nsec), static_cast<int64_t>(st.st_size)};
+    if (now == last_) return;
+    last_ = now;
+    ++saves;
+    std::string problem;
+    std::vector<uint8_t> image(size_);
+    if (now.size != static_cast<int64_t>(size_))
+      problem = "size " + std::to_string(now.size) + " instead of " + std::to_string(size_);
+    else if (!LoadBinFileC(number_, image.data(), size_, folder.c_str()))
+      problem = "cannot be read back";
+    else
+      problem = check_(image.data());
+    if (problem.empty()) return;
+    ++problems.try_emplace(problem, Problem{frame, 0}).first->second.count;
+  }
+
+  struct Problem {
+    uint64_t firstFrame;
+    int count;
+  };
+  const char* what;
+  int saves = 0;
+  std::map<std::string, Problem> problems;
+
+ private:
+  struct Stamp {
+    uint64_t inode = 0;
+    int64_t seconds = -1, nanoseconds = -1, size = -1;
+    bool operator==(const Stamp&) const = default;
+  };
+  int number_;
+  uint32_t size_;
+  std::string (*check_)(const uint8_t*);
+  Stamp last_;
+};
+
+// What one soak carries across the game's restarts.
+struct SoakRun {
+  SoakRun(uint64_t frames, uint64_t seed, bool play) : frames(frames), rng(seed), play(play) {}
+
+  void LookAtSaves(const std::string& folder) {
+    for (SaveWatch* watch : {&options, &scores}) watch->Look(folder, done);
+  }
+
+  uint64_t frames;
+  std::mt19937_64 rng;
+  bool play;
+  uint64_t done = 0;
+  int levelsStarted = 0;
+  int shots = 0;
+  int restarts = 0;
+  uint64_t residentAtThird = 0;
+  uint64_t residentAtEnd = 0;
+  bool topWasValid = false;
+  std::string topName;
+  SaveWatch options{"profile file", GOptions::kFileNumber, GOptions::kFileSize, &GOptions::CheckImage};
+  SaveWatch scores{"top scores", GTopScores::kFileNumber, GTopScores::kFileSize, &GTopScores::CheckImage};
+};
+
 class SoakWindow : public GWindow {
  public:
-  SoakWindow(uint64_t frames, uint64_t seed, bool play) : frames_(frames), rng_(seed), play_(play) {}
+  explicit SoakWindow(SoakRun& run) : run_(run), rng_(run.rng) {}
 
-  // Closing is refused until the last frame, whoever asks.
-  int OnClose() override { return closing_ ? GWindow::OnClose() : 0; }
+  // Closing is refused until the last frame, whoever asks, unless the game has
+  // ended itself: with no dialog left there is nothing to go on with.
+  int OnClose() override { return closing_ || GetCount() == 0 ? GWindow::OnClose() : 0; }
 
   void OnFrame(uint32_t elapsedMs) override {
     GWindow::OnFrame(elapsedMs);
-    ++done_;
+    ++run_.done;
+    ++framesHere_;
+    run_.LookAtSaves(GetGlobal()->GetProfilesFolder());
     // A playing run loads each level's and stage's pictures once as the
     // campaign goes on; memory is judged after that warm-up.
-    if (done_ == frames_ / 3) residentAtThird_ = ResidentBytes();
-    if (done_ >= frames_) {
+    if (run_.done == run_.frames / 3) run_.residentAtThird = ResidentBytes();
+    if (run_.done >= run_.frames) {
       if (!closing_) Finish();
       return;
     }
     if (Chance(50)) PushRandomInput();
-    if (play_) Play();
+    if (run_.play) Play();
   }
 
-  uint64_t done_ = 0;
-  int levelsStarted_ = 0;
-  int shots_ = 0;
-  uint64_t residentAtThird_ = 0;
-  uint64_t residentAtEnd_ = 0;
-  bool topWasValid_ = false;
-  std::string topName_;
+  uint64_t framesHere_ = 0;
 
  private:
   void Finish() {
-    residentAtEnd_ = ResidentBytes();
+    run_.residentAtEnd = ResidentBytes();
     GDialog* top = GetTop();
-    topWasValid_ = top != nullptr && GetCount() > 0 && GetDialogAt(static_cast<int16_t>(GetCount() - 1)) == top;
-    if (top) topName_ = top->GetName().ToUTF8();
+    run_.topWasValid = top != nullptr && GetCount() > 0 && GetDialogAt(static_cast<int16_t>(GetCount() - 1)) == top;
+    if (top) run_.topName = top->GetName().ToUTF8();
     closing_ = true;
     hl::PushEvent(hl::SimpleEvent(EventType::CloseRequest));
   }
@@ -136,7 +216,7 @@ class SoakWindow : public GWindow {
   void Play() {
     GGame* game = GetGlobal() ? GetGlobal()->GetGame() : nullptr;
     const bool playing = game && game->GetStatus() == kStatusPlaying;
-    if (playing && !wasPlaying_) ++levelsStarted_;
+    if (playing && !wasPlaying_) ++run_.levelsStarted;
     wasPlaying_ = playing;
     if (TopIs("NewUser") && Chance(5)) {
       const char* names[] = {"Ann", "Bo", "Cy", "Dee"};
@@ -153,7 +233,7 @@ class SoakWindow : public GWindow {
       int ox = 0, oy = 0;
       game->GetVisualSpace()->GetOrigin(ox, oy);
       Click(ox + 40 * Pick(0, 12) + 20, oy + 40 * Pick(0, 12) + 20, 0);
-      ++shots_;
+      ++run_.shots;
     } else if (TopIs("LevelCompleted") && Chance(5)) {
       Click(400, 300, 0);
     }
@@ -230,12 +310,20 @@ class SoakWindow : public GWindow {
     }
   }
 
-  uint64_t frames_;
-  std::mt19937_64 rng_;
-  bool play_;
+  SoakRun& run_;
+  std::mt19937_64& rng_;
   bool closing_ = false;
   bool wasPlaying_ = false;
 };
+
+// Every problem a save watch saw, one line each.
+std::string Problems(const SaveWatch& watch) {
+  std::string text;
+  for (const auto& [problem, seen] : watch.problems)
+    text += std::string(watch.what) + ": " + problem + " (" + std::to_string(seen.count) + " saves, first by frame " +
+            std::to_string(seen.firstFrame) + ")\n";
+  return text;
+}
 
 TEST(Soak, TheMainWindowSurvivesRandomInput) {
   const uint64_t frames = EnvNumber("LD_SOAK_FRAMES", 20000);
@@ -245,28 +333,42 @@ TEST(Soak, TheMainWindowSurvivesRandomInput) {
   ASSERT_EQ(::chdir(LD_BINARY_DIR "/data"), 0);
   hl::Reset();
 
-  SoakWindow window(frames, seed, play);
-  ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
-  const std::string profiles = window.GetGlobal()->GetProfilesFolder();
-  window.Show();
-  EXPECT_EQ(window.Run(), 0);
+  SoakRun run(frames, seed, play);
+  std::string profiles;
+  while (run.done < frames) {
+    SoakWindow window(run);
+    ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+    profiles = window.GetGlobal()->GetProfilesFolder();
+    window.Show();
+    // Ended by the soak at the last frame, or by the game itself before.
+    EXPECT_EQ(window.Run(), 0) << "by frame " << run.done;
+    // The options are saved at shut-down, after the last frame.
+    run.LookAtSaves(profiles);
+    if (run.done < frames) {
+      ASSERT_GT(window.framesHere_, 0u) << "the game ended before its first frame";
+      ++run.restarts;
+    }
+  }
 
-  EXPECT_EQ(window.done_, frames);
-  EXPECT_TRUE(window.topWasValid_) << "top dialog at the end: " << window.topName_;
+  EXPECT_EQ(run.done, frames);
+  EXPECT_TRUE(run.topWasValid) << "top dialog at the end: " << run.topName;
   const fs::path file = fs::path(profiles) / "00000000.bin";
   ASSERT_TRUE(fs::exists(file)) << file;
   EXPECT_EQ(fs::file_size(file), GOptions::kFileSize);
   GOptions readBack;
   EXPECT_TRUE(readBack.Load(profiles.c_str()));
-  const int64_t growth = static_cast<int64_t>(window.residentAtEnd_) - static_cast<int64_t>(window.residentAtThird_);
-  std::printf("soak: %llu frames, seed %llu, %d levels started, %d shots, top \"%s\", %s %.1f MB at a third, "
-              "growth %+lld bytes after\n",
-              static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seed), window.levelsStarted_,
-              window.shots_, window.topName_.c_str(), kMemoryMeasure, window.residentAtThird_ / 1048576.0,
-              static_cast<long long>(growth));
+  EXPECT_GT(run.options.saves, 0);
+  EXPECT_TRUE(run.options.problems.empty()) << Problems(run.options);
+  EXPECT_TRUE(run.scores.problems.empty()) << Problems(run.scores);
+  const int64_t growth = static_cast<int64_t>(run.residentAtEnd) - static_cast<int64_t>(run.residentAtThird);
+  std::printf("soak: %llu frames, seed %llu, %d levels started, %d shots, %d restarts, %d profile and %d top-score "
+              "saves checked, top \"%s\", %s %.1f MB at a third, growth %+lld bytes after\n",
+              static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seed), run.levelsStarted,
+              run.shots, run.restarts, run.options.saves, run.scores.saves, run.topName.c_str(), kMemoryMeasure,
+              run.residentAtThird / 1048576.0, static_cast<long long>(growth));
   if (play && frames >= 20000) {
-    EXPECT_GT(window.levelsStarted_, 0);
-    EXPECT_GT(window.shots_, 0);
+    EXPECT_GT(run.levelsStarted, 0);
+    EXPECT_GT(run.shots, 0);
   }
   EXPECT_LT(growth, 1 << 20);
 }
