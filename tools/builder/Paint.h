@@ -3,6 +3,9 @@
 // boxes, gradients, lanterns and centred text.
 #include <cairo.h>
 
+#include <utility>
+#include <vector>
+
 namespace paint {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -84,6 +87,19 @@ inline void TextPath(cairo_t* cr, const char* text, double x, double y, double s
   cairo_new_path(cr);
   cairo_move_to(cr, x - te.width / 2 - te.x_bearing, y - te.height / 2 - te.y_bearing);
   cairo_text_path(cr, text);
+}
+
+// A smooth curve through the points (Catmull-Rom as cubic curves), from the
+// path's current point at the first of them.
+inline void CurveThrough(cairo_t* cr, const std::vector<std::pair<double, double>>& p) {
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    const auto& a = p[i > 0 ? i - 1 : i];
+    const auto& b = p[i];
+    const auto& c = p[i + 1];
+    const auto& d = p[i + 2 < p.size() ? i + 2 : i + 1];
+    cairo_curve_to(cr, b.first + (c.first - a.first) / 6, b.second + (c.second - a.second) / 6,
+                   c.first - (d.first - b.first) / 6, c.second - (d.second - b.second) / 6, c.first, c.second);
+  }
 }
 
 }  // namespace paint

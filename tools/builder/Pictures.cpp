@@ -56,14 +56,7 @@ using paint::Lantern;
 // the path as it stands.
 void SmoothThrough(cairo_t* cr, const std::vector<std::pair<double, double>>& p) {
   cairo_line_to(cr, p[0].first, p[0].second);
-  for (size_t i = 0; i + 1 < p.size(); ++i) {
-    const auto& a = p[i > 0 ? i - 1 : i];
-    const auto& b = p[i];
-    const auto& c = p[i + 1];
-    const auto& d = p[i + 2 < p.size() ? i + 2 : i + 1];
-    cairo_curve_to(cr, b.first + (c.first - a.first) / 6, b.second + (c.second - a.second) / 6,
-                   c.first - (d.first - b.first) / 6, c.second - (d.second - b.second) / 6, c.first, c.second);
-  }
+  paint::CurveThrough(cr, p);
 }
 
 // A range of rounded hills through the crest points, filled down to the

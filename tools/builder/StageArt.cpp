@@ -37,14 +37,7 @@ struct Lcg {
 // A smooth path through the points (Catmull-Rom as cubic curves).
 void SmoothPath(cairo_t* cr, const std::vector<std::pair<double, double>>& p) {
   cairo_move_to(cr, p[0].first, p[0].second);
-  for (size_t i = 0; i + 1 < p.size(); ++i) {
-    const auto& a = p[i > 0 ? i - 1 : i];
-    const auto& b = p[i];
-    const auto& c = p[i + 1];
-    const auto& d = p[i + 2 < p.size() ? i + 2 : i + 1];
-    cairo_curve_to(cr, b.first + (c.first - a.first) / 6, b.second + (c.second - a.second) / 6,
-                   c.first - (d.first - b.first) / 6, c.second - (d.second - b.second) / 6, c.first, c.second);
-  }
+  paint::CurveThrough(cr, p);
 }
 
 // The number on a seal, centred, with a thin dark edge.
