@@ -3,5 +3,6 @@ find_package(X11 REQUIRED)
 find_package(GTest REQUIRED)
 target_link_libraries(bench_idle PRIVATE X11::X11 GTest::gtest)
 target_compile_definitions(bench_idle PRIVATE LD_GAME_PATH="$<TARGET_FILE:LanternDusk>"
-                                              LD_DATA_DIR="${PROJECT_BINARY_DIR}/data")
+                                              LD_DATA_DIR="${PROJECT_BINARY_DIR}/data"
+                                              LD_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
 add_dependencies(bench_idle LanternDusk sample_data)

@@ -38,8 +38,9 @@ inline int UpdatesWhileTheFigureWalks(GDialog* d, GBaseControl* figure, const st
   while (stillIn() && updates < 100) {
     d->GetState()->OnUpdate();
     ++updates;
-    if (stillIn())
+    if (stillIn()) {
       EXPECT_EQ(FigureLook(figure)->GetFramesLeft(), 0) << "held after the figure stopped, update " << updates;
+    }
   }
   return updates;
 }
