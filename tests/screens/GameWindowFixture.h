@@ -16,6 +16,7 @@
 #include "app/KeyCodes.h"
 #include "game/GVCell.h"
 #include "gui/GBaseControl.h"
+#include "gui/GBaseGroupControl.h"
 #include "gui/GCAnimator.h"
 #include "gui/GDialog.h"
 #include "particles/GParticleDepot.h"
@@ -47,6 +48,15 @@ class GameWindowTest : public FreshHomeTest {
   void TearDown() override {
     window_.reset();
     FreshHomeTest::TearDown();
+  }
+
+  // The control of that name, the given one or nested in its containers.
+  static GBaseControl* Nested(GBaseControl* c, const char* name) {
+    if (!c || c->GetName() == WString(name)) return c;
+    auto* group = dynamic_cast<GBaseGroupControl*>(c);
+    for (uint16_t i = 0; group && i < group->GetChildCount(); ++i)
+      if (GBaseControl* found = Nested(group->GetChildAt(static_cast<int16_t>(i)), name)) return found;
+    return nullptr;
   }
 
   // A player "Ann" saved by an earlier run, with her settings.

@@ -44,13 +44,6 @@ constexpr int kRestX = 700, kRestY = 560;
 class LevelClock : public GameWindowTest, public ::testing::WithParamInterface<ClockCase> {
  protected:
   GGame* Game() const { return Globals()->GetGame(); }
-  static GBaseControl* Nested(GBaseControl* c, const char* name) {
-    if (!c || c->GetName() == WString(name)) return c;
-    auto* group = dynamic_cast<GBaseGroupControl*>(c);
-    for (uint16_t i = 0; group && i < group->GetChildCount(); ++i)
-      if (GBaseControl* found = Nested(group->GetChildAt(static_cast<int16_t>(i)), name)) return found;
-    return nullptr;
-  }
   GProgressBar* TimeBar() const {
     GGame* game = Game();
     GBaseControl* c = nullptr;

@@ -128,14 +128,6 @@ class ScreenRoad : public GameWindowTest {
     Game()->GetVisualSpace()->GetOrigin(ox, oy);
     Click(ox + 40 * column + 20, oy + 40 * row + 20);
   }
-  // A control of the game form, nested in its containers.
-  static GBaseControl* Nested(GBaseControl* c, const char* name) {
-    if (!c || c->GetName() == WString(name)) return c;
-    auto* group = dynamic_cast<GBaseGroupControl*>(c);
-    for (uint16_t i = 0; group && i < group->GetChildCount(); ++i)
-      if (GBaseControl* found = Nested(group->GetChildAt(static_cast<int16_t>(i)), name)) return found;
-    return nullptr;
-  }
   GBaseControl* FormControl(const char* name) const {
     GGame* game = Game();
     GBaseControl* c = nullptr;
