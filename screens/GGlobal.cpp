@@ -104,7 +104,14 @@ GGameHost* GGlobal::GetGameHost() {
 
 GGlobal* GGlobal::Create(GWndManager* window) {
   auto* g = new (std::nothrow) GGlobal;
-  if (g) g->CreateSystems(window);
+  if (!g) return nullptr;
+  // Before the sound starts: a second copy only says so and ends. Its message
+  // box also forks, which is only safe while no other thread is running.
+  if (!g->LockProfileFolder()) {
+    delete g;
+    return nullptr;
+  }
+  g->CreateSystems(window);
   return g;
 }
 
@@ -112,7 +119,6 @@ bool GGlobal::CreateSystems(GWndManager* window) {
   window_ = window;
   firstGameSelection = 1;
   game_ = nullptr;
-  profilesFolder_.clear();
   options_ = new GOptions;
   options_->SetDefaults();
   audio_ = new OAudioManager(window);
@@ -161,16 +167,18 @@ const char* GGlobal::BuildProfilesFolder() {
   return profilesFolder_.c_str();
 }
 
-int GGlobal::StartUp(GWndManager* window) {
+bool GGlobal::LockProfileFolder() {
   BuildProfilesFolder();
   // Before the log opens: the running copy's log stays its own.
-  const FolderLock::Result locked = profilesLock_.Acquire(profilesFolder_);
-  if (locked == FolderLock::Result::Busy) {
-    ShowAlert("LanternDusk is already running with the player profiles in " + profilesFolder_ +
-              "! Only one copy can play at a time.");
-    AppExit(1);
-    return 0;
-  }
+  profilesLocked_ = profilesLock_.Acquire(profilesFolder_);
+  if (profilesLocked_ != FolderLock::Result::Busy) return true;
+  ShowAlert("LanternDusk is already running with the player profiles in " + profilesFolder_ +
+            "! Only one copy can play at a time.");
+  AppExit(1);
+  return false;
+}
+
+int GGlobal::StartUp(GWndManager* window) {
   auto* commands = new GCommandFactory;
   commands->SetGlobal(this);
   auto* states = new GDialogStateFactory;
@@ -226,7 +234,7 @@ int GGlobal::StartUp(GWndManager* window) {
     log->Error("Cannot load the level list %s: %s", GLevelList::kFileName, levelList_.GetLoadError().c_str());
   if (levelList_.IsDamaged() && log)
     log->Error("The level list %s has lines without a valid stage", GLevelList::kFileName);
-  if (locked == FolderLock::Result::Failed && log)
+  if (profilesLocked_ == FolderLock::Result::Failed && log)
     log->Error("Cannot lock the profile folder %s: %s", profilesFolder_.c_str(), std::strerror(profilesLock_.GetError()));
   if (!soundTableLoaded_ && log) log->Error("Cannot load the sound table %s", kSoundTableFile);
   if (!musicListLoaded_ && log) log->Error("Cannot load the music list %s", kMusicListFile);

@@ -61,11 +61,13 @@ class GGlobal : public GGlobalBase {
   GGlobal();
   ~GGlobal() override;
 
-  // A new globals object with its options and audio made (CreateSystems).
   // A screen the start-up needs (logo, main menu, new user) that cannot be
   // built ends the game with a message naming its file; others are only logged.
   void OnScreenFileFailed(const WString& path) override;
 
+  // A new globals object with its options and audio made (CreateSystems);
+  // none when another copy of the game holds the profile folder (the player
+  // is told, and the process ends).
   static GGlobal* Create(GWndManager* window);
   // Options, audio and music; the result of the music playlist's set-up.
   bool CreateSystems(GWndManager* window);
@@ -75,6 +77,9 @@ class GGlobal : public GGlobalBase {
 
   bool LoadStartUpOptions();
   const char* BuildProfilesFolder();
+  // Takes the profile folder for this copy; false once the player has been
+  // told that another copy plays on it.
+  bool LockProfileFolder();
   const char* GetProfilesFolder() const { return profilesFolder_.c_str(); }
   // Writes to the log what the audio tables and the picture store could not
   // use since the last call, one line each.
@@ -144,6 +149,7 @@ class GGlobal : public GGlobalBase {
   // Held while this copy plays: a second copy on the same profiles would save
   // over this one's and write over its log.
   FolderLock profilesLock_;
+  FolderLock::Result profilesLocked_ = FolderLock::Result::Failed;
   // Animation files already reported: a cell reloads its animation often.
   std::set<std::string> animationProblems_;
   void OnAnimationFailed(const std::string& file, const std::string& reason, bool essential);

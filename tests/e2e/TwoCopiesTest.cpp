@@ -52,6 +52,15 @@ std::string ReadFile(const std::string& path) {
 
 bool Running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
+int ThreadsOf(pid_t pid) {
+  std::error_code error;
+  int count = 0;
+  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/task", error), end;
+       !error && it != end; it.increment(error))
+    ++count;
+  return count;
+}
+
 // A window by the bytes of its title, whatever text type the title has (SDL
 // gives its message box a locale-encoded title, which XFetchName refuses).
 Window FindWindowTitled(Display* d, Window w, const char* name) {
@@ -141,6 +150,9 @@ TEST(TwoCopies, TheMessageOfALongProfileFolderFitsTheScreen) {
     XCloseDisplay(x);
     FAIL() << "no message box came: " << ReadFile(home.Path() + "/second.err");
   }
+  // The box forks to show itself, which is only safe with no other thread
+  // running (a thread inside the allocator at the fork left the box hanging).
+  EXPECT_EQ(ThreadsOf(second), 1) << "the second copy started more than its main thread";
   // Where the box stands on the screen, once it has been laid out.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   int left = 0, top = 0;
