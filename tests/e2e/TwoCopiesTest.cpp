@@ -34,6 +34,26 @@ pid_t StartCopy(const std::string& dataHome, const std::string& errors, const st
   return game;
 }
 
+// A copy of the program that ends with the test however the test ends: a
+// failed assertion must not leave a game running.
+class Copy {
+ public:
+  explicit Copy(pid_t pid) : pid_(pid) {}
+  ~Copy() { End(); }
+  Copy(const Copy&) = delete;
+  Copy& operator=(const Copy&) = delete;
+  operator pid_t() const { return pid_; }
+  void End() {
+    Stop(pid_);
+    Reaped();
+  }
+  // Its wait status has been taken: the number may belong to another process now.
+  void Reaped() { pid_ = -1; }
+
+ private:
+  pid_t pid_;
+};
+
 pid_t StartHeadless(const DataHome& home, const std::string& errors) { return StartCopy(home.Path(), errors); }
 
 // Whether some process holds the profile folder's lock.
@@ -84,15 +104,16 @@ TEST(TwoCopies, TheSecondCopyOnOneProfileFolderSaysTheGameRunsAndEnds) {
   DataHome home;
   ASSERT_TRUE(home.Ok());
   const std::string log = home.ProfileFolder() + "/LanternDusk.html";
-  const pid_t first = StartHeadless(home, home.Path() + "/first.err");
+  Copy first(StartHeadless(home, home.Path() + "/first.err"));
   ASSERT_GT(first, 0);
   ASSERT_TRUE(Eventually([&] { return !ReadFile(log).empty(); }, std::chrono::seconds(60)))
       << "the first copy did not start";
   const std::string firstLog = ReadFile(log);
 
-  const pid_t second = StartHeadless(home, home.Path() + "/second.err");
+  Copy second(StartHeadless(home, home.Path() + "/second.err"));
   const int status = WaitFor(second, std::chrono::seconds(60));
-  if (status == -1) Stop(second);
+  if (status == -1) second.End();
+  second.Reaped();
   ASSERT_NE(status, -1) << "the second copy plays on";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_NE(WEXITSTATUS(status), 0);
@@ -107,11 +128,11 @@ TEST(TwoCopies, TheSecondCopyOnOneProfileFolderSaysTheGameRunsAndEnds) {
   // The system lets go of the lock of a copy that died: the next one plays.
   kill(first, SIGKILL);
   waitpid(first, nullptr, 0);
+  first.Reaped();
   EXPECT_FALSE(FolderIsHeld(home));
-  const pid_t third = StartHeadless(home, home.Path() + "/third.err");
+  Copy third(StartHeadless(home, home.Path() + "/third.err"));
   EXPECT_TRUE(Eventually([&] { return FolderIsHeld(home) || !Running(third); }, std::chrono::seconds(60)));
   EXPECT_TRUE(Running(third)) << ReadFile(home.Path() + "/third.err");
-  Stop(third);
 }
 
 // Player data deep down a long folder path: the second copy's message names
@@ -129,12 +150,12 @@ TEST(TwoCopies, TheMessageOfALongProfileFolderFitsTheScreen) {
   for (int i = 0; i < 4; ++i) deep += "/the-lamplighters-saved-evenings-by-the-river-" + std::to_string(i);
   std::filesystem::create_directories(deep);
   const std::string folder = deep + "/Tarnwhistle/LanternDusk";
-  const pid_t first = StartCopy(deep, home.Path() + "/first.err");
+  Copy first(StartCopy(deep, home.Path() + "/first.err"));
   ASSERT_GT(first, 0);
   ASSERT_TRUE(Eventually([&] { return !ReadFile(folder + "/LanternDusk.html").empty(); }, std::chrono::seconds(60)))
       << "the first copy did not start";
 
-  const pid_t second = StartCopy(deep, home.Path() + "/second.err", display.Name());
+  Copy second(StartCopy(deep, home.Path() + "/second.err", display.Name()));
   ASSERT_GT(second, 0);
   Window box = 0;
   XWindowAttributes attrs{};
@@ -145,8 +166,8 @@ TEST(TwoCopies, TheMessageOfALongProfileFolderFitsTheScreen) {
       },
       std::chrono::seconds(60));
   if (!shown) {
-    Stop(second);
-    Stop(first);
+    second.End();
+    first.End();
     XCloseDisplay(x);
     FAIL() << "no message box came: " << ReadFile(home.Path() + "/second.err");
   }
@@ -176,8 +197,8 @@ TEST(TwoCopies, TheMessageOfALongProfileFolderFitsTheScreen) {
     }
     XDestroyImage(shot);
   }
-  Stop(second);
-  Stop(first);
+  second.End();
+  first.End();
   XCloseDisplay(x);
   EXPECT_GE(left, 0);
   EXPECT_GE(top, 0);
