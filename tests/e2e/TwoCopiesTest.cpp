@@ -81,25 +81,6 @@ int ThreadsOf(pid_t pid) {
   return count;
 }
 
-// A window by the bytes of its title, whatever text type the title has (SDL
-// gives its message box a locale-encoded title, which XFetchName refuses).
-Window FindWindowTitled(Display* d, Window w, const char* name) {
-  XTextProperty title{};
-  if (XGetWMName(d, w, &title) && title.value) {
-    const bool match = title.nitems == std::strlen(name) && std::memcmp(title.value, name, title.nitems) == 0;
-    XFree(title.value);
-    if (match) return w;
-  }
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(d, w, &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && !found; ++i) found = FindWindowTitled(d, children[i], name);
-    if (children) XFree(children);
-  }
-  return found;
-}
-
 TEST(TwoCopies, TheSecondCopyOnOneProfileFolderSaysTheGameRunsAndEnds) {
   DataHome home;
   ASSERT_TRUE(home.Ok());
@@ -161,7 +142,7 @@ TEST(TwoCopies, TheMessageOfALongProfileFolderFitsTheScreen) {
   XWindowAttributes attrs{};
   const bool shown = Eventually(
       [&] {
-        box = FindWindowTitled(x, DefaultRootWindow(x), "Alert");
+        box = FindWindowNamed(x, DefaultRootWindow(x), "Alert");
         return box && XGetWindowAttributes(x, box, &attrs) && attrs.map_state == IsViewable;
       },
       std::chrono::seconds(60));

@@ -144,11 +144,13 @@ class VirtualDisplay {
   std::string name_;
 };
 
+// A window by the bytes of its title, whatever text type the title has (SDL
+// gives its message box a locale-encoded title, which XFetchName refuses).
 inline Window FindWindowNamed(Display* d, Window w, const char* name) {
-  char* title = nullptr;
-  if (XFetchName(d, w, &title) && title) {
-    const bool match = std::strcmp(title, name) == 0;
-    XFree(title);
+  XTextProperty title{};
+  if (XGetWMName(d, w, &title) && title.value) {
+    const bool match = title.nitems == std::strlen(name) && std::memcmp(title.value, name, title.nitems) == 0;
+    XFree(title.value);
     if (match) return w;
   }
   Window root = 0, parent = 0, *children = nullptr;

@@ -78,6 +78,30 @@ class ScreenLooks : public GameWindowTest {
     std::ifstream in(ProfileFolder() / kAppLogName, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // Gives step the name of the top screen each time it has held still for 20
+  // frames, until stop is set: a player who waits for each screen.
+  void OnSettledScreens(const bool& stop, std::function<void(const WString&)> step) {
+    static_cast<WatchedWindow*>(window_.get())->watch = [this, &stop, step, settle = 0]() mutable {
+      GDialog* top = window_->GetTop();
+      if (!top || !top->IsNormal() || stop) return;
+      if (++settle < 20) return;
+      settle = 0;
+      step(top->GetName());
+    };
+  }
+  void StopWatching() { static_cast<WatchedWindow*>(window_.get())->watch = nullptr; }
+  // What a player answers on the screens between the main menu and a normal
+  // game's board; false for any other screen.
+  bool AnswerOnTheWayToTheBoard(const WString& name) {
+    if (name == WString("MainMenu")) ClickControl("btnPlay");
+    else if (name == WString("SelectGame")) ClickControl("btnNormalMode");
+    else if (name == WString("HowToPlay")) ClickControl("btnPlay");
+    else if (name == WString("Map")) ClickControl("btnContinue");
+    else if (name == WString("PreStory")) Key(vk::Return, 0x0D);
+    else if (name == WString("Hint")) Key(vk::Escape, 0x1B);
+    else return false;
+    return true;
+  }
 };
 
 // In the normal game with no life left, a restart would cost a life the
@@ -95,28 +119,17 @@ TEST_F(ScreenLooks, ARestartWithoutALifeToPayIsDrawnDisabled) {
   ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
   Start();
   bool menuShown = false;
-  auto* watched = static_cast<WatchedWindow*>(window_.get());
-  int settle = 0;
-  watched->watch = [&] {
-    GDialog* top = window_->GetTop();
-    if (!top || !top->IsNormal() || menuShown) return;
-    if (++settle < 20) return;
-    settle = 0;
-    const WString name = top->GetName();
-    if (name == WString("MainMenu")) ClickControl("btnPlay");
-    else if (name == WString("SelectGame")) ClickControl("btnNormalMode");
-    else if (name == WString("Map")) ClickControl("btnContinue");
-    else if (name == WString("PreStory")) Key(vk::Return, 0x0D);
-    else if (name == WString("Hint")) Key(vk::Escape, 0x1B);
-    else if (name == WString("LocalMenu")) menuShown = true;
+  OnSettledScreens(menuShown, [&](const WString& name) {
+    if (AnswerOnTheWayToTheBoard(name)) return;
+    if (name == WString("LocalMenu")) menuShown = true;
     else if (BoardReady()) {
       // The pointer away from the menu's buttons, then the pause key.
       MovePointer(20, 20);
       Key(vk::Escape, 0x1B);
     }
-  };
+  });
   for (int i = 0; i < 80 && !menuShown; ++i) RunFor(500);
-  watched->watch = nullptr;
+  StopWatching();
   ASSERT_TRUE(menuShown) << TopName();
   RunFor(500);  // the buttons have come in
   GBaseControl* restart = Control("btnRestart");
@@ -205,20 +218,9 @@ TEST_F(ScreenLooks, EveryTargetsGlowSitsOnItsCellOnTheNextBoard) {
   std::vector<std::string> off;
   int glows = -1, level = -1;
   bool done = false;
-  int settle = 0;
-  auto* watched = static_cast<WatchedWindow*>(window_.get());
-  watched->watch = [&] {
-    GDialog* top = window_->GetTop();
-    if (!top || !top->IsNormal() || done) return;
-    if (++settle < 20) return;
-    settle = 0;
-    const WString name = top->GetName();
-    if (name == WString("MainMenu")) ClickControl("btnPlay");
-    else if (name == WString("SelectGame")) ClickControl("btnNormalMode");
-    else if (name == WString("HowToPlay")) ClickControl("btnPlay");
-    else if (name == WString("Map")) ClickControl("btnContinue");
-    else if (name == WString("PreStory")) Key(vk::Return, 0x0D);
-    else if (name == WString("LevelCompleted")) {
+  OnSettledScreens(done, [&](const WString& name) {
+    if (AnswerOnTheWayToTheBoard(name)) return;
+    if (name == WString("LevelCompleted")) {
       GBaseControl* next = Control("btnNext");
       if (next && !next->IsHidden()) ClickControl("btnNext");
       else Click(400, 150);
@@ -245,9 +247,9 @@ TEST_F(ScreenLooks, EveryTargetsGlowSitsOnItsCellOnTheNextBoard) {
                         std::to_string(drawn.top));
       }
     }
-  };
+  });
   for (int i = 0; i < 120 && !done; ++i) RunFor(500);
-  watched->watch = nullptr;
+  StopWatching();
   ASSERT_TRUE(done) << TopName();
   EXPECT_EQ(level, 1);
   EXPECT_EQ(glows, 3);
