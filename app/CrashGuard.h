@@ -5,11 +5,13 @@
 // and the log to the desktop's mail client.
 //
 // A fatal signal may come from inside the allocator (glibc aborts on a broken
-// heap while it holds the arena lock), so the signal handler allocates
-// nothing: it writes the dump, then runs the program's own executable again
-// with kReportOption, which asks the player (a declined dump is removed),
-// mails and shows the error boxes, and the crashed process ends once it is
-// done. The entry point passes such a call to RunReport.
+// heap while it holds the arena lock) or while another thread is inside the
+// dynamic loader (a library's constructor running, the loader's lock taken),
+// so the signal handler allocates nothing and takes no lock: it writes the
+// dump, then runs the program's own executable again with kReportOption,
+// which asks the player (a declined dump is removed), mails and shows the
+// error boxes, and the crashed process ends once it is done. The entry point
+// passes such a call to RunReport.
 //
 // "crash.mdmp" is a text file of our own, one "key: value" per line:
 //   LanternDusk crash dump          (first line, always)
@@ -22,7 +24,8 @@
 //   address: 0x<faulting address, 16 hex digits>
 //   exception: <what() of the exception>   (only for exceptions)
 //   registers:       then one "  <name> 0x<16 hex digits>" line each
-//   backtrace:       then one line per frame, innermost first
+//   backtrace:       then one "  0x<16 hex digits>" line per frame, innermost
+//                    first: return addresses, named by the memory map below
 //   memory map:      then the process's memory map as the kernel lists it
 //   end
 #include <cstdint>
@@ -74,7 +77,7 @@ class CrashGuard {
   // An uncaught exception: asks, writes the dump and mails, in this process.
   void OnException(const platform::CrashInfo& info);
   // A fatal signal, inside its handler: writes the dump and waits for the
-  // reporting process. Allocates nothing.
+  // reporting process. Allocates nothing and takes no lock.
   void OnFatalSignal(const platform::CrashInfo& info);
   // What the reporting process does with a dump written (or not) before it:
   // asks, removes the dump when declined, mails, and says what failed.

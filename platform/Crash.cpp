@@ -59,6 +59,17 @@ void ReadRegisters(CrashInfo& info, const void* context) {
 #endif
 }
 
+bool WriteAll(int fd, const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t w = write(fd, data + done, size - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
 // _exit, but not declared as never returning: before such a call the address
 // sanitizer cleans its stack records, which allocates.
 void ExitNow(int status) {
@@ -83,7 +94,8 @@ void InstallCrashHandler(CrashHandler handler) {
   g_handler = handler;
   g_inHandler = false;
   if (g_installed) return;
-  // backtrace() loads its unwinder on first use; do that now, not in the handler.
+  // backtrace() loads its unwinder (dlopen, the loader's lock) and sets it up
+  // (a once-only call) on first use: do that now, not in the handler.
   void* warm[2];
   backtrace(warm, 2);
 
@@ -124,7 +136,16 @@ const char* SignalName(int signal) {
 }
 
 void WriteBacktrace(int fd, const CrashInfo& info) {
-  if (info.frameCount > 0) backtrace_symbols_fd(const_cast<void* const*>(info.frames), info.frameCount, fd);
+  // Raw addresses only: naming them (backtrace_symbols_fd, dladdr) takes the
+  // dynamic loader's lock, which a thread inside dlopen holds for as long as
+  // a library's constructor runs. The memory map in the dump names them.
+  for (int i = 0; i < info.frameCount; ++i) {
+    char line[24] = {' ', ' ', '0', 'x'};
+    const auto value = reinterpret_cast<uintptr_t>(info.frames[i]);
+    for (int d = 0; d < 16; ++d) line[4 + d] = "0123456789abcdef"[(value >> (60 - 4 * d)) & 0xF];
+    line[20] = '\n';
+    WriteAll(fd, line, 21);
+  }
 }
 
 void WriteMemoryMap(int fd) {
@@ -133,14 +154,8 @@ void WriteMemoryMap(int fd) {
   char buf[4096];
   for (;;) {
     const ssize_t n = read(in, buf, sizeof buf);
-    if (n <= 0) break;
-    ssize_t done = 0;
-    while (done < n) {
-      const ssize_t w = write(fd, buf + done, static_cast<size_t>(n - done));
-      if (w <= 0) break;
-      done += w;
-    }
-    if (done < n) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || !WriteAll(fd, buf, static_cast<size_t>(n))) break;
   }
   close(in);
 }

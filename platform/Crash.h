@@ -29,14 +29,17 @@ using CrashHandler = void (*)(const CrashInfo& info);
 void InstallCrashHandler(CrashHandler handler);
 void RemoveCrashHandler();
 
-// Fills frames with the current call stack.
+// Fills frames with the current call stack. Takes no lock once
+// InstallCrashHandler has run: the unwinder is loaded by then, and it finds
+// each frame's code through the loader's lock-free lookup.
 void CaptureStack(CrashInfo& info);
 
 // "SIGSEGV" and so on; "signal" for others.
 const char* SignalName(int signal);
 
-// Both write to an open file descriptor with no memory allocation, so they
-// can run inside the handler.
+// Both write to an open file descriptor with no memory allocation and no
+// lock, so they can run inside the handler. The backtrace is one
+// "  0x<16 hex digits>" line per frame.
 void WriteBacktrace(int fd, const CrashInfo& info);
 void WriteMemoryMap(int fd);
 

@@ -1,4 +1,4 @@
-#include <cstdint>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -391,6 +392,42 @@ TEST_F(CrashGuardTest, ACrashInsideTheAllocatorStillLeavesTheDumpAndEnds) {
   EXPECT_NE(dump.find("signal: 6 SIGABRT\n"), std::string::npos);
   EXPECT_EQ(dump.substr(dump.size() - 4), "end\n");
   // The player was asked, and the mail went out.
+  EXPECT_NE(ReadFile(errors).find("[message box \"Fatal error!\"] Sorry, but program raised improper operation"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(MailArgs()).rfind("--subject\nLanternDusk 0.3\n--attach\n" + Dump() + "\n", 0), 0u);
+}
+
+// Another thread is inside the dynamic loader, running a library constructor
+// that never returns, when the main thread crashes: the loader's lock stays
+// taken for ever, so nothing on the way to the reporting process may need it.
+int CrashesWhileALibraryLoads() {
+  int running[2];
+  if (pipe2(running, O_CLOEXEC) != 0) return 1;
+  setenv("LD_TEST_LOADING_FD", std::to_string(running[1]).c_str(), 1);
+  std::thread([] { dlopen(LD_LOADING_WAITS_STUB, RTLD_NOW); }).detach();
+  char said = 0;
+  if (read(running[0], &said, 1) != 1) return 1;
+  return WritesToAWildAddress();
+}
+
+void CrashWhileALibraryLoads() { RunCrashingChild(CrashesWhileALibraryLoads, platform::MessageBoxAnswer::Yes); }
+
+TEST_F(CrashGuardTest, ACrashWhileALibraryLoadsStillLeavesTheDumpAndEnds) {
+  InstallMailTool(0);
+  const std::string errors = dir_ + "/child-errors";
+  const int status = ChildStatusWithin(CrashWhileALibraryLoads, errors, 20);
+  ASSERT_NE(status, -1) << "the crashed process hung and was killed; its dump:\n" << ReadFile(Dump());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGSEGV);
+  const std::string dump = ReadFile(Dump());
+  EXPECT_EQ(dump.rfind("LanternDusk crash dump\nformat: 1\nprogram: LanternDusk 0.3\n", 0), 0u);
+  EXPECT_NE(dump.find("signal: 11 SIGSEGV\n"), std::string::npos);
+  const size_t frames = dump.find("backtrace:\n  0x");
+  const size_t map = dump.find("memory map:\n");
+  ASSERT_NE(frames, std::string::npos);
+  ASSERT_NE(map, std::string::npos);
+  EXPECT_NE(dump.find("ld_loading_waits_stub", map), std::string::npos);  // the library was loading
+  EXPECT_EQ(dump.substr(dump.size() - 4), "end\n");
   EXPECT_NE(ReadFile(errors).find("[message box \"Fatal error!\"] Sorry, but program raised improper operation"),
             std::string::npos);
   EXPECT_EQ(ReadFile(MailArgs()).rfind("--subject\nLanternDusk 0.3\n--attach\n" + Dump() + "\n", 0), 0u);
