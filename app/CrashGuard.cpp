@@ -1,8 +1,10 @@
 #include "app/CrashGuard.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,6 +17,9 @@
 namespace {
 
 CrashGuard* g_active = nullptr;
+
+// Every dump begins with this line.
+constexpr char kDumpFirstLine[] = "LanternDusk crash dump\n";
 
 void HandleFatalSignal(const platform::CrashInfo& info) {
   if (g_active) g_active->OnFatalSignal(info);
@@ -75,6 +80,42 @@ class DumpWriter {
   size_t used_ = 0;
   bool failed_ = false;
 };
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Why the path is not the dump that the process `writer` wrote, or null when
+// it is: a regular file, not reached through a link, that begins with the
+// dump's first line and names that process. Never opens anything else, so a
+// pipe or a device cannot make it wait. `named` gets the file looked at.
+const char* WhyNotTheDumpOf(const char* path, pid_t writer, struct stat& named) {
+  if (lstat(path, &named) != 0) return "it cannot be found";
+  if (!S_ISREG(named.st_mode)) return "it is not a regular file";
+  const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "it cannot be read";
+  // The lines before the process id are short.
+  char head[4096];
+  size_t used = 0;
+  struct stat opened {};
+  const bool same = fstat(fd, &opened) == 0 && SameFile(opened, named);
+  while (same && used + 1 < sizeof head) {
+    const ssize_t n = read(fd, head + used, sizeof head - 1 - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    used += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (!same) return "it changed while it was looked at";
+  head[used] = 0;
+  if (std::strncmp(head, kDumpFirstLine, sizeof kDumpFirstLine - 1) != 0) return "it is not a crash dump";
+  const char* pid = std::strstr(head, "\npid: ");
+  if (!pid) return "it names no process";
+  pid += 6;
+  long long value = 0;
+  const char* p = pid;
+  for (; *p >= '0' && *p <= '9' && p - pid < 12; ++p) value = value * 10 + (*p - '0');
+  if (p == pid || *p != '\n' || value != static_cast<long long>(writer)) return "it is the dump of another process";
+  return nullptr;
+}
 
 }  // namespace
 
@@ -205,12 +246,25 @@ int CrashGuard::RunReport(int argc, char** argv) {
 void CrashGuard::ReportWrittenDump(const char* dumpPath, bool written) {
   if (!AskUser()) {
     // Declined: nothing of the crash is left behind.
-    if (written) unlink(dumpPath);
+    if (written) RemoveDumpOf(dumpPath, getppid());
     return;
   }
   if (!written || !SendReport(dumpPath)) {
     platform::ShowMessageBox("Cannot save crash dump file!", "Fatal error!", platform::MessageBoxKind::Ok);
   }
+}
+
+bool CrashGuard::RemoveDumpOf(const char* dumpPath, pid_t writer) {
+  if (!dumpPath) return false;
+  struct stat seen {};
+  const char* why = WhyNotTheDumpOf(dumpPath, writer, seen);
+  // Still the file that was read.
+  struct stat now {};
+  if (!why && (lstat(dumpPath, &now) != 0 || !SameFile(now, seen))) why = "it changed while it was looked at";
+  if (!why && unlink(dumpPath) != 0) why = std::strerror(errno);
+  if (!why) return true;
+  std::fprintf(stderr, "crash report: left \"%s\" alone: %s\n", dumpPath, why);
+  return false;
 }
 
 bool CrashGuard::AskUser() {
@@ -232,7 +286,7 @@ bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::
   bool ok = true;
   {
     DumpWriter w(fd);
-    w.Str("LanternDusk crash dump\nformat: 1\nprogram: ").Str(label_).Str(" ").Str(version_);
+    w.Str(kDumpFirstLine).Str("format: 1\nprogram: ").Str(label_).Str(" ").Str(version_);
     w.Str("\ndump kind: ").Dec(kind).Str("\npid: ").Dec(getpid());
     w.Str("\nsignal: ").Dec(info.signal).Str(" ").Str(info.signal ? platform::SignalName(info.signal) : "none");
     w.Str("\ncode: ").Dec(info.code).Str("\naddress: ").Hex(info.address).Str("\n");

@@ -9,9 +9,10 @@
 // dynamic loader (a library's constructor running, the loader's lock taken),
 // so the signal handler allocates nothing and takes no lock: it writes the
 // dump, then runs the program's own executable again with kReportOption,
-// which asks the player (a declined dump is removed), mails and shows the
-// error boxes, and the crashed process ends once it is done. The entry point
-// passes such a call to RunReport.
+// which asks the player (a declined dump is removed, and only when it is the
+// crashed process's own), mails and shows the error boxes, and the crashed
+// process ends once it is done. The entry point passes such a call to
+// RunReport.
 //
 // "crash.mdmp" is a text file of our own, one "key: value" per line:
 //   LanternDusk crash dump          (first line, always)
@@ -28,6 +29,8 @@
 //                    first: return addresses, named by the memory map below
 //   memory map:      then the process's memory map as the kernel lists it
 //   end
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,6 +85,11 @@ class CrashGuard {
   // What the reporting process does with a dump written (or not) before it:
   // asks, removes the dump when declined, mails, and says what failed.
   void ReportWrittenDump(const char* dumpPath, bool written);
+  // Removes the dump that the process `writer` wrote at the path, and nothing
+  // else: a regular file (a link is not followed) that begins with the dump's
+  // first line and names that process. Anything else is left as it is, with
+  // a line on standard error; the result says whether it was removed.
+  static bool RemoveDumpOf(const char* dumpPath, pid_t writer);
   bool AskUser();
   // Creates or truncates the file; false when it cannot be written whole.
   bool WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "app/CrashGuard.h"
 #include "platform/Headless.h"
+#include "tests/ParamNames.h"
 
 namespace hl = platform::headless;
 
@@ -357,7 +360,7 @@ int BreaksTheHeapOnASecondThread() {
 // Runs the function in a child process in a group of its own, with its
 // standard error in the file; the status as waitpid gives it, or -1 when the
 // group was still running after the limit and was killed.
-int ChildStatusWithin(void (*body)(), const std::string& errorFile, int limitSeconds) {
+int ChildStatusWithin(const std::function<void()>& body, const std::string& errorFile, int limitSeconds) {
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
@@ -438,5 +441,101 @@ TEST_F(CrashGuardTest, CrashDeclinedInTheChildStillExitsNonZero) {
               ::testing::ExitedWithCode(128 + SIGSEGV), "Fatal error!");
   EXPECT_FALSE(Exists(Dump()));
 }
+
+// What the reporting process is handed as the dump of its crashed parent (this
+// test process) when the player declines: only that dump itself may go.
+struct DeclinedDumpCase {
+  const char* name;
+  void (*make)(const std::string& path, const std::string& folder);
+  bool removed;
+};
+
+void PrintTo(const DeclinedDumpCase& c, std::ostream* out) { *out << c.name; }
+
+void WriteOurDump(const std::string& path) {
+  platform::CrashInfo info;
+  info.signal = SIGSEGV;
+  CrashGuard guard("log.html", "LanternDusk", "0.3");
+  ASSERT_TRUE(guard.WriteDump(path.c_str(), 1, info));
+}
+
+const DeclinedDumpCase kDeclinedDumps[] = {
+    {"the dump of the crashed parent", [](const std::string& path, const std::string&) { WriteOurDump(path); }, true},
+    {"an unrelated file", [](const std::string& path, const std::string&) { std::ofstream(path) << "a saved game\n"; },
+     false},
+    {"a link to a dump",
+     [](const std::string& path, const std::string& folder) {
+       WriteOurDump(folder + "/elsewhere.mdmp");
+       ASSERT_EQ(symlink((folder + "/elsewhere.mdmp").c_str(), path.c_str()), 0);
+     },
+     false},
+    {"a folder",
+     [](const std::string& path, const std::string&) {
+       ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+       std::ofstream(path + "/inside") << "kept";
+     },
+     false},
+    {"a fifo", [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, false},
+    {"the dump of another process",
+     [](const std::string& path, const std::string&) {
+       WriteOurDump(path);
+       std::string dump = ReadFile(path);
+       const std::string ours = "\npid: " + std::to_string(getpid()) + "\n";
+       ASSERT_NE(dump.find(ours), std::string::npos);
+       dump.replace(dump.find(ours), ours.size(), "\npid: " + std::to_string(getpid() + 1) + "\n");
+       std::ofstream(path, std::ios::trunc) << dump;
+     },
+     false},
+};
+
+// The file's kind, size and content (the entries, for a folder), as lstat sees it.
+std::string Describe(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return "missing";
+  if (S_ISLNK(st.st_mode)) {
+    char target[4096] = {};
+    if (readlink(path.c_str(), target, sizeof target - 1) < 0) return "unreadable link";
+    return std::string("link to ") + target + " holding " + ReadFile(path);
+  }
+  if (S_ISDIR(st.st_mode)) return "folder holding " + ReadFile(path + "/inside");
+  if (S_ISFIFO(st.st_mode)) return "fifo";
+  return "file " + ReadFile(path);
+}
+
+class DeclinedDump : public CrashGuardTest, public ::testing::WithParamInterface<DeclinedDumpCase> {};
+
+TEST_P(DeclinedDump, OnlyTheCrashedProcesssOwnDumpIsRemoved) {
+  const DeclinedDumpCase& c = GetParam();
+  const std::string path = dir_ + "/given.mdmp";
+  c.make(path, dir_);
+  if (HasFatalFailure()) return;
+  const std::string before = Describe(path);
+  const std::string elsewhere = Describe(dir_ + "/elsewhere.mdmp");
+  // As the crash guard starts it, answered No, as a child of the dump's writer.
+  const std::string errors = dir_ + "/report-errors";
+  const int status = ChildStatusWithin(
+      [&path] {
+        const char* const argv[] = {"LanternDusk", CrashGuard::kReportOption, path.c_str(), "1", "log.html",
+                                    "LanternDusk", "0.3", "", "n:n", nullptr};
+        execv("/proc/self/exe", const_cast<char* const*>(argv));
+      },
+      errors, 20);
+  ASSERT_NE(status, -1) << "the reporting process hung and was killed";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string log = ReadFile(errors);
+  EXPECT_NE(log.find("[message box \"Fatal error!\"] Sorry"), std::string::npos) << log;
+  if (c.removed) {
+    EXPECT_EQ(Describe(path), "missing");
+    EXPECT_EQ(log.find("alone"), std::string::npos) << log;
+  } else {
+    EXPECT_EQ(Describe(path), before);
+    EXPECT_NE(log.find("crash report: left \"" + path + "\" alone: "), std::string::npos) << log;
+  }
+  EXPECT_EQ(Describe(dir_ + "/elsewhere.mdmp"), elsewhere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, DeclinedDump, ::testing::ValuesIn(kDeclinedDumps),
+                         ld_test::NameBy<&DeclinedDumpCase::name>());
 
 }  // namespace
