@@ -1,6 +1,7 @@
 #include "controls/GAniStaticLabelAnimator.h"
 
 #include "app/CfgNode.h"
+#include "app/FileUtils.h"
 #include "app/OXmlDataset.h"
 #include "engine/OGraphicsResources.h"
 #include "gui/GGlobalBase.h"
@@ -32,11 +33,20 @@ void GAniStaticLabelAnimator::SetState(int16_t state) {
   } else if (state >= 1 && state <= 5) {
     animation_.MoveToLabel(kStretches[state - 1].start);
     animation_.Reset(kAnimPlaying);
-    running_ = 1;
+    running_ = Ends();
   } else if (state >= 6) {
     animation_.Reset(kAnimPlaying);
-    running_ = 1;
+    running_ = Ends();
   }
+  // Without an animation the figure stands still on its picture until it leaves.
+  if (state >= 1 && animation_.GetKeyFrameCount() == 0) GetClip()->visible = state == 2 ? 0 : 1;
+}
+
+int GAniStaticLabelAnimator::Ends() const {
+  for (int i = 0; i < animation_.GetKeyFrameCount(); ++i)
+    for (const LookStretch& s : kStretches)
+      if (animation_.GetKeyFrame(i)->LabelEquals(s.end)) return 1;
+  return 0;
 }
 
 void GAniStaticLabelAnimator::SetFrame(int frame) {
@@ -57,14 +67,26 @@ int GAniStaticLabelAnimator::LoadAnimation(GGlobalBase* globals, int frame, int 
   GetClip()->kind = 3;
   running_ = 0;
   OXmlDataset file;
-  if (!file.Load(xmlFile_.GetChars(), kAnimationFileKey)) return 0;
+  const std::string name = xmlFile_.ToUTF8();
+  if (!file.Load(xmlFile_.GetChars(), kAnimationFileKey)) {
+    std::string reason = DescribeFileProblem(name.c_str());
+    Report(globals, name, reason.empty() ? "not a valid animation file" : reason.c_str());
+    return 0;
+  }
   const bool built = animation_.LoadFromFile(&file);
   animation_.SetTarget(GetClip());
   animation_.SetBaseFrame(static_cast<int16_t>(frame));
   animation_.SetSpeedPercent(speed);
   animation_.SetListener(this);
+  // A figure the screen would wait for and whose walk can never end.
+  if (!built || animation_.GetKeyFrameCount() == 0) Report(globals, name, "no valid animation in it");
+  else if (!Ends()) Report(globals, name, "no look of it has its end label");
   SetState(0);
   return bound && built ? 1 : 0;
+}
+
+void GAniStaticLabelAnimator::Report(GGlobalBase* globals, const std::string& file, const char* reason) {
+  if (globals) globals->OnAnimationFailed(FullDataPath(file.c_str()), reason, false);
 }
 
 GCAnimator* GAniStaticLabelAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* /*control*/) {

@@ -3,6 +3,7 @@
 // plays its labelled stretch of one animation file, and the stretch's end
 // label tells the look that it is done.
 #include <cstdint>
+#include <string>
 
 #include "app/WString.h"
 #include "controls/GStaticLabel.h"
@@ -21,6 +22,8 @@ class GAniStaticLabelAnimator : public GStStaticLabelAnimator, public GAnimatorL
   // One step of the animation per frame.
   void Refresh() override { animation_.Tick(); }
   // 0 while a stretch plays, 1 once it reached its end label (or before any).
+  // An animation that holds no end label (none loaded) never plays a stretch
+  // that could end: its looks count as done at once, so no screen waits for ever.
   int GetFramesLeft() override { return running_ ? 0 : 1; }
   void SetFrame(int frame) override;
   void OnAnimatorEvent(GAnimator* animator, const GKeyFrame& keyFrame, int index) override;
@@ -38,6 +41,11 @@ class GAniStaticLabelAnimator : public GStStaticLabelAnimator, public GAnimatorL
   static GCAnimator* CreateFromCfg(CfgNode* object, GGlobalBase* globals, GBaseControl* control);
 
  private:
+  // 1 when some key frame of the animation ends a look.
+  int Ends() const;
+  // Names the file and why it is no walk, in the log.
+  static void Report(GGlobalBase* globals, const std::string& file, const char* reason);
+
   GCFGAnimation animation_;
   int32_t running_ = 0;
   WString xmlFile_;

@@ -120,8 +120,9 @@ void GVCell::Load(GAnimationBuilder& animator, std::string& loaded, const char* 
   if (clip) {
     clip->frame = picture < 0 ? kNoFrame : picture * 256;
     clip->kind = kDrawPictureKind;
-    // A glow fades in and out: its clip blends at the opacity the animation sets.
-    if (clip == glowClip_) SetClipAlphaMode(clip, Res().GetLibrary());
+    // Cells fade in and out, and so does a glow: the clip blends at the
+    // opacity the animation sets.
+    SetClipAlphaMode(clip, Res().GetLibrary());
   }
 }
 
@@ -540,8 +541,12 @@ void GVCube::ApplyPicture(int16_t picture) {
   animator_.SetBaseFrame(picture);
   if (clip_) {
     clip_->frame = picture < 0 ? kNoFrame : picture * 256;
-    // A rotating clip draws itself.
-    if (!rotating_) clip_->kind = kDrawPictureKind;
+    // A rotating clip draws itself, at its opacity. A plain one blends at the
+    // opacity the animation sets: a cube fades in, out and as it bursts.
+    if (!rotating_) {
+      clip_->kind = kDrawPictureKind;
+      SetClipAlphaMode(clip_, Res().GetLibrary());
+    }
   }
 }
 
@@ -741,6 +746,7 @@ void GVCube::UsePlainClips() {
   rotating_ = false;
   clip_ = newClip;
   shadow_ = newShadow;
+  if (clip_) SetClipAlphaMode(clip_, Res().GetLibrary());
   animator_.SetTarget(clip_);
   SetPos(x_, y_);
 }

@@ -16,6 +16,7 @@
 #include "game/GVIndicators.h"
 #include "gui/GBaseControl.h"
 #include "gui/GBmpFontManager.h"
+#include "gui/GCAnimator.h"
 #include "particles/GParticleDepot.h"
 #include "game/GCube.h"
 #include "game/GGrid.h"
@@ -92,6 +93,10 @@ int GVisualSpace::Init(OGraphicsResources* store) {
     // Hidden until a mood plays: the animator shows it with its first frame
     // (frame 0 of the store is no part of the face).
     p.clip.visible = 0;
+    // A mood fades in and out: the clip blends at the opacity the animation sets.
+    p.clip.frame = p.picture < 0 ? kNoFrame : p.picture * 256;
+    p.clip.kind = kDrawPictureKind;
+    SetClipAlphaMode(&p.clip, store);
     p.clip.frame = 0;
     p.clip.anchor = 3;
     p.clip.flag = 0;

@@ -47,6 +47,10 @@ GGlobalBase::~GGlobalBase() {
   delete extensionListener_;
 }
 
+void GGlobalBase::OnAnimationFailed(const std::string& file, const std::string& reason, bool /*essential*/) {
+  if (log_) log_->Error("Cannot load the animation %s: %s", file.c_str(), reason.c_str());
+}
+
 int GGlobalBase::Init(GWndManager* manager, GStandartCommandFactory* commandFactory,
                       GStDialogStateFactory* stateFactory, GStControlListenerFactory* listenerFactory,
                       WDictionary* dictionary, const char* logName) {

@@ -51,6 +51,9 @@ class GGlobalBase {
   // A show command could not build the dialog of this file (the builder has
   // logged why). The framework goes on; the game may stop on screens it needs.
   virtual void OnScreenFileFailed(const WString& /*path*/) {}
+  // An animation file could not be loaded (its path, and why): logged here;
+  // the game reports each file once and stops on the ones it cannot do without.
+  virtual void OnAnimationFailed(const std::string& file, const std::string& reason, bool essential);
 
   // Splits a command string at ";" and posts each command; returns how many
   // no factory made.

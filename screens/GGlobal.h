@@ -64,6 +64,7 @@ class GGlobal : public GGlobalBase {
   // A screen the start-up needs (logo, main menu, new user) that cannot be
   // built ends the game with a message naming its file; others are only logged.
   void OnScreenFileFailed(const WString& path) override;
+  void OnAnimationFailed(const std::string& file, const std::string& reason, bool essential) override;
 
   // A new globals object with its options and audio made (CreateSystems);
   // none when another copy of the game holds the profile folder (the player
@@ -152,5 +153,4 @@ class GGlobal : public GGlobalBase {
   FolderLock::Result profilesLocked_ = FolderLock::Result::Failed;
   // Animation files already reported: a cell reloads its animation often.
   std::set<std::string> animationProblems_;
-  void OnAnimationFailed(const std::string& file, const std::string& reason, bool essential);
 };

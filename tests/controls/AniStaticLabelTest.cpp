@@ -110,14 +110,43 @@ TEST_F(AniStaticLabelTest, SpeedBeyondAHundredCountsAsAHundred) {
   }
 }
 
-TEST_F(AniStaticLabelTest, MissingFileKeepsTheStaticPicture) {
-  GAniStaticLabelAnimator look;
-  look.SetXmlFile(WString("no_such_animation.xml"));
-  EXPECT_EQ(look.LoadAnimation(globals, Picture(), 100), 0);
-  EXPECT_EQ(look.GetClip()->frame, Picture() * 256);
-  look.SetState(1);
-  look.Refresh();
-  EXPECT_EQ(look.GetFramesLeft(), 0);  // an empty animation never reports an end
+// A figure whose animation is missing, garbled or without an end label says
+// so in the log, naming its file, and its looks end at once: a screen that
+// waits for the figure's walk takes input. Without an animation the figure
+// stands on its picture until it leaves.
+TEST_F(AniStaticLabelTest, AnAnimationThatCannotEndIsNamedAndItsLooksEndAtOnce) {
+  struct Case {
+    const char* file;
+    std::string bytes;  // empty: no file
+    bool stands;        // no animation at all: the picture shows as it is
+  };
+  const Case cases[] = {
+      {"figure_missing.xml", "", true},
+      {"figure_garbled.xml", std::string("\x9c\x01<Fr\xff" "ames>>\x7f garbage"), true},
+      {"figure_endless.xml",
+       ScrambleDialogText("<Frames Speed=\"100\">\n <Frame KeyFrame=\"stAppear\" Bitmap=\"0\" Alpha=\"10\" Mask=\"3\"/>\n"
+                          " <Frame Alpha=\"20\" Action=\"acStop\"/>\n</Frames>\n"),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (!c.bytes.empty()) dir.Write(c.file, c.bytes);
+    const std::string path = dir / c.file;
+    GAniStaticLabelAnimator look;
+    look.SetXmlFile(WString(path.c_str()));
+    look.LoadAnimation(globals, Picture(), 100);
+    EXPECT_NE(LogText().find(path), std::string::npos) << "the log does not name the file";
+    for (int16_t state : {1, 3, 4, 5, 2}) {
+      look.SetState(state);
+      EXPECT_EQ(look.GetFramesLeft(), 1) << state;
+      look.Refresh();
+      EXPECT_EQ(look.GetFramesLeft(), 1) << state;
+      if (c.stands) {
+        EXPECT_EQ(look.GetClip()->visible, state == 2 ? 0 : 1) << state;
+        EXPECT_EQ(look.GetClip()->frame, Picture() * 256);
+      }
+    }
+  }
 }
 
 TEST_F(AniStaticLabelTest, SetFrameMovesTheAnimationsBaseFrame) {

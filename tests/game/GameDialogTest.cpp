@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Alert.h"
+#include "engine/OBitmap.h"
 #include "engine/OClip.h"
 #include "engine/OGraphicsResources.h"
 #include "game/GBoardTwins.h"
@@ -495,7 +496,8 @@ TEST_F(GameDialogTest, EveryEmptyCellVariantHasItsOwnTile) {
 }
 
 // The face that smiled over a won level is gone once it is finished: the
-// next level's board is not hidden behind it.
+// next level's board is not hidden behind it. Face and portrait fade in and
+// out: both are drawn through their alpha planes at the opacity the mood sets.
 TEST_F(GameDialogTest, FinishedFaceLeavesTheBoard) {
   ASSERT_EQ(game->StartLevel(0), 1);
   ASSERT_TRUE(Settle());
@@ -503,6 +505,8 @@ TEST_F(GameDialogTest, FinishedFaceLeavesTheBoard) {
   OClip* face = game->GetVisualSpace()->GetFaceClip();
   for (int i = 0; i < 60; ++i) game->UpdateChildren();
   ASSERT_TRUE(face->visible && face->opacity > 0);
+  EXPECT_EQ(face->kind, kKindMaskedAlpha);
+  EXPECT_EQ(game->GetVisualSpace()->GetHeadClip()->kind, kKindMaskedAlpha);
   game->FinishPharaohFace();
   for (int i = 0; i < 5; ++i) game->UpdateChildren();
   EXPECT_TRUE(!face->visible || face->opacity == 0);

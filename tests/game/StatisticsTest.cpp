@@ -114,6 +114,27 @@ TEST_F(StatisticsTest, TheClockCountsWholeSecondsAndSkipsGaps) {
   EXPECT_EQ((stats.GetRemainingMs() + 999) / 1000, display.bar);
 }
 
+// The time bar counts a started second as a whole one: the clock's steps
+// end between whole seconds, and the bar shows every second begun; it is
+// empty only once the time is up.
+TEST_F(StatisticsTest, TheTimeBarCountsAStartedSecond) {
+  record.LevelTime = 2;
+  Start();
+  stats.OnTick(1);  // starts the clock at three seconds
+  Run(700, 700);    // the first reading counts nothing
+  ASSERT_EQ(3000, stats.GetRemainingMs());
+  Run(1400, 700);
+  ASSERT_EQ(1600, stats.GetRemainingMs());
+  EXPECT_EQ(2, display.bar);
+  Run(1400, 700);
+  ASSERT_EQ(200, stats.GetRemainingMs());
+  EXPECT_EQ(1, display.bar);
+  EXPECT_EQ(0, stats.IsTimeOut());
+  Run(1400, 700);
+  EXPECT_EQ(1, stats.IsTimeOut());
+  EXPECT_EQ(0, display.bar);
+}
+
 TEST_F(StatisticsTest, TimeRunsOutOnce) {
   record.LevelTime = 1;
   Start();

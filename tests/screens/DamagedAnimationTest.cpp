@@ -1,6 +1,7 @@
-// Animation files of the board and of the face, damaged in a copy of the
-// sample data: a player starts a game, and each damaged file is named in the
-// log; the face, without which a lost game could never end, is also told.
+// Animation files of the board, of the face and of the walking figures,
+// damaged in a copy of the sample data: a player starts a game or opens the
+// figures' screen, and each damaged file is named in the log; the face,
+// without which a lost game could never end, is also told.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "GameWindowFixture.h"
+#include "GarbageBytes.h"
 #include "tests/ParamNames.h"
 
 namespace hl = platform::headless;
@@ -57,9 +59,14 @@ class DamagedAnimation : public GameWindowTest, public ::testing::WithParamInter
     EXPECT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
   }
   void Damage(const fs::path& path, const std::string& how) {
-    const std::string bytes = ReadAll(path);
+    std::string bytes = ReadAll(path);
     if (how == "half") {
       std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+      return;
+    }
+    if (how == "garbled") {
+      ld_test::FillWithGarbage(bytes);
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
       return;
     }
     fs::remove(path);
@@ -95,6 +102,40 @@ TEST_P(DamagedAnimation, IsNamedInTheLogAndToldWhereTheGameCannotGoOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedAnimation, ::testing::ValuesIn(kCases),
+                         ld_test::NameBy<&AnimationCase::name>());
+
+// A lamplighter beside the select-player screen whose walk cannot be loaded:
+// the screen still comes up and takes the player's keys and clicks, the log
+// names the file, and no box interrupts the player.
+class DamagedFigure : public DamagedAnimation {};
+
+const AnimationCase kFigures[] = {
+    {"left missing", "800x600/INTERFACE/ANIMATIONS/lamplighter_left.xml", "missing", false},
+    {"left garbled", "800x600/INTERFACE/ANIMATIONS/lamplighter_left.xml", "garbled", false},
+    {"right empty", "800x600/INTERFACE/ANIMATIONS/lamplighter_right.xml", "empty", false},
+};
+
+TEST_P(DamagedFigure, LeavesTheScreenTakingInputAndIsNamedInTheLog) {
+  const AnimationCase& c = GetParam();
+  Damage(data_ / c.file, c.damage);
+  ASSERT_NO_FATAL_FAILURE(SavePlayer());
+  ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+  for (const char* way : {"Escape", "Back"}) {
+    SCOPED_TRACE(way);
+    ASSERT_TRUE(ClickControl("btnProfile"));
+    ASSERT_TRUE(RunUntilTop("SelectPlayer")) << "the screen never took input; top " << TopName();
+    if (way == std::string("Escape")) Key(vk::Escape, 0x1B);
+    else ASSERT_TRUE(ClickControl("btnBack"));
+    ASSERT_TRUE(RunUntilTop("MainMenu")) << TopName();
+    RunFor(1000);
+  }
+  EXPECT_TRUE(hl::ShownBoxes().empty());
+  Quit();
+  const std::string log = ReadAll(ProfileFolder() / "LanternDusk.html");
+  EXPECT_NE(log.find(c.file), std::string::npos) << "the log does not name the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFigure, ::testing::ValuesIn(kFigures),
                          ld_test::NameBy<&AnimationCase::name>());
 
 }  // namespace

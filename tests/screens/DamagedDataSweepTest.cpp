@@ -1,7 +1,8 @@
 // One file of each kind the game reads, damaged in a copy of the sample data
 // (or in the player's folder) in each way that makes sense for it: a returning
-// player starts the game headless, goes on to the board where the file is
-// read only there, and closes. Each case ends with an alert or a log line
+// player starts the game headless, goes on to the screen that reads the file
+// when only one does (the board, or the select-player screen and back), and
+// closes. Each case ends with an alert or a log line
 // naming the file, or with the game running on unharmed and closing with
 // status 0; never a crash, a black screen, or a player's file overwritten
 // without a word.
@@ -42,9 +43,9 @@ const char* DamageName(Damage d) {
   return "?";
 }
 
-// Where the game first reads the file: before the main menu takes input, or
-// only once a game starts.
-enum class ReadAt { StartUp, Board };
+// Where the game first reads the file: before the main menu takes input, on
+// the select-player screen, or only once a game starts.
+enum class ReadAt { StartUp, SelectPlayer, Board };
 
 struct FileKind {
   const char* kind;
@@ -52,6 +53,7 @@ struct FileKind {
   bool playerFile;
   bool text;  // scrambled text: its numbers can be made huge
   ReadAt readAt;
+  bool onlyGone = false;  // only the damages that take the whole content
 };
 
 const FileKind kKinds[] = {
@@ -69,6 +71,7 @@ const FileKind kKinds[] = {
     {"jpeg pack", "LEVELS/Data0.dat", false, false, ReadAt::Board},
     {"level map", "LEVELS/level01.map", false, false, ReadAt::Board},
     {"animation", "800x600/GAME/ANIMATIONS/simple_cube.xml", false, true, ReadAt::Board},
+    {"figure animation", "800x600/INTERFACE/ANIMATIONS/lamplighter_left.xml", false, true, ReadAt::SelectPlayer, true},
     {"particles", "800x600/PARTICLES/ptclfx_58.prt", false, true, ReadAt::Board},
     {"ogg sound", "SOUNDS/click.ogg", false, false, ReadAt::StartUp},
     {"music", "MUSIC/dusk.skm", false, false, ReadAt::StartUp},
@@ -89,6 +92,7 @@ std::vector<SweepCase> AllCases() {
     for (const Damage d : {Damage::Empty, Damage::Half, Damage::Garbage, Damage::Missing, Damage::Folder,
                            Damage::HugeNumbers}) {
       if (d == Damage::HugeNumbers && !k.text) continue;
+      if (k.onlyGone && d != Damage::Missing && d != Damage::Garbage) continue;
       out.push_back({std::string(k.kind) + " " + DamageName(d), k, d});
     }
   return out;
@@ -198,6 +202,12 @@ class DamagedDataSweep : public GameWindowTest, public ::testing::WithParamInter
     if (readAt == ReadAt::Board) {
       if (!Click("btnPlay", "SelectGame") || !Click("btnNormalMode", "HowToPlay") || !Click("btnPlay", "MainForm"))
         return false;
+    }
+    // The screen comes up and takes the player's way back.
+    if (readAt == ReadAt::SelectPlayer) {
+      if (!Click("btnProfile", "SelectPlayer")) return false;
+      Key(vk::Escape, 0x1B);
+      if (!RunUntil("MainMenu")) return false;
     }
     RunFor(2000);
     return !exited_;

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "GameWindowFixture.h"
@@ -13,6 +16,8 @@
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
 #include "engine/OGraphicsResources.h"
+#include "particles/GParticleEffect.h"
+#include "particles/ParticleStrategies.h"
 #include "screens/GGameAnimators.h"
 #include "screens/GHowToPlay.h"
 
@@ -51,6 +56,44 @@ class HowToPlayScenes : public GameWindowTest {
 // States in the order they were first seen after one another.
 void Note(std::vector<int>& seen, int state) {
   if (seen.empty() || seen.back() != state) seen.push_back(state);
+}
+
+// Everything an effect holds as its file gave it, in words: its numbers, its
+// strategies and their tunes, its picture and its points. Left out is what
+// running changes by itself (the random states and the shape's points yet
+// to draw).
+std::string Describe(const GParticleEffect& e) {
+  std::ostringstream out;
+  out << e.fileName << " quantity " << e.EmTrPointQuantity << " jets " << e.iOnesJetNum << " pass " << e.iTicPass
+      << " rotation " << e.iLetRndRotation << " blend " << e.iBlendMode;
+  const std::pair<const char*, const GLinearStrategy*> lines[] = {
+      {"scale", e.scale.get()}, {"alpha", e.alpha.get()}, {"age", e.age.get()}};
+  for (const auto& [name, l] : lines) {
+    out << " " << name;
+    for (int i = 0; l && i < 4; ++i) out << " " << l->k[i] << ":" << l->q[i];
+  }
+  if (e.colour) {
+    out << " colour " << e.colour->mode << " " << e.colour->tableCount;
+    for (const OColourRamp& t : e.colour->tables)
+      for (uint32_t c : t) out << " " << c;
+  }
+  for (const GSTRTG_Movement* m : {e.mainMove.get(), e.firstMove.get(), e.secondMove.get()})
+    out << " move " << (m ? typeid(*m).name() : "none");
+  for (const GJetShapeStrategy* shape : {e.beginShape.get(), e.endShape.get()}) {
+    out << " shape";
+    if (const auto* c = dynamic_cast<const GJShCircle*>(shape)) {
+      out << " circle " << c->count << " " << c->radius << " " << c->jitter << " " << c->startAngle;
+      for (const GJShCircle::Point& p : c->points) out << " " << p.x << "," << p.y;
+    }
+  }
+  if (const GAnimationStrategy* a = e.animation.get())
+    out << " picture " << a->firstFrame << " frames " << a->frameCount << " offset " << a->offset << " type "
+        << a->clipType << " range " << a->range;
+  for (const auto* points : {&e.trackPoints, &e.curvePoints}) {
+    out << " points";
+    for (const GPointF& p : *points) out << " " << p.x << "," << p.y;
+  }
+  return out.str();
 }
 
 bool InOrder(const std::vector<int>& seen, const std::vector<int>& wanted) {
@@ -148,15 +191,22 @@ TEST_F(HowToPlayScenes, ACubesNewStateEndsItsEffectBefore) {
 }
 
 // The burnt cell's sign is the effect the map's sparkle flies with: the
-// tutorial plays it as it stands, so after the tutorial the sparkle keeps
-// its own length and number of sparks, and the scene leaves most of the
-// screens' sparks free for their buttons.
+// tutorial plays it as it stands, so after the tutorial the sparkle is the
+// effect its file describes, its picture, length and number of sparks and
+// all, and the scene leaves most of the screens' sparks free for their buttons.
 TEST_F(HowToPlayScenes, TheBurntCellsSignLeavesTheSharedEffectAsItWas) {
   OpenTutorial();
   GParticleDepot* sparks = Globals()->GetInterfaceParticles();
-  GParticleEffect* rune = sparks->GetCache().Load("800x600/PARTICLES/ptclfx_49.prt");
+  const char* const file = "800x600/PARTICLES/ptclfx_49.prt";
+  GParticleEffect* rune = sparks->GetCache().Load(file);
   ASSERT_NE(rune, nullptr);
-  const int32_t quantity = rune->EmTrPointQuantity, jets = rune->iOnesJetNum;
+  // The effect as its file gives it, read afresh beside the shared one.
+  GParticleEffectCache fresh;
+  fresh.SetResources(sparks->GetCache().GetResources());
+  fresh.allowClipType = sparks->GetCache().allowClipType;
+  const GParticleEffect* asLoaded = fresh.Load(file);
+  ASSERT_NE(asLoaded, nullptr);
+  ASSERT_TRUE(asLoaded->animation) << "the sign has a picture";
   bool signShown = false, sceneOver = false;
   size_t mostInUse = 0;
   ASSERT_TRUE(Watch([&] {
@@ -168,8 +218,7 @@ TEST_F(HowToPlayScenes, TheBurntCellsSignLeavesTheSharedEffectAsItWas) {
     sceneOver = signShown && tutorial_->GetCurrentScene() != 3;
     return sceneOver;
   }));
-  EXPECT_EQ(rune->EmTrPointQuantity, quantity);
-  EXPECT_EQ(rune->iOnesJetNum, jets);
+  EXPECT_EQ(Describe(*rune), Describe(*asLoaded));
   EXPECT_LT(mostInUse, static_cast<size_t>(GParticleDepot::kPoolSize / 4));
 }
 

@@ -1393,6 +1393,118 @@ TEST_F(LauncherPlay, EveryLandingFlashesItsTargetsAgain) {
   EXPECT_GE(brightest[1], 200);
 }
 
+// On the first stage's last level two of the three blue targets lie under
+// blue cubes. Every swap of the launcher's two blue cubes flashes the blue
+// targets, the occupied ones too, at each swap and not only the first: the
+// occupied target's glow is drawn dimmed and then bright again after each.
+TEST_F(LauncherPlay, EverySwapFlashesTheOccupiedTargetsAgain) {
+  SaveProgress(3, 3);
+  Start();
+  ASSERT_TRUE(ToTheSavedLevel()) << TopName();
+  GCell* target = Game()->GetLogicalSpace()->GetGrid()->CellAt(4, 3);
+  ASSERT_TRUE(target && target->GetKind() == kCellTarget && target->IsOccupied());
+  auto* v = dynamic_cast<GVCell*>(target->GetTwin());
+  ASSERT_TRUE(v && v->GetGlowClip());
+  struct Flash {
+    int dimmest = 256, brightestAfter = -1;
+  };
+  std::vector<Flash> flashes;
+  int sinceSwap = -1;
+  // The glow as drawn in the frames after a swap.
+  auto watched = [&](size_t swaps) {
+    if (sinceSwap >= 0) {
+      const OClip* glow = v->GetGlowClip();
+      const int drawn = glow->shownAtLastDraw ? glow->lastOpacity : 0;
+      Flash& f = flashes.back();
+      if (drawn < f.dimmest) {
+        f.dimmest = drawn;
+        f.brightestAfter = -1;
+      }
+      f.brightestAfter = std::max(f.brightestAfter, drawn);
+      if (++sinceSwap > 40) sinceSwap = -1;
+    }
+    return flashes.size() == swaps && sinceSwap < 0 && BoardReady();
+  };
+  auto swap = [&] {
+    flashes.emplace_back();
+    sinceSwap = 0;
+    RightClick(400, 420);
+  };
+  std::vector<Step> steps = {
+      {"MainForm", [&] { return BoardReady(); }, [&] { MovePointer(400, 420); }},
+      {"MainForm", [&] { return watched(0); }, swap},
+      {"MainForm", [&] { return watched(1); }, swap},
+      {"MainForm", [&] { return watched(2); }, swap},
+      {"MainForm", [&] { return watched(3); }, [] {}},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  ASSERT_EQ(flashes.size(), 3u);
+  // At rest the glow is drawn at 220; a flash comes up from 120.
+  for (size_t i = 0; i < flashes.size(); ++i) {
+    EXPECT_LE(flashes[i].dimmest, 150) << "swap " << i;
+    EXPECT_GE(flashes[i].brightestAfter, 200) << "swap " << i;
+  }
+}
+
+// Cells and cubes fade in as a level starts: while a cell's or a cube's
+// appearing is half done, drawn at about half its opacity, its place on the
+// screen shows neither the bare floor nor the finished picture.
+TEST_F(LauncherPlay, ALevelsCellsAndCubesFadeInAsItStarts) {
+  SavePlayer();
+  Start();
+  std::vector<Step> steps = ToTheBoard();
+  steps.back().act = [] {};  // the player goes on once the frames are watched
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  struct Seen {
+    int opacity;  // as drawn; -1 when not drawn
+    long light;
+  };
+  std::vector<Seen> cell, cube;
+  // The middle of a board place, which a cell's stone and a cube's face cover whole.
+  auto light = [](const std::vector<uint8_t>& screen, int left, int top) {
+    long sum = 0;
+    for (int y = top + 10; y < top + 30; ++y)
+      for (int x = left + 10; x < left + 30; ++x)
+        for (int k = 0; k < 3; ++k) sum += screen[(static_cast<size_t>(y) * 800 + x) * 3 + k];
+    return sum;
+  };
+  Road()->watch = [&] {
+    GGame* game = Game();
+    if (!game || window_->GetTop() != game || !game->GetLogicalSpace()) return;
+    GGrid* grid = game->GetLogicalSpace()->GetGrid();
+    GCell* c = grid->CellAt(1, 1);
+    GCube* b = grid->CubeAt(4, 3);
+    auto* vc = c ? dynamic_cast<GVCell*>(c->GetTwin()) : nullptr;
+    auto* vb = b ? dynamic_cast<GVCube*>(b->GetTwin()) : nullptr;
+    if (!vc || !vb || !vc->GetClip() || !vb->GetClip()) return;
+    int ox = 0, oy = 0;
+    game->GetVisualSpace()->GetOrigin(ox, oy);
+    const std::vector<uint8_t> screen = hl::Screen();
+    const OClip* cc = vc->GetClip();
+    const OClip* bc = vb->GetClip();
+    cell.push_back({cc->shownAtLastDraw ? cc->lastOpacity : -1, light(screen, ox + 40, oy + 40)});
+    cube.push_back({bc->shownAtLastDraw ? bc->lastOpacity : -1, light(screen, ox + 160, oy + 120)});
+  };
+  ASSERT_TRUE(ClickControl("btnPlay"));
+  for (int i = 0; i < 60 && !BoardReady(); ++i) RunFor(250);
+  RunFor(500);
+  Road()->watch = nullptr;
+  ASSERT_TRUE(BoardReady()) << TopName();
+  for (const auto& [name, seen] : {std::pair{"cell", &cell}, std::pair{"cube", &cube}}) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(seen->empty());
+    const Seen& full = seen->back();
+    ASSERT_EQ(full.opacity, 255);
+    const auto bare = std::find_if(seen->begin(), seen->end(), [](const Seen& s) { return s.opacity <= 0; });
+    const auto half =
+        std::find_if(seen->begin(), seen->end(), [](const Seen& s) { return s.opacity >= 96 && s.opacity <= 160; });
+    ASSERT_NE(bare, seen->end()) << "never seen before it came";
+    ASSERT_NE(half, seen->end()) << "never drawn half faded in";
+    EXPECT_GT(std::abs(half->light - full.light), 3000) << "half faded in, drawn as the finished picture";
+    EXPECT_GT(std::abs(half->light - bare->light), 3000) << "half faded in, drawn as nothing";
+  }
+}
+
 // Cubes that run off the board fly back in front of the launcher's queue. The
 // two after the front cube wait in sight beside the pointer, in their colours,
 // and step aside with the launcher for the hint; any further one waits unseen.
