@@ -32,8 +32,10 @@ TEST_F(LogFiles, HeadLinesErrorsAndTotal) {
                           "<FONT  STYLE='FONT-SIZE: 10pt'>\n<PRE>\n<B><FONT color= '0000ff'>Log file opened: "));
   EXPECT_NE(std::string::npos, text.find("\n   1234> hello 5\n"));
   EXPECT_NE(std::string::npos, text.find("\n   1234> <B><FONT color= 'ff0000'>Error:</FONT></B> bad thing\n"));
-  EXPECT_NE(std::string::npos, text.find("   1234> " + std::string(52, '*') + "\n"));
-  EXPECT_NE(std::string::npos, text.find("   1234> System" + std::string(44, '*') + "\n"));
+  // Built by appending: GCC 12 at -O3 sees a false overflow in "literal" + std::string.
+  const auto starLine = [](std::string head, std::size_t stars) { return head.append(stars, '*').append("\n"); };
+  EXPECT_NE(std::string::npos, text.find(starLine("   1234> ", 52)));
+  EXPECT_NE(std::string::npos, text.find(starLine("   1234> System", 44)));
   EXPECT_NE(std::string::npos, text.find("\n<B><FONT color= '0000ff'>Total Errors = 2\nLog file closed: "));
   EXPECT_EQ(text.size(), text.rfind(" </FONT></B>\n\n") + 14);
 }

@@ -166,7 +166,7 @@ inline Window FindWindowNamed(Display* d, Window w, const char* name) {
 
 // The sample background: an 800x600 24-bit TGA with rows top-down, blue, green, red.
 inline std::vector<uint8_t> ReadBackground() {
-  std::ifstream in(std::string(LD_DATA_DIR) + "/800x600/Data0.dat", std::ios::binary);
+  std::ifstream in(LD_DATA_DIR "/800x600/Data0.dat", std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   constexpr size_t kHeader = 18;
   if (bytes.size() < kHeader + 800u * 600u * 3u) return {};

@@ -125,19 +125,19 @@ TEST(SoundPlayerTest, WithoutASoundTableNothingPlays) {
 struct LoggingStatistics : GStatistics {
   explicit LoggingStatistics(Log* log) : log(log) {}
   void OnLevelStart(int16_t level, int16_t ok) override {
-    log->push_back("stats levelstart");
+    log->emplace_back("stats levelstart");
     GStatistics::OnLevelStart(level, ok);
   }
   void OnShot(GCell* cell, GCube* cube, int16_t ok) override {
-    log->push_back("stats shot");
+    log->emplace_back("stats shot");
     GStatistics::OnShot(cell, cube, ok);
   }
   void OnCellBurned(GCube* cube, GCell* cell, int16_t burned, int32_t combo) override {
-    log->push_back("stats burned");
+    log->emplace_back("stats burned");
     GStatistics::OnCellBurned(cube, cell, burned, combo);
   }
   void OnLevelWon(int16_t flag) override {
-    log->push_back("stats won");
+    log->emplace_back("stats won");
     GStatistics::OnLevelWon(flag);
   }
   Log* log;
