@@ -5,6 +5,15 @@ function(ld_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
+# Test code: the same warnings, but GCC's object-bounds checks after inlining
+# (-O2 and up) report string moves in test helpers as overflows that cannot
+# happen; those stay warnings there, so every optimised configuration builds.
+function(ld_test_warnings target)
+  ld_warnings(${target})
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=array-bounds;-Wno-error=stringop-overread;-Wno-error=stringop-overflow>)
+endfunction()
+
 # ld_subsystem(<folder> [DEPS libs...] [RECURSE])
 # Makes static library ld_<folder> from <folder>/*.cpp (and *.c).
 function(ld_subsystem folder)

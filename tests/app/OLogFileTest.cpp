@@ -135,7 +135,7 @@ TEST_F(LogFiles, DescriptionHasTheScreenAndVirtualMemory) {
   platform::headless::SetScreenSize(1280, 720);
   { OLogFile log((dir / "log.html").c_str()); }
   const std::string text = dir.Read("log.html");
-  const size_t screen = text.find("   1234> Screen resolution" + std::string(33, '*') + "\n");
+  const size_t screen = text.find(std::string("   1234> Screen resolution").append(33, '*').append("\n"));
   ASSERT_NE(screen, std::string::npos);
   EXPECT_NE(text.find("   1234>    Screen resolution = (1280,720)\n   1234>    Screen 32 bits per pixel \n", screen),
             std::string::npos);
