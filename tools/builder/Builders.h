@@ -27,6 +27,10 @@ bool BuildDialogs(const std::string& dataFolder);
 // The bitmap fonts: "800x600/INTERFACE/fonts.xml" (scrambled) and their
 // glyph-sheet packs in "800x600/INTERFACE/FONTS".
 bool BuildFonts(const std::string& dataFolder);
+// The size of "Normal16", and the height of one of its lines as the game lays
+// text out (a list's rows are this plus the line gap apart).
+constexpr double kNormalFontSize = 16;
+int NormalFontLineHeight();
 // Sample key-frame animations: "800x600/GAME/ANIMATIONS/simple_cell.xml" (XML
 // data-set form, scrambled) and "800x600/GAME/ANIMATIONS/rise.cfg" (cfg form).
 bool BuildAnimations(const std::string& dataFolder);

@@ -87,12 +87,18 @@ Control Picture(const std::string& name, const std::string& picture, int x, int 
   return {"STATIC LABEL", name, "", cls, Key("ID", picture) + Key("pos_x", N(x)) + Key("pos_y", N(y)) + more};
 }
 
+// A list's rows: the bars under them (the top-score panel's stripes, the
+// selection's) are as tall as the text's lines are apart (the font's line and
+// the gap below it), so every row's words stand on their own bar.
+constexpr int kListRowH = kTopRowH;
+std::string RowGap() { return "        UnderlineDistance = " + N(kListRowH - NormalFontLineHeight()) + "\r\n"; }
+
 std::string Column(int n, const std::string& name, int x, int y, int width, const std::string& more = "") {
   return "    control" + N(n) + " {\r\n      Type = \"BMP TEXT COLUMN\"\r\n      Name = " + name +
          "\r\n      animator {\r\n        class = GStBmpTextColumnAnimator\r\n        pos_x = " + N(x) +
          "\r\n        pos_y = " + N(y) + "\r\n        width = " + N(width) +
-         "\r\n        height = 260\r\n        ItemWidth = " + N(width) +
-         "\r\n        ItemHeight = 26\r\n        Fontname = Normal16\r\n"
+         "\r\n        height = " + N(10 * kListRowH) + "\r\n        ItemWidth = " + N(width) +
+         "\r\n        ItemHeight = " + N(kListRowH) + "\r\n        Fontname = Normal16\r\n" + RowGap() +
          // No frame picture: each column fills its own bar of its own width,
          // drawn under the text (a shared picture is copied whole, key colour and all).
          "        Color0 = 0x34406E\r\n" +
@@ -100,12 +106,11 @@ std::string Column(int n, const std::string& name, int x, int y, int width, cons
 }
 
 // The players' names: one column, tall enough for all ten profiles, each
-// name on its row's bar (the font's lines spaced to the rows), and room for
-// the glyphs of ten full names with their line breaks.
+// name on its row's bar, and room for the glyphs of ten full names with their
+// line breaks.
 Control PlayerList(int x, int y) {
   return {"LIST BOX", "lstPlayers",
-          Column(0, "colName", x, y, 260,
-                 "        UnderlineDistance = 6\r\n        Distance = 2\r\n        MaxChar = 170\r\n"),
+          Column(0, "colName", x, y, 260, "        Distance = 2\r\n        MaxChar = 170\r\n"),
           "GBaseGroupControlAnimator", ""};
 }
 
@@ -114,8 +119,11 @@ Control PlayerList(int x, int y) {
 Control ScoreList() {
   const int x = kTopTableX, y = kTopTableY, w0 = kTopColumnW[0], w1 = kTopColumnW[1];
   return {"LIST BOX", "lstTopScores",
-          Column(0, "colRank", x, y, w0) + Column(1, "colName", x + w0, y, w1) +
-              Column(2, "colScore", x + w0 + w1, y, kTopColumnW[2]),
+          // Glyphs for ten rows: ranks to "10.", names of 15 letters, scores
+          // of ten digits, with the rows' breaks.
+          Column(0, "colRank", x, y, w0, "        MaxChar = 40\r\n") +
+              Column(1, "colName", x + w0, y, w1, "        MaxChar = 170\r\n") +
+              Column(2, "colScore", x + w0 + w1, y, kTopColumnW[2], "        MaxChar = 120\r\n"),
           "GBaseGroupControlAnimator", ""};
 }
 
