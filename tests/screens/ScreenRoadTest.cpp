@@ -538,6 +538,39 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
   EXPECT_EQ(levelAfter, 4);
 }
 
+// On the map a finished stage answers each click once: its seal asks whether
+// to start a new game from the stage, with no story behind the question, and
+// its lit lamp post opens the stage's story page, which shows its words.
+TEST_F(ScreenRoad, AFinishedStageAnswersEachClickOnce) {
+  SaveProgress(4, 4);
+  Start();
+  bool storyUnderQuestion = true, questionOverStory = true;
+  std::string storyText;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
+      {"Map", nullptr, [&] { ClickControl("btnStage1"); }},
+      {"ConfirmNewGame", nullptr,
+       [&] {
+         storyUnderQuestion = window_->FindDialog("Story") != nullptr;
+         Key(vk::Escape, 0x1B);
+       }},
+      {"Map", nullptr, [&] { ClickControl("slbStaff1"); }},
+      {"Story", nullptr,
+       [&] {
+         questionOverStory = window_->FindDialog("ConfirmNewGame") != nullptr;
+         storyText = DrawnText(Control("lblText"));
+         Click(400, 300);
+       }},
+      {"Map", nullptr, [] {}},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_FALSE(storyUnderQuestion);
+  EXPECT_FALSE(questionOverStory);
+  EXPECT_EQ(storyText.rfind("The lanterns of Ferryman's Landing burn again,\\nand the boats", 0), 0u) << storyText;
+}
+
 // How the player leaves the last story page and the outro.
 enum class Leave { Click, Enter, Escape, Nothing };
 struct Ending {

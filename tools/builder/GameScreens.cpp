@@ -4,6 +4,7 @@
 // a game over), the map, the story pages, game over, the outro (the won
 // game's page), the two micro-help forms and how to play; and the English
 // texts they show.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,12 +159,14 @@ std::string States(const char* appear, const char* normal, const char* disappear
 
 const char* const kFade[] = {"GWaitAnimationAppearState", "GWaitAnimationDisappearState", "GWaitAnimationWaitState"};
 
-// The map's three polygons a stage: its land (a box around the seal), the
-// staff and its glow; each stage's points in objects "Stage%d", "Staff%d",
-// "StaffGlow%d". Points run clockwise on screen (top left, top right, bottom
-// right, bottom left), so a point inside gives a negative cross product on
-// every edge. The land's fifth point is twice the staff's middle: the sparkle
-// flies from the staff to the land.
+// The map's three polygons a stage: the stage's own (its lamp post, where a
+// finished stage's story opens), the staff and its glow; each stage's points
+// in objects "Stage%d", "Staff%d", "StaffGlow%d". Points run clockwise on
+// screen (top left, top right, bottom right, bottom left), so a point inside
+// gives a negative cross product on every edge. The stage's polygon stops
+// short of the seal, whose click asks for a new game from the stage: one
+// click, one answer. Its fifth point is twice the seal's middle: the sparkle
+// flies from the seal up to the lamp.
 std::string Polygon(const std::string& name, int left, int top, int width, int height, int x5, int y5) {
   const int points[5][2] = {{left, top}, {left + width, top}, {left + width, top + height}, {left, top + height}, {x5, y5}};
   std::string d = "    " + name + " {\r\n";
@@ -176,7 +179,9 @@ std::string MapUserData() {
   std::string d = "    class = GMapUserData\r\n    GameOverDelay = 40\r\n";
   for (int st = 0; st < kStageCount; ++st) {
     const int staffX = StaffLeft(st) + kStaffW / 2, staffY = StaffTop(st) + kStaffH / 2;
-    d += Polygon("Stage" + N(st), SealLeft(st) - 8, SealTop(st) - 8, kSealSize + 16, kSealSize + 16, 2 * staffX, 2 * staffY);
+    const int postLeft = std::max(StaffLeft(st), SealLeft(st) + kSealSize);
+    d += Polygon("Stage" + N(st), postLeft, StaffTop(st), StaffLeft(st) + kStaffW - postLeft, kStaffH,
+                 2 * kStageSpots[st].x, 2 * kStageSpots[st].y);
     d += Polygon("Staff" + N(st), StaffLeft(st), StaffTop(st), kStaffW, kStaffH, staffX, staffY);
     d += Polygon("StaffGlow" + N(st), StaffGlowLeft(st), StaffGlowTop(st), kStaffGlowW, kStaffGlowH, staffX, staffY);
   }
