@@ -476,7 +476,7 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
   Road()->watch = nullptr;
   EXPECT_EQ(caption, "Wooden crate") << TopName();
   // The dictionary keeps a line break as the two characters the text label breaks at.
-  EXPECT_EQ(text, "A crate burns when lanterns\\nburn beside it.");
+  EXPECT_EQ(text, "A crate burns when cubes\\nburn beside it.");
   EXPECT_GT(glyphsDrawn, 30);
   EXPECT_EQ(glyphsOutside, 0) << "the hint's text runs out of its panel";
   EXPECT_EQ(level, 5);

@@ -25,13 +25,13 @@ const char kStartUpOptions[] =
 // line about it; the presentation and the hint read the same rows. Lines
 // are broken to fit the help window's panel.
 #define LD_OBJECT_ROWS \
-    "    <Row ObjType=\"0\" Text=\"Three or more of a colour side by side&#13;&#10;burn away.\" ObjDescription=\"Lantern cube\" />\n" \
+    "    <Row ObjType=\"0\" Text=\"Three or more cubes of a colour&#13;&#10;side by side burn away.\" ObjDescription=\"Cube\" />\n" \
     "    <Row ObjType=\"1\" Text=\"A ball rolls on past&#13;&#10;the cubes it meets.\" ObjDescription=\"Ball\" />\n" \
     "    <Row ObjType=\"2\" Text=\"It paints the cube it strikes&#13;&#10;in its own colour.\" ObjDescription=\"Painter cube\" />\n" \
     "    <Row ObjType=\"3\" Text=\"It stops and holds fast&#13;&#10;on the first cube it touches.\" ObjDescription=\"Sticky cube\" />\n" \
     "    <Row ObjType=\"4\" Text=\"Glass breaks when a cube strikes it.\" ObjDescription=\"Glass cube\" />\n" \
     "    <Row ObjType=\"5\" Text=\"A stone cube never moves.\" ObjDescription=\"Stone cube\" />\n" \
-    "    <Row ObjType=\"6\" LevelNumber=\"5\" Text=\"A crate burns when lanterns&#13;&#10;burn beside it.\" ObjDescription=\"Wooden crate\" />\n" \
+    "    <Row ObjType=\"6\" LevelNumber=\"5\" Text=\"A crate burns when cubes&#13;&#10;burn beside it.\" ObjDescription=\"Wooden crate\" />\n" \
     "    <Row ObjType=\"7\" Text=\"A bomb bursts and clears&#13;&#10;the cubes around it.\" ObjDescription=\"Bomb\" />\n" \
     "    <Row ObjType=\"8\" Text=\"Glued cubes move only together.\" ObjDescription=\"Glued cube\" />\n" \
     "    <Row ObjType=\"9\" Text=\"Burn it to win extra points.\" ObjDescription=\"Bonus cube\" />\n" \
