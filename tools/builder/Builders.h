@@ -79,7 +79,8 @@ constexpr int kListWellW = 280, kListWellH = 280;
 // "confirm_restart.cfg", in "800x600/INTERFACE/ENGLISH".
 bool BuildGameForm(const std::string& dataFolder);
 // The screens' pictures (plain buttons, check boxes, sliders, list frames,
-// panels, the map's staffs and stage buttons, the tutorial's figures, jewels)
+// panels, the map's staffs and stage buttons, the tutorial's figures, the
+// main menu's sky lanterns)
 // into a store; BuildGameScreens writes them as the interface store
 // "800x600/INTERFACE/bmst.bin".
 void AddGameScreenPictures(StoreWriter& store);

@@ -60,7 +60,8 @@ const char kDictionary[] =
     "</Dictionary>\n";
 
 // The main menu, in the language's screen folder: the dusk backdrop, the
-// game's title, the welcome line, four jewels that flash in turn, and
+// game's title, the welcome line, four sky lanterns rising through the
+// dusk that flare in turn (the "Jewel" labels), and
 // the buttons to play (through the choice of game), set the options, choose
 // the player, see the top scores and quit (as Escape does).
 const char kMainMenu[] =
@@ -182,8 +183,8 @@ const char kMainMenu[] =
     "      class = GFlashStaticLabelAnimator\r\n"
     "      ID = JEWEL_2\r\n"
     "      ID_FLASH = JEWEL_LIT_2\r\n"
-    "      cpos_x = 250\r\n"
-    "      cpos_y = 420\r\n"
+    "      cpos_x = 160\r\n"
+    "      cpos_y = 250\r\n"
     "    }\r\n"
     "  }\r\n"
     "  control11 {\r\n"
@@ -193,8 +194,8 @@ const char kMainMenu[] =
     "      class = GFlashStaticLabelAnimator\r\n"
     "      ID = JEWEL_3\r\n"
     "      ID_FLASH = JEWEL_LIT_3\r\n"
-    "      cpos_x = 550\r\n"
-    "      cpos_y = 420\r\n"
+    "      cpos_x = 640\r\n"
+    "      cpos_y = 250\r\n"
     "    }\r\n"
     "  }\r\n"
     "}\r\n";
