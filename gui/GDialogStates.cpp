@@ -85,6 +85,10 @@ int GDialogNormalState::OnBeginState() {
   // first update, after any derived state's own begin, looks where it is.
   pointerPending_ = true;
   if (!context_ || context_->controls.empty()) return 1;
+  // Every control goes back to normal, so none is active any more: a control
+  // still marked active (the button that opened a pop-up) would never light
+  // again under the pointer, which only lights a control it newly meets.
+  context_->activeIndex = -1;
   const int count = static_cast<int>(context_->controls.size());
   for (int i = 0; i < count; ++i) {
     GBaseControl* c = context_->controls[static_cast<size_t>(i)];

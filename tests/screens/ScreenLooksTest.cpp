@@ -175,6 +175,55 @@ TEST_F(ScreenLooks, TheButtonUnderTheRestingPointerLightsWhenThePopUpCloses) {
   EXPECT_EQ(drawn->lastFrame >> 8, look->GetHoverFrame()) << "Options shows picture " << (drawn->lastFrame >> 8);
 }
 
+// On the select-player screen the player clicks New player (or Delete) and
+// closes the pop-up it opens from the keyboard, the pointer resting on the
+// button all the while: when the screen takes input again the button shows
+// its hover look, and keeps it while the pointer moves inside it.
+TEST_F(ScreenLooks, TheButtonThatOpenedAPopUpLightsAgainWhenTheKeyboardClosesIt) {
+  const struct {
+    const char* button;
+    const char* popUp;
+    const char* typed;
+    uint32_t key;
+    char16_t character;
+  } cases[] = {{"btnNew", "NewUser", "Bo", vk::Return, 0x0D},
+               {"btnNew", "NewUser", "", vk::Escape, 0x1B},
+               {"btnDelete", "ConfirmDelete", "", vk::Escape, 0x1B}};
+  SavePlayer();
+  Start();
+  ASSERT_TRUE(RunUntilTop("MainMenu")) << TopName();
+  ASSERT_TRUE(ClickControl("btnProfile"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " " + c.popUp + " " + c.typed);
+    ASSERT_TRUE(RunUntilTop("SelectPlayer")) << TopName();
+    RunFor(500);
+    GBaseControl* button = Control(c.button);
+    auto* look = button ? dynamic_cast<GStButtonAnimator*>(button->GetAnimator()) : nullptr;
+    ASSERT_NE(look, nullptr);
+    const ORect r = look->GetRect();
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    Click(x, y);
+    ASSERT_TRUE(RunUntilTop(c.popUp)) << TopName();
+    Type(c.typed);
+    Key(c.key, c.character);
+    ASSERT_TRUE(RunUntilTop("SelectPlayer")) << TopName();
+    RunFor(500);
+    const OClip* drawn = DrawnClip(button);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->lastFrame >> 8, look->GetHoverFrame()) << "at rest: picture " << (drawn->lastFrame >> 8);
+    for (int step = 1; step <= 3; ++step) {
+      MovePointer(x + 2 * step, y + 1);
+      RunFor(100);
+    }
+    drawn = DrawnClip(button);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->lastFrame >> 8, look->GetHoverFrame()) << "moved: picture " << (drawn->lastFrame >> 8);
+    // Away, so that the next click does not come as a double click.
+    MovePointer(20, 20);
+    RunFor(1000);
+  }
+}
+
 // Damaged player files at the start: the top scores (read before the log
 // opens) and the profiles. The player is told of each in a box, and the log
 // keeps what the boxes said.

@@ -476,7 +476,7 @@ TEST_F(ScreenRoad, ALevelWithANewObjectStartsWithItsHint) {
   Road()->watch = nullptr;
   EXPECT_EQ(caption, "Wooden crate") << TopName();
   // The dictionary keeps a line break as the two characters the text label breaks at.
-  EXPECT_EQ(text, "A crate burns when lanterns\\nburn beside it.");
+  EXPECT_EQ(text, "A crate burns when cubes\\nburn beside it.");
   EXPECT_GT(glyphsDrawn, 30);
   EXPECT_EQ(glyphsOutside, 0) << "the hint's text runs out of its panel";
   EXPECT_EQ(level, 5);
@@ -536,6 +536,39 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
   EXPECT_EQ(storyIndex, 0);
   EXPECT_EQ(storyText.rfind("The lanterns of Ferryman's Landing burn again,\\nand the boats", 0), 0u) << storyText;
   EXPECT_EQ(levelAfter, 4);
+}
+
+// On the map a finished stage answers each click once: its seal asks whether
+// to start a new game from the stage, with no story behind the question, and
+// its lit lamp post opens the stage's story page, which shows its words.
+TEST_F(ScreenRoad, AFinishedStageAnswersEachClickOnce) {
+  SaveProgress(4, 4);
+  Start();
+  bool storyUnderQuestion = true, questionOverStory = true;
+  std::string storyText;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
+      {"Map", nullptr, [&] { ClickControl("btnStage1"); }},
+      {"ConfirmNewGame", nullptr,
+       [&] {
+         storyUnderQuestion = window_->FindDialog("Story") != nullptr;
+         Key(vk::Escape, 0x1B);
+       }},
+      {"Map", nullptr, [&] { ClickControl("slbStaff1"); }},
+      {"Story", nullptr,
+       [&] {
+         questionOverStory = window_->FindDialog("ConfirmNewGame") != nullptr;
+         storyText = DrawnText(Control("lblText"));
+         Click(400, 300);
+       }},
+      {"Map", nullptr, [] {}},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_FALSE(storyUnderQuestion);
+  EXPECT_FALSE(questionOverStory);
+  EXPECT_EQ(storyText.rfind("The lanterns of Ferryman's Landing burn again,\\nand the boats", 0), 0u) << storyText;
 }
 
 // How the player leaves the last story page and the outro.
@@ -1944,6 +1977,98 @@ TEST_F(ScreenRoad, AnEmptyTopScoreTableStillShowsItsColumnTitles) {
   EXPECT_TRUE(misplaced.empty()) << ::testing::PrintToString(misplaced);
   EXPECT_TRUE(textsOutside_.empty()) << ::testing::PrintToString(textsOutside_);
 }
+
+// A table of results, the player's own last result among them: on the
+// top-score screen every row's rank, name and score stand on that row's
+// stripe of the panel, whole, and the bar marking the player's result lies
+// under her row, from a short table to a full one of fifteen-letter names.
+struct ScoreTable {
+  const char* name;
+  int entries, own;
+};
+
+class TopScoreRows : public ScreenRoad, public ::testing::WithParamInterface<ScoreTable> {};
+
+TEST_P(TopScoreRows, EveryRowStandsOnItsStripeAndTheMarkOnTheOwnRow) {
+  const ScoreTable& table = GetParam();
+  GTopScores scores;
+  std::vector<std::string> names;
+  for (int i = 0; i < table.entries; ++i) {
+    names.push_back(i == table.own ? std::string("Wren")
+                                   : std::string(table.entries == 10 ? "Bartholomewsson" : "Ash").substr(0, 15 - i));
+    ASSERT_TRUE(scores.AddResult(0, static_cast<uint32_t>(2000000000 - 190000000 * i), WString(names.back().c_str())));
+  }
+  std::filesystem::create_directories(ProfileFolder());
+  ASSERT_TRUE(scores.Save(ProfileFolder().c_str()));
+  {
+    GOptions saved;
+    ASSERT_TRUE(saved.AddProfile(WString("Wren")));
+    ASSERT_TRUE(saved.SelectProfile(0));
+    saved.GetActiveProfile()->lastScore = static_cast<int32_t>(scores.GetEntry(0, table.own)->GetScore());
+    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+  }
+  Start();
+  std::vector<std::string> items, misplaced, marks, stripes;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnTopScores"); }},
+      {"TopScores", nullptr, [&] {
+         auto* list = dynamic_cast<GListBox*>(Control("lstTopScores"));
+         ASSERT_TRUE(list);
+         int top = -1, left = -1, rowH = 0;
+         for (uint16_t c = 0; c < 3; ++c) {
+           auto* column = dynamic_cast<GStBmpTextColumn*>(list->GetColumn(c));
+           auto* look = column ? dynamic_cast<GStBmpTextColumnAnimator*>(column->GetAnimator()) : nullptr;
+           ASSERT_TRUE(look && look->GetString());
+           top = look->GetRect().top;
+           if (c == 0) left = look->GetRect().left;
+           rowH = look->GetItemHeight();
+           // The glyphs in the order of the rows' characters (no spaces in them).
+           GString* text = look->GetString();
+           int glyph = 0;
+           for (int row = 0; row < column->GetItemCount(); ++row) {
+             const std::string item = column->GetItem(static_cast<int16_t>(row)).ToUTF8();
+             items.push_back(item);
+             bool off = false;
+             for (size_t k = 0; k < item.size(); ++k, ++glyph) {
+               const OClip* clip = glyph < text->GetGlyphsUsed() ? text->GetGlyphClip(glyph) : nullptr;
+               const ORect r = clip ? clip->screenRect : ORect{0, -1, 0, -1};
+               if (!off && (!clip || !clip->shownAtLastDraw || r.top < top + row * rowH ||
+                            r.bottom >= top + (row + 1) * rowH)) {
+                 off = true;
+                 misplaced.push_back(item + " in row " + std::to_string(row + 1) + " at " + std::to_string(r.top) +
+                                     ".." + std::to_string(r.bottom));
+               }
+             }
+           }
+           // The mark: this column's part of the bar, on the own row.
+           const OClip& frame = look->GetFrameClip();
+           const ORect& f = frame.screenRect;
+           if (!frame.shownAtLastDraw || f.top != top + table.own * rowH || f.bottom != f.top + rowH - 1)
+             marks.push_back(std::to_string(c) + ": " + std::to_string(f.top) + ".." + std::to_string(f.bottom));
+         }
+         // The panel's stripes change where the rows do and nowhere else: down
+         // the table's left margin, beside the text and the mark.
+         const std::vector<uint8_t> screen = hl::Screen();
+         const int x = left - 3;
+         auto at = [&](int y) {
+           const uint8_t* p = &screen[(static_cast<size_t>(y) * 800 + x) * 3];
+           return p[0] + p[1] + p[2];
+         };
+         for (int y = top + 1; y < top + 10 * rowH; ++y) {
+           const bool edge = (y - top) % rowH == 0;
+           const int step = std::abs(at(y) - at(y - 1));
+           if (edge ? step < 6 : step > 3) stripes.push_back(std::to_string(y) + (edge ? " no edge" : " edge"));
+         }
+       }}};
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(items.size(), static_cast<size_t>(3 * table.entries));
+  EXPECT_TRUE(misplaced.empty()) << ::testing::PrintToString(misplaced);
+  EXPECT_TRUE(marks.empty()) << ::testing::PrintToString(marks);
+  EXPECT_TRUE(stripes.empty()) << ::testing::PrintToString(stripes);
+}
+
+const ScoreTable kScoreTables[] = {{"two results, the second own", 2, 1}, {"a full table, the seventh own", 10, 6}};
+INSTANTIATE_TEST_SUITE_P(Tables, TopScoreRows, ::testing::ValuesIn(kScoreTables), ld_test::NameBy<&ScoreTable::name>());
 
 // The lines the screens centre stand centred: the welcome over the menu's
 // buttons, and the page's title and hint over each other, from the main

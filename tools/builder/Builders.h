@@ -27,6 +27,10 @@ bool BuildDialogs(const std::string& dataFolder);
 // The bitmap fonts: "800x600/INTERFACE/fonts.xml" (scrambled) and their
 // glyph-sheet packs in "800x600/INTERFACE/FONTS".
 bool BuildFonts(const std::string& dataFolder);
+// The size of "Normal16", and the height of one of its lines as the game lays
+// text out (a list's rows are this plus the line gap apart).
+constexpr double kNormalFontSize = 16;
+int NormalFontLineHeight();
 // Sample key-frame animations: "800x600/GAME/ANIMATIONS/simple_cell.xml" (XML
 // data-set form, scrambled) and "800x600/GAME/ANIMATIONS/rise.cfg" (cfg form).
 bool BuildAnimations(const std::string& dataFolder);
@@ -75,7 +79,8 @@ constexpr int kListWellW = 280, kListWellH = 280;
 // "confirm_restart.cfg", in "800x600/INTERFACE/ENGLISH".
 bool BuildGameForm(const std::string& dataFolder);
 // The screens' pictures (plain buttons, check boxes, sliders, list frames,
-// panels, the map's staffs and stage buttons, the tutorial's figures, jewels)
+// panels, the map's staffs and stage buttons, the tutorial's figures, the
+// main menu's sky lanterns)
 // into a store; BuildGameScreens writes them as the interface store
 // "800x600/INTERFACE/bmst.bin".
 void AddGameScreenPictures(StoreWriter& store);

@@ -44,6 +44,9 @@ std::vector<std::string> SplitUtf8(const std::string& text) {
   return out;
 }
 
+// The height of the ink band a glyph is drawn in.
+int GlyphHeight(const cairo_font_extents_t& fe) { return static_cast<int>(std::ceil(fe.ascent + fe.descent)); }
+
 // The sheet as a 32-bit TGA pack (rows bottom-up, alpha as opacity).
 std::vector<uint8_t> DrawSheet(const FontStyle& font, const std::vector<std::string>& glyphs) {
   cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -63,7 +66,7 @@ std::vector<uint8_t> DrawSheet(const FontStyle& font, const std::vector<std::str
   cairo_destroy(pc);
   cairo_surface_destroy(probe);
 
-  const int glyphHeight = static_cast<int>(std::ceil(fe.ascent + fe.descent));
+  const int glyphHeight = GlyphHeight(fe);
   const int height = glyphHeight + 2;
   int width = 0;
   for (int w : widths) width += w + 1;
@@ -155,6 +158,19 @@ std::string Attribute(const std::string& text) {
 
 }  // namespace
 
+int NormalFontLineHeight() {
+  cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(probe);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, kNormalFontSize);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  cairo_destroy(cr);
+  cairo_surface_destroy(probe);
+  // The game's glyph is the sheet below its spare row: the marker row and the ink.
+  return GlyphHeight(fe) + 1;
+}
+
 // Fontconfig keeps its configuration until the process ends; the leak checker
 // of the sanitizer builds is told not to count it.
 extern "C" const char* __lsan_default_suppressions();
@@ -170,7 +186,7 @@ bool BuildFonts(const std::string& dataFolder) {
   std::string ascii;
   for (int c = 33; c <= 126; ++c) ascii += static_cast<char>(c);
   const FontStyle fonts[] = {
-      {"Normal16", 0, 16, false, ascii + CodePageUpperHalf(), "?", {1.0, 0.96, 0.86}, {0.93, 0.80, 0.55}},
+      {"Normal16", 0, kNormalFontSize, false, ascii + CodePageUpperHalf(), "?", {1.0, 0.96, 0.86}, {0.93, 0.80, 0.55}},
       {"Score20", 1, 20, true, "0123456789+-:x?", "?", {1.0, 0.88, 0.45}, {0.95, 0.55, 0.20}},
       {"Title24", 2, 24, true, ascii + CodePageUpperHalf() + "\xD0\x90\xD0\xB1", "?", {0.98, 0.94, 1.0}, {0.70, 0.62, 0.95}},
   };

@@ -4,6 +4,7 @@
 // a game over), the map, the story pages, game over, the outro (the won
 // game's page), the two micro-help forms and how to play; and the English
 // texts they show.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,12 +88,18 @@ Control Picture(const std::string& name, const std::string& picture, int x, int 
   return {"STATIC LABEL", name, "", cls, Key("ID", picture) + Key("pos_x", N(x)) + Key("pos_y", N(y)) + more};
 }
 
+// A list's rows: the bars under them (the top-score panel's stripes, the
+// selection's) are as tall as the text's lines are apart (the font's line and
+// the gap below it), so every row's words stand on their own bar.
+constexpr int kListRowH = kTopRowH;
+std::string RowGap() { return "        UnderlineDistance = " + N(kListRowH - NormalFontLineHeight()) + "\r\n"; }
+
 std::string Column(int n, const std::string& name, int x, int y, int width, const std::string& more = "") {
   return "    control" + N(n) + " {\r\n      Type = \"BMP TEXT COLUMN\"\r\n      Name = " + name +
          "\r\n      animator {\r\n        class = GStBmpTextColumnAnimator\r\n        pos_x = " + N(x) +
          "\r\n        pos_y = " + N(y) + "\r\n        width = " + N(width) +
-         "\r\n        height = 260\r\n        ItemWidth = " + N(width) +
-         "\r\n        ItemHeight = 26\r\n        Fontname = Normal16\r\n"
+         "\r\n        height = " + N(10 * kListRowH) + "\r\n        ItemWidth = " + N(width) +
+         "\r\n        ItemHeight = " + N(kListRowH) + "\r\n        Fontname = Normal16\r\n" + RowGap() +
          // No frame picture: each column fills its own bar of its own width,
          // drawn under the text (a shared picture is copied whole, key colour and all).
          "        Color0 = 0x34406E\r\n" +
@@ -100,12 +107,11 @@ std::string Column(int n, const std::string& name, int x, int y, int width, cons
 }
 
 // The players' names: one column, tall enough for all ten profiles, each
-// name on its row's bar (the font's lines spaced to the rows), and room for
-// the glyphs of ten full names with their line breaks.
+// name on its row's bar, and room for the glyphs of ten full names with their
+// line breaks.
 Control PlayerList(int x, int y) {
   return {"LIST BOX", "lstPlayers",
-          Column(0, "colName", x, y, 260,
-                 "        UnderlineDistance = 6\r\n        Distance = 2\r\n        MaxChar = 170\r\n"),
+          Column(0, "colName", x, y, 260, "        Distance = 2\r\n        MaxChar = 170\r\n"),
           "GBaseGroupControlAnimator", ""};
 }
 
@@ -114,8 +120,11 @@ Control PlayerList(int x, int y) {
 Control ScoreList() {
   const int x = kTopTableX, y = kTopTableY, w0 = kTopColumnW[0], w1 = kTopColumnW[1];
   return {"LIST BOX", "lstTopScores",
-          Column(0, "colRank", x, y, w0) + Column(1, "colName", x + w0, y, w1) +
-              Column(2, "colScore", x + w0 + w1, y, kTopColumnW[2]),
+          // Glyphs for ten rows: ranks to "10.", names of 15 letters, scores
+          // of ten digits, with the rows' breaks.
+          Column(0, "colRank", x, y, w0, "        MaxChar = 40\r\n") +
+              Column(1, "colName", x + w0, y, w1, "        MaxChar = 170\r\n") +
+              Column(2, "colScore", x + w0 + w1, y, kTopColumnW[2], "        MaxChar = 120\r\n"),
           "GBaseGroupControlAnimator", ""};
 }
 
@@ -150,12 +159,14 @@ std::string States(const char* appear, const char* normal, const char* disappear
 
 const char* const kFade[] = {"GWaitAnimationAppearState", "GWaitAnimationDisappearState", "GWaitAnimationWaitState"};
 
-// The map's three polygons a stage: its land (a box around the seal), the
-// staff and its glow; each stage's points in objects "Stage%d", "Staff%d",
-// "StaffGlow%d". Points run clockwise on screen (top left, top right, bottom
-// right, bottom left), so a point inside gives a negative cross product on
-// every edge. The land's fifth point is twice the staff's middle: the sparkle
-// flies from the staff to the land.
+// The map's three polygons a stage: the stage's own (its lamp post, where a
+// finished stage's story opens), the staff and its glow; each stage's points
+// in objects "Stage%d", "Staff%d", "StaffGlow%d". Points run clockwise on
+// screen (top left, top right, bottom right, bottom left), so a point inside
+// gives a negative cross product on every edge. The stage's polygon stops
+// short of the seal, whose click asks for a new game from the stage: one
+// click, one answer. Its fifth point is twice the seal's middle: the sparkle
+// flies from the seal up to the lamp.
 std::string Polygon(const std::string& name, int left, int top, int width, int height, int x5, int y5) {
   const int points[5][2] = {{left, top}, {left + width, top}, {left + width, top + height}, {left, top + height}, {x5, y5}};
   std::string d = "    " + name + " {\r\n";
@@ -168,7 +179,9 @@ std::string MapUserData() {
   std::string d = "    class = GMapUserData\r\n    GameOverDelay = 40\r\n";
   for (int st = 0; st < kStageCount; ++st) {
     const int staffX = StaffLeft(st) + kStaffW / 2, staffY = StaffTop(st) + kStaffH / 2;
-    d += Polygon("Stage" + N(st), SealLeft(st) - 8, SealTop(st) - 8, kSealSize + 16, kSealSize + 16, 2 * staffX, 2 * staffY);
+    const int postLeft = std::max(StaffLeft(st), SealLeft(st) + kSealSize);
+    d += Polygon("Stage" + N(st), postLeft, StaffTop(st), StaffLeft(st) + kStaffW - postLeft, kStaffH,
+                 2 * kStageSpots[st].x, 2 * kStageSpots[st].y);
     d += Polygon("Staff" + N(st), StaffLeft(st), StaffTop(st), kStaffW, kStaffH, staffX, staffY);
     d += Polygon("StaffGlow" + N(st), StaffGlowLeft(st), StaffGlowTop(st), kStaffGlowW, kStaffGlowH, staffX, staffY);
   }

@@ -25,13 +25,13 @@ const char kStartUpOptions[] =
 // line about it; the presentation and the hint read the same rows. Lines
 // are broken to fit the help window's panel.
 #define LD_OBJECT_ROWS \
-    "    <Row ObjType=\"0\" Text=\"Three or more of a colour side by side&#13;&#10;burn away.\" ObjDescription=\"Lantern cube\" />\n" \
+    "    <Row ObjType=\"0\" Text=\"Three or more cubes of a colour&#13;&#10;side by side burn away.\" ObjDescription=\"Cube\" />\n" \
     "    <Row ObjType=\"1\" Text=\"A ball rolls on past&#13;&#10;the cubes it meets.\" ObjDescription=\"Ball\" />\n" \
     "    <Row ObjType=\"2\" Text=\"It paints the cube it strikes&#13;&#10;in its own colour.\" ObjDescription=\"Painter cube\" />\n" \
     "    <Row ObjType=\"3\" Text=\"It stops and holds fast&#13;&#10;on the first cube it touches.\" ObjDescription=\"Sticky cube\" />\n" \
     "    <Row ObjType=\"4\" Text=\"Glass breaks when a cube strikes it.\" ObjDescription=\"Glass cube\" />\n" \
     "    <Row ObjType=\"5\" Text=\"A stone cube never moves.\" ObjDescription=\"Stone cube\" />\n" \
-    "    <Row ObjType=\"6\" LevelNumber=\"5\" Text=\"A crate burns when lanterns&#13;&#10;burn beside it.\" ObjDescription=\"Wooden crate\" />\n" \
+    "    <Row ObjType=\"6\" LevelNumber=\"5\" Text=\"A crate burns when cubes&#13;&#10;burn beside it.\" ObjDescription=\"Wooden crate\" />\n" \
     "    <Row ObjType=\"7\" Text=\"A bomb bursts and clears&#13;&#10;the cubes around it.\" ObjDescription=\"Bomb\" />\n" \
     "    <Row ObjType=\"8\" Text=\"Glued cubes move only together.\" ObjDescription=\"Glued cube\" />\n" \
     "    <Row ObjType=\"9\" Text=\"Burn it to win extra points.\" ObjDescription=\"Bonus cube\" />\n" \
@@ -60,7 +60,8 @@ const char kDictionary[] =
     "</Dictionary>\n";
 
 // The main menu, in the language's screen folder: the dusk backdrop, the
-// game's title, the welcome line, four jewels that flash in turn, and
+// game's title, the welcome line, four sky lanterns rising through the
+// dusk that flare in turn (the "Jewel" labels), and
 // the buttons to play (through the choice of game), set the options, choose
 // the player, see the top scores and quit (as Escape does).
 const char kMainMenu[] =
@@ -182,8 +183,8 @@ const char kMainMenu[] =
     "      class = GFlashStaticLabelAnimator\r\n"
     "      ID = JEWEL_2\r\n"
     "      ID_FLASH = JEWEL_LIT_2\r\n"
-    "      cpos_x = 250\r\n"
-    "      cpos_y = 420\r\n"
+    "      cpos_x = 160\r\n"
+    "      cpos_y = 250\r\n"
     "    }\r\n"
     "  }\r\n"
     "  control11 {\r\n"
@@ -193,8 +194,8 @@ const char kMainMenu[] =
     "      class = GFlashStaticLabelAnimator\r\n"
     "      ID = JEWEL_3\r\n"
     "      ID_FLASH = JEWEL_LIT_3\r\n"
-    "      cpos_x = 550\r\n"
-    "      cpos_y = 420\r\n"
+    "      cpos_x = 640\r\n"
+    "      cpos_y = 250\r\n"
     "    }\r\n"
     "  }\r\n"
     "}\r\n";

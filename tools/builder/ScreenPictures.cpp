@@ -1,7 +1,7 @@
 // Pictures of the screens around the game: the plain button in three looks,
 // check boxes, sliders, list frames, panels, the map's staffs and stage
-// buttons, the tutorial's figures, and the backgrounds of the map and the
-// story pages as resource packs.
+// buttons, the tutorial's figures, the main menu's sky lanterns, and the
+// backgrounds of the map and the story pages as resource packs.
 #include <cairo.h>
 
 #include <cmath>
@@ -221,15 +221,53 @@ void DrawSoftGlow(Sheet& s, double cx, double cy, double r, int rgb) {
   cairo_pattern_destroy(g);
 }
 
-void DrawJewel(Sheet& s, int rgb, bool lit) {
+// A sky lantern drifting up through the dusk, as the valley's people let
+// them go: a paper bell warmed by the flame at its open foot, in the soft
+// light of the backdrop's lanterns. Flaring, the flame burns high and the
+// paper glows nearly white. Paper colours: the lit middle, the darker rim.
+constexpr int kSkyLanternW = 40, kSkyLanternH = 56;
+void DrawSkyLantern(Sheet& s, int light, int rim, double scale, bool flaring) {
   cairo_t* cr = s.cr();
-  cairo_move_to(cr, 16, 2);
-  cairo_line_to(cr, 30, 16);
-  cairo_line_to(cr, 16, 30);
-  cairo_line_to(cr, 2, 16);
+  const double cx = kSkyLanternW / 2.0, cy = kSkyLanternH / 2.0 + 2;
+  paint::Glow(cr, cx, cy, 19, 0xFFB050, flaring ? 0.75 : 0.35);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, scale, scale);
+  // The bell: rounded crown, sides drawing in to the frame ring.
+  cairo_move_to(cr, -9, -10);
+  cairo_curve_to(cr, -9, -17, 9, -17, 9, -10);
+  cairo_curve_to(cr, 9, -2, 7, 6, 6, 11);
+  cairo_line_to(cr, -6, 11);
+  cairo_curve_to(cr, -7, 6, -9, -2, -9, -10);
   cairo_close_path(cr);
-  Rgb(cr, lit ? 0xFFFFFF : rgb, lit ? 0.85 : 1.0);
+  cairo_pattern_t* paper = cairo_pattern_create_radial(0, 7, 1, 0, 0, 16);
+  paint::Stop(paper, 0, flaring ? 0xFFFBE8 : light);
+  paint::Stop(paper, 1, flaring ? light : rim);
+  cairo_set_source(cr, paper);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(paper);
+  cairo_set_line_width(cr, 0.8);
+  Rgb(cr, rim, 0.8);
+  cairo_stroke(cr);
+  // The paper's seams, lit from within.
+  cairo_set_line_width(cr, 0.6);
+  Rgb(cr, rim, 0.5);
+  for (const double x : {-3.5, 3.5}) {
+    cairo_move_to(cr, x * 0.9, -14.5);
+    cairo_curve_to(cr, x * 1.1, -6, x, 4, x * 0.75, 11);
+  }
+  cairo_stroke(cr);
+  // The frame ring and the flame under it.
+  Rgb(cr, 0x3A1C10);
+  cairo_rectangle(cr, -6.5, 10.5, 13, 1.8);
   cairo_fill(cr);
+  const double flame = flaring ? 7 : 4.5;
+  cairo_move_to(cr, 0, 12 + flame);
+  cairo_curve_to(cr, 3, 12 + flame * 0.6, 2.2, 13, 0, 11.5);
+  cairo_curve_to(cr, -2.2, 13, -3, 12 + flame * 0.6, 0, 12 + flame);
+  Rgb(cr, flaring ? 0xFFF4C0 : 0xFFD070);
+  cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 std::vector<uint8_t> TgaHeader(int w, int h) {
@@ -347,13 +385,20 @@ void AddGameScreenPictures(StoreWriter& store) {
     cairo_stroke(cr);
     AddMasked(store, 304, 22, "HTP_BAR_FRAME", frame);
   }
-  static const int kJewels[4] = {0xE04A4A, 0x4AE07A, 0x4A8AE0, 0xE0C04A};
+  // The main menu's four flaring pictures ("JEWEL_n", "JEWEL_LIT_n"): sky
+  // lanterns in the backdrop's warm papers, the farther ones smaller.
+  const struct {
+    int light, rim;
+    double scale;
+  } kSkyLanterns[4] = {{0xFFE6A8, 0xE0782C, 1.0}, {0xFFD8B8, 0xD0604A, 0.9},
+                       {0xFFEEB0, 0xE89838, 0.8}, {0xFFDCA0, 0xD86A30, 0.75}};
   for (int j = 0; j < 4; ++j) {
-    Sheet jewel(32, 32), lit(32, 32);
-    DrawJewel(jewel, kJewels[j], false);
-    DrawJewel(lit, kJewels[j], true);
-    AddMasked(store, 32, 32, "JEWEL_" + std::to_string(j), jewel);
-    AddMasked(store, 32, 32, "JEWEL_LIT_" + std::to_string(j), lit);
+    const auto& l = kSkyLanterns[j];
+    Sheet calm(kSkyLanternW, kSkyLanternH), flaring(kSkyLanternW, kSkyLanternH);
+    DrawSkyLantern(calm, l.light, l.rim, l.scale, false);
+    DrawSkyLantern(flaring, l.light, l.rim, l.scale, true);
+    AddMasked(store, kSkyLanternW, kSkyLanternH, "JEWEL_" + std::to_string(j), calm);
+    AddMasked(store, kSkyLanternW, kSkyLanternH, "JEWEL_LIT_" + std::to_string(j), flaring);
   }
 }
 
