@@ -5,6 +5,7 @@
 
 #include "app/CfgNode.h"
 #include "app/FileUtils.h"
+#include "platform/ReadableFile.h"
 
 uint32_t CfgLastError = 0;
 uint32_t CfgLineNumber = 0;
@@ -269,14 +270,15 @@ bool CfgNode::LoadFile(const char* fileName) {
     CfgLastError = kCfgCantOpen;
     return false;
   }
-  FILE* f = std::fopen(ResolveDataPath(fileName).c_str(), "rb");
+  // Never waits on a FIFO; a folder, a device or a file past any cfg's size cannot be opened.
+  uint64_t fileSize = 0;
+  FILE* f = platform::OpenReadableStream(ResolveDataPath(fileName), kMaxTextFileBytes, &fileSize);
   if (f == nullptr) {
     CfgLastError = kCfgCantOpen;
     return false;
   }
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  if (size <= 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+  const long size = static_cast<long>(fileSize);
+  if (size <= 0) {
     std::fclose(f);
     CfgLastError = size == 0 ? kCfgEmptyFile : kCfgCantRead;
     return false;

@@ -3,6 +3,7 @@
 
 #include "app/CfgNode.h"
 #include "app/FileUtils.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ bool CfgNode::LoadBinaryFromMemory(const uint8_t* data, size_t size, uint32_t ke
 
 bool CfgNode::LoadBinary(const char* fileName, uint32_t key) {
   if (fileName == nullptr) return false;
-  FILE* f = std::fopen(ResolveDataPath(fileName).c_str(), "rb");
+  FILE* f = platform::OpenReadableStream(ResolveDataPath(fileName), kMaxTextFileBytes);
   if (f == nullptr) return false;
   std::string bytes;
   char chunk[65536];

@@ -1,13 +1,11 @@
 #include "app/DataFileLines.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "app/FileUtils.h"
 #include "app/Scrambler.h"
+#include "platform/ReadableFile.h"
 
 bool ReadDataFile(const char* fileName, std::vector<char>& bytes, std::string* why) {
   bytes.clear();
@@ -17,10 +15,10 @@ bool ReadDataFile(const char* fileName, std::vector<char>& bytes, std::string* w
     if (why) *why = std::string("Unable to read ") + fileName + ":\n" + reason;
     return false;
   };
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail("it is a folder, not a file.");
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return fail(errno == ENOENT ? "the file is missing." : std::strerror(errno));
+  uint64_t size = 0;
+  FILE* f = platform::OpenReadableStream(path, kMaxTextFileBytes, &size);
+  if (f == nullptr) return fail((platform::ReadableFileProblem(errno) + ".").c_str());
+  bytes.reserve(static_cast<size_t>(size));
   char chunk[65536];
   size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof(chunk), f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);

@@ -19,6 +19,7 @@
 #include "app/FolderLock.h"
 #include "app/OLogFile.h"
 #include "app/Scrambler.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -111,34 +112,38 @@ std::string ResolveDataPath(const std::string& name) {
 
 std::string FullDataPath(const char* name) { return ResolveDataPath(BaseFolder() + (name ? name : "")); }
 
-std::unique_ptr<char[]> LoadWholeFile(const char* name, size_t* outSize) {
-  FILE* f = std::fopen(FullDataPath(name).c_str(), "rb");
+std::unique_ptr<char[]> LoadWholeFile(const char* name, size_t* outSize, uint64_t maxBytes) {
+  uint64_t fileSize = 0;
+  FILE* f = platform::OpenReadableStream(FullDataPath(name), maxBytes, &fileSize);
   if (!f) return nullptr;
-  struct stat st;
-  // A folder opens for reading on Linux but is no file to load.
-  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(f);
-    return nullptr;
-  }
-  const auto size = static_cast<size_t>(st.st_size);
+  const auto size = static_cast<size_t>(fileSize);
   if (outSize) *outSize = size;
   std::unique_ptr<char[]> buf(new (std::nothrow) char[size + 1]);
-  if (buf && size && std::fread(buf.get(), size, 1, f) != 1) buf.reset();
+  int error = buf ? 0 : ENOMEM;
+  if (buf && size && std::fread(buf.get(), size, 1, f) != 1) {
+    error = std::ferror(f) ? EIO : ENODATA;
+    buf.reset();
+  }
   std::fclose(f);
   if (buf) buf[size] = 0;
+  if (!buf) errno = error;
   return buf;
 }
 
-std::string DescribeFileProblem(const char* name) {
-  const std::string path = FullDataPath(name);
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "missing" : std::strerror(errno);
-  if (S_ISDIR(st.st_mode)) return "a folder";
-  if (!S_ISREG(st.st_mode)) return "not a file";
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::strerror(errno);
+std::string DescribeFileProblem(const char* name, uint64_t maxBytes) {
+  uint64_t size = 0;
+  const int fd = platform::OpenReadableFile(FullDataPath(name), maxBytes, &size);
+  if (fd < 0) {
+    switch (errno) {
+      case ENOENT: return "missing";
+      case EISDIR: return "a folder";
+      case ENODEV: return "not a file";
+      case EFBIG: return "too large";
+      default: return std::strerror(errno);
+    }
+  }
   ::close(fd);
-  return st.st_size == 0 ? "empty" : "";
+  return size == 0 ? "empty" : "";
 }
 
 int FileRead(FILE* file, void* buffer, size_t size) {
@@ -214,12 +219,11 @@ bool WriteKeyed(const char* name, const char* mode, const void* data, uint32_t s
 }
 
 long FileSize(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  uint64_t size = 0;
+  const int fd = platform::OpenReadableFile(path, platform::kAnyFileSize, &size);
   if (fd < 0) return -1;
-  struct stat st;
-  const long size = ::fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : -1;
   ::close(fd);
-  return size;
+  return static_cast<long>(size);
 }
 
 // A temporary name of this process's own beside the target, so that two
@@ -288,7 +292,7 @@ bool ReplaceFile(const std::string& path, Writer write, bool& created) {
 std::vector<uint8_t> ReadWholeFile(const std::string& path, bool& ok) {
   std::vector<uint8_t> bytes;
   ok = false;
-  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = platform::OpenReadableFile(path, platform::kAnyFileSize);
   if (in < 0) return bytes;
   uint8_t chunk[4096];
   for (;;) {
@@ -354,7 +358,8 @@ int OpenForLoad(const std::string& path) {
 
 bool RefuseUnreadable(const std::string& path, int error) {
   UnreadFiles().insert(path);
-  ShowAlert("File " + path + " cannot be read: " + std::strerror(error) +
+  const std::string why = error == ENODEV ? platform::ReadableFileProblem(error) : std::strerror(error);
+  ShowAlert("File " + path + " cannot be read: " + why +
             "!\nThe game leaves it as it is and does not save over it.");
   return false;
 }
@@ -423,7 +428,7 @@ bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder,
   }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
     ::close(fd);
     return RefuseUnreadable(path, error);
   }
@@ -496,7 +501,7 @@ bool SaveBinFileC(int number, const void* buffer, uint32_t size, const char* sub
 }
 
 bool LoadBinFileC(int number, void* buffer, uint32_t size, const char* subfolder) {
-  FILE* f = std::fopen(BinFileName(number, subfolder).c_str(), "rb");
+  FILE* f = platform::OpenReadableStream(BinFileName(number, subfolder), platform::kAnyFileSize);
   if (!f) return false;
   auto* bytes = static_cast<uint8_t*>(buffer);
   auto key = static_cast<uint8_t>(number);
@@ -517,7 +522,7 @@ bool AppendKeyedFile(const char* name, const void* data, uint32_t size, uint32_t
 }
 
 bool ReadKeyedFile(const char* name, void* data, uint32_t size, uint32_t key) {
-  FILE* f = std::fopen(FullDataPath(name).c_str(), "rb");
+  FILE* f = platform::OpenReadableStream(FullDataPath(name), platform::kAnyFileSize);
   if (!f) return false;
   bool ok = true;
   auto* bytes = static_cast<uint8_t*>(data);

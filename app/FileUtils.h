@@ -23,16 +23,27 @@ std::string ResolveDataPath(const std::string& name);
 // Base folder + name, resolved.
 std::string FullDataPath(const char* name);
 
+// The largest file each kind of data file can be; a larger one is none of its
+// kind and is refused before it is read. Text data (cfg, INI, CSV, XML,
+// animations, fonts, particle effects) stays far below 16 MB; a level map is
+// a 24-byte header and 12 bytes per object of a 13 by 13 board; a data file
+// of the picture store holds at most its JPEG pictures.
+constexpr uint64_t kMaxTextFileBytes = uint64_t{16} << 20;
+constexpr uint64_t kMaxLevelMapBytes = uint64_t{1} << 20;
+constexpr uint64_t kMaxPictureStoreBytes = uint64_t{512} << 20;
+
 // The whole file plus a terminating zero byte; null when the file cannot be
-// opened or read. The size (without the terminator) is stored whenever the file
-// opened.
-std::unique_ptr<char[]> LoadWholeFile(const char* name, size_t* outSize);
+// opened or read, with errno telling why (see platform::OpenReadableFile: a
+// folder, a FIFO or a device, a file larger than maxBytes are refused without
+// blocking and without reading). The size (without the terminator) is stored
+// whenever the file opened.
+std::unique_ptr<char[]> LoadWholeFile(const char* name, size_t* outSize, uint64_t maxBytes = kMaxTextFileBytes);
 
 // Why a data file that did not load cannot be used, in words for the log and
-// the player: "missing", "a folder", "empty", the system's reason when it
-// cannot be opened; empty when it is a readable file with content (then its
-// content is what is wrong).
-std::string DescribeFileProblem(const char* name);
+// the player: "missing", "a folder", "not a file", "too large" (past
+// maxBytes), "empty", the system's reason when it cannot be opened; empty when
+// it is a readable file with content (then its content is what is wrong).
+std::string DescribeFileProblem(const char* name, uint64_t maxBytes = kMaxTextFileBytes);
 
 // One block of the size from an open file: 1 when it was read whole, else 0.
 int FileRead(FILE* file, void* buffer, size_t size);
@@ -92,16 +103,17 @@ void SetOpenFaultHook(OpenFaultHook hook);
 // buffer's size was read.
 bool SaveBinFileC(int number, const void* buffer, uint32_t size, const char* subfolder);
 bool LoadBinFileC(int number, void* buffer, uint32_t size, const char* subfolder);
-// Size in bytes, -1 when the file cannot be opened.
+// Size in bytes, -1 when the file cannot be opened or is no regular file.
 long GetBinFileSize(int number, const char* subfolder);
 
 // Keyed plain files: key 0 stores the bytes as they are; any other key combines
 // every byte with one constant, the sum of the key's four bytes modulo 256.
 bool WriteKeyedFile(const char* name, const void* data, uint32_t size, uint32_t key);
 bool AppendKeyedFile(const char* name, const void* data, uint32_t size, uint32_t key);
-// False when the file cannot be opened or holds fewer bytes than asked for.
+// False when the file cannot be opened, is no regular file, or holds fewer
+// bytes than asked for.
 bool ReadKeyedFile(const char* name, void* data, uint32_t size, uint32_t key);
-// Size in bytes, -1 when the file cannot be opened.
+// Size in bytes, -1 when the file cannot be opened or is no regular file.
 long GetDataFileSize(const char* name);
 
 bool MakeDirectory(const char* name);

@@ -23,10 +23,10 @@ int HexDigit(unsigned char c) {
   return -1;
 }
 
-// strtoul-like: saturates at 64 bits, then the caller keeps the low 32 bits.
-bool ScanUnsigned(const char* p, int base, int32_t& out) {
+// strtoul-like: the magnitude saturates at 64 bits.
+bool ScanMagnitude(const char* p, int base, uint64_t& magnitude, bool& negative) {
   while (IsCSpace(static_cast<unsigned char>(*p))) ++p;
-  bool negative = false;
+  negative = false;
   if (*p == '+' || *p == '-') {
     negative = *p == '-';
     ++p;
@@ -47,7 +47,15 @@ bool ScanUnsigned(const char* p, int base, int32_t& out) {
     if (!saturated) value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
   }
   if (!any) return false;
-  if (saturated) value = UINT64_MAX;
+  magnitude = saturated ? UINT64_MAX : value;
+  return true;
+}
+
+// The caller keeps the low 32 bits, as scanf does.
+bool ScanUnsigned(const char* p, int base, int32_t& out) {
+  uint64_t value = 0;
+  bool negative = false;
+  if (!ScanMagnitude(p, base, value, negative)) return false;
   if (negative) value = 0 - value;
   out = static_cast<int32_t>(static_cast<uint32_t>(value));
   return true;
@@ -72,6 +80,18 @@ float NarrowToFloat(double value) {
 bool ScanHex(const char* text, int32_t& out) { return ScanUnsigned(text, 16, out); }
 
 bool ScanDecimal(const char* text, int32_t& out) { return ScanUnsigned(text, 10, out); }
+
+bool ScanDecimalWide(const char* text, int64_t& out) {
+  uint64_t magnitude = 0;
+  bool negative = false;
+  if (!ScanMagnitude(text, 10, magnitude, negative)) return false;
+  constexpr uint64_t kMost = static_cast<uint64_t>(INT64_MAX);
+  if (negative)
+    out = magnitude > kMost ? INT64_MIN : -static_cast<int64_t>(magnitude);
+  else
+    out = magnitude > kMost ? INT64_MAX : static_cast<int64_t>(magnitude);
+  return true;
+}
 
 bool ScanFloat(const char* text, float& out) {
   const char* stop = nullptr;

@@ -18,6 +18,9 @@ float NarrowToFloat(double value);
 bool ScanHex(const char* text, int32_t& out);
 bool ScanDecimal(const char* text, int32_t& out);
 bool ScanFloat(const char* text, float& out);
+// "%d" without the wrap: a value beyond 64 bits saturates, so a number too
+// large for 32 bits stays too large for the caller's range check.
+bool ScanDecimalWide(const char* text, int64_t& out);
 
 // printf "%f" (six decimals) and "%d".
 std::string FormatFixed(double value);

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "app/Alert.h"
 #include "app/FileUtils.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -214,10 +214,14 @@ std::string Print(const std::vector<Key>& keys) {
 }
 
 std::vector<Key> Load() {
-  std::ifstream in(ORegKey::StorePath(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str());
+  // Never waits on a FIFO in place of the store.
+  std::string text;
+  if (FILE* in = platform::OpenReadableStream(ORegKey::StorePath(), kMaxTextFileBytes)) {
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, n);
+    std::fclose(in);
+  }
+  return Parse(text);
 }
 
 bool MakeFolders(const std::string& file) {

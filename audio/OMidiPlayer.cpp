@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 #include "app/Alert.h"
@@ -10,6 +9,7 @@
 #include "audio/AudioFormat.h"
 #include "audio/OMidiFile.h"
 #include "platform/Platform.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -102,12 +102,12 @@ int OMidiPlayer::PickRandom() const {
 int OMidiPlayer::LoadSong(int n) {
   char path[1100];
   std::snprintf(path, sizeof path, "%s%d.mid", folder_.c_str(), n);
-  std::ifstream in(ResolveDataPath(path), std::ios::binary);
+  FILE* in = platform::OpenReadableStream(ResolveDataPath(path), platform::kAnyFileSize);
   if (!in) return 0;  // a missing file is no error worth a box
   std::vector<uint8_t> bytes;
   bytes.reserve(4096);
-  char c;
-  while (bytes.size() <= kMaxFileSize && in.get(c)) bytes.push_back(static_cast<uint8_t>(c));
+  for (int c; bytes.size() <= kMaxFileSize && (c = std::fgetc(in)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+  std::fclose(in);
   OMidiFileInfo info;
   const bool repeat = autoNext_ && fileCount_ == 1;
   if (bytes.size() > kMaxFileSize || !ReadMidiFile(bytes.data(), bytes.size(), info) ||

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/FileUtils.h"
+#include "platform/ReadableFile.h"
 
 size_t OggMemRead(void* ptr, size_t size, size_t nmemb, void* source) {
   auto* mem = static_cast<OOggMemorySource*>(source);
@@ -97,7 +98,8 @@ int32_t OOggFileReader::Open(const char* path) {
   Close();
   if (path == nullptr) return kAudioInvalidArg;
   const std::string resolved = ResolveDataPath(path);
-  FILE* f = std::fopen(resolved.c_str(), "rb");
+  // Streamed, so any size will do; but never a FIFO that would wait for ever.
+  FILE* f = platform::OpenReadableStream(resolved, platform::kAnyFileSize);
   if (!f) return kAudioInvalidArg;
   decoder_ = MakeDecoder();
   if (!decoder_ || decoder_->OpenFile(f) != 0) {

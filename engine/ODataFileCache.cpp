@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -8,6 +6,7 @@
 #include "app/FileUtils.h"
 #include "engine/OBitmap.h"
 #include "engine/ResourcePacks.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -54,14 +53,11 @@ uint8_t* ODataFileCache::Load(uint32_t number, size_t* size, const char* folder)
   char name[32];
   std::snprintf(name, sizeof(name), "Data%u.dat", number);
   const std::string path = FullDataPath(folder ? (std::string(folder) + "/" + name).c_str() : name);
-  FILE* file = std::fopen(path.c_str(), "rb");
+  uint64_t fileSize = 0;
+  FILE* file = platform::OpenReadableStream(path, kMaxPictureStoreBytes, &fileSize);
   if (!file) return nullptr;
-  struct stat st;
-  long length = -1;
-  // A folder opens for reading on Linux, and its end lies far beyond any memory.
-  if (::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && std::fseek(file, 0, SEEK_END) == 0)
-    length = std::ftell(file);
-  if (length <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+  const long length = static_cast<long>(fileSize);
+  if (length <= 0) {
     std::fclose(file);
     return nullptr;
   }

@@ -170,7 +170,7 @@ bool OGraphicsResources::ReadDataFiles(const char* folder, int fileCount, int an
     std::snprintf(name, sizeof(name), "bmdt%d.bin", d);
     const std::string path = StorePath(folder, name);
     size_t size = 0;
-    std::unique_ptr<char[]> file = LoadWholeFile(path.c_str(), &size);
+    std::unique_ptr<char[]> file = LoadWholeFile(path.c_str(), &size, kMaxPictureStoreBytes);
     // The count of data files comes from bmst.bin, which may be the damaged one.
     if (!file) return Fatal("Cannot open file " + path + " (listed by " + counts + ")", 255);
     if (size == 0 && firstEmpty.empty()) firstEmpty = path;

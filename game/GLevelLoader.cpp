@@ -9,6 +9,7 @@
 #include "app/DataFileLines.h"
 #include "app/FileUtils.h"
 #include "app/OLogFile.h"
+#include "app/RangedNumbers.h"
 #include "game/GRandomState.h"
 #include "gui/GGlobalBase.h"
 #include "platform/Platform.h"
@@ -18,6 +19,20 @@ namespace {
 // built on them keep well inside 32 bits; waits stay below a minute.
 constexpr int32_t kMostSeconds = 35999;
 constexpr int32_t kMostDelayMs = 60000;
+// A target cell flashes, and a bonus fire burns, within ten minutes; a delay
+// plus its random spread still keeps far inside 32 bits.
+constexpr int32_t kMostFlashMs = 600000;
+// Frame counts and the other 16-bit fields keep to what the field holds.
+constexpr int32_t kMost16 = 32767;
+constexpr int32_t kLeast16 = -32768;
+// Counts of cubes, cells and groups: at most a board's worth (13 by 13), with
+// -1 for "none" where the option has it.
+constexpr int32_t kMostOnBoard = 169;
+// Points for one cube or target; a whole level's worth stays far inside 32
+// bits, and the score adds with saturation in any case.
+constexpr int32_t kMostPoints = 1000000;
+// A combo multiplies the points by this factor at most per step.
+constexpr float kMostScoreFactor = 100.0f;
 
 constexpr size_t kHeaderSize = 24;
 constexpr size_t kEntrySize = 12;
@@ -180,14 +195,17 @@ int GLevelLoader::LoadLevel(int index, GLevelRecord& record, const char* mapName
   for (int i = 0; i < index && row; ++i) row = levelList_->GetNextChild(row, nullptr);
   if (row == nullptr) return 0;
 
-  record.LevelTime = GetRanged(*levelList_, kLevelListFile, "LevelTime", 360, 0, kMostSeconds);
-  record.Background = Narrow16(levelList_->GetI("Background", 0));
+  OCSVDataset& l = *levelList_;
+  const char* const file = kLevelListFile;
+  record.LevelTime = GetRangedI(l, file, "LevelTime", 360, 0, kMostSeconds, log_);
+  // -1: no background picture.
+  record.Background = Narrow16(GetRangedI(l, file, "Background", 0, -1, kMost16, log_));
   record.optionsSection = levelList_->GetS("Options", "").ToUTF8();
-  record.ColorCount = levelList_->GetI("ColorCount", 0);
-  record.GenericCube = Scaled(levelList_->GetF("GenericCube", 0.0f), 1000.0f);
-  record.StickyCube = Scaled(levelList_->GetF("StickyCube", 0.0f), 1000.0f);
-  record.RepainterCube = Scaled(levelList_->GetF("RepainterCube", 0.0f), 1000.0f);
-  record.BallCube = Scaled(levelList_->GetF("BallCube", 0.0f), 1000.0f);
+  record.ColorCount = GetRangedI(l, file, "ColorCount", 0, 0, kColourCount, log_);
+  record.GenericCube = Scaled(GetRangedF(l, file, "GenericCube", 0.0f, 0.0f, 1.0f, log_), 1000.0f);
+  record.StickyCube = Scaled(GetRangedF(l, file, "StickyCube", 0.0f, 0.0f, 1.0f, log_), 1000.0f);
+  record.RepainterCube = Scaled(GetRangedF(l, file, "RepainterCube", 0.0f, 0.0f, 1.0f, log_), 1000.0f);
+  record.BallCube = Scaled(GetRangedF(l, file, "BallCube", 0.0f, 0.0f, 1.0f, log_), 1000.0f);
   record.optionsWide =
       record.GenericCube == 0 && record.StickyCube == 0 && record.RepainterCube == 0 && record.BallCube == 0;
   const WString listedName = levelList_->GetS("LevelName", "");
@@ -204,7 +222,7 @@ int GLevelLoader::LoadLevel(int index, GLevelRecord& record, const char* mapName
   record.mapFile = fileName;
   const std::string path = "LEVELS/" + fileName;
   size_t size = 0;
-  std::unique_ptr<char[]> bytes = LoadWholeFile(path.c_str(), &size);
+  std::unique_ptr<char[]> bytes = LoadWholeFile(path.c_str(), &size, kMaxLevelMapBytes);
   if (!bytes) {
     MapAlert(path.c_str());
     return 0;
@@ -294,15 +312,6 @@ bool GLevelLoader::FindOptionsSection(const WString& name) {
   return false;
 }
 
-int32_t GLevelLoader::GetRanged(OBaseDataset& table, const char* fileName, const char* key, int32_t fallback,
-                                int32_t low, int32_t high) {
-  const int32_t value = table.GetI(key, fallback);
-  if (value >= low && value <= high) return value;
-  if (log_)
-    log_->Error("%s: %s = %d is outside %d to %d; the default %d is used", fileName, key, value, low, high, fallback);
-  return fallback;
-}
-
 int GLevelLoader::LoadOptions(GLevelRecord& record) {
   OIniDataset& o = *options_;
   bool found = !record.optionsSection.empty() && FindOptionsSection(WString(record.optionsSection.c_str()));
@@ -311,40 +320,48 @@ int GLevelLoader::LoadOptions(GLevelRecord& record) {
     ShowAlert("Failed to find any blocks in options.ini");
     return 0;
   }
-  record.MapPos_Y = Narrow16(o.GetI("MapPos_Y", -1));
-  record.MapPos_X = Narrow16(o.GetI("MapPos_X", -1));
-  record.CubeMoveSpeed = Narrow16(o.GetI("CubeMoveSpeed", -1));
-  record.DelayGroupRemove = Narrow16(o.GetI("DelayGroupRemove", 0));
-  record.DelayRunenRemove = Narrow16(o.GetI("DelayRunenRemove", 0));
-  record.DelayRepaintAfter = Narrow16(o.GetI("DelayRepaintAfter", 0));
-  record.DelayRepaintBefore = Narrow16(o.GetI("DelayRepaintBefore", 0));
-  record.DelayBeforeSphericalMove = Narrow16(o.GetI("DelayBeforeSphericalMove", 0));
-  record.DelayBeforeExplode = Narrow16(o.GetI("DelayBeforeExplode", 0));
-  record.KillReturned = Narrow16(o.GetI("KillReturned", 0));
-  record.DelayAfterComplete = GetRanged(o, kOptionsFile, "DelayAfterComplete", 2000, 0, kMostDelayMs);
-  record.MaxTimedTime = GetRanged(o, kOptionsFile, "MaxTimedTime", 6000, 1, kMostSeconds);
-  record.DelayBeforeGameOverWnd = GetRanged(o, kOptionsFile, "DelayBeforeGameOverWnd", 500, 0, kMostDelayMs);
-  record.DelayFlashEmptyTargetCell = o.GetI("DelayFlashEmptyTargetCell", 10000);
-  record.DeviationFlashEmptyTargetCell = o.GetI("DeviationFlashEmptyTargetCell", 50);
-  record.CanDropColor = o.GetI("CanDropColor", 1);
-  record.GiveTimeForOneRune = GetRanged(o, kOptionsFile, "GiveTimeForOneRune", 0, 0, kMostSeconds);
-  record.CanMoveWoodyToTarget = o.GetI("CanMoveWoodyToTarget", 0);
-  record.MaxCubesInChain = o.GetI("MaxCubesInChain", 0);
-  record.MaxEqualColors = o.GetI("MaxEqualColors", 0);
-  record.MinCubesToExplode = o.GetI("MinCubesToExplode", 0);
-  record.RepaintCellAtExplosion = o.GetI("RepaintCellAtExplosion", 0);
-  record.StopOnTargets = o.GetI("StopOnTargets", 0);
-  record.DebugKeys = Narrow16(o.GetI("DebugKeys", 0));
-  record.NonGenericCubeProbability = Scaled(o.GetF("NonGenericCubeProbability", 0.0f), 1000.0f);
-  record.BallCreateProbability = Scaled(o.GetF("BallCreateProbability", 0.0f), 1000.0f);
-  record.RepainterCreateProbability = Scaled(o.GetF("RepainterCreateProbability", 0.0f), 1000.0f);
-  record.StickyCreateProbability = Scaled(o.GetF("StickyCreateProbability", 0.0f), 1000.0f);
-  record.HandGiveProbIfSomeColorGem = Scaled(o.GetF("HandGiveProbIfSomeColorGem", 1.0f), 100.0f);
+  const char* const file = kOptionsFile;
+  auto ranged = [&](const char* key, int32_t fallback, int32_t low, int32_t high) {
+    return GetRangedI(o, file, key, fallback, low, high, log_);
+  };
+  // A fraction (a probability, a share) from 0 to 1.
+  auto share = [&](const char* key, float fallback) { return GetRangedF(o, file, key, fallback, 0.0f, 1.0f, log_); };
+  record.MapPos_Y = Narrow16(ranged("MapPos_Y", -1, kLeast16, kMost16));
+  record.MapPos_X = Narrow16(ranged("MapPos_X", -1, kLeast16, kMost16));
+  // Pixels a cube moves a frame; 0 and below move it the slowest.
+  record.CubeMoveSpeed = Narrow16(ranged("CubeMoveSpeed", -1, -1, 1000));
+  record.DelayGroupRemove = Narrow16(ranged("DelayGroupRemove", 0, 0, kMost16));
+  record.DelayRunenRemove = Narrow16(ranged("DelayRunenRemove", 0, 0, kMost16));
+  record.DelayRepaintAfter = Narrow16(ranged("DelayRepaintAfter", 0, 0, kMost16));
+  record.DelayRepaintBefore = Narrow16(ranged("DelayRepaintBefore", 0, 0, kMost16));
+  record.DelayBeforeSphericalMove = Narrow16(ranged("DelayBeforeSphericalMove", 0, 0, kMost16));
+  record.DelayBeforeExplode = Narrow16(ranged("DelayBeforeExplode", 0, 0, kMost16));
+  record.KillReturned = Narrow16(ranged("KillReturned", 0, 0, 1));
+  record.DelayAfterComplete = ranged("DelayAfterComplete", 2000, 0, kMostDelayMs);
+  record.MaxTimedTime = ranged("MaxTimedTime", 6000, 1, kMostSeconds);
+  record.DelayBeforeGameOverWnd = ranged("DelayBeforeGameOverWnd", 500, 0, kMostDelayMs);
+  record.DelayFlashEmptyTargetCell = ranged("DelayFlashEmptyTargetCell", 10000, 0, kMostFlashMs);
+  record.DeviationFlashEmptyTargetCell = ranged("DeviationFlashEmptyTargetCell", 50, 0, kMostFlashMs);
+  record.CanDropColor = ranged("CanDropColor", 1, 0, 1);
+  record.GiveTimeForOneRune = ranged("GiveTimeForOneRune", 0, 0, kMostSeconds);
+  record.CanMoveWoodyToTarget = ranged("CanMoveWoodyToTarget", 0, 0, 1);
+  // A negative chain length moves no cube at all.
+  record.MaxCubesInChain = ranged("MaxCubesInChain", 0, -1, kMostOnBoard);
+  record.MaxEqualColors = ranged("MaxEqualColors", 0, 0, kMostOnBoard);
+  record.MinCubesToExplode = ranged("MinCubesToExplode", 0, 0, kMostOnBoard);
+  record.RepaintCellAtExplosion = ranged("RepaintCellAtExplosion", 0, 0, 1);
+  record.StopOnTargets = ranged("StopOnTargets", 0, 0, 1);
+  record.DebugKeys = Narrow16(ranged("DebugKeys", 0, 0, 1));
+  record.NonGenericCubeProbability = Scaled(share("NonGenericCubeProbability", 0.0f), 1000.0f);
+  record.BallCreateProbability = Scaled(share("BallCreateProbability", 0.0f), 1000.0f);
+  record.RepainterCreateProbability = Scaled(share("RepainterCreateProbability", 0.0f), 1000.0f);
+  record.StickyCreateProbability = Scaled(share("StickyCreateProbability", 0.0f), 1000.0f);
+  record.HandGiveProbIfSomeColorGem = Scaled(share("HandGiveProbIfSomeColorGem", 1.0f), 100.0f);
   if (record.HandGiveProbIfSomeColorGem == 0) record.HandGiveProbIfSomeColorGem = 100;
-  record.HandGiveProbIfSomeColorTarget = Scaled(o.GetF("HandGiveProbIfSomeColorTarget", 1.0f), 100.0f);
+  record.HandGiveProbIfSomeColorTarget = Scaled(share("HandGiveProbIfSomeColorTarget", 1.0f), 100.0f);
   if (record.HandGiveProbIfSomeColorTarget == 0) record.HandGiveProbIfSomeColorTarget = 100;
-  record.FireDeviationLifeTime = o.GetI("FireDeviationLifeTime", -1);
-  record.FireBaseLifeTime = o.GetI("FireBaseLifeTime", -1);
+  record.FireDeviationLifeTime = ranged("FireDeviationLifeTime", -1, -1, kMostFlashMs);
+  record.FireBaseLifeTime = ranged("FireBaseLifeTime", -1, -1, kMostFlashMs);
 
   record.completeRules.clear();
   record.failedRules.clear();
@@ -370,13 +387,15 @@ int GLevelLoader::LoadOptions(GLevelRecord& record) {
     record.failedRules.push_back(rule);
   }
 
-  record.NextGroupScoreMultiply = o.GetF("NextGroupScoreMultiply", -1.0f);
-  record.ScoresPerCubeExplode = o.GetI("ScoresPerCubeExplode", -1);
-  record.ScoresPerTargetCell = o.GetI("ScoresPerTargetCell", -1);
-  record.ScoresPerUncommonCube = o.GetI("ScoresPerUncommonCube", -1);
-  record.CellsDestroyedForBonus = o.GetI("CellsDestroyedForBonus", -1);
-  record.CubeGroupsDestroyedForBonus = o.GetI("CubeGroupsDestroyedForBonus", -1);
-  record.CubesDestroyedForBonus = o.GetI("CubesDestroyedForBonus", -1);
+  record.NextGroupScoreMultiply =
+      GetRangedF(o, file, "NextGroupScoreMultiply", -1.0f, -kMostScoreFactor, kMostScoreFactor, log_);
+  record.ScoresPerCubeExplode = ranged("ScoresPerCubeExplode", -1, -kMostPoints, kMostPoints);
+  record.ScoresPerTargetCell = ranged("ScoresPerTargetCell", -1, -kMostPoints, kMostPoints);
+  record.ScoresPerUncommonCube = ranged("ScoresPerUncommonCube", -1, -kMostPoints, kMostPoints);
+  // -1: no bonus for this.
+  record.CellsDestroyedForBonus = ranged("CellsDestroyedForBonus", -1, -1, kMostOnBoard);
+  record.CubeGroupsDestroyedForBonus = ranged("CubeGroupsDestroyedForBonus", -1, -1, kMostOnBoard);
+  record.CubesDestroyedForBonus = ranged("CubesDestroyedForBonus", -1, -1, kMostOnBoard);
   return 1;
 }
 

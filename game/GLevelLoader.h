@@ -70,10 +70,6 @@ class GLevelLoader {
   // Loads a scrambled table, whole rows only; tells the player why not.
   static bool LoadTable(OReadOnlyKeyedDataset& table, const char* fileName);
   bool CheckLevelListHeader();
-  // A number of the level data held to the range the game can use: outside
-  // it the default stands and the log names the file and the key.
-  int32_t GetRanged(OBaseDataset& table, const char* fileName, const char* key, int32_t fallback, int32_t low,
-                    int32_t high);
 
   std::unique_ptr<OCSVDataset> levelList_;
   std::unique_ptr<OIniDataset> options_;

@@ -1,6 +1,7 @@
 #include "game/GLogicalSpace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/Alert.h"
@@ -21,6 +22,11 @@ constexpr int kEffectHighlight = 52;
 constexpr int kSoundGlassBreak = 26;
 constexpr int kMusicGameOver = 2;
 constexpr uint32_t kFailedDelayMs = 1500;
+
+// Points shown for a turn add up without overflowing: they stop at the ends of 32 bits.
+int32_t SaturatedPoints(int64_t points) {
+  return static_cast<int32_t>(std::clamp<int64_t>(points, INT32_MIN, INT32_MAX));
+}
 
 bool Finished(const GCube* cube) { return cube->GetState() == kCubeBurnt || cube->GetState() == kCubeGone; }
 
@@ -481,7 +487,8 @@ void GLogicalSpace::BurnPass() {
     if (scene_ && record_) {
       const float x = sumX / static_cast<float>(count);
       const float y = sumY / static_cast<float>(count);
-      scene_->ShowScorePopup(record_->ScoresPerTargetCell * static_cast<int32_t>(count), x, y, y - 20, y - 120, 40);
+      const int64_t points = static_cast<int64_t>(record_->ScoresPerTargetCell) * static_cast<int64_t>(count);
+      scene_->ShowScorePopup(SaturatedPoints(points), x, y, y - 20, y - 120, 40);
     }
     targets.clear();
     burnCountdown_ = delayGroupRemove_;
@@ -521,11 +528,11 @@ void GLogicalSpace::BurnPass() {
   }
 
   if (!burning_.empty()) {
-    int32_t total = 0;
+    int64_t total = 0;
     float sumX = 0, minY = 0;
     bool first = true;
     for (GCube* cube : burning_) {
-      if (session_) total += session_->ScoreCube(cube, combo_);
+      if (session_) total = SaturatedPoints(total + session_->ScoreCube(cube, combo_));
       int x = 0, y = 0;
       if (GCell* cell = grid_.CellOf(cube)) cell->GetPosition(x, y);
       sumX += static_cast<float>(x);
@@ -534,7 +541,7 @@ void GLogicalSpace::BurnPass() {
     }
     if (total > 0 && scene_) {
       const float x = sumX / static_cast<float>(burning_.size());
-      scene_->ShowScorePopup(total, x, minY, minY, minY - 100, 40);
+      scene_->ShowScorePopup(static_cast<int32_t>(total), x, minY, minY, minY - 100, 40);
     }
   }
 

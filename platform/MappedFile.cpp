@@ -1,5 +1,7 @@
 #include "platform/MappedFile.h"
 
+#include "platform/ReadableFile.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -11,18 +13,19 @@ MappedFile::~MappedFile() { Close(); }
 
 bool MappedFile::Open(const std::string& path) {
   Close();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A RIFF file counts its length in 32 bits.
+  uint64_t size = 0;
+  const int fd = OpenReadableFile(path, uint64_t{UINT32_MAX} + 8, &size);
   if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+  if (size == 0) {
     ::close(fd);
     return false;
   }
-  void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  void* p = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
   ::close(fd);  // the mapping keeps the file
   if (p == MAP_FAILED) return false;
   data_ = static_cast<uint8_t*>(p);
-  size_ = static_cast<size_t>(st.st_size);
+  size_ = static_cast<size_t>(size);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ReadableFile.h"
 #include "platform/TrackerPlayer.h"
 
 namespace platform {
@@ -33,17 +34,19 @@ class OpenmptPlayer final : public TrackerPlayer {
 
   TrackerSong LoadSong(const char* path) override {
     if (path == nullptr) return 0;
-    FILE* f = std::fopen(path, "rb");
+    // No module is larger than 64 MB.
+    constexpr uint64_t kMaxModuleBytes = uint64_t{64} << 20;
+    FILE* f = OpenReadableStream(path, kMaxModuleBytes);
     if (!f) return 0;
     std::vector<uint8_t> bytes;
     uint8_t chunk[16384];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
       bytes.insert(bytes.end(), chunk, chunk + n);
-      if (bytes.size() > (64u << 20)) break;  // no module is this large
+      if (bytes.size() > kMaxModuleBytes) break;  // grown while being read
     }
     std::fclose(f);
-    if (bytes.size() > (64u << 20)) return 0;
+    if (bytes.size() > kMaxModuleBytes) return 0;
     return LoadSongFromMemory(bytes.data(), bytes.size());
   }
 

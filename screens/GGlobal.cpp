@@ -230,7 +230,7 @@ int GGlobal::StartUp(GWndManager* window) {
   }
   CreateBackgroundBitmap();
   // The game goes on without these; the log names what is missing.
-  if (!levelList_.Load() && log)
+  if (!levelList_.Load(log) && log)
     log->Error("Cannot load the level list %s: %s", GLevelList::kFileName, levelList_.GetLoadError().c_str());
   if (levelList_.IsDamaged() && log)
     log->Error("The level list %s has lines without a valid stage", GLevelList::kFileName);

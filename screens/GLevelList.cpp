@@ -2,12 +2,13 @@
 
 #include "app/Alert.h"
 #include "app/OCSVDataset.h"
+#include "app/RangedNumbers.h"
 
 namespace {
 constexpr uint8_t kDataKey = 0xC5;
 }
 
-bool GLevelList::Load() {
+bool GLevelList::Load(OLogFile* log) {
   OCSVDataset csv;
   damaged_ = false;
   // A list broken off half-way would give the map a stage of half a level.
@@ -19,7 +20,8 @@ bool GLevelList::Load() {
   int i = 0;
   for (OBaseDataset* row = csv.GetFirstChild(nullptr); row && i < kMaxLevels;
        row = csv.GetNextChild(row, nullptr), ++i) {
-    if (csv.GetI("AreStageLevel", -1) >= 1) ++stage;
+    // 1 or more starts a stage; a number past 32 bits is no stage mark.
+    if (GetRangedI(csv, kFileName, "AreStageLevel", -1, INT32_MIN, INT32_MAX, log) >= 1) ++stage;
     GLevelListRecord& record = records_[i];
     if (static_cast<unsigned>(stage) < static_cast<unsigned>(kMaxStages))
       record.stage = stage;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class OLogFile;
+
 struct GLevelListRecord {
   int32_t reserved = -1;
   int32_t stage = -1;       // 0..14, -1 when the level has none
@@ -18,8 +20,9 @@ class GLevelList {
   static constexpr const char* kFileName = "LEVELS/levellist.csv";
 
   // Reads the list; the result is the file's load result. Records beyond the
-  // file's rows keep their values.
-  bool Load();
+  // file's rows keep their values. A stage mark that is no 32-bit number is
+  // logged when a log is given.
+  bool Load(OLogFile* log = nullptr);
 
   // -1 when no record has that stage.
   int GetFirstLevelOfStage(int stage) const;

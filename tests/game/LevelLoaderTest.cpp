@@ -12,7 +12,9 @@
 #include "app/Scrambler.h"
 #include "app/OLogFile.h"
 #include "game/GLevelLoader.h"
+#include "app/FileUtils.h"
 #include "tests/ParamNames.h"
+#include "tests/SpecialFiles.h"
 #include "tests/app/TempDir.h"
 
 namespace {
@@ -305,53 +307,115 @@ TEST_F(LevelLoaderTest, MissingRowsOptionsAndMapsFail) {
   EXPECT_EQ("Failed to find any blocks in options.ini", alerts[0]);
 }
 
-// Times out of the range the game can use (a damaged options file once gave
-// the timed game a budget below zero after a normal game): the default stands
-// and the log names the file and the key, with no alert.
-TEST_F(LevelLoaderTest, TimesOutOfRangeTakeTheirDefaultAndAreLogged) {
-  struct Case {
-    const char* key;
-    const char* value;
-    int32_t GLevelRecord::*field;
-    int32_t expected;
-    const char* file;
-  } cases[] = {
-      {"MaxTimedTime", "-1", &GLevelRecord::MaxTimedTime, 6000, "LEVELS/options.ini"},
-      {"MaxTimedTime", "0", &GLevelRecord::MaxTimedTime, 6000, "LEVELS/options.ini"},
-      {"MaxTimedTime", "999999999", &GLevelRecord::MaxTimedTime, 6000, "LEVELS/options.ini"},
-      {"MaxTimedTime", "35999", &GLevelRecord::MaxTimedTime, 35999, nullptr},
-      {"GiveTimeForOneRune", "2147483647", &GLevelRecord::GiveTimeForOneRune, 0, "LEVELS/options.ini"},
-      {"GiveTimeForOneRune", "-3", &GLevelRecord::GiveTimeForOneRune, 0, "LEVELS/options.ini"},
-      {"DelayAfterComplete", "-2000", &GLevelRecord::DelayAfterComplete, 2000, "LEVELS/options.ini"},
-      {"DelayBeforeGameOverWnd", "100000000", &GLevelRecord::DelayBeforeGameOverWnd, 500, "LEVELS/options.ini"},
-      {"LevelTime", "-5", &GLevelRecord::LevelTime, 360, "LEVELS/levellist.csv"},
-      {"LevelTime", "3000000", &GLevelRecord::LevelTime, 360, "LEVELS/levellist.csv"},
-      {"LevelTime", "0", &GLevelRecord::LevelTime, 0, nullptr},
-  };
-  OLogFile log("ranges.html");
-  dir.Write("LEVELS/a.map", MapBytes({{2, 2, 0}}));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
-    std::string list = kList, options = kOptions;
-    if (std::string(c.key) == "LevelTime")
-      list.replace(list.find(";120;"), 5, std::string(";") + c.value + ";");
-    else
-      options.replace(options.find("[Second]\r\n") + 10, 0, std::string(c.key) + "=" + c.value + "\r\n");
+// Every number of the level list and the options, at the ends of its range
+// and past them: the ends are taken as written; past them, and a number too
+// big for 32 bits (never its low bits), the default stands and the log names
+// the file, the key and the value as written, with no alert.
+struct RangedKey {
+  const char* key;
+  bool inList;  // a column of the level list, else a key of the options
+  double (*field)(const GLevelRecord& r);
+  const char* low;
+  const char* high;
+  double fallback;  // the value held when the file's is out of range
+  double scale;     // the field holds the value times this
+};
+#define LD_FIELD(f) [](const GLevelRecord& r) { return static_cast<double>(r.f); }
+const RangedKey kRangedKeys[] = {
+    {"LevelTime", true, LD_FIELD(LevelTime), "0", "35999", 360, 1},
+    {"Background", true, LD_FIELD(Background), "-1", "32767", 0, 1},
+    {"ColorCount", true, LD_FIELD(ColorCount), "0", "6", 0, 1},
+    {"GenericCube", true, LD_FIELD(GenericCube), "0", "1", 0, 1000},
+    {"BallCube", true, LD_FIELD(BallCube), "0", "1", 0, 1000},
+    {"MapPos_X", false, LD_FIELD(MapPos_X), "-32768", "32767", -1, 1},
+    {"CubeMoveSpeed", false, LD_FIELD(CubeMoveSpeed), "-1", "1000", -1, 1},
+    {"DelayGroupRemove", false, LD_FIELD(DelayGroupRemove), "0", "32767", 0, 1},
+    {"DelayBeforeExplode", false, LD_FIELD(DelayBeforeExplode), "0", "32767", 0, 1},
+    {"KillReturned", false, LD_FIELD(KillReturned), "0", "1", 0, 1},
+    {"DelayAfterComplete", false, LD_FIELD(DelayAfterComplete), "0", "60000", 2000, 1},
+    {"MaxTimedTime", false, LD_FIELD(MaxTimedTime), "1", "35999", 6000, 1},
+    {"GiveTimeForOneRune", false, LD_FIELD(GiveTimeForOneRune), "0", "35999", 0, 1},
+    {"DelayFlashEmptyTargetCell", false, LD_FIELD(DelayFlashEmptyTargetCell), "0", "600000", 10000, 1},
+    {"DeviationFlashEmptyTargetCell", false, LD_FIELD(DeviationFlashEmptyTargetCell), "0", "600000", 50, 1},
+    {"CanDropColor", false, LD_FIELD(CanDropColor), "0", "1", 1, 1},
+    {"MaxCubesInChain", false, LD_FIELD(MaxCubesInChain), "-1", "169", 0, 1},
+    {"MinCubesToExplode", false, LD_FIELD(MinCubesToExplode), "0", "169", 0, 1},
+    {"StopOnTargets", false, LD_FIELD(StopOnTargets), "0", "1", 0, 1},
+    {"DebugKeys", false, LD_FIELD(DebugKeys), "0", "1", 0, 1},
+    {"NonGenericCubeProbability", false, LD_FIELD(NonGenericCubeProbability), "0", "1", 0, 1000},
+    // 0 means the whole hundred here: the low end shown is a share that stays itself.
+    {"HandGiveProbIfSomeColorTarget", false, LD_FIELD(HandGiveProbIfSomeColorTarget), "0.25", "1", 1, 100},
+    {"FireBaseLifeTime", false, LD_FIELD(FireBaseLifeTime), "-1", "600000", -1, 1},
+    {"FireDeviationLifeTime", false, LD_FIELD(FireDeviationLifeTime), "-1", "600000", -1, 1},
+    {"NextGroupScoreMultiply", false, LD_FIELD(NextGroupScoreMultiply), "-100", "100", -1, 1},
+    {"ScoresPerCubeExplode", false, LD_FIELD(ScoresPerCubeExplode), "-1000000", "1000000", -1, 1},
+    {"ScoresPerTargetCell", false, LD_FIELD(ScoresPerTargetCell), "-1000000", "1000000", -1, 1},
+    {"ScoresPerUncommonCube", false, LD_FIELD(ScoresPerUncommonCube), "-1000000", "1000000", -1, 1},
+    {"CubesDestroyedForBonus", false, LD_FIELD(CubesDestroyedForBonus), "-1", "169", -1, 1},
+};
+#undef LD_FIELD
+
+class RangedNumbers : public LevelLoaderTest, public ::testing::WithParamInterface<RangedKey> {
+ protected:
+  // Loads level 0 with the key's value in place; true when it loaded.
+  bool LoadWith(const RangedKey& k, const std::string& value) {
+    std::vector<std::string> columns = {"a.map", "120", "2", "Second", "4", "0.5", "0.25", "0.125", "0.0"};
+    const char* names[] = {"LevelName", "LevelTime", "Background", "Options", "ColorCount",
+                           "GenericCube", "StickyCube", "RepainterCube", "BallCube"};
+    std::string options = kOptions;
+    if (k.inList) {
+      for (size_t i = 0; i < columns.size(); ++i)
+        if (k.key == std::string(names[i])) columns[i] = value;
+    } else {
+      options.replace(options.find("[Second]\r\n") + 10, 0, std::string(k.key) + "=" + value + "\r\n");
+    }
+    std::string list = std::string(kList).substr(0, std::string(kList).find("\r\n") + 2);
+    for (size_t i = 0; i < columns.size(); ++i) list += (i ? ";" : "") + columns[i];
+    list += "\r\n";
     dir.Write("LEVELS/levellist.csv", Scrambled(list));
     dir.Write("LEVELS/options.ini", Scrambled(options));
+    dir.Write("LEVELS/a.map", MapBytes({{2, 2, 0}}));
     loader.Init(nullptr);
     loader.SetLog(&log);
+    return loader.LoadLevel(0, record, nullptr) == 1;
+  }
+  OLogFile log{"ranges.html"};
+};
+
+TEST_P(RangedNumbers, EndsAreTakenAndBeyondIsLoggedWithTheDefault) {
+  const RangedKey& k = GetParam();
+  const char* file = k.inList ? "LEVELS/levellist.csv" : "LEVELS/options.ini";
+  struct Value {
+    std::string text;
+    bool inRange;
+  };
+  std::vector<Value> values = {{k.low, true}, {k.high, true}, {"99999999999", false}, {"-99999999999", false}};
+  const bool whole = std::string(k.high).find('.') == std::string::npos && k.scale == 1;
+  if (whole) {
+    values.push_back({std::to_string(std::stoll(k.high) + 1), false});
+    values.push_back({std::to_string(std::stoll(k.low) - 1), false});
+  } else {
+    values.push_back({"1.5", false});
+    values.push_back({"-0.5", false});
+  }
+  for (const Value& v : values) {
+    SCOPED_TRACE(std::string(k.key) + "=" + v.text);
     const uint32_t errors = log.GetErrorCount();
-    ASSERT_EQ(1, loader.LoadLevel(0, record, nullptr));
-    EXPECT_EQ(c.expected, record.*(c.field));
+    ASSERT_TRUE(LoadWith(k, v.text));
+    const double expected = v.inRange ? std::stod(v.text) * k.scale : k.fallback * k.scale;
+    EXPECT_NEAR(expected, k.field(record), 0.001);
     EXPECT_TRUE(alerts.empty());
-    EXPECT_EQ(errors + (c.file ? 1 : 0), log.GetErrorCount());
-    if (c.file) {
-      const std::string log = dir.Read("ranges.html");
-      EXPECT_NE(std::string::npos, log.find(std::string(c.file) + ": " + c.key + " = " + c.value)) << log;
+    EXPECT_EQ(errors + (v.inRange ? 0 : 1), log.GetErrorCount());
+    if (!v.inRange) {
+      const std::string text = dir.Read("ranges.html");
+      EXPECT_NE(std::string::npos, text.find(std::string(file) + ": " + k.key + " = " + v.text + " is outside"))
+          << text;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, RangedNumbers, ::testing::ValuesIn(kRangedKeys),
+                         ld_test::NameBy<&RangedKey::key>());
 
 // The level list and options damaged as a broken copy leaves them: the
 // loader refuses them and the alert names the file, and the line where the
@@ -397,6 +461,43 @@ TEST_P(DamagedLevelTables, AreRefusedNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedLevelTables, ::testing::ValuesIn(kDamagedTables),
                          ld_test::NameBy<&DamagedTable::name>());
+
+// A FIFO, a folder or a file larger than its kind can be, in place of the
+// level list, the options or a map: refused at once (never waiting for the
+// FIFO's writer, never reading the huge file), with the file's usual alert.
+TEST_F(LevelLoaderTest, SpecialFilesAreRefusedAtOnce) {
+  using ld_test::SpecialFile;
+  struct Case {
+    const char* file;
+    SpecialFile kind;
+    const char* alert;
+  } cases[] = {
+      {"LEVELS/options.ini", SpecialFile::Fifo, "Unable to read LEVELS/options.ini:\nit is not a regular file."},
+      {"LEVELS/options.ini", SpecialFile::Oversized, "Unable to read LEVELS/options.ini:\nit is too large."},
+      {"LEVELS/levellist.csv", SpecialFile::Fifo, "Unable to read LEVELS/levellist.csv:\nit is not a regular file."},
+      {"LEVELS/levellist.csv", SpecialFile::Oversized, "Unable to read LEVELS/levellist.csv:\nit is too large."},
+      {"LEVELS/a.map", SpecialFile::Fifo, "Unable to load level map:\nLEVELS/a.map"},
+      {"LEVELS/a.map", SpecialFile::Folder, "Unable to load level map:\nLEVELS/a.map"},
+      {"LEVELS/a.map", SpecialFile::Oversized, "Unable to load level map:\nLEVELS/a.map"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + ld_test::SpecialFileName(c.kind));
+    WriteFiles();
+    dir.Write("LEVELS/a.map", MapBytes({{2, 2, 0}}));
+    const bool map = std::string(c.file) == "LEVELS/a.map";
+    const uint64_t oversized = (map ? kMaxLevelMapBytes : kMaxTextFileBytes) + 1;
+    ASSERT_TRUE(ld_test::MakeSpecialFile(dir / c.file, c.kind, oversized));
+    alerts.clear();
+    int loaded = -1;
+    EXPECT_TRUE(ld_test::ReturnsUnblocked(dir / c.file, [&] {
+      loaded = map ? loader.LoadLevel(0, record, nullptr) : loader.Init(nullptr);
+    })) << "waited for a writer of the FIFO";
+    EXPECT_EQ(0, loaded);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(c.alert, alerts[0]);
+    std::filesystem::remove_all(dir / c.file);
+  }
+}
 
 TEST_F(LevelLoaderTest, ARowWithoutAMapIsNamedByItsLine) {
   WriteFiles(std::string(kList) + "\r\n;100;0;First;3;0;0;0;0\r\n");

@@ -7,6 +7,7 @@
 // status 0; never a crash, a black screen, or a player's file overwritten
 // without a word.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Damage { Empty, Half, Garbage, Missing, Folder, HugeNumbers };
+enum class Damage { Empty, Half, Garbage, Missing, Folder, Fifo, HugeNumbers };
 const char* DamageName(Damage d) {
   switch (d) {
     case Damage::Empty: return "empty";
@@ -38,6 +39,7 @@ const char* DamageName(Damage d) {
     case Damage::Garbage: return "garbage";
     case Damage::Missing: return "missing";
     case Damage::Folder: return "folder";
+    case Damage::Fifo: return "fifo";
     case Damage::HugeNumbers: return "huge numbers";
   }
   return "?";
@@ -90,7 +92,7 @@ std::vector<SweepCase> AllCases() {
   std::vector<SweepCase> out;
   for (const FileKind& k : kKinds)
     for (const Damage d : {Damage::Empty, Damage::Half, Damage::Garbage, Damage::Missing, Damage::Folder,
-                           Damage::HugeNumbers}) {
+                           Damage::Fifo, Damage::HugeNumbers}) {
       if (d == Damage::HugeNumbers && !k.text) continue;
       if (k.onlyGone && d != Damage::Missing && d != Damage::Garbage) continue;
       out.push_back({std::string(k.kind) + " " + DamageName(d), k, d});
@@ -129,6 +131,8 @@ void Damaged(const fs::path& path, Damage damage) {
   switch (damage) {
     case Damage::Missing: return;
     case Damage::Folder: fs::create_directories(path / "inside"); return;
+    // With no writer: a reader that waited for one would wait for ever.
+    case Damage::Fifo: ::mkfifo(path.c_str(), 0600); return;
     case Damage::Empty: bytes.clear(); break;
     case Damage::Half: bytes.resize(bytes.size() / 2); break;
     case Damage::Garbage: ld_test::FillWithGarbage(bytes); break;
@@ -260,7 +264,7 @@ TEST_P(DamagedDataSweep, EndsNamingTheFileOrRunsOnUnharmed) {
     // a shortened one or one with huge numbers may still read as valid. A
     // player's file that is not there is a first start.
     const bool contentGone = c.damage == Damage::Empty || c.damage == Damage::Garbage ||
-                             c.damage == Damage::Missing || c.damage == Damage::Folder;
+                             c.damage == Damage::Missing || c.damage == Damage::Folder || c.damage == Damage::Fifo;
     if (contentGone && !c.kind.playerFile) {
       EXPECT_TRUE(named) << "ran on without naming the file";
     }

@@ -7,7 +7,13 @@
 // main menu. The saved profile and top-score files tell the rest.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +32,10 @@
 #include "screens/GOptions.h"
 #include "screens/GTopScores.h"
 #include "screens/GWindow.h"
+#include "app/FileUtils.h"
+#include "tests/SpecialFiles.h"
+#include "app/Scrambler.h"
+#include "game/GStatistics.h"
 
 namespace hl = platform::headless;
 using platform::EventType;
@@ -265,6 +275,141 @@ TEST_F(PlayFromMenus, LevelFileOnTheCommandLineStartsAtOnce) {
   EXPECT_EQ(game->GetLogicalSpace()->GetGrid()->CountTargets(), 4);
   EXPECT_EQ(window_->GetGlobal()->GetOptions()->GetProfileCount(), 0);
   EXPECT_TRUE(hl::ShownBoxes().empty());
+}
+
+// "-level" naming a FIFO, a folder or a file far larger than any map: the
+// game does not wait for a writer or read the huge file; the player is told
+// the map cannot be loaded, and the game ends as it does for any map it
+// cannot load.
+TEST_F(PlayFromMenus, ASpecialFileOnTheCommandLineIsRefusedAtOnce) {
+  using ld_test::SpecialFile;
+  for (SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::Oversized}) {
+    SCOPED_TRACE(ld_test::SpecialFileName(kind));
+    platform::headless::Reset();
+    const std::filesystem::path file = home_ / "special.map";
+    ASSERT_TRUE(ld_test::MakeSpecialFile(file, kind, kMaxLevelMapBytes + 1));
+    // The map is named from the levels' folder, as "-level" names it.
+    const std::string name = std::filesystem::relative(file, LD_BINARY_DIR "/data/LEVELS").string();
+    const char* argv[] = {"LanternDusk", "-level", name.c_str()};
+    SetProgramArguments(3, const_cast<char**>(argv));
+    window_ = std::make_unique<PlayedWindow>();
+    ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+    window_->Show();
+    hl::PushEventAt(hl::SimpleEvent(EventType::CloseRequest), 10 * 60 * 1000);
+    EXPECT_TRUE(ld_test::ReturnsUnblocked(file, [&] { window_->Run(); })) << "waited for a writer of the FIFO";
+    window_.reset();
+    bool told = false;
+    for (const hl::ShownBox& box : hl::ShownBoxes())
+      told = told || box.text == "Unable to load level map:\nLEVELS/" + name;
+    EXPECT_TRUE(told);
+    std::filesystem::remove_all(file);
+  }
+}
+
+// Options a careless or damaged options file holds: numbers at the ends of
+// their ranges, and far past them (past 32 bits, or near its ends, where the
+// game's sums would overflow). The first level is played and won under the
+// sanitizers; the numbers past their range are logged by file, key and value
+// and their defaults stand; those at the ends are taken without a word.
+TEST_F(PlayFromMenus, ALevelPlaysCleanWithExtremeOptions) {
+  struct Variant {
+    const char* name;
+    std::vector<std::string> lines;
+    bool past;
+  } variants[] = {
+      {"past the ends",
+       {"DelayFlashEmptyTargetCell=2147483647", "DeviationFlashEmptyTargetCell=2147483647",
+        "ScoresPerCubeExplode=2147483647", "ScoresPerTargetCell=2147483647", "ScoresPerUncommonCube=99999999999",
+        "FireBaseLifeTime=2147483647", "FireDeviationLifeTime=-2147483648", "NextGroupScoreMultiply=1e30",
+        "CubeMoveSpeed=99999999999", "DebugKeys=2147483647"},
+       true},
+      {"at the ends",
+       {"DelayFlashEmptyTargetCell=600000", "DeviationFlashEmptyTargetCell=600000", "ScoresPerCubeExplode=1000000",
+        "ScoresPerTargetCell=1000000", "ScoresPerUncommonCube=1000000", "FireBaseLifeTime=600000",
+        "FireDeviationLifeTime=600000", "NextGroupScoreMultiply=100", "CubeMoveSpeed=1000"},
+       false},
+  };
+  const std::filesystem::path pristine = LD_BINARY_DIR "/data";
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    platform::headless::Reset();
+    // A data folder of links to the sample data, but for its own options.
+    const std::filesystem::path data = home_ / "data";
+    std::filesystem::remove_all(data);
+    for (const std::filesystem::directory_entry& e : std::filesystem::recursive_directory_iterator(pristine)) {
+      const std::filesystem::path to = data / e.path().lexically_relative(pristine);
+      if (e.is_directory())
+        std::filesystem::create_directories(to);
+      else
+        std::filesystem::create_symlink(e.path(), to);
+    }
+    std::string options;
+    {
+      std::ifstream in(pristine / "LEVELS/options.ini", std::ios::binary);
+      options.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    UnscrambleBytes(options.data(), nullptr, options.size(), 0xC5);
+    std::string extreme;
+    for (const std::string& line : v.lines) extreme += line + "\r\n";
+    // The first of a key's lines in a section is the one read.
+    const size_t section = options.find("]\r\n");
+    ASSERT_NE(section, std::string::npos);
+    options.insert(section + 3, extreme);
+    ScrambleBytes(options.data(), nullptr, options.size(), 0xC5);
+    std::filesystem::remove(data / "LEVELS/options.ini");
+    std::ofstream(data / "LEVELS/options.ini", std::ios::binary) << options;
+    ASSERT_EQ(chdir(data.c_str()), 0);
+
+    const char* argv[] = {"LanternDusk", "-level", "level01.map"};
+    SetProgramArguments(3, const_cast<char**>(argv));
+    window_ = std::make_unique<PlayedWindow>();
+    ASSERT_EQ(window_->Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+    window_->Show();
+    bool shot = false, won = false;
+    int64_t score = 0;
+    window_->player = [&] {
+      if (!shot) {
+        if (!BoardReady()) return;
+        // Down the target's column: the cube stops on it beside its two fellows.
+        int x = 0, y = 0;
+        CellCentre(3, 0, x, y);
+        Click(x, y);
+        shot = true;
+        return;
+      }
+      if (!TopIs("LevelCompleted")) return;
+      won = true;
+      score = Game()->GetStatistics()->GetCounters()[GStatistics::kTotalScore];
+      window_->Close();
+    };
+    hl::PushEventAt(hl::SimpleEvent(EventType::CloseRequest), 10 * 60 * 1000);
+    EXPECT_EQ(window_->Run(), 0);
+    window_.reset();
+    ASSERT_EQ(chdir(pristine.c_str()), 0);
+
+    EXPECT_TRUE(won);
+    std::string log;
+    {
+      std::ifstream in(ProfileFolder() / "LanternDusk.html", std::ios::binary);
+      log.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t outside = 0;
+    for (size_t at = 0; (at = log.find(" is outside ", at)) != std::string::npos; ++at) ++outside;
+    if (v.past) {
+      // Each number past its range is named (at each load of the level), and its default stands.
+      for (const std::string& line : v.lines) {
+        const std::string key = line.substr(0, line.find('='));
+        const std::string value = line.substr(line.find('=') + 1);
+        EXPECT_NE(log.find("LEVELS/options.ini: " + key + " = " + value + " is outside"), std::string::npos) << key;
+      }
+      EXPECT_EQ(outside % v.lines.size(), 0u) << log;
+    } else {
+      // The target's million and the cubes' millions times the combo, well inside 32 bits.
+      EXPECT_EQ(outside, 0u) << log;
+      EXPECT_GE(score, 1000000);
+    }
+    EXPECT_TRUE(hl::ShownBoxes().empty());
+  }
 }
 
 }  // namespace

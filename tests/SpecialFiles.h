@@ -1,0 +1,83 @@
+#pragma once
+// Things in place of a data file that are no regular file, or no file its
+// reader could want: a FIFO, a folder, a huge sparse file. A reader that opens
+// a FIFO waiting for a writer would hang its test for ever; ReturnsUnblocked
+// gives such a reader the writer it waits for, so the test ends and fails.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace ld_test {
+
+enum class SpecialFile { Fifo, Folder, Oversized };
+
+inline const char* SpecialFileName(SpecialFile kind) {
+  switch (kind) {
+    case SpecialFile::Fifo: return "fifo";
+    case SpecialFile::Folder: return "folder";
+    case SpecialFile::Oversized: return "oversized";
+  }
+  return "?";
+}
+
+// Replaces whatever is at the path. An oversized file is sparse: its size
+// costs no disk and no time to make.
+inline bool MakeSpecialFile(const std::filesystem::path& path, SpecialFile kind, uint64_t size = 0) {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+  std::filesystem::create_directories(path.parent_path(), ec);
+  switch (kind) {
+    case SpecialFile::Fifo: return ::mkfifo(path.c_str(), 0600) == 0;
+    case SpecialFile::Folder: return std::filesystem::create_directories(path / "inside", ec);
+    case SpecialFile::Oversized: {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd < 0) return false;
+      const bool ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+      ::close(fd);
+      return ok;
+    }
+  }
+  return false;
+}
+
+// Runs the reader. Should it still be running after a generous while with the
+// FIFO open for reading (blocked in the open, waiting for a writer), a writer
+// opens and closes the FIFO, which lets it go on. True when the reader
+// returned by itself, without that help.
+inline bool ReturnsUnblocked(const std::filesystem::path& fifo, const std::function<void()>& reader) {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  bool helped = false;
+  std::thread watch([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!finished) {
+      if (done.wait_for(lock, std::chrono::seconds(10), [&] { return finished; })) break;
+      // Succeeds only while someone holds the FIFO open for reading.
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        helped = true;
+        ::close(fd);
+      }
+    }
+  });
+  reader();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    finished = true;
+  }
+  done.notify_all();
+  watch.join();
+  return !helped;
+}
+
+}  // namespace ld_test
