@@ -508,6 +508,11 @@ bool LoadBinFileC(int number, void* buffer, uint32_t size, const char* subfolder
 
 long GetBinFileSize(int number, const char* subfolder) { return FileSize(BinFileName(number, subfolder)); }
 
+bool IsEmptyBinFile(int number, const char* subfolder) {
+  struct stat st;
+  return ::lstat(BinFileName(number, subfolder).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
 bool WriteKeyedFile(const char* name, const void* data, uint32_t size, uint32_t key) {
   return WriteKeyed(name, "wb", data, size, key);
 }

@@ -94,6 +94,9 @@ bool SaveBinFileC(int number, const void* buffer, uint32_t size, const char* sub
 bool LoadBinFileC(int number, void* buffer, uint32_t size, const char* subfolder);
 // Size in bytes, -1 when the file cannot be opened.
 long GetBinFileSize(int number, const char* subfolder);
+// Whether the numbered file is there as a regular file of no bytes (looked at
+// without opening it).
+bool IsEmptyBinFile(int number, const char* subfolder);
 
 // Keyed plain files: key 0 stores the bytes as they are; any other key combines
 // every byte with one constant, the sum of the key's four bytes modulo 256.
