@@ -122,5 +122,11 @@ int MakeAppDataFolder(std::string& outPath, const char* company, const char* gam
 class OLogFile;
 // Where profiles and top scores live: the per-user data folder
 // Tarnwhistle/LanternDusk, or, when it cannot be made, "PROFILES" in the data
-// folder (made when missing). The fallback is logged when a log is given.
-std::string ChooseProfileFolder(OLogFile* log);
+// folder (made when missing). The fallback is logged when a log is given, and
+// notMade (when given) receives the per-user folder that could not be made
+// (empty when it is used).
+std::string ChooseProfileFolder(OLogFile* log, std::string* notMade = nullptr);
+// Whether files can be made in the folder (it is one, and writable).
+bool IsWritableFolder(const std::string& path);
+// The path from the root: a relative one is taken from the current folder.
+std::string WholePath(const std::string& path);
