@@ -421,8 +421,9 @@ bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder,
   const std::string path = BinFileName(number, subfolder);
   const int fd = OpenForLoad(path);
   if (fd < 0) {
-    // Only a missing file is a first start.
-    if (errno != ENOENT) return RefuseUnreadable(path, errno);
+    // Only a missing file is a first start; so is a folder that is a file
+    // (the start-up has told the player that nothing can be saved there).
+    if (errno != ENOENT && errno != ENOTDIR) return RefuseUnreadable(path, errno);
     UnreadFiles().erase(path);
     return false;
   }
@@ -513,6 +514,11 @@ bool LoadBinFileC(int number, void* buffer, uint32_t size, const char* subfolder
 
 long GetBinFileSize(int number, const char* subfolder) { return FileSize(BinFileName(number, subfolder)); }
 
+bool IsEmptyBinFile(int number, const char* subfolder) {
+  struct stat st;
+  return ::lstat(BinFileName(number, subfolder).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
 bool WriteKeyedFile(const char* name, const void* data, uint32_t size, uint32_t key) {
   return WriteKeyed(name, "wb", data, size, key);
 }
@@ -585,12 +591,29 @@ int MakeAppDataFolder(std::string& outPath, const char* company, const char* gam
   return 1;
 }
 
-std::string ChooseProfileFolder(OLogFile* log) {
+std::string ChooseProfileFolder(OLogFile* log, std::string* notMade) {
   std::string path;
+  if (notMade) notMade->clear();
   if (MakeAppDataFolder(path, "Tarnwhistle", "LanternDusk", 1)) return path;
+  if (notMade) *notMade = path;
   const std::string fallback = "PROFILES";
   if (log) log->Error("Cannot make the profile folder %s; profiles go to %s", path.c_str(), fallback.c_str());
   if (!IsFolder(FullDataPath(fallback.c_str())) && !MakeDirectory(fallback.c_str()) && log)
     log->Error("Cannot make the profile folder %s", fallback.c_str());
   return fallback;
+}
+
+bool IsWritableFolder(const std::string& path) {
+  const std::string full = !path.empty() && path[0] == '/' ? path : FullDataPath(path.c_str());
+  return IsFolder(full) && ::access(full.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string WholePath(const std::string& path) {
+  std::string whole = path;
+  if (whole.empty() || whole[0] != '/') {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) whole = std::string(cwd) + (whole.empty() ? "" : "/" + whole);
+  }
+  while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+  return whole;
 }

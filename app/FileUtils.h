@@ -105,6 +105,9 @@ bool SaveBinFileC(int number, const void* buffer, uint32_t size, const char* sub
 bool LoadBinFileC(int number, void* buffer, uint32_t size, const char* subfolder);
 // Size in bytes, -1 when the file cannot be opened or is no regular file.
 long GetBinFileSize(int number, const char* subfolder);
+// Whether the numbered file is there as a regular file of no bytes (looked at
+// without opening it).
+bool IsEmptyBinFile(int number, const char* subfolder);
 
 // Keyed plain files: key 0 stores the bytes as they are; any other key combines
 // every byte with one constant, the sum of the key's four bytes modulo 256.
@@ -131,5 +134,11 @@ int MakeAppDataFolder(std::string& outPath, const char* company, const char* gam
 class OLogFile;
 // Where profiles and top scores live: the per-user data folder
 // Tarnwhistle/LanternDusk, or, when it cannot be made, "PROFILES" in the data
-// folder (made when missing). The fallback is logged when a log is given.
-std::string ChooseProfileFolder(OLogFile* log);
+// folder (made when missing). The fallback is logged when a log is given, and
+// notMade (when given) receives the per-user folder that could not be made
+// (empty when it is used).
+std::string ChooseProfileFolder(OLogFile* log, std::string* notMade = nullptr);
+// Whether files can be made in the folder (it is one, and writable).
+bool IsWritableFolder(const std::string& path);
+// The path from the root: a relative one is taken from the current folder.
+std::string WholePath(const std::string& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -32,8 +33,29 @@ uint32_t Read32(const uint8_t* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// A store file's path as messages give it: with "/" whatever the folder's
+// separators.
 std::string StorePath(const char* folder, const char* file) {
-  return folder ? std::string(folder) + "\\" + file : std::string(file);
+  if (!folder) return file;
+  std::string path = folder;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty()) return file;
+  return path == "/" ? path + file : path + "/" + file;
+}
+
+// What the player is told when the store's directory cannot be read: the
+// folder that is missing, or the directory file that is, each by its whole path.
+std::string MissingStoreMessage(const char* folder) {
+  if (!folder) return "bmst.bin not found!";
+  std::string path = FullDataPath(StorePath(folder, "").c_str());
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(path, error).lexically_normal();
+  if (!error) path = whole.string();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (!std::filesystem::is_directory(path, error))
+    return "The data folder " + path + " is missing! Please reinstall.";
+  return path + "/bmst.bin not found!";
 }
 
 // Ends the program the one observable way; returns false for callers that come
@@ -326,7 +348,7 @@ bool OGraphicsResources::Init(const char* folder, int memCount, int loadCount) {
   if (!ReadCounts(folder, &files, &records)) {
     // The game hides the system cursor over its window; the player must see the box.
     platform::ShowCursor(true);
-    return Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"), 255);
+    return Fatal(MissingStoreMessage(folder), 255);
   }
   if (records == 0 && memCount_ == 0 && loadCount == 0) return Fatal("", 255);
   const int recordCount = loadCount ? 2 * loadCount : records;

@@ -163,8 +163,25 @@ void GGlobal::OnAnimationFailed(const std::string& file, const std::string& reas
 
 const char* GGlobal::BuildProfilesFolder() {
   // The per-user data folder, or "PROFILES" in the data folder when it cannot be made.
-  profilesFolder_ = ChooseProfileFolder(nullptr);
+  profilesFolder_ = ChooseProfileFolder(nullptr, &profilesNotMade_);
   return profilesFolder_.c_str();
+}
+
+void GGlobal::TellWhereProfilesAre() {
+  const std::string whole = WholePath(profilesFolder_);
+  if (OLogFile* log = GetLog()) {
+    if (!profilesNotMade_.empty())
+      log->Error("Cannot make the profile folder %s; the profiles are kept in %s", profilesNotMade_.c_str(),
+                 whole.c_str());
+    else
+      log->Print("The profiles are kept in %s", whole.c_str());
+  }
+  if (IsWritableFolder(profilesFolder_)) return;
+  // Without a folder to save in, every player's progress would be lost at the end.
+  const std::string where = profilesNotMade_.empty()
+                                ? "The profile folder " + whole + " cannot be written"
+                                : "Neither the profile folder " + profilesNotMade_ + " nor " + whole + " can be written";
+  ShowAlert(where + "! The game goes on, but the players and their progress cannot be saved.");
 }
 
 bool GGlobal::LockProfileFolder() {
@@ -187,6 +204,7 @@ int GGlobal::StartUp(GWndManager* window) {
   const std::string logName = profilesFolder_ + "/" + kAppLogName;
   const int result = Init(window, commands, states, listeners, nullptr, logName.c_str());
   if (!result) return result;
+  TellWhereProfilesAre();
   // Once the log is open: a damaged file's message goes into it too.
   topScores_.Load(profilesFolder_.c_str());
   // A number too big for 32 bits in a cfg file is refused; the log names where.

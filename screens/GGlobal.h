@@ -147,6 +147,10 @@ class GGlobal : public GGlobalBase {
   WString languageSourcePath_;
   char languageFolder_[kLanguageFolderSize] = {};
   std::string profilesFolder_;
+  // The per-user folder that could not be made, when the profiles went to the
+  // data folder instead; told once the log is open.
+  std::string profilesNotMade_;
+  void TellWhereProfilesAre();
   // Held while this copy plays: a second copy on the same profiles would save
   // over this one's and write over its log.
   FolderLock profilesLock_;

@@ -288,19 +288,8 @@ bool RepairName(uint8_t* in, int chars, bool terminated) {
 
 std::string PlayerLabel(int index) { return "player " + std::to_string(index + 1); }
 
-void RepairProfile(uint8_t* in, int index, Repairs& repairs, const std::vector<WString>& taken) {
+void RepairProfile(uint8_t* in, int index, Repairs& repairs) {
   const std::string who = PlayerLabel(index);
-  if (RepairName(in, GProfile::kNameChars + 1, true)) repairs.Add(who, "the name is damaged");
-  if (!bytes::GetU16(in)) {
-    // A player is known by the name: one the others do not use.
-    for (int n = index + 1;; ++n) {
-      const std::string name = "Player " + std::to_string(n);
-      if (std::find(taken.begin(), taken.end(), WString(name.c_str())) != taken.end()) continue;
-      for (size_t i = 0; i < name.size(); ++i) bytes::PutU16(in + 2 * i, static_cast<char16_t>(name[i]));
-      break;
-    }
-    repairs.Add(who, "the name is missing");
-  }
   PutI32If(in + kPrMode, !ValidMode(bytes::GetI32(in + kPrMode)), 0, repairs, who, "the game mode is out of range");
   for (int m = 0; m < GProfile::kModes; ++m) {
     PutI32If(in + kPrCurrent + 4 * m, !InRange(bytes::GetI32(in + kPrCurrent + 4 * m), 0, GProfile::kMaxLevels - 1), 0,
@@ -313,29 +302,83 @@ void RepairProfile(uint8_t* in, int index, Repairs& repairs, const std::vector<W
   RepairState(in + kPrState, repairs, who);
 }
 
+WString NameOf(const uint8_t* record) {
+  GProfile profile;
+  profile.Read(record);
+  return profile.GetName();
+}
+
+void PutName(uint8_t* record, const std::string& name) {
+  for (size_t i = 0; i < name.size(); ++i) bytes::PutU16(record + 2 * i, static_cast<char16_t>(name[i]));
+}
+
+// Mends the names of the first count records. A player is known by the name,
+// so a name that is lost, or that repeats an earlier player's, becomes
+// "Player N" with an N that no player's name uses, also after the repair.
+void RepairNames(uint8_t* in, int count, Repairs& repairs) {
+  std::vector<WString> names;
+  for (int i = 0; i < count; ++i) {
+    uint8_t* record = in + i * GProfile::kSize;
+    if (RepairName(record, GProfile::kNameChars + 1, true)) repairs.Add(PlayerLabel(i), "the name is damaged");
+    names.push_back(NameOf(record));
+  }
+  for (int i = 0; i < count; ++i) {
+    const bool repeated = std::find(names.begin(), names.begin() + i, names[i]) != names.begin() + i;
+    if (!names[i].IsEmpty() && !repeated) continue;
+    for (int n = i + 1;; ++n) {
+      const std::string name = "Player " + std::to_string(n);
+      if (std::find(names.begin(), names.end(), WString(name.c_str())) != names.end()) continue;
+      PutName(in + i * GProfile::kSize, name);
+      names[i] = WString(name.c_str());
+      break;
+    }
+    repairs.Add(PlayerLabel(i), repeated ? "the name is another player's" : "the name is missing");
+  }
+}
+
+// With the count lost, the players are the leading records that hold a name
+// the game could have written, each once. A delete clears the record it
+// leaves, but older saves kept a copy of the last player there; that copy
+// repeats a kept name and ends the run.
+int CountSoundRecords(const uint8_t* in, std::vector<WString>& names) {
+  int count = 0;
+  for (; count < GOptions::kMaxProfiles; ++count) {
+    const uint8_t* record = in + count * GProfile::kSize;
+    if (!bytes::GetU16(record) || bytes::NameFieldProblem(record, GProfile::kNameChars + 1, true)) break;
+    const WString name = NameOf(record);
+    if (std::find(names.begin(), names.end(), name) != names.end()) break;
+    names.push_back(name);
+  }
+  return count;
+}
+
 }  // namespace
 
 BinFileVerdict GOptions::RepairImage(uint8_t* in) {
   BinFileVerdict verdict;
-  const int32_t count = bytes::GetI32(in + kOpCount);
-  // Without a count no record can be told from an unused one.
-  if (!InRange(count, 0, kMaxProfiles)) {
-    verdict.refused = "the count of players is out of range";
-    return verdict;
-  }
   Repairs repairs;
+  int32_t count = bytes::GetI32(in + kOpCount);
+  if (!InRange(count, 0, kMaxProfiles)) {
+    std::vector<WString> names;
+    count = CountSoundRecords(in, names);
+    if (count == 0) {
+      verdict.refused = "the count of players is out of range and no record holds a player";
+      return verdict;
+    }
+    bytes::PutI32(in + kOpCount, count);
+    std::string kept;
+    for (const WString& name : names) kept += (kept.empty() ? "" : ", ") + name.ToUTF8();
+    repairs.Add("", ("the count of players is out of range; the players kept are " + kept).c_str());
+  }
+  // A current player past the count is what deleting the last player leaves:
+  // no player is current then, and nothing needs mending.
   PutI32If(in + kOpCurrent, !InRange(bytes::GetI32(in + kOpCurrent), -1, kMaxProfiles - 1), -1, repairs, "",
            "the current player is out of range");
   // The timed game's time takes any value: the countdown runs it below zero,
   // and the next choice of a game mode sets a negative one afresh.
-  std::vector<WString> names;
-  for (int i = 0; i < count; ++i) {
-    GProfile profile;
-    profile.Read(in + i * GProfile::kSize);
-    names.push_back(profile.GetName());
-  }
+  RepairNames(in, count, repairs);
   // Records past the count are unused, whatever they hold.
-  for (int i = 0; i < count; ++i) RepairProfile(in + i * GProfile::kSize, i, repairs, names);
+  for (int i = 0; i < count; ++i) RepairProfile(in + i * GProfile::kSize, i, repairs);
   RepairState(in + kOpState, repairs, "the options");
   verdict.reset = repairs.Text();
   return verdict;
@@ -386,6 +429,10 @@ bool GOptions::DeleteProfile(int index) {
   if (index < 0 || index >= count_) return false;
   for (int i = index; i + 1 < count_; ++i) profiles_[i] = profiles_[i + 1];
   --count_;
+  // The record left behind is cleared: a copy of a player there could come
+  // back as a player when a damaged count is mended, and a player added there
+  // later starts from a fresh record.
+  profiles_[count_] = GProfile();
   return true;
 }
 

@@ -96,12 +96,15 @@ class GOptions {
   // was; a short or long one is taken as far as it goes (the reader warns).
   // Fields the game cannot have written are set back to their defaults by
   // RepairImage and the rest is loaded; the damaged file is kept beside as
-  // ".bad" and told. Only a count of players out of range refuses the file,
-  // which then leaves the block as it was.
+  // ".bad" and told. Only a file that holds no player behind a count out of
+  // range is refused; the block then stays as it was.
   bool Load(const char* folder);
   // Mends a file image (kFileSize bytes) in place: each field out of the range
   // the game writes (current player, names, game modes, levels, flags, volumes,
-  // switches) takes its default; a name that is missing becomes "Player N".
+  // switches) takes its default; a name that is missing or repeats an earlier
+  // player's becomes "Player N", unused by any player. A count of players out
+  // of range becomes the number of leading records that hold a player (a name
+  // the game could have written, each name once).
   static BinFileVerdict RepairImage(uint8_t* in);
   // What is wrong with a file image, empty when nothing is: what RepairImage
   // would reset or why it would refuse the image.
@@ -115,6 +118,7 @@ class GOptions {
   int GetProfileCount() const { return count_; }
   bool SelectProfile(int index);
   bool AddProfile(const WString& name);
+  // Moves the later profiles down; the record left free is cleared.
   bool DeleteProfile(int index);
   bool HasProfileName(const WString& name) const;
 

@@ -48,6 +48,9 @@ bool GTopScores::Load(const char* folder) {
   const bool ok = LoadBinFile(kFileNumber, image.data(), kFileSize, folder,
                               [](uint8_t* in, uint32_t) { return RepairImage(in); });
   if (ok) Read(image.data());
+  // An empty file holds nothing to keep: once told, the table takes its place,
+  // so that the next start does not tell it again.
+  if (!ok && IsEmptyBinFile(kFileNumber, folder)) Save(folder);
   return ok;
 }
 

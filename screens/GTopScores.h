@@ -39,9 +39,9 @@ class GTopScores {
 
   GTopScores() = default;
 
-  // A missing or empty file leaves the table as it was. Damaged entries are
-  // mended by RepairImage and the rest is loaded; the damaged file is kept
-  // beside as ".bad" and told.
+  // A missing or empty file leaves the table as it was; an empty one, once
+  // told, is replaced by the table. Damaged entries are mended by RepairImage
+  // and the rest is loaded; the damaged file is kept beside as ".bad" and told.
   bool Load(const char* folder);
   // Mends a file image (kFileSize bytes) in place: a name is cut at a control
   // character and cleared past its end, padding is zeroed, and a mode whose

@@ -146,7 +146,21 @@ TEST_F(StoreTest, MissingFilesEndTheProgram) {
   Load(missing);
   EXPECT_EQ(platform::headless::CursorCounter(), 0);  // shown again for the box
   ASSERT_EQ(exits, std::vector<int>{255});
-  EXPECT_EQ(alerts, std::vector<std::string>{missing + "\\bmst.bin not found!"});
+  EXPECT_EQ(alerts, std::vector<std::string>{"The data folder " + missing + " is missing! Please reinstall."});
+
+  // A folder named as the game names it, from the current folder, with
+  // Windows separators: the message gives the whole path, with "/".
+  alerts.clear();
+  exits.clear();
+  std::filesystem::create_directories(temp / "data" / "800x600");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(temp / "data");
+  const std::string data = std::filesystem::current_path().string();
+  Load("800x600\\GAME");
+  Load("800x600");
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(alerts, (std::vector<std::string>{"The data folder " + data + "/800x600/GAME is missing! Please reinstall.",
+                                              data + "/800x600/bmst.bin not found!"}));
 
   alerts.clear();
   exits.clear();
@@ -155,8 +169,8 @@ TEST_F(StoreTest, MissingFilesEndTheProgram) {
   auto store = Load(folder);
   EXPECT_EQ(exits, std::vector<int>{255});
   // The data file count comes from bmst.bin, which the message names too.
-  EXPECT_EQ(alerts, std::vector<std::string>{"Cannot open file " + folder + "\\bmdt1.bin (listed by " + folder +
-                                             "\\bmst.bin)"});
+  EXPECT_EQ(alerts, std::vector<std::string>{"Cannot open file " + folder + "/bmdt1.bin (listed by " + folder +
+                                             "/bmst.bin)"});
 }
 
 TEST_F(StoreTest, DamagedStoresStopWithAnError) {
@@ -174,18 +188,18 @@ TEST_F(StoreTest, DamagedStoresStopWithAnError) {
   };
   std::vector<Case> cases;
   cases.push_back({"cut in an entry", "bmdt1.bin", std::vector<uint8_t>(file1.begin(), file1.begin() + 700), 255,
-                   "Damaged file " + folder + "\\bmdt1.bin"});
+                   "Damaged file " + folder + "/bmdt1.bin"});
   cases.push_back({"cut in a header", "bmdt0.bin", std::vector<uint8_t>(file0.begin(), file0.begin() + 20), 255,
-                   "Damaged file " + folder + "\\bmdt0.bin"});
+                   "Damaged file " + folder + "/bmdt0.bin"});
   std::vector<uint8_t> fewer = directory;
   fewer[2] = 5;
   fewer[3] = 0;
-  const std::string counts = folder + "\\bmst.bin";
+  const std::string counts = folder + "/bmst.bin";
   cases.push_back({"more entries than records", "bmst.bin", fewer, 255,
-                   "Damaged file " + folder + "\\bmdt0.bin (more pictures than " + counts + " announces)"});
+                   "Damaged file " + folder + "/bmdt0.bin (more pictures than " + counts + " announces)"});
   std::vector<uint8_t> wrongKind = file0;
   wrongKind[EntryOffsets(file0).at("LOGO_PLAIN")] = 14;  // read as one byte per pixel, the rest misread
-  cases.push_back({"wrong kind", "bmdt0.bin", wrongKind, 255, "Damaged file " + folder + "\\bmdt0.bin"});
+  cases.push_back({"wrong kind", "bmdt0.bin", wrongKind, 255, "Damaged file " + folder + "/bmdt0.bin"});
   std::vector<uint8_t> big = file1;
   Put32At(big, at1.at("SKY_JPEG") + 30, 1048577);
   cases.push_back({"JPEG too big", "bmdt1.bin", big, 100, "Jpeg data too big!"});
@@ -203,7 +217,7 @@ TEST_F(StoreTest, DamagedStoresStopWithAnError) {
 // missing ones are empty pictures, and the log names the file that lost them.
 TEST_F(StoreTest, MissingPicturesAreLeftEmptyAndLogged) {
   const std::string folder = CopyOfBuilderFolder();
-  const std::string counts = folder + "\\bmst.bin";
+  const std::string counts = folder + "/bmst.bin";
   // The store's last data file: its pictures are the ones a short store lacks.
   int lastFile = 0;
   while (std::filesystem::exists(folder + "/bmdt" + std::to_string(lastFile + 1) + ".bin")) ++lastFile;
@@ -220,8 +234,8 @@ TEST_F(StoreTest, MissingPicturesAreLeftEmptyAndLogged) {
     std::string damaged;
   };
   const Case cases[] = {
-      {"one more record announced", "bmst.bin", more, 1, folder + "\\" + last},
-      {"an emptied data file", last, {}, static_cast<int>(EntryOffsets(file1).size()), folder + "\\" + last},
+      {"one more record announced", "bmst.bin", more, 1, folder + "/" + last},
+      {"an emptied data file", last, {}, static_cast<int>(EntryOffsets(file1).size()), folder + "/" + last},
   };
   for (const Case& c : cases) {
     auto store = LoadWithOneFile(folder, c.file, c.bytes);
@@ -365,7 +379,7 @@ TEST_F(StoreTest, ReloadRangeFromAMissingStoreEndsTheProgram) {
   const std::string missing = (temp / "none").string();
   EXPECT_EQ(store->ReloadRange(missing.c_str(), 0, 10), 0);
   EXPECT_EQ(exits, std::vector<int>{255});
-  EXPECT_EQ(alerts, std::vector<std::string>{missing + "\\bmst.bin"});
+  EXPECT_EQ(alerts, std::vector<std::string>{missing + "/bmst.bin"});
 }
 
 TEST_F(StoreTest, FreeBitmapsReleasesTheirPlanes) {

@@ -5,7 +5,8 @@
 // closes. Each case ends with an alert or a log line
 // naming the file, or with the game running on unharmed and closing with
 // status 0; never a crash, a black screen, or a player's file overwritten
-// without a word.
+// without a word. A player's damaged file is told once: the next start says
+// nothing more of it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Damage { Empty, Half, Garbage, Missing, Folder, Fifo, HugeNumbers };
+enum class Damage { Empty, Half, Garbage, Missing, Folder, Fifo, HugeNumbers, CountOutOfRange };
 const char* DamageName(Damage d) {
   switch (d) {
     case Damage::Empty: return "empty";
@@ -41,6 +42,7 @@ const char* DamageName(Damage d) {
     case Damage::Folder: return "folder";
     case Damage::Fifo: return "fifo";
     case Damage::HugeNumbers: return "huge numbers";
+    case Damage::CountOutOfRange: return "count out of range";
   }
   return "?";
 }
@@ -92,9 +94,11 @@ std::vector<SweepCase> AllCases() {
   std::vector<SweepCase> out;
   for (const FileKind& k : kKinds)
     for (const Damage d : {Damage::Empty, Damage::Half, Damage::Garbage, Damage::Missing, Damage::Folder,
-                           Damage::Fifo, Damage::HugeNumbers}) {
+                           Damage::Fifo, Damage::HugeNumbers, Damage::CountOutOfRange}) {
       if (d == Damage::HugeNumbers && !k.text) continue;
       if (k.onlyGone && d != Damage::Missing && d != Damage::Garbage) continue;
+      // One damaged word in front of sound player records.
+      if (d == Damage::CountOutOfRange && std::string(k.kind) != "profile") continue;
       out.push_back({std::string(k.kind) + " " + DamageName(d), k, d});
     }
   return out;
@@ -137,6 +141,13 @@ void Damaged(const fs::path& path, Damage damage) {
     case Damage::Half: bytes.resize(bytes.size() / 2); break;
     case Damage::Garbage: ld_test::FillWithGarbage(bytes); break;
     case Damage::HugeNumbers: bytes = WithHugeNumbers(bytes); break;
+    case Damage::CountOutOfRange: {
+      constexpr size_t kCount = 7480;  // the profile file's count of players
+      UnscrambleBytes(bytes.data(), nullptr, bytes.size(), GOptions::kFileNumber);
+      for (size_t i = 0; i < 4; ++i) bytes[kCount + i] = static_cast<char>(0xFF);  // -1
+      ScrambleBytes(bytes.data(), nullptr, bytes.size(), GOptions::kFileNumber);
+      break;
+    }
   }
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -278,6 +289,27 @@ TEST_P(DamagedDataSweep, EndsNamingTheFileOrRunsOnUnharmed) {
       copied = copied || (e.path().filename().string().rfind(std::string(c.kind.file) + ".bad", 0) == 0 &&
                           ReadAll(e.path()) == damaged);
     EXPECT_TRUE(kept || (named && (copied || damaged.empty()))) << "the damaged file was replaced without a copy or a word";
+  }
+  if (c.damage == Damage::CountOutOfRange) {
+    // The players behind the damaged count are kept, and saved again.
+    GOptions saved;
+    ASSERT_TRUE(saved.Load(ProfileFolder().c_str()));
+    ASSERT_EQ(saved.GetProfileCount(), 1);
+    EXPECT_EQ(saved.GetProfile(0)->GetName(), WString("Ann"));
+  }
+  if (c.kind.playerFile && wasFile && reached) {
+    // Told once: the next start says nothing more of the file.
+    alerts_.clear();
+    const bool again = Play(ReadAt::StartUp);
+    if (!exited_) {
+      platform::headless::PushEvent(platform::headless::SimpleEvent(platform::EventType::CloseRequest));
+      window_->Run();
+    }
+    window_.reset();
+    EXPECT_TRUE(again);
+    bool toldAgain = false;
+    for (const std::string& a : alerts_) toldAgain = toldAgain || Names(a, c.kind);
+    EXPECT_FALSE(toldAgain) << "told again at the next start: " << alerts_[0];
   }
 }
 

@@ -170,14 +170,17 @@ TEST_F(OptionsProfiles, ShortFileIsTakenAsFarAsItGoes) {
 
 // A field the game cannot have written costs that field only: it takes its
 // default, every other player and every other field loads as saved, and the
-// damaged file is kept as ".bad" and replaced by what was loaded.
+// damaged file is kept as ".bad" and replaced by what was loaded. A value the
+// game writes (a row without a reason) loads as it is, without a word.
 TEST_F(OptionsProfiles, ADamagedFieldCostsOnlyThatField) {
   constexpr size_t kBob = GProfile::kSize;  // the second of three players
   struct Case {
     size_t offset;
     int32_t value;
-    const char* reason;
-    int32_t loaded;  // the field's word after the load
+    const char* reason;  // null: a value the game writes
+    int32_t loaded;      // the field's word after the load
+    int32_t count = 3;   // the count of players in the file
+    const char16_t* bob = u"Bo";
   } cases[] = {
       {7484, 10, "current player", -1},
       {7484, -2, "current player", -1},
@@ -194,12 +197,16 @@ TEST_F(OptionsProfiles, ADamagedFieldCostsOnlyThatField) {
       {kBob + 2, 0x0007, "name is damaged", 0},          // a control character ends the name: "B"
       {7504 + 4, 20000, "volume", 3000},
       {7504 + 636, 5, "help flag", 0},
+      // Deleting the only player leaves no player and the current index at 0.
+      {7484, 0, nullptr, 0, 0},
+      // A name of the longest length the game stores, its terminator last.
+      {kBob + 720, 1, nullptr, 1, 3, u"ABCDEFGHIJKLMNO"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.reason) + " at " + std::to_string(c.offset));
+    SCOPED_TRACE((c.reason ? std::string(c.reason) : "sound") + " at " + std::to_string(c.offset));
     alerts.clear();
     GOptions source;
-    for (const char16_t* name : {u"Ann", u"Bo", u"Cid"}) ASSERT_TRUE(source.AddProfile(name));
+    for (const char16_t* name : {u"Ann", c.bob, u"Cid"}) ASSERT_TRUE(source.AddProfile(name));
     ASSERT_TRUE(source.SelectProfile(2));
     source.GetProfile(1)->state.SetPresentedFlag(1, 1);
     source.GetProfile(1)->state.musicOn = 1;
@@ -208,6 +215,7 @@ TEST_F(OptionsProfiles, ADamagedFieldCostsOnlyThatField) {
     const auto image = Image(source);
     auto damaged = image;
     for (int i = 0; i < 4; ++i) damaged[c.offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(c.value) >> (8 * i));
+    for (int i = 0; i < 4; ++i) damaged[7480 + i] = static_cast<uint8_t>(static_cast<uint32_t>(c.count) >> (8 * i));
     if (c.offset == kBob + 32) damaged[c.offset + 1] = 1;  // only the sound switch is out of range
     if (c.offset == kBob + 32 + 636) damaged[c.offset + 1] = 1;
     WriteFile(0, damaged);
@@ -215,11 +223,17 @@ TEST_F(OptionsProfiles, ADamagedFieldCostsOnlyThatField) {
 
     GOptions options;
     ASSERT_TRUE(options.Load(dir.Path().c_str()));
-    ASSERT_EQ(1u, alerts.size());
     const std::string path = BinFileName(0, dir.Path().c_str());
-    EXPECT_NE(std::string::npos, alerts[0].find("File " + path + " is damaged")) << alerts[0];
-    EXPECT_NE(std::string::npos, alerts[0].find(c.reason)) << alerts[0];
-    EXPECT_EQ(file, dir.Read("00000000.bin.bad"));
+    if (c.reason) {
+      ASSERT_EQ(1u, alerts.size());
+      EXPECT_NE(std::string::npos, alerts[0].find("File " + path + " is damaged")) << alerts[0];
+      EXPECT_NE(std::string::npos, alerts[0].find(c.reason)) << alerts[0];
+      EXPECT_EQ(file, dir.Read("00000000.bin.bad"));
+    } else {
+      EXPECT_TRUE(alerts.empty()) << alerts[0];
+      EXPECT_FALSE(std::filesystem::exists(dir / "00000000.bin.bad"));
+      EXPECT_EQ(file, dir.Read("00000000.bin"));
+    }
 
     // Everything but the damaged field is as saved; the field holds its default.
     auto expected = damaged;
@@ -229,8 +243,11 @@ TEST_F(OptionsProfiles, ADamagedFieldCostsOnlyThatField) {
     auto loaded = Image(options);
     for (auto* img : {&expected, &loaded}) std::memset(img->data() + 7488, 0, 8);  // owner and set words
     EXPECT_EQ(expected, loaded);
-    EXPECT_EQ(3, options.GetProfileCount());
+    EXPECT_EQ(c.count, options.GetProfileCount());
     EXPECT_EQ(-780, options.GetTimedTimeLeft());
+    if (!c.reason && c.count > 1) {
+      EXPECT_EQ(WString(c.bob), options.GetProfile(1)->GetName());
+    }
 
     // The file now loads without a word, and no further copy is kept.
     alerts.clear();
@@ -242,31 +259,112 @@ TEST_F(OptionsProfiles, ADamagedFieldCostsOnlyThatField) {
   }
 }
 
-// A missing name (the field zeroed) gives the player a name no other uses.
+// A name that is lost (the field zeroed) or that repeats an earlier player's
+// gives that player a name that no player uses, after the repair too.
 TEST_F(OptionsProfiles, APlayerWhoseNameIsLostIsNamedAfresh) {
-  GOptions source;
-  for (const char16_t* name : {u"Player 2", u"Bo"}) ASSERT_TRUE(source.AddProfile(name));
-  auto image = Image(source);
-  std::fill(image.begin() + GProfile::kSize, image.begin() + GProfile::kSize + 32, 0);
-  WriteFile(0, image);
-  GOptions options;
-  ASSERT_TRUE(options.Load(dir.Path().c_str()));
-  EXPECT_EQ(WString(u"Player 2"), options.GetProfile(0)->GetName());
-  EXPECT_EQ(WString(u"Player 3"), options.GetProfile(1)->GetName());
-  ASSERT_EQ(1u, alerts.size());
-  EXPECT_NE(std::string::npos, alerts[0].find("player 2: the name is missing")) << alerts[0];
+  struct Case {
+    std::vector<const char16_t*> saved;  // u"" for a name that is lost
+    std::vector<const char16_t*> loaded;
+    const char* told;
+  } cases[] = {
+      {{u"Player 2", u""}, {u"Player 2", u"Player 3"}, "player 2: the name is missing"},
+      {{u"", u"", u"Player 1"}, {u"Player 2", u"Player 3", u"Player 1"}, "player 2: the name is missing"},
+      {{u"", u"Player 3", u""}, {u"Player 1", u"Player 3", u"Player 4"}, "player 3: the name is missing"},
+      {{u"Ann", u"Bo", u"Ann"}, {u"Ann", u"Bo", u"Player 3"}, "player 3: the name is another player's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    alerts.clear();
+    GOptions source;
+    for (size_t i = 0; i < c.saved.size(); ++i) ASSERT_TRUE(source.AddProfile(WString(("x" + std::to_string(i)).c_str())));
+    auto image = Image(source);
+    for (size_t i = 0; i < c.saved.size(); ++i) {
+      uint8_t* name = image.data() + i * GProfile::kSize;
+      std::fill(name, name + 32, 0);
+      for (size_t k = 0; c.saved[i][k]; ++k) name[2 * k] = static_cast<uint8_t>(c.saved[i][k]);
+    }
+    WriteFile(0, image);
+    GOptions options;
+    ASSERT_TRUE(options.Load(dir.Path().c_str()));
+    ASSERT_EQ(static_cast<int>(c.loaded.size()), options.GetProfileCount());
+    for (size_t i = 0; i < c.loaded.size(); ++i)
+      EXPECT_EQ(WString(c.loaded[i]), options.GetProfile(static_cast<int>(i))->GetName()) << i;
+    ASSERT_EQ(1u, alerts.size());
+    EXPECT_NE(std::string::npos, alerts[0].find(c.told)) << alerts[0];
+    std::filesystem::remove(dir / "00000000.bin.bad");
+  }
 }
 
-// Only a count of players out of range refuses the file: no record can then be
-// told from an unused one. The block stays as it was.
-TEST_F(OptionsProfiles, ACountOutOfRangeRefusesTheFile) {
+void PutWord(std::vector<uint8_t>& image, size_t offset, int32_t value) {
+  for (int i = 0; i < 4; ++i) image[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+// A count of players out of range keeps the players the records still hold:
+// the leading records with a name the game could have written, each name once.
+// The player is told which were kept; the rest of the block loads as saved.
+TEST_F(OptionsProfiles, ACountOutOfRangeKeepsThePlayersOfTheRecords) {
+  struct Layout {
+    const char* what;
+    std::vector<const char16_t*> players;  // the file's players, in order
+    std::vector<const char16_t*> after;    // records past them, as an older save left them
+    std::vector<const char16_t*> kept;
+  } layouts[] = {
+      {"four players", {u"Ann", u"Bo", u"Cid", u"Dee"}, {}, {u"Ann", u"Bo", u"Cid", u"Dee"}},
+      {"ten players", {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"}, {},
+       {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"}},
+      // Deleting the second of four left a copy of the last behind the three.
+      {"a copy after the players", {u"Ann", u"Cid", u"Dee"}, {u"Dee"}, {u"Ann", u"Cid", u"Dee"}},
+  };
+  for (const int32_t count : {-1, 11, 0x7fffffff, -0x7fffffff - 1}) {
+    for (const Layout& l : layouts) {
+      SCOPED_TRACE(std::string(l.what) + ", count " + std::to_string(count));
+      alerts.clear();
+      GOptions source;
+      for (const char16_t* name : l.players) ASSERT_TRUE(source.AddProfile(name));
+      ASSERT_TRUE(source.SelectProfile(1));
+      source.GetProfile(1)->state.progress[GPlayerState::kProgressScore] = 4242;
+      source.GetOptionsState()->musicVolume = 1234;
+      auto image = Image(source);
+      for (size_t i = 0; i < l.after.size(); ++i) {
+        GProfile copy;
+        copy.SetName(l.after[i]);
+        copy.Write(image.data() + (l.players.size() + i) * GProfile::kSize);
+      }
+      PutWord(image, 7480, count);
+      WriteFile(0, image);
+      const std::string file = dir.Read("00000000.bin");
+
+      GOptions options;
+      ASSERT_TRUE(options.Load(dir.Path().c_str()));
+      ASSERT_EQ(static_cast<int>(l.kept.size()), options.GetProfileCount());
+      std::string names;
+      for (size_t i = 0; i < l.kept.size(); ++i) {
+        EXPECT_EQ(WString(l.kept[i]), options.GetProfile(static_cast<int>(i))->GetName());
+        names += (i ? ", " : "") + WString(l.kept[i]).ToUTF8();
+      }
+      EXPECT_EQ(1, options.GetActiveProfileIndex());
+      EXPECT_EQ(4242, options.GetActiveProfile()->state.progress[GPlayerState::kProgressScore]);
+      EXPECT_EQ(1234, options.GetOptionsState()->musicVolume);
+      ASSERT_EQ(1u, alerts.size());
+      const std::string told = "the count of players is out of range; the players kept are " + names + "!";
+      EXPECT_NE(std::string::npos, alerts[0].find(told)) << alerts[0];
+      EXPECT_EQ(file, dir.Read("00000000.bin.bad"));
+      std::filesystem::remove(dir / "00000000.bin.bad");
+    }
+  }
+}
+
+// Only a file with a count out of range and no record that holds a player is
+// refused: the block stays as it was, and the bytes are kept beside.
+TEST_F(OptionsProfiles, ACountOutOfRangeWithoutAPlayerRefusesTheFile) {
   for (int32_t count : {11, 0x7fffffff, -5}) {
     SCOPED_TRACE(count);
     alerts.clear();
     GOptions source;
     ASSERT_TRUE(source.AddProfile(u"Ann"));
     auto image = Image(source);
-    for (int i = 0; i < 4; ++i) image[7480 + i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
+    image[2] = 0x07;  // a control character in the first name: no record holds a player
+    PutWord(image, 7480, count);
     WriteFile(0, image);
     GOptions options;
     ASSERT_TRUE(options.AddProfile(u"Bo"));
@@ -277,6 +375,39 @@ TEST_F(OptionsProfiles, ACountOutOfRangeRefusesTheFile) {
     EXPECT_NE(std::string::npos, alerts[0].find("count of players")) << alerts[0];
     EXPECT_NE(std::string::npos, alerts[0].find("goes on without it")) << alerts[0];
     EXPECT_EQ(dir.Read("00000000.bin"), dir.Read("00000000.bin.bad"));
+    std::filesystem::remove(dir / "00000000.bin.bad");
+  }
+}
+
+// A deleted player leaves nothing behind the count, so a count damaged later
+// cannot bring the player back.
+TEST_F(OptionsProfiles, ADeletedPlayerNeverComesBack) {
+  for (const int deleted : {0, 2}) {
+    SCOPED_TRACE(deleted);
+    alerts.clear();
+    GOptions saved;
+    for (const char16_t* name : {u"Ann", u"Bo", u"Cid"}) ASSERT_TRUE(saved.AddProfile(name));
+    ASSERT_TRUE(saved.SelectProfile(deleted));
+    saved.GetProfile(2)->state.progress[GPlayerState::kProgressScore] = 4242;
+    ASSERT_TRUE(saved.DeleteProfile(deleted));
+    // The freed record is an unused one again.
+    auto image = Image(saved);
+    std::vector<uint8_t> unused(GProfile::kSize);
+    GProfile().Write(unused.data());
+    EXPECT_TRUE(std::equal(unused.begin(), unused.end(), image.begin() + 2 * GProfile::kSize));
+    // A player added there starts afresh.
+    ASSERT_TRUE(saved.AddProfile(u"Dee"));
+    EXPECT_EQ(0, saved.GetProfile(2)->state.progress[GPlayerState::kProgressScore]);
+    ASSERT_TRUE(saved.DeleteProfile(2));
+
+    image = Image(saved);
+    PutWord(image, 7480, -1);
+    WriteFile(0, image);
+    GOptions options;
+    ASSERT_TRUE(options.Load(dir.Path().c_str()));
+    ASSERT_EQ(2, options.GetProfileCount());
+    EXPECT_FALSE(options.HasProfileName(deleted == 0 ? u"Ann" : u"Cid"));
+    EXPECT_FALSE(options.HasProfileName(u"Dee"));
     std::filesystem::remove(dir / "00000000.bin.bad");
   }
 }

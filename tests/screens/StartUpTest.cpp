@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,66 @@ TEST_F(StartUp, LogoOpensTheMainMenuAndTheOptionsAreSavedAtTheEnd) {
   EXPECT_FALSE(fs::is_empty(home_ / "Tarnwhistle" / "LanternDusk"));
   GOptions saved;
   EXPECT_TRUE(saved.Load((home_ / "Tarnwhistle" / "LanternDusk").c_str()));
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The log says where the profiles are kept; when the per-user folder cannot be
+// made (a file in its way) the profiles go to "PROFILES" in the data folder
+// and the log says why, and when that cannot be written either the player is
+// told that nothing can be saved.
+TEST_F(StartUp, TheLogSaysWhereTheProfilesAreKept) {
+  enum class Block { Nothing, UserFolder, BothFolders };
+  for (const Block block : {Block::Nothing, Block::UserFolder, Block::BothFolders}) {
+    SCOPED_TRACE(static_cast<int>(block));
+    // A data folder of links to the sample data, where "PROFILES" can be made.
+    const fs::path data = home_ / "data";
+    fs::remove_all(data);
+    const fs::path pristine = LD_BINARY_DIR "/data";
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(pristine)) {
+      const fs::path to = data / e.path().lexically_relative(pristine);
+      if (e.is_directory()) fs::create_directories(to);
+      else fs::create_symlink(e.path(), to);
+    }
+    fs::remove_all(home_ / "Tarnwhistle");
+    if (block != Block::Nothing) std::ofstream(home_ / "Tarnwhistle") << "in the way";
+    if (block == Block::BothFolders) std::ofstream(data / "PROFILES") << "in the way";
+    ASSERT_EQ(chdir(data.c_str()), 0);
+    const std::string whole = fs::current_path().string();
+    std::vector<std::string> alerts;
+    SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+    {
+      GWindow window;
+      EXPECT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+    }
+    SetAlertHook(nullptr);
+    ASSERT_EQ(chdir(LD_BINARY_DIR "/data"), 0);
+    const std::string userFolder = (home_ / "Tarnwhistle" / "LanternDusk").string();
+    switch (block) {
+      case Block::Nothing:
+        EXPECT_TRUE(alerts.empty()) << alerts[0];
+        EXPECT_NE(ReadText(userFolder + "/LanternDusk.html").find("The profiles are kept in " + userFolder),
+                  std::string::npos);
+        break;
+      case Block::UserFolder:
+        EXPECT_TRUE(alerts.empty()) << alerts[0];
+        EXPECT_NE(ReadText(data / "PROFILES" / "LanternDusk.html")
+                      .find("Cannot make the profile folder " + (home_ / "Tarnwhistle").string() +
+                            "; the profiles are kept in " + whole + "/PROFILES"),
+                  std::string::npos);
+        break;
+      case Block::BothFolders:
+        // Nothing more at the start: no file can be in a folder that is a file.
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0], "Neither the profile folder " + (home_ / "Tarnwhistle").string() + " nor " + whole +
+                                 "/PROFILES can be written! The game goes on, but the players and their progress "
+                                 "cannot be saved.");
+        break;
+    }
+  }
 }
 
 // The commands queued so far, by name.

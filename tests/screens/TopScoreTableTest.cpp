@@ -159,6 +159,24 @@ TEST_F(TopScoreTable, MissingEmptyAndShortFiles) {
   EXPECT_TRUE(table.GetEntry(1, 0)->IsEmpty());
 }
 
+// An empty file is told once: the table takes its place, and the next start
+// loads it without a word.
+TEST_F(TopScoreTable, AnEmptyFileIsToldOnce) {
+  dir.Write("00009999.bin", "");
+  GTopScores first;
+  EXPECT_FALSE(first.Load(dir.Path().c_str()));
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_NE(std::string::npos, alerts[0].find(BinFileName(9999, dir.Path().c_str()) + " cannot be read")) << alerts[0];
+  EXPECT_EQ(static_cast<long>(GTopScores::kFileSize), GetBinFileSize(9999, dir.Path().c_str()));
+
+  alerts.clear();
+  GTopScores again;
+  ASSERT_TRUE(again.Load(dir.Path().c_str()));
+  EXPECT_TRUE(alerts.empty()) << alerts[0];
+  EXPECT_TRUE(again.GetEntry(0, 0)->IsEmpty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "00009999.bin.bad"));
+}
+
 // A damaged entry costs what is damaged in it, never the other results: the
 // table loads mended, the damaged file is kept as ".bad" and replaced, and the
 // next start tells nothing and keeps no further copy.

@@ -11,19 +11,31 @@
 // still be whole, the saved profile file must read back, and memory must have
 // stopped growing.
 //
+// Memory is the game's live heap, looked at on resting screens: the same
+// screen holds about the same memory each time it rests (the board of one
+// level, a menu), and a leak raises them all. The resident set is no measure:
+// the allocator keeps its high-water mark, which rises in a step whenever more
+// happens to be held at once than ever before, at a frame that depends on the
+// seed.
+//
 // LD_SOAK_FRAMES sets the number of frames (default 20000), LD_SOAK_SEED the
-// seed (default 1). Any sanitizer report ends the process, failing the run.
+// seed (default 1). LD_SOAK_LEAK (bytes, default 0) keeps that much memory at
+// every level start, as a leaking game would: the check must then fail. Any
+// sanitizer report ends the process, failing the run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,13 +81,17 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
 // GCC ships no <sanitizer/allocator_interface.h>; both runtimes export it.
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 namespace {
-// Under the address sanitizer the resident set is mostly the sanitizer's own
-// (quarantine, shadow pages), so the game's memory is its live heap.
-constexpr const char* kMemoryMeasure = "live heap";
-uint64_t ResidentBytes() { return __sanitizer_get_current_allocated_bytes(); }
+uint64_t LiveHeapBytes() { return __sanitizer_get_current_allocated_bytes(); }
 #else
-constexpr const char* kMemoryMeasure = "resident";
-// Resident memory of this process, in bytes.
+// Bytes the allocator has handed out and not had back, mapped blocks included.
+uint64_t LiveHeapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<uint64_t>(info.uordblks) + static_cast<uint64_t>(info.hblkhd);
+}
+#endif
+
+// Resident memory of this process, in bytes (shown, not judged; under the
+// address sanitizer it is mostly the sanitizer's own).
 uint64_t ResidentBytes() {
   unsigned long size = 0, resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -84,7 +100,49 @@ uint64_t ResidentBytes() {
   }
   return static_cast<uint64_t>(resident) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
 }
-#endif
+
+// The live heap on each resting screen, early and late in the run. Early is
+// the half-third after the first third (the warm-up, when screens and levels
+// load for the first time), late the last sixth, so a leak has a third of the
+// run between them. A screen is the top dialog at rest, with the dialogs under
+// it and the level on the board; for each screen seen in both spans the
+// lowest figure counts (a screen's passing work is gone then), and the growth
+// is the middle one of the screens' differences.
+class MemoryWatch {
+ public:
+  explicit MemoryWatch(uint64_t frames) : frames_(frames), every_(std::max<uint64_t>(1, frames / 20000)) {}
+
+  void Look(uint64_t frame, const std::string& screen) {
+    if (frame % every_ != 0 || screen.empty()) return;
+    const bool early = frame >= frames_ / 3 && frame < frames_ / 2;
+    const bool late = frame >= frames_ - frames_ / 6;
+    if (!early && !late) return;
+    const uint64_t bytes = LiveHeapBytes();
+    auto& lowest = early ? early_ : late_;
+    auto [at, fresh] = lowest.try_emplace(screen, bytes);
+    if (!fresh) at->second = std::min(at->second, bytes);
+  }
+
+  // False when no screen rested in both spans.
+  bool Growth(int64_t& growth, int& screens, uint64_t& earlyBytes) const {
+    std::vector<int64_t> differences;
+    for (const auto& [screen, bytes] : early_) {
+      const auto late = late_.find(screen);
+      if (late == late_.end()) continue;
+      differences.push_back(static_cast<int64_t>(late->second) - static_cast<int64_t>(bytes));
+      earlyBytes = std::max(earlyBytes, bytes);
+    }
+    screens = static_cast<int>(differences.size());
+    if (differences.empty()) return false;
+    std::sort(differences.begin(), differences.end());
+    growth = differences[differences.size() / 2];
+    return true;
+  }
+
+ private:
+  uint64_t frames_, every_;
+  std::map<std::string, uint64_t> early_, late_;
+};
 
 // A numbered file the game saves: after each save seen (the save renames a
 // fresh file into place, so the file's identity changes), its bytes are read
@@ -136,7 +194,8 @@ class SaveWatch {
 
 // What one soak carries across the game's restarts.
 struct SoakRun {
-  SoakRun(uint64_t frames, uint64_t seed, bool play) : frames(frames), rng(seed), play(play) {}
+  SoakRun(uint64_t frames, uint64_t seed, bool play, uint64_t leak)
+      : frames(frames), rng(seed), play(play), leak(leak), memory(frames) {}
 
   void LookAtSaves(const std::string& folder) {
     for (SaveWatch* watch : {&options, &scores}) watch->Look(folder, done);
@@ -145,12 +204,16 @@ struct SoakRun {
   uint64_t frames;
   std::mt19937_64 rng;
   bool play;
+  uint64_t leak;
   uint64_t done = 0;
   int levelsStarted = 0;
   int shots = 0;
   int restarts = 0;
   uint64_t residentAtThird = 0;
   uint64_t residentAtEnd = 0;
+  MemoryWatch memory;
+  // What LD_SOAK_LEAK keeps: still reachable, so only the growth check sees it.
+  std::vector<std::unique_ptr<char[]>> kept;
   bool topWasValid = false;
   std::string topName;
   SaveWatch options{"profile file", GOptions::kFileNumber, GOptions::kFileSize, &GOptions::CheckImage};
@@ -173,6 +236,7 @@ class SoakWindow : public GWindow {
     // A playing run loads each level's and stage's pictures once as the
     // campaign goes on; memory is judged after that warm-up.
     if (run_.done == run_.frames / 3) run_.residentAtThird = ResidentBytes();
+    run_.memory.Look(run_.done, RestingScreen());
     if (run_.done >= run_.frames) {
       if (!closing_) Finish();
       return;
@@ -191,6 +255,16 @@ class SoakWindow : public GWindow {
     if (top) run_.topName = top->GetName().ToUTF8();
     closing_ = true;
     hl::PushEvent(hl::SimpleEvent(EventType::CloseRequest));
+  }
+
+  // The top dialog at rest, with the dialogs under it and the level on the
+  // board; empty while a dialog comes or goes.
+  std::string RestingScreen() {
+    GDialog* top = GetTop();
+    if (!top || !top->IsNormal()) return std::string();
+    GGame* game = GetGlobal() ? GetGlobal()->GetGame() : nullptr;
+    return top->GetName().ToUTF8() + " over " + std::to_string(GetCount() - 1) + ", level " +
+           std::to_string(game ? game->GetLevelIndex() : -1);
   }
 
   bool TopIs(const char* name) {
@@ -216,7 +290,13 @@ class SoakWindow : public GWindow {
   void Play() {
     GGame* game = GetGlobal() ? GetGlobal()->GetGame() : nullptr;
     const bool playing = game && game->GetStatus() == kStatusPlaying;
-    if (playing && !wasPlaying_) ++run_.levelsStarted;
+    if (playing && !wasPlaying_) {
+      ++run_.levelsStarted;
+      if (run_.leak) {
+        run_.kept.emplace_back(new char[run_.leak]);
+        std::fill(run_.kept.back().get(), run_.kept.back().get() + run_.leak, 1);
+      }
+    }
     wasPlaying_ = playing;
     if (TopIs("NewUser") && Chance(5)) {
       const char* names[] = {"Ann", "Bo", "Cy", "Dee"};
@@ -329,11 +409,12 @@ TEST(Soak, TheMainWindowSurvivesRandomInput) {
   const uint64_t frames = EnvNumber("LD_SOAK_FRAMES", 20000);
   const uint64_t seed = EnvNumber("LD_SOAK_SEED", 1);
   const bool play = EnvNumber("LD_SOAK_PLAY", 0) != 0;
+  const uint64_t leak = EnvNumber("LD_SOAK_LEAK", 0);
   ASSERT_GE(frames, 10u);
   ASSERT_EQ(::chdir(LD_BINARY_DIR "/data"), 0);
   hl::Reset();
 
-  SoakRun run(frames, seed, play);
+  SoakRun run(frames, seed, play, leak);
   std::string profiles;
   while (run.done < frames) {
     SoakWindow window(run);
@@ -360,15 +441,22 @@ TEST(Soak, TheMainWindowSurvivesRandomInput) {
   EXPECT_GT(run.options.saves, 0);
   EXPECT_TRUE(run.options.problems.empty()) << Problems(run.options);
   EXPECT_TRUE(run.scores.problems.empty()) << Problems(run.scores);
-  const int64_t growth = static_cast<int64_t>(run.residentAtEnd) - static_cast<int64_t>(run.residentAtThird);
+  int64_t growth = 0;
+  int screens = 0;
+  uint64_t early = 0;
+  const bool judged = run.memory.Growth(growth, screens, early);
   std::printf("soak: %llu frames, seed %llu, %d levels started, %d shots, %d restarts, %d profile and %d top-score "
-              "saves checked, top \"%s\", %s %.1f MB at a third, growth %+lld bytes after\n",
+              "saves checked, top \"%s\", live heap %.1f MB after the first third, growth %+lld bytes after "
+              "(middle of %d resting screens), resident %.1f MB at a third and %.1f MB at the end\n",
               static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seed), run.levelsStarted,
-              run.shots, run.restarts, run.options.saves, run.scores.saves, run.topName.c_str(), kMemoryMeasure,
-              run.residentAtThird / 1048576.0, static_cast<long long>(growth));
+              run.shots, run.restarts, run.options.saves, run.scores.saves, run.topName.c_str(), early / 1048576.0,
+              static_cast<long long>(growth), screens, run.residentAtThird / 1048576.0, run.residentAtEnd / 1048576.0);
   if (play && frames >= 20000) {
     EXPECT_GT(run.levelsStarted, 0);
     EXPECT_GT(run.shots, 0);
+  }
+  if (frames >= 20000) {
+    EXPECT_TRUE(judged) << "no screen rested both after the first third and in the last sixth";
   }
   EXPECT_LT(growth, 1 << 20);
 }
