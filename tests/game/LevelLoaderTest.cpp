@@ -389,7 +389,9 @@ TEST_P(RangedNumbers, EndsAreTakenAndBeyondIsLoggedWithTheDefault) {
     std::string text;
     bool inRange;
   };
-  std::vector<Value> values = {{k.low, true}, {k.high, true}, {"99999999999", false}, {"-99999999999", false}};
+  // 2^32 + 1 would read as 1 if a number too big for 32 bits kept its low bits.
+  std::vector<Value> values = {{k.low, true},         {k.high, true},          {"99999999999", false},
+                               {"-99999999999", false}, {"4294967297", false}};
   const bool whole = std::string(k.high).find('.') == std::string::npos && k.scale == 1;
   if (whole) {
     values.push_back({std::to_string(std::stoll(k.high) + 1), false});
