@@ -14,7 +14,7 @@
 #include "game/GLevelLoader.h"
 #include "app/FileUtils.h"
 #include "tests/ParamNames.h"
-#include "tests/SpecialFiles.h"
+#include "tests/FifoFiles.h"
 #include "tests/app/TempDir.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "screens/GTopScores.h"
 #include "screens/GWindow.h"
 #include "app/FileUtils.h"
-#include "tests/SpecialFiles.h"
+#include "tests/FifoFiles.h"
 #include "app/Scrambler.h"
 #include "game/GStatistics.h"
 

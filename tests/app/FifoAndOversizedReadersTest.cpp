@@ -20,7 +20,7 @@
 #include "platform/MappedFile.h"
 #include "platform/ReadableFile.h"
 #include "tests/ParamNames.h"
-#include "tests/SpecialFiles.h"
+#include "tests/FifoFiles.h"
 
 namespace {
 
