@@ -5,13 +5,14 @@ function(ld_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# Test code: the same warnings, but GCC's object-bounds checks after inlining
-# (-O2 and up) report string moves in test helpers as overflows that cannot
-# happen; those stay warnings there, so every optimised configuration builds.
+# Test code: the same warnings, but GCC's object-bounds and overlap checks
+# after inlining (-O2 and up) report string moves in test helpers as overflows
+# or overlapping copies that cannot happen, with or without the precompiled
+# header; those stay warnings there, so every optimised configuration builds.
 function(ld_test_warnings target)
   ld_warnings(${target})
   target_compile_options(${target} PRIVATE
-    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=array-bounds;-Wno-error=stringop-overread;-Wno-error=stringop-overflow>)
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=array-bounds;-Wno-error=stringop-overread;-Wno-error=stringop-overflow;-Wno-error=restrict>)
 endfunction()
 
 # ld_subsystem(<folder> [DEPS libs...] [RECURSE])
