@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/CrashGuard.h"
 #include "platform/Headless.h"
@@ -415,10 +416,53 @@ int CrashesWhileALibraryLoads() {
 
 void CrashWhileALibraryLoads() { RunCrashingChild(CrashesWhileALibraryLoads, platform::MessageBoxAnswer::Yes); }
 
+// What a process started afresh from this program runs, named by the
+// variable, in place of any test: there nothing has run before it (an earlier
+// test in one process may have loaded and set up what the crash path needs).
+// It runs in the folder and with the search path it was started with.
+constexpr char kFreshScenarioVariable[] = "LD_TEST_CRASH_SCENARIO";
+const struct {
+  const char* name;
+  void (*run)();
+} kFreshScenarios[] = {{"crash-while-a-library-loads", CrashWhileALibraryLoads}};
+
+class FreshScenario : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* const wanted = getenv(kFreshScenarioVariable);
+    if (!wanted) return;
+    for (const auto& scenario : kFreshScenarios) {
+      if (std::string(wanted) == scenario.name) scenario.run();
+    }
+    _exit(101);  // an unknown scenario, or one that came back
+  }
+};
+::testing::Environment* const g_freshScenario = ::testing::AddGlobalTestEnvironment(new FreshScenario);
+
+// The scenario in a fresh process of this program, as ChildStatusWithin gives
+// its status; its output goes to the file.
+int FreshScenarioStatusWithin(const char* scenario, const std::string& errorFile, int limitSeconds) {
+  // Made before the fork: the child only executes.
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  environment.push_back(std::string(kFreshScenarioVariable) + "=" + scenario);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  return ChildStatusWithin(
+      [&envp] {
+        dup2(2, 1);
+        char name[] = "test_crash";
+        char* const argv[] = {name, nullptr};
+        execve("/proc/self/exe", argv, envp.data());
+      },
+      errorFile, limitSeconds);
+}
+
 TEST_F(CrashGuardTest, ACrashWhileALibraryLoadsStillLeavesTheDumpAndEnds) {
   InstallMailTool(0);
   const std::string errors = dir_ + "/child-errors";
-  const int status = ChildStatusWithin(CrashWhileALibraryLoads, errors, 20);
+  const int status = FreshScenarioStatusWithin("crash-while-a-library-loads", errors, 20);
   ASSERT_NE(status, -1) << "the crashed process hung and was killed; its dump:\n" << ReadFile(Dump());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGSEGV);
