@@ -596,6 +596,15 @@ INSTANTIATE_TEST_SUITE_P(Reports, DeclinedDump, ::testing::ValuesIn(kDeclinedDum
 
 // ---- Faults on threads beside the main one, and inside the handler ---------------
 
+// How a child ended (as ChildStatusWithin gives it) against the exit code
+// it should have ended with.
+::testing::AssertionResult ExitedWith(int status, int code) {
+  if (status == -1) return ::testing::AssertionFailure() << "the crashed process hung and was killed";
+  if (!WIFEXITED(status)) return ::testing::AssertionFailure() << "killed by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) != code) return ::testing::AssertionFailure() << "exit code " << WEXITSTATUS(status);
+  return ::testing::AssertionSuccess();
+}
+
 // Says on standard error which thread runs it, as "crashing thread <id>".
 void SayThisThread() {
   const std::string line = "crashing thread " + std::to_string(gettid()) + "\n";
@@ -664,9 +673,7 @@ TEST_F(CrashGuardTest, TwoThreadsFaultingAtOnceLeaveOneWholeDump) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     unlink(Dump().c_str());
     const int status = ChildStatusWithin([] { RunDumpingChild(TwoThreadsFaultTogether); }, errors, 20);
-    ASSERT_NE(status, -1) << "the crashed process hung and was killed";
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGSEGV);
+    ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV));
     const std::string dump = ReadFile(Dump());
     EXPECT_TRUE(IsWholeDump(dump)) << dump.size() << " bytes";
     // One crash was reported, of one of the two threads.
@@ -688,7 +695,7 @@ void FaultsOnASecondThread() {
 TEST_F(CrashGuardTest, TheDumpNamesTheThreadThatCrashed) {
   const std::string errors = dir_ + "/child-errors";
   const int status = ChildStatusWithin([] { RunDumpingChild(FaultsOnASecondThread); }, errors, 20);
-  ASSERT_NE(status, -1) << "the crashed process hung and was killed";
+  ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV));
   const std::vector<std::string> threads = SaidThreads(errors);
   ASSERT_EQ(threads.size(), 1u) << ReadFile(errors);
   const std::string dump = ReadFile(Dump());
@@ -718,9 +725,7 @@ TEST_F(CrashGuardTest, ASecondCrashWhileTheReportIsMadeWaitsForIt) {
   const int status = ChildStatusWithin(
       [] { RunCrashingChild(AbortsThenFaultsAgainWhileTheReportIsMade, platform::MessageBoxAnswer::Yes); }, errors,
       20);
-  ASSERT_NE(status, -1) << "the crashed process hung and was killed";
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGABRT);
+  ASSERT_TRUE(ExitedWith(status, 128 + SIGABRT));
   EXPECT_TRUE(Exists(dir_ + "/faulting"));
   const std::string dump = ReadFile(Dump());
   EXPECT_TRUE(IsWholeDump(dump));
@@ -789,9 +794,7 @@ TEST_P(ThreadStackOverflow, IsReportedWithTheThread) {
   const auto body = GetParam().body;
   const std::string errors = dir_ + "/child-errors";
   const int status = ChildStatusWithin([body] { RunDumpingChild(body); }, errors, 20);
-  ASSERT_NE(status, -1) << "the crashed process hung and was killed";
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGSEGV) << ReadFile(errors);
+  ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV)) << ReadFile(errors);
   const std::string dump = ReadFile(Dump());
   EXPECT_TRUE(IsWholeDump(dump));
   EXPECT_NE(dump.find("signal: 11 SIGSEGV\n"), std::string::npos);
@@ -834,9 +837,7 @@ TEST_P(FaultInsideTheHandler, EndsWithTheFirstCrashsStatus) {
         WritesToAWildAddress();
       },
       errors, 20);
-  ASSERT_NE(status, -1) << "the crashed process hung and was killed";
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGSEGV);
+  ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV));
   EXPECT_EQ(ReadFile(errors), "handler\n");  // called once
 }
 
