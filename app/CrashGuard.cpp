@@ -161,6 +161,7 @@ int CrashGuard::Run(MainFunction main) {
   platform::InstallCrashHandler(HandleFatalSignal);
   int result = 0;
   platform::CrashInfo info;
+  info.thread = platform::CurrentThreadId();
   bool crashed = false;
   try {
     result = main();
@@ -287,7 +288,7 @@ bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::
   {
     DumpWriter w(fd);
     w.Str(kDumpFirstLine).Str("format: 1\nprogram: ").Str(label_).Str(" ").Str(version_);
-    w.Str("\ndump kind: ").Dec(kind).Str("\npid: ").Dec(getpid());
+    w.Str("\ndump kind: ").Dec(kind).Str("\npid: ").Dec(getpid()).Str("\nthread: ").Dec(info.thread);
     w.Str("\nsignal: ").Dec(info.signal).Str(" ").Str(info.signal ? platform::SignalName(info.signal) : "none");
     w.Str("\ncode: ").Dec(info.code).Str("\naddress: ").Hex(info.address).Str("\n");
     if (info.exceptionText) w.Str("exception: ").Str(info.exceptionText).Str("\n");

@@ -20,6 +20,7 @@
 //   program: <label> <version>
 //   dump kind: <0 full, 1 normal, 2 with data segments>
 //   pid: <process id>
+//   thread: <id of the thread that crashed>
 //   signal: <number> <name>         (0 none for an uncaught exception)
 //   code: <the signal's si_code>
 //   address: 0x<faulting address, 16 hex digits>

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Crash.h"
+
 class OStreamWorker {
  public:
   OStreamWorker() = default;
@@ -52,6 +54,7 @@ class OStreamWorker {
 
  private:
   void Run(const std::function<bool()>& step) {
+    platform::GiveThisThreadACrashStack();
     for (;;) {
       {
         std::unique_lock<std::mutex> g(mutex_);

@@ -9,6 +9,7 @@
 
 #include "platform/AudioDevice.h"
 #include "platform/AudioMixerCore.h"
+#include "platform/Crash.h"
 #include "platform/Platform.h"
 
 namespace platform {
@@ -329,6 +330,7 @@ std::unique_ptr<AudioDevice> OpenAudioDevice(AudioDeviceKind kind) {
     AudioDevice::Clock* clock = d->clock_.get();
     std::shared_ptr<AudioMixerCore> core = d->core_;
     clock->thread = std::thread([clock, core] {
+      GiveThisThreadACrashStack();
       using namespace std::chrono;
       auto last = steady_clock::now();
       double owed = 0.0;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/AudioMixerCore.h"
+#include "platform/Crash.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ std::mutex gContextsMutex;
 std::map<uint32_t, std::unique_ptr<SdlAudioContext>> gContexts;
 
 void Callback(void* user, Uint8* stream, int len) {
+  // SDL starts this thread; it gets its crash stack on its first call.
+  GiveThisThreadACrashStack();
   auto* ctx = static_cast<SdlAudioContext*>(user);
   ctx->core->Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / 4);
 }

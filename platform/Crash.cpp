@@ -4,6 +4,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <ucontext.h>
@@ -22,7 +23,10 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kAltStackSize = 256 * 1024;
 
 CrashHandler g_handler = nullptr;
-std::atomic<bool> g_inHandler{false};
+// The thread that crashed first owns the handler; 0 while none has. Its
+// signal is the process's status.
+std::atomic<int> g_owner{0};
+std::atomic<int> g_ownerSignal{0};
 struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
 bool g_installed = false;
 alignas(16) unsigned char g_altStack[kAltStackSize];
@@ -77,9 +81,19 @@ void ExitNow(int status) {
 }
 
 void OnSignal(int sig, siginfo_t* si, void* context) {
-  if (g_inHandler.exchange(true)) ExitNow(128 + sig);
+  const int self = CurrentThreadId();
+  int owner = 0;
+  if (!g_owner.compare_exchange_strong(owner, self)) {
+    // The handler itself faulted: end with what was made of the report.
+    if (owner == self) ExitNow(128 + g_ownerSignal.load());
+    // Another thread is making the report, and ends the process once it is
+    // made: ending it now would cut the report short.
+    for (;;) pause();
+  }
+  g_ownerSignal = sig;
   g_info = CrashInfo{};
   g_info.signal = sig;
+  g_info.thread = self;
   g_info.code = si ? si->si_code : 0;
   g_info.address = si ? reinterpret_cast<uintptr_t>(si->si_addr) : 0;
   ReadRegisters(g_info, context);
@@ -88,11 +102,42 @@ void OnSignal(int sig, siginfo_t* si, void* context) {
   ExitNow(128 + sig);
 }
 
+// A thread's own stack for the handler, freed when the thread ends.
+class ThreadCrashStack {
+ public:
+  ThreadCrashStack() {
+    void* const stack =
+        mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) return;
+    stack_t ss{};
+    ss.ss_sp = stack;
+    ss.ss_size = kAltStackSize;
+    if (sigaltstack(&ss, &previous_) != 0) {
+      munmap(stack, kAltStackSize);
+      return;
+    }
+    stack_ = stack;
+  }
+  ~ThreadCrashStack() {
+    if (!stack_) return;
+    // The one the thread had before (the address sanitizer gives each thread
+    // one, and frees it itself when the thread ends).
+    sigaltstack(&previous_, nullptr);
+    munmap(stack_, kAltStackSize);
+  }
+  ThreadCrashStack(const ThreadCrashStack&) = delete;
+  ThreadCrashStack& operator=(const ThreadCrashStack&) = delete;
+
+ private:
+  void* stack_ = nullptr;
+  stack_t previous_{};
+};
+
 }  // namespace
 
 void InstallCrashHandler(CrashHandler handler) {
   g_handler = handler;
-  g_inHandler = false;
+  g_owner = 0;
   if (g_installed) return;
   // backtrace() loads its unwinder (dlopen, the loader's lock) and sets it up
   // (a once-only call) on first use: do that now, not in the handler.
@@ -106,7 +151,9 @@ void InstallCrashHandler(CrashHandler handler) {
 
   struct sigaction sa {};
   sa.sa_sigaction = OnSignal;
-  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  // SA_NODEFER: a fault inside the handler comes back to it, which ends the
+  // process as promised; blocked, the kernel would kill it outright.
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&sa.sa_mask);
   for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &sa, &g_previous[i]);
   g_installed = true;
@@ -118,6 +165,13 @@ void RemoveCrashHandler() {
   g_installed = false;
   g_handler = nullptr;
 }
+
+void GiveThisThreadACrashStack() {
+  thread_local ThreadCrashStack stack;
+  (void)stack;
+}
+
+int CurrentThreadId() { return static_cast<int>(syscall(SYS_gettid)); }
 
 void CaptureStack(CrashInfo& info) {
   info.frameCount = backtrace(info.frames, static_cast<int>(sizeof info.frames / sizeof info.frames[0]));
@@ -166,7 +220,12 @@ int RunSelfAndWait(const char* const* argv) {
   const pid_t pid = _Fork();
   if (pid < 0) return -1;
   if (pid == 0) {
-    // The crashing signal is blocked in the handler and would stay blocked.
+    // A fault before the new program starts ends this process alone: the
+    // crashed one's handler would have it wait for ever.
+    struct sigaction fatal {};
+    fatal.sa_handler = SIG_DFL;
+    for (const int sig : kSignals) sigaction(sig, &fatal, nullptr);
+    // The crashing signal may be blocked in the handler and would stay blocked.
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

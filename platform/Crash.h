@@ -14,6 +14,7 @@ struct CrashInfo {
   int code = 0;            // the signal's si_code
   uintptr_t address = 0;   // faulting address, or where the signal was raised
   const char* exceptionText = nullptr;  // what() of an uncaught exception
+  int thread = 0;          // the id of the thread that crashed, as gettid gives it
   int registerCount = 0;
   CrashRegister registers[40] = {};
   int frameCount = 0;
@@ -23,11 +24,23 @@ struct CrashInfo {
 using CrashHandler = void (*)(const CrashInfo& info);
 
 // Routes SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT to the handler, on a
-// stack of its own so that a stack overflow is caught too. When the handler
-// returns, the process ends at once with status 128 + signal. A fault inside
-// the handler ends the process the same way without calling it again.
+// stack of its own so that a stack overflow is caught too: the calling (main)
+// thread gets one here, every other thread from GiveThisThreadACrashStack.
+// When the handler returns, the process ends at once with status 128 +
+// signal. The first thread to crash owns the handler: a fault of another
+// thread meanwhile waits for ever, so that the report is made whole, and a
+// fault inside the handler ends the process with the first signal's status
+// (and as much of the report as was made) without calling it again.
 void InstallCrashHandler(CrashHandler handler);
 void RemoveCrashHandler();
+
+// Gives the calling thread a stack of its own for the crash handler, for as
+// long as the thread lives, so that its stack overflowing is caught too.
+// Every thread the program starts calls it first; further calls do nothing.
+void GiveThisThreadACrashStack();
+
+// The calling thread's id, as gettid gives it.
+int CurrentThreadId();
 
 // Fills frames with the current call stack. Takes no lock once
 // InstallCrashHandler has run: the unwinder is loaded by then, and it finds

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -17,8 +19,11 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/CrashGuard.h"
+#include "audio/OStreamWorker.h"
+#include "platform/AudioDevice.h"
 #include "platform/Headless.h"
 #include "tests/ParamNames.h"
 
@@ -50,6 +55,13 @@ std::string ReadFile(const std::string& path) {
 bool Exists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
+}
+
+// The dump's "thread:" value, or "" when it has none.
+std::string DumpThread(const std::string& dump) {
+  const size_t at = dump.find("\nthread: ");
+  if (at == std::string::npos) return "";
+  return dump.substr(at + 9, dump.find('\n', at + 9) - at - 9);
 }
 
 // Each test runs in a fresh folder of its own, where the dump goes.
@@ -142,6 +154,7 @@ TEST_F(CrashGuardTest, UncaughtExceptionIsMailedAndGivesANonZeroResult) {
   EXPECT_EQ(dump.rfind("LanternDusk crash dump\nformat: 1\nprogram: Game 1.0\ndump kind: 1\n", 0), 0u);
   EXPECT_NE(dump.find("signal: 0 none\n"), std::string::npos);
   EXPECT_NE(dump.find("exception: boom\n"), std::string::npos);
+  EXPECT_EQ(DumpThread(dump), std::to_string(gettid()));
   EXPECT_NE(dump.find("backtrace:\n"), std::string::npos);
   EXPECT_NE(dump.find("memory map:\n"), std::string::npos);
   EXPECT_EQ(dump.substr(dump.size() - 4), "end\n");
@@ -415,10 +428,53 @@ int CrashesWhileALibraryLoads() {
 
 void CrashWhileALibraryLoads() { RunCrashingChild(CrashesWhileALibraryLoads, platform::MessageBoxAnswer::Yes); }
 
+// What a process started afresh from this program runs, named by the
+// variable, in place of any test: there nothing has run before it (an earlier
+// test in one process may have loaded and set up what the crash path needs).
+// It runs in the folder and with the search path it was started with.
+constexpr char kFreshScenarioVariable[] = "LD_TEST_CRASH_SCENARIO";
+const struct {
+  const char* name;
+  void (*run)();
+} kFreshScenarios[] = {{"crash-while-a-library-loads", CrashWhileALibraryLoads}};
+
+class FreshScenario : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* const wanted = getenv(kFreshScenarioVariable);
+    if (!wanted) return;
+    for (const auto& scenario : kFreshScenarios) {
+      if (std::string(wanted) == scenario.name) scenario.run();
+    }
+    _exit(101);  // an unknown scenario, or one that came back
+  }
+};
+::testing::Environment* const g_freshScenario = ::testing::AddGlobalTestEnvironment(new FreshScenario);
+
+// The scenario in a fresh process of this program, as ChildStatusWithin gives
+// its status; its output goes to the file.
+int FreshScenarioStatusWithin(const char* scenario, const std::string& errorFile, int limitSeconds) {
+  // Made before the fork: the child only executes.
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  environment.push_back(std::string(kFreshScenarioVariable) + "=" + scenario);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  return ChildStatusWithin(
+      [&envp] {
+        dup2(2, 1);
+        char name[] = "test_crash";
+        char* const argv[] = {name, nullptr};
+        execve("/proc/self/exe", argv, envp.data());
+      },
+      errorFile, limitSeconds);
+}
+
 TEST_F(CrashGuardTest, ACrashWhileALibraryLoadsStillLeavesTheDumpAndEnds) {
   InstallMailTool(0);
   const std::string errors = dir_ + "/child-errors";
-  const int status = ChildStatusWithin(CrashWhileALibraryLoads, errors, 20);
+  const int status = FreshScenarioStatusWithin("crash-while-a-library-loads", errors, 20);
   ASSERT_NE(status, -1) << "the crashed process hung and was killed; its dump:\n" << ReadFile(Dump());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGSEGV);
@@ -537,5 +593,257 @@ TEST_P(DeclinedDump, OnlyTheCrashedProcesssOwnDumpIsRemoved) {
 
 INSTANTIATE_TEST_SUITE_P(Reports, DeclinedDump, ::testing::ValuesIn(kDeclinedDumps),
                          ld_test::NameBy<&DeclinedDumpCase::name>());
+
+// ---- Faults on threads beside the main one, and inside the handler ---------------
+
+// How a child ended (as ChildStatusWithin gives it) against the exit code
+// it should have ended with.
+::testing::AssertionResult ExitedWith(int status, int code) {
+  if (status == -1) return ::testing::AssertionFailure() << "the crashed process hung and was killed";
+  if (!WIFEXITED(status)) return ::testing::AssertionFailure() << "killed by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) != code) return ::testing::AssertionFailure() << "exit code " << WEXITSTATUS(status);
+  return ::testing::AssertionSuccess();
+}
+
+// Says on standard error which thread runs it, as "crashing thread <id>".
+void SayThisThread() {
+  const std::string line = "crashing thread " + std::to_string(gettid()) + "\n";
+  if (write(2, line.data(), line.size()) < 0) _exit(102);
+}
+
+// The thread ids that SayThisThread wrote to the file, in order.
+std::vector<std::string> SaidThreads(const std::string& errorFile) {
+  std::vector<std::string> ids;
+  std::istringstream lines(ReadFile(errorFile));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("crashing thread ", 0) == 0) ids.push_back(line.substr(16));
+  }
+  return ids;
+}
+
+// A whole dump: from its first line to its last.
+bool IsWholeDump(const std::string& dump) {
+  return dump.rfind("LanternDusk crash dump\nformat: 1\n", 0) == 0 && dump.size() > 4 &&
+         dump.compare(dump.size() - 4, 4, "end\n") == 0;
+}
+
+// The crash path without the reporting process, which costs a whole start of
+// this program: the crash guard's dump, then a wait as long as a report takes
+// at the least, then "reported" on standard error.
+CrashGuard* g_dumper = nullptr;
+
+void DumpAndWaitAsForTheReport(const platform::CrashInfo& info) {
+  g_dumper->WriteDump(CrashGuard::kDumpFileName, 1, info);
+  const timespec wait{0, 5 * 1000 * 1000};
+  nanosleep(&wait, nullptr);
+  const char said[] = "reported\n";
+  if (write(2, said, sizeof said - 1) < 0) _exit(102);
+}
+
+void RunDumpingChild(void (*body)()) {
+  CrashGuard guard("LanternDusk.html", "LanternDusk", "0.3");
+  g_dumper = &guard;
+  platform::InstallCrashHandler(DumpAndWaitAsForTheReport);
+  body();
+}
+
+__attribute__((no_sanitize("address", "undefined"))) void FaultsOnThisThread() {
+  SayThisThread();
+  WritesToAWildAddress();
+}
+
+// Two threads wait for one flag, then both fault at once.
+void TwoThreadsFaultTogether() {
+  std::atomic<bool> go{false};
+  const auto fault = [&go] {
+    while (!go.load()) {
+    }
+    FaultsOnThisThread();
+  };
+  std::thread first(fault);
+  std::thread second(fault);
+  go = true;
+  first.join();
+  second.join();
+}
+
+TEST_F(CrashGuardTest, TwoThreadsFaultingAtOnceLeaveOneWholeDump) {
+  const std::string errors = dir_ + "/child-errors";
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    unlink(Dump().c_str());
+    const int status = ChildStatusWithin([] { RunDumpingChild(TwoThreadsFaultTogether); }, errors, 20);
+    ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV));
+    const std::string dump = ReadFile(Dump());
+    EXPECT_TRUE(IsWholeDump(dump)) << dump.size() << " bytes";
+    // One crash was reported, of one of the two threads.
+    const std::string said = ReadFile(errors);
+    EXPECT_EQ(said.find("reported\n"), said.rfind("reported\n"));
+    EXPECT_NE(said.find("reported\n"), std::string::npos) << said;
+    const std::vector<std::string> threads = SaidThreads(errors);
+    ASSERT_FALSE(threads.empty()) << said;
+    EXPECT_NE(std::find(threads.begin(), threads.end(), DumpThread(dump)), threads.end())
+        << DumpThread(dump) << " in " << said;
+    if (HasFailure()) break;
+  }
+}
+
+void FaultsOnASecondThread() {
+  std::thread(FaultsOnThisThread).join();
+}
+
+TEST_F(CrashGuardTest, TheDumpNamesTheThreadThatCrashed) {
+  const std::string errors = dir_ + "/child-errors";
+  const int status = ChildStatusWithin([] { RunDumpingChild(FaultsOnASecondThread); }, errors, 20);
+  ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV));
+  const std::vector<std::string> threads = SaidThreads(errors);
+  ASSERT_EQ(threads.size(), 1u) << ReadFile(errors);
+  const std::string dump = ReadFile(Dump());
+  EXPECT_EQ(DumpThread(dump), threads[0]) << dump.substr(0, 200);
+  EXPECT_EQ(dump.find("\npid: " + threads[0] + "\n"), std::string::npos);  // not the main thread
+}
+
+// The first crash is being reported (the mail tool runs) when a second thread
+// faults: the report still ends whole, and the process with the first status.
+int AbortsThenFaultsAgainWhileTheReportIsMade() {
+  std::thread([] {
+    for (int waited = 0; waited < 1000 && !Exists("mailing"); ++waited) usleep(10 * 1000);
+    close(open("faulting", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    FaultsOnThisThread();
+  }).detach();
+  std::abort();
+}
+
+TEST_F(CrashGuardTest, ASecondCrashWhileTheReportIsMadeWaitsForIt) {
+  // A mail tool that says it runs, then waits for the second fault and a little more.
+  const std::string tool = dir_ + "/bin/xdg-email";
+  std::ofstream(tool) << "#!/bin/sh\n: > '" << dir_ << "/mailing'\ni=0\nwhile [ ! -e '" << dir_
+                      << "/faulting' ] && [ $i -lt 500 ]; do /bin/sleep 0.01; i=$((i+1)); done\n/bin/sleep 0.2\n"
+                      << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << MailArgs() << "'; done\n";
+  ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+  const std::string errors = dir_ + "/child-errors";
+  const int status = ChildStatusWithin(
+      [] { RunCrashingChild(AbortsThenFaultsAgainWhileTheReportIsMade, platform::MessageBoxAnswer::Yes); }, errors,
+      20);
+  ASSERT_TRUE(ExitedWith(status, 128 + SIGABRT));
+  EXPECT_TRUE(Exists(dir_ + "/faulting"));
+  const std::string dump = ReadFile(Dump());
+  EXPECT_TRUE(IsWholeDump(dump));
+  EXPECT_NE(dump.find("signal: 6 SIGABRT\n"), std::string::npos);
+  // The report was made before the process ended.
+  EXPECT_EQ(ReadFile(MailArgs()).rfind("--subject\nLanternDusk 0.3\n--attach\n" + Dump() + "\n", 0), 0u);
+}
+
+// A stack overflow on a thread the game starts: the thread's own stack for
+// the handler lets the dump be made.
+
+// Deep enough to overflow any thread's stack; the limit is never reached, and
+// only keeps the recursion from looking endless to the compiler.
+volatile int g_depthLimit = -1;
+
+__attribute__((noinline)) int Recurse(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (depth == g_depthLimit) return frame[0];
+  return Recurse(depth + 1) + frame[0];
+}
+
+void OverflowsThisThreadsStack() {
+  SayThisThread();
+  Recurse(0);
+}
+
+void OverflowsTheMusicWorkersStack() {
+  OStreamWorker worker;
+  worker.Start([] {
+    OverflowsThisThreadsStack();
+    return false;
+  });
+  worker.Signal();
+  for (;;) pause();
+}
+
+// The device's own thread calls the buffer's notification as soon as it plays.
+void OverflowsInTheAudioDevicesThread(platform::AudioDeviceKind kind) {
+  const auto device = platform::OpenAudioDevice(kind);
+  if (device->GetKind() != kind) _exit(103);
+  const auto buffer = device->CreateBuffer(platform::AudioFormat{}, 44100 * 4);
+  buffer->SetNotificationPositions({0}, OverflowsThisThreadsStack);
+  buffer->Play(true);
+  for (;;) pause();
+}
+
+void OverflowsTheAudioClocksStack() { OverflowsInTheAudioDevicesThread(platform::AudioDeviceKind::NullClocked); }
+
+void OverflowsSdlsAudioThreadsStack() {
+  // SDL's own audio thread, with no sound card needed.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  OverflowsInTheAudioDevicesThread(platform::AudioDeviceKind::Sdl);
+}
+
+struct OverflowCase {
+  const char* name;
+  void (*body)();
+};
+
+void PrintTo(const OverflowCase& c, std::ostream* out) { *out << c.name; }
+
+class ThreadStackOverflow : public CrashGuardTest, public ::testing::WithParamInterface<OverflowCase> {};
+
+TEST_P(ThreadStackOverflow, IsReportedWithTheThread) {
+  const auto body = GetParam().body;
+  const std::string errors = dir_ + "/child-errors";
+  const int status = ChildStatusWithin([body] { RunDumpingChild(body); }, errors, 20);
+  ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV)) << ReadFile(errors);
+  const std::string dump = ReadFile(Dump());
+  EXPECT_TRUE(IsWholeDump(dump));
+  EXPECT_NE(dump.find("signal: 11 SIGSEGV\n"), std::string::npos);
+  const std::vector<std::string> threads = SaidThreads(errors);
+  ASSERT_EQ(threads.size(), 1u) << ReadFile(errors);
+  EXPECT_EQ(DumpThread(dump), threads[0]);
+  EXPECT_NE(ReadFile(errors).find("reported\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameThreads, ThreadStackOverflow,
+                         ::testing::Values(OverflowCase{"the music worker", OverflowsTheMusicWorkersStack},
+                                           OverflowCase{"the clocked audio device", OverflowsTheAudioClocksStack},
+                                           OverflowCase{"SDL's audio thread", OverflowsSdlsAudioThreadsStack}),
+                         ld_test::NameBy<&OverflowCase::name>());
+
+// A handler that says it runs, then faults in the given way.
+void (*g_faultInHandler)() = nullptr;
+
+void SaysAndFaults(const platform::CrashInfo&) {
+  const char said[] = "handler\n";
+  if (write(2, said, sizeof said - 1) < 0) _exit(102);
+  g_faultInHandler();
+}
+
+struct NestedFaultCase {
+  const char* name;
+  void (*fault)();
+};
+
+void PrintTo(const NestedFaultCase& c, std::ostream* out) { *out << c.name; }
+
+class FaultInsideTheHandler : public CrashGuardTest, public ::testing::WithParamInterface<NestedFaultCase> {};
+
+TEST_P(FaultInsideTheHandler, EndsWithTheFirstCrashsStatus) {
+  g_faultInHandler = GetParam().fault;
+  const std::string errors = dir_ + "/child-errors";
+  const int status = ChildStatusWithin(
+      [] {
+        platform::InstallCrashHandler(SaysAndFaults);
+        WritesToAWildAddress();
+      },
+      errors, 20);
+  ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV));
+  EXPECT_EQ(ReadFile(errors), "handler\n");  // called once
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultInsideTheHandler,
+                         ::testing::Values(NestedFaultCase{"a wild write", [] { WritesToAWildAddress(); }},
+                                           NestedFaultCase{"an abort", [] { std::abort(); }}),
+                         ld_test::NameBy<&NestedFaultCase::name>());
 
 }  // namespace
