@@ -101,47 +101,66 @@ uint64_t ResidentBytes() {
   return static_cast<uint64_t>(resident) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// The live heap on each resting screen, early and late in the run. Early is
-// the half-third after the first third (the warm-up, when screens and levels
-// load for the first time), late the last sixth, so a leak has a third of the
-// run between them. A screen is the top dialog at rest, with the dialogs under
-// it and the level on the board; for each screen seen in both spans the
-// lowest figure counts (a screen's passing work is gone then), and the growth
-// is the middle one of the screens' differences.
+// The live heap on each resting screen, over the last two thirds of the run
+// in four spans of a sixth. The game loads what a screen, a level, a sound or
+// an effect needs the first time it is wanted and keeps it, so the heap steps
+// up whenever a run first reaches something, at a frame that depends on the
+// seed and the length; a leak rises instead with every level and screen,
+// in every span alike. So the rise from one span to the next is taken for
+// each pair of neighbouring spans, and the smallest of those rises, counted
+// once for each pair, is the growth: one first load raises one pair, a leak
+// raises them all. A screen is the top dialog at rest, with the dialogs under
+// it and the level on the board; in each span a screen's lowest figure counts
+// (its passing work is gone then), and a pair's rise is the middle one of the
+// differences of the screens that rested in both spans.
 class MemoryWatch {
  public:
+  static constexpr int kSpans = 4;
+
   explicit MemoryWatch(uint64_t frames) : frames_(frames), every_(std::max<uint64_t>(1, frames / 20000)) {}
 
   void Look(uint64_t frame, const std::string& screen) {
-    if (frame % every_ != 0 || screen.empty()) return;
-    const bool early = frame >= frames_ / 3 && frame < frames_ / 2;
-    const bool late = frame >= frames_ - frames_ / 6;
-    if (!early && !late) return;
+    if (frame % every_ != 0 || screen.empty() || frame < frames_ / 3) return;
+    const uint64_t span = std::min<uint64_t>(kSpans - 1, (frame - frames_ / 3) * kSpans / (frames_ - frames_ / 3));
     const uint64_t bytes = LiveHeapBytes();
-    auto& lowest = early ? early_ : late_;
-    auto [at, fresh] = lowest.try_emplace(screen, bytes);
+    auto [at, fresh] = lowest_[span].try_emplace(screen, bytes);
     if (!fresh) at->second = std::min(at->second, bytes);
   }
 
-  // False when no screen rested in both spans.
+  // False when no two neighbouring spans share a resting screen.
   bool Growth(int64_t& growth, int& screens, uint64_t& earlyBytes) const {
-    std::vector<int64_t> differences;
-    for (const auto& [screen, bytes] : early_) {
-      const auto late = late_.find(screen);
-      if (late == late_.end()) continue;
-      differences.push_back(static_cast<int64_t>(late->second) - static_cast<int64_t>(bytes));
-      earlyBytes = std::max(earlyBytes, bytes);
+    bool judged = false;
+    int pairs = 0;
+    for (int span = 0; span + 1 < kSpans; ++span) {
+      std::vector<int64_t> differences;
+      for (const auto& [screen, bytes] : lowest_[span]) {
+        const auto later = lowest_[span + 1].find(screen);
+        if (later == lowest_[span + 1].end()) continue;
+        differences.push_back(static_cast<int64_t>(later->second) - static_cast<int64_t>(bytes));
+        if (span == 0) earlyBytes = std::max(earlyBytes, bytes);
+      }
+      if (differences.empty()) continue;
+      ++pairs;
+      std::sort(differences.begin(), differences.end());
+      const int64_t rise = differences[differences.size() / 2];
+      if (!judged || rise < growth) {
+        growth = rise;
+        screens = static_cast<int>(differences.size());
+      }
+      judged = true;
     }
-    screens = static_cast<int>(differences.size());
-    if (differences.empty()) return false;
-    std::sort(differences.begin(), differences.end());
-    growth = differences[differences.size() / 2];
-    return true;
+    rises_ = pairs;
+    if (judged) growth *= kSpans - 1;
+    return judged;
   }
+
+  // How many pairs of neighbouring spans the last Growth could compare.
+  int Pairs() const { return rises_; }
 
  private:
   uint64_t frames_, every_;
-  std::map<std::string, uint64_t> early_, late_;
+  std::map<std::string, uint64_t> lowest_[kSpans];
+  mutable int rises_ = 0;
 };
 
 // A numbered file the game saves: after each save seen (the save renames a
@@ -447,16 +466,16 @@ TEST(Soak, TheMainWindowSurvivesRandomInput) {
   const bool judged = run.memory.Growth(growth, screens, early);
   std::printf("soak: %llu frames, seed %llu, %d levels started, %d shots, %d restarts, %d profile and %d top-score "
               "saves checked, top \"%s\", live heap %.1f MB after the first third, growth %+lld bytes after "
-              "(middle of %d resting screens), resident %.1f MB at a third and %.1f MB at the end\n",
+              "(smallest rise of %d pairs of spans, middle of %d resting screens, times three), resident %.1f MB at a third and %.1f MB at the end\n",
               static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seed), run.levelsStarted,
               run.shots, run.restarts, run.options.saves, run.scores.saves, run.topName.c_str(), early / 1048576.0,
-              static_cast<long long>(growth), screens, run.residentAtThird / 1048576.0, run.residentAtEnd / 1048576.0);
+              static_cast<long long>(growth), run.memory.Pairs(), screens, run.residentAtThird / 1048576.0, run.residentAtEnd / 1048576.0);
   if (play && frames >= 20000) {
     EXPECT_GT(run.levelsStarted, 0);
     EXPECT_GT(run.shots, 0);
   }
   if (frames >= 20000) {
-    EXPECT_TRUE(judged) << "no screen rested both after the first third and in the last sixth";
+    EXPECT_TRUE(judged) << "no screen rested in two neighbouring sixths of the last two thirds";
   }
   EXPECT_LT(growth, 1 << 20);
 }
