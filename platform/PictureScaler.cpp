@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::detail {
 namespace {
 
@@ -11,12 +15,11 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-// a and b mixed, b weighing w out of 256; red and blue share one multiply.
-inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
-  const uint32_t v = 256 - w;
-  const uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
-  const uint32_t g = (((a & 0xFF00u) * v + (b & 0xFF00u) * w + 0x8000u) >> 8) & 0xFF00u;
-  return rb | g;
+// Bytes of a and b mixed, b's weighing w out of 256 (alpha too: 255 and 255
+// give 255). Plain enough for the compiler to do eight at a time.
+void BlendAll(const uint8_t* a, const uint8_t* b, uint16_t w, uint8_t* out, int n) {
+  const uint16_t v = static_cast<uint16_t>(256 - w);
+  for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * v + b[i] * w + 128) >> 8);
 }
 
 }  // namespace
@@ -78,7 +81,13 @@ void PictureScaler::SetGeometry(int pictureWidth, int pictureHeight, const Box& 
   }
   MakeTaps(cols_, width_, placed.w);
   MakeTaps(rows_, height_, placed.h);
-  packed_.assign(static_cast<size_t>(width_), 0);
+  packed_.assign(static_cast<size_t>(width_) + 1, 0);
+  // Per column: the first pixel's weight for its four bytes, then the second's.
+  pairWeights_.resize(8 * static_cast<size_t>(placed.w));
+  for (size_t i = 0; i < pairWeights_.size(); ++i) {
+    const uint32_t w = cols_[i / 8].weight;
+    pairWeights_[i] = static_cast<uint16_t>(i % 8 < 4 ? 256 - w : w);
+  }
   upper_.assign(static_cast<size_t>(placed.w), 0);
   lower_.assign(static_cast<size_t>(placed.w), 0);
 }
@@ -117,13 +126,33 @@ void PictureScaler::ScaleRow(const uint8_t* bits, int stride, int row, int begin
   const uint8_t* s = bits + static_cast<size_t>(row) * static_cast<size_t>(stride);
   uint32_t* packed = packed_.data();
   for (int x = from; x <= to; ++x) {
-    packed[x] = uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
+    packed[x] = 0xFF000000u | uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
   }
+  // The last pixel once more, so every tap's second pixel is the one after its first.
+  packed[to + 1] = packed[to];
   const Tap* taps = cols_.data();
-  uint32_t* o = out.data();
-  for (int d = begin; d < end; ++d) {
-    const Tap& t = taps[d];
-    o[d] = Mix(packed[t.first], packed[t.second], t.weight);
+  uint8_t* o = reinterpret_cast<uint8_t*>(out.data());
+  int d = begin;
+#if defined(__SSE2__)
+  // Four target pixels at a time: each pair of picture pixels in one load,
+  // weighed by (256 - w, w) in 16-bit lanes, the halves added.
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  const uint16_t* weights = pairWeights_.data();
+  const auto weigh = [&](int at) {
+    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(packed + taps[at].first));
+    const __m128i m = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * at)));
+    return _mm_add_epi16(m, _mm_srli_si128(m, 8));
+  };
+  for (; d + 4 <= end; d += 4) {
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(weigh(d), weigh(d + 1)), half), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(weigh(d + 2), weigh(d + 3)), half), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4 * d), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; d < end; ++d) {
+    const uint8_t* a = reinterpret_cast<const uint8_t*>(packed + taps[d].first);
+    const uint32_t w = taps[d].weight;
+    for (int c = 0; c < 4; ++c) o[4 * d + c] = static_cast<uint8_t>((a[c] * (256 - w) + a[4 + c] * w + 128) >> 8);
   }
 }
 
@@ -156,16 +185,15 @@ Box PictureScaler::Scale(const uint8_t* bits, int stride, int left, int top, int
                    placed_.x;
     const uint32_t* a = upper_.data();
     if (t.weight == 0) {
-      for (int x = c0; x < c1; ++x) to[x] = 0xFF000000u | a[x];
+      std::copy(a + c0, a + c1, to + c0);
       continue;
     }
     if (lowerRow != t.second) {
       ScaleRow(bits, stride, t.second, c0, c1, lower_);
       lowerRow = t.second;
     }
-    const uint32_t* b = lower_.data();
-    const uint32_t w = t.weight;
-    for (int x = c0; x < c1; ++x) to[x] = 0xFF000000u | Mix(a[x], b[x], w);
+    BlendAll(reinterpret_cast<const uint8_t*>(a + c0), reinterpret_cast<const uint8_t*>(lower_.data() + c0),
+             static_cast<uint16_t>(t.weight), reinterpret_cast<uint8_t*>(to + c0), 4 * (c1 - c0));
   }
   return Box{placed_.x + c0, placed_.y + r0, c1 - c0, r1 - r0};
 }

@@ -53,8 +53,10 @@ class PictureScaler {
   int width_ = 0, height_ = 0;
   Box placed_;
   std::vector<Tap> cols_, rows_;
-  std::vector<uint32_t> packed_;      // one picture row as 0x00RRGGBB
+  std::vector<uint32_t> packed_;         // one picture row as 0x00RRGGBB
   std::vector<uint32_t> upper_, lower_;  // the two scaled rows a target row mixes
+  // Per target column, the weights of its two picture pixels, each four times.
+  std::vector<uint16_t> pairWeights_;
 };
 
 }  // namespace platform::detail
