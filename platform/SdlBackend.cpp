@@ -525,8 +525,8 @@ class SdlBackend final : public Backend {
       }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (clearSurface_) {
-      clearSurface_ = false;
+    if (clearSurface_ || sendBorders_) {
+      clearSurface_ = sendBorders_ = false;
       SDL_UpdateWindowSurface(window_);
       return;
     }
@@ -569,6 +569,8 @@ class SdlBackend final : public Backend {
             FollowWindowSize();
             [[fallthrough]];
           case SDL_WINDOWEVENT_EXPOSED:
+            // The game repaints its picture; the black border goes with it.
+            sendBorders_ = scaling_;
             out.type = EventType::Expose;
             out.x2 = width_;
             out.y2 = height_;
@@ -647,6 +649,7 @@ class SdlBackend final : public Backend {
   // Full screen with the picture scaled (the window really is bigger than it).
   bool scaling_ = false;
   bool clearSurface_ = false;
+  bool sendBorders_ = false;  // the border too at the next present, after an expose
   int scaledW_ = 0, scaledH_ = 0;  // the picture size the scaler was set for
   PictureScaler scaler_;
   std::vector<uint32_t> scratch_;
