@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/PictureScaler.h"
 #include "platform/SdlX11.h"
 
 namespace platform {
@@ -198,9 +199,9 @@ class SdlBackend final : public Backend {
     }
     width_ = w;
     height_ = h;
-    // Windowed, the picture goes unscaled onto the window's own surface, so a
-    // frame uploads and presents only the rectangles that changed. Only full
-    // screen, which scales, uses a renderer (made when it is entered).
+    // The picture goes onto the window's own surface, so a frame uploads and
+    // presents only the rectangles that changed: unscaled in a window, scaled
+    // rectangle by rectangle in full screen.
     if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     } else {
@@ -219,8 +220,9 @@ class SdlBackend final : public Backend {
   }
 
   void DestroyWindow() override {
-    DropRenderer();
     if (window_) SDL_DestroyWindow(window_);
+    scaling_ = false;
+    scaler_.SetGeometry(0, 0, Box{});
     window_ = nullptr;
     xDisplay_ = nullptr;
     xFd_ = -1;
@@ -250,20 +252,12 @@ class SdlBackend final : public Backend {
   }
   bool ResizeWindow(int w, int h) override {
     if (!window_ || w <= 0 || h <= 0) return false;
-    if (renderer_) {
-      // Scaled full screen: a texture of the new size, black until presented.
-      SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, w, h);
-      if (!made) return false;
-      std::vector<uint8_t> black(static_cast<size_t>(w) * 3 * h, 0);
-      SDL_UpdateTexture(made, nullptr, black.data(), w * 3);
-      SDL_DestroyTexture(texture_);
-      texture_ = made;
-      SDL_RenderSetLogicalSize(renderer_, w, h);
-    }
     width_ = w;
     height_ = h;
     // Windowed, the window's surface follows its size (taken afresh at the next present).
     if (!fullScreen_) SDL_SetWindowSize(window_, w, h);
+    // Scaled full screen: a picture of the new size, black until presented.
+    FollowWindowSize();
     return true;
   }
   int ScreenBitsPerPixel() override {
@@ -301,14 +295,11 @@ class SdlBackend final : public Backend {
   }
   void Present(const uint8_t* bits, int stride, int left, int top, int right, int bottom) override {
     if (!window_) return;
-    const uint8_t* from = bits + static_cast<size_t>(top) * stride + static_cast<size_t>(left) * 3;
-    if (renderer_) {
-      // Scaled full screen: the texture takes the rectangle, the whole picture is drawn.
-      SDL_Rect r{left, top, right - left + 1, bottom - top + 1};
-      SDL_UpdateTexture(texture_, &r, from, stride);
-      Redraw();
+    if (scaling_) {
+      PresentScaled(bits, stride, left, top, right, bottom);
       return;
     }
+    const uint8_t* from = bits + static_cast<size_t>(top) * stride + static_cast<size_t>(left) * 3;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     right = std::min(right, surface->w - 1);
@@ -414,15 +405,14 @@ class SdlBackend final : public Backend {
       SDL_GetGlobalMouseState(&gx, &gy);
       SDL_GetWindowPosition(window_, &wx, &wy);
     }
-    float lx = static_cast<float>(gx - wx), ly = static_cast<float>(gy - wy);
-    if (renderer_) SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
-    x = static_cast<int>(lx < 0 ? lx - 0.999f : lx);
-    y = static_cast<int>(ly < 0 ? ly - 0.999f : ly);
+    x = gx - wx;
+    y = gy - wy;
+    ToPicture(x, y);
   }
   void SetMousePos(int x, int y) override {
     if (!window_) return;
     int wx = x, wy = y;
-    if (renderer_) SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    if (scaling_) scaler_.ToTarget(x, y, wx, wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
   }
   void SetCursorVisible(bool visible) override {
@@ -472,7 +462,6 @@ class SdlBackend final : public Backend {
     triedVideo_ = true;
     // The close button reaches the game as a close request, never as a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The system's own window surface, whose rectangles are presented one by
     // one, rather than a texture that is drawn whole at every update.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -487,22 +476,6 @@ class SdlBackend final : public Backend {
     return true;
   }
 
-  // The renderer of scaled full screen: its logical size letterboxes the
-  // picture and maps mouse events back into picture coordinates.
-  void MakeRenderer() {
-    if (renderer_) return;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_) {
-      SDL_RenderSetLogicalSize(renderer_, width_, height_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    }
-    if (!texture_) {
-      // Without it the picture goes unscaled onto the window's surface.
-      std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
-      DropRenderer();
-    }
-  }
   // Scales the picture only while the window really is bigger than it; a
   // window manager that resizes later brings a size event, which comes here again.
   void FollowWindowSize() {
@@ -511,25 +484,60 @@ class SdlBackend final : public Backend {
     SDL_GetWindowSize(window_, &sdlW, &sdlH);
     int realW = sdlW, realH = sdlH;
     XWindowSize(window_, realW, realH);
-    if (ScalesPicture(fullScreen_, realW, realH, sdlW, sdlH, width_, height_)) {
-      MakeRenderer();
-    } else {
-      DropRenderer();
-    }
-  }
-  void DropRenderer() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
+    const bool scales = ScalesPicture(fullScreen_, realW, realH, sdlW, sdlH, width_, height_);
+    const Box placed = scales ? FitPicture(width_, height_, sdlW, sdlH) : Box{};
+    if (scales == scaling_ && (!scales || (placed == scaler_.Placed() && scaledW_ == width_ && scaledH_ == height_)))
+      return;
+    scaling_ = scales;
+    scaledW_ = width_;
+    scaledH_ = height_;
+    scaler_.SetGeometry(width_, height_, placed);
+    // The border around the picture is black, and so is the picture until presented.
+    clearSurface_ = scales;
   }
 
-  void Redraw() {
-    if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+  // Scaled full screen: only the target pixels the rectangle reaches are
+  // scaled into the window's surface and sent.
+  void PresentScaled(const uint8_t* bits, int stride, int left, int top, int right, int bottom) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const Box& placed = scaler_.Placed();
+    if (placed.x + placed.w > surface->w || placed.y + placed.h > surface->h) return;
+    const bool direct =
+        surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (clearSurface_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    Box done;
+    if (direct) {
+      done = scaler_.Scale(bits, stride, left, top, right, bottom, static_cast<uint8_t*>(surface->pixels),
+                           surface->pitch);
+    } else {
+      // Another pixel layout: scaled into a surface-sized buffer, then converted.
+      scratch_.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+      done = scaler_.Scale(bits, stride, left, top, right, bottom, reinterpret_cast<uint8_t*>(scratch_.data()),
+                           surface->w * 4);
+      if (done.w > 0 && done.h > 0) {
+        const size_t at = static_cast<size_t>(done.y) * static_cast<size_t>(surface->w) + static_cast<size_t>(done.x);
+        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(done.y) * surface->pitch +
+                      static_cast<size_t>(done.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(done.w, done.h, SDL_PIXELFORMAT_ARGB8888, scratch_.data() + at, surface->w * 4,
+                          surface->format->format, to, surface->pitch);
+      }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (clearSurface_ || sendBorders_) {
+      clearSurface_ = sendBorders_ = false;
+      SDL_UpdateWindowSurface(window_);
+      return;
+    }
+    if (done.w <= 0 || done.h <= 0) return;
+    const SDL_Rect r{done.x, done.y, done.w, done.h};
+    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+  }
+
+  // A point of the window as a point of the picture, and back.
+  void ToPicture(int& x, int& y) const {
+    if (scaling_) scaler_.ToPicture(x, y, x, y);
   }
 
   void Push(const Event& e) { pending_.push_back(e); }
@@ -561,6 +569,8 @@ class SdlBackend final : public Backend {
             FollowWindowSize();
             [[fallthrough]];
           case SDL_WINDOWEVENT_EXPOSED:
+            // The game repaints its picture; the black border goes with it.
+            sendBorders_ = scaling_;
             out.type = EventType::Expose;
             out.x2 = width_;
             out.y2 = height_;
@@ -573,6 +583,7 @@ class SdlBackend final : public Backend {
         out.type = EventType::MouseMove;
         out.x = e.motion.x;
         out.y = e.motion.y;
+        ToPicture(out.x, out.y);
         Push(out);
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -580,6 +591,7 @@ class SdlBackend final : public Backend {
         out.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
         out.x = e.button.x;
         out.y = e.button.y;
+        ToPicture(out.x, out.y);
         out.button = ButtonOf(e.button.button);
         Push(out);
         break;
@@ -589,6 +601,7 @@ class SdlBackend final : public Backend {
         SDL_GetMouseState(&mx, &my);
         out.x = mx;
         out.y = my;
+        ToPicture(out.x, out.y);
         const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         out.wheel = notches * 120;
         if (out.wheel != 0) Push(out);
@@ -633,8 +646,13 @@ class SdlBackend final : public Backend {
   bool videoUp_ = false;
   bool triedVideo_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // Full screen with the picture scaled (the window really is bigger than it).
+  bool scaling_ = false;
+  bool clearSurface_ = false;
+  bool sendBorders_ = false;  // the border too at the next present, after an expose
+  int scaledW_ = 0, scaledH_ = 0;  // the picture size the scaler was set for
+  PictureScaler scaler_;
+  std::vector<uint32_t> scratch_;
   int width_ = 0, height_ = 0;
   bool fullScreen_ = false;
   SDL_Cursor* cursor_ = nullptr;

@@ -91,8 +91,9 @@ inline void Stop(pid_t pid) {
 
 class VirtualDisplay {
  public:
-  // Starts Xvfb on a free display number; false when it cannot start.
-  bool Start() {
+  // Starts Xvfb on a free display number with a screen of that size
+  // ("WxHxDepth"); false when it cannot start.
+  bool Start(const char* screen = "1024x768x24") {
     int fds[2];
     if (pipe(fds) != 0) return false;
     pid_ = fork();
@@ -104,7 +105,7 @@ class VirtualDisplay {
         dup2(devnull, 1);
         dup2(devnull, 2);
       }
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
              static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -142,6 +143,63 @@ class VirtualDisplay {
  private:
   pid_t pid_ = -1;
   std::string name_;
+};
+
+// A window manager (Openbox) on the display, with its configuration and
+// caches in a folder of its own: full screen needs one to give the window the
+// screen's size.
+class WindowManager {
+ public:
+  static bool Installed() { return OnPath("openbox"); }
+  // Starts it and waits until it has taken the display; false when it did not.
+  bool Start(const std::string& display) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ld-wm-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return false;
+    folder_ = pattern;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("HOME", folder_.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+      setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
+      setenv("XDG_DATA_HOME", (folder_ + "/data").c_str(), 1);
+      const int devnull = open("/dev/null", O_WRONLY);
+      if (devnull >= 0) {
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+      }
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid_ < 0) return false;
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool up = Eventually(
+        [&] {
+          Atom type = 0;
+          int format = 0;
+          unsigned long count = 0, after = 0;
+          unsigned char* data = nullptr;
+          const bool has = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type,
+                                              &format, &count, &after, &data) == Success &&
+                           count > 0;
+          if (data) XFree(data);
+          return has || WaitFor(pid_, std::chrono::seconds(0)) != -1;
+        },
+        std::chrono::seconds(20));
+    XCloseDisplay(d);
+    return up && WaitFor(pid_, std::chrono::seconds(0)) == -1;
+  }
+  ~WindowManager() {
+    Stop(pid_);
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string folder_;
 };
 
 // A window by the bytes of its title, whatever text type the title has (SDL
@@ -261,6 +319,14 @@ class DataHome {
   bool Ok() const { return ok_; }
   const std::string& Path() const { return path_; }
   std::string ProfileFolder() const { return path_ + "/Tarnwhistle/LanternDusk"; }
+  // The saved options choose full screen, for the current player too.
+  bool ChooseFullScreen() const {
+    GOptions options;
+    if (!options.Load(ProfileFolder().c_str())) return false;
+    options.GetOptionsState()->fullScreen = 1;
+    options.GetCurrentPlayerState()->fullScreen = 1;
+    return options.Save(ProfileFolder().c_str());
+  }
   // The current player of the saved options has reached the level (counted
   // from 0) in each game mode given (0 normal, 1 relaxed, 2 timed) and goes on
   // from it there.
@@ -461,7 +527,7 @@ class GameOnX : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    if (!display_.Start()) GTEST_SKIP() << "Xvfb cannot start here";
+    if (!display_.Start(screen)) GTEST_SKIP() << "Xvfb cannot start here";
     x = XOpenDisplay(display_.Name().c_str());
     if (!x) GTEST_SKIP() << "cannot connect to Xvfb";
     ASSERT_TRUE(home.Ok());
@@ -612,6 +678,8 @@ class GameOnX : public ::testing::Test {
   }
 
   DataHome home;
+  // The virtual screen's size and depth, set before SetUp.
+  const char* screen = "1024x768x24";
   // The folder the program runs in: the sample data, or a test's own copy.
   std::string dataDir = LD_DATA_DIR;
   std::string picturePrefix = "screen";
