@@ -234,6 +234,8 @@ class ScreenRoad : public GameWindowTest {
     for (GBaseControl* c : top->GetContext()->controls) visit(c);
   }
   std::vector<std::string> textsOutside_;
+  // What a test watches on every frame of its walk, whichever screen is on top.
+  std::function<void()> everyFrame_;
 
   // Walks the steps; the names of the screens acted on, in order.
   // With LD_ROAD_PICTURES naming a folder, each screen of the road is kept
@@ -262,6 +264,7 @@ class ScreenRoad : public GameWindowTest {
     size_t next = 0;
     int settle = 0;
     Road()->watch = [&] {
+      if (everyFrame_) everyFrame_();
       if (next >= steps.size()) return;
       Step& s = steps[next];
       if (!TopIs(s.screen) || (s.ready && !s.ready())) {
@@ -536,6 +539,52 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
   EXPECT_EQ(storyIndex, 0);
   EXPECT_EQ(storyText.rfind("The lanterns of Ferryman's Landing burn again,\\nand the boats", 0), 0u) << storyText;
   EXPECT_EQ(levelAfter, 4);
+}
+
+// A cube's shadow darkens the floor at full strength: it shows only under a
+// whole cube. As the level comes in the cubes fade in without a dark square
+// ahead of them, and the cubes that burst on the targets fade out without one.
+TEST_F(ScreenRoad, ACubesShadowShowsOnlyUnderTheWholeCube) {
+  SaveProgress(3, 3);
+  Start();
+  int levelPlayed = -1, fadingBefore = 0, fadingAfter = 0, shadowsShown = 0;
+  bool shot = false;
+  std::vector<std::string> stray;
+  everyFrame_ = [&] {
+    GGame* game = Game();
+    GLogicalSpace* rules = game ? game->GetLogicalSpace() : nullptr;
+    if (!rules || window_->FindDialog("MainForm") == nullptr) return;
+    GGrid* grid = rules->GetGrid();
+    shot = shot || rules->GetState() == kGameShotInFlight;
+    for (int i = 0; i < grid->GetSlotCount(); ++i) {
+      GCube* b = grid->CubeAt(i);
+      auto* v = b ? dynamic_cast<GVCube*>(b->GetTwin()) : nullptr;
+      if (!v || !v->GetClip() || !v->GetShadowClip()) continue;
+      const OClip* cube = v->GetClip();
+      const bool fading = cube->shownAtLastDraw && cube->lastOpacity > 0 && cube->lastOpacity < 255;
+      (shot ? fadingAfter : fadingBefore) += fading ? 1 : 0;
+      if (!v->GetShadowClip()->shownAtLastDraw) continue;
+      ++shadowsShown;
+      if (!cube->shownAtLastDraw || cube->lastOpacity != 255)
+        stray.push_back("place " + std::to_string(i) + (shot ? " after" : " before") + " the shot, cube at " +
+                        (cube->shownAtLastDraw ? std::to_string(cube->lastOpacity) : std::string("nothing")));
+    }
+  };
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
+      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
+  };
+  for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
+  steps.pop_back();  // the results are enough
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  everyFrame_ = nullptr;
+  EXPECT_EQ(levelPlayed, 3);
+  EXPECT_GT(fadingBefore, 0) << "no cube seen fading in";
+  EXPECT_GT(fadingAfter, 0) << "no cube seen bursting";
+  EXPECT_GT(shadowsShown, 0) << "no shadow under a whole cube";
+  EXPECT_TRUE(stray.empty()) << stray.size() << " shadows without their cube, first: " << stray.front();
 }
 
 // On the map a finished stage answers each click once: its seal asks whether
