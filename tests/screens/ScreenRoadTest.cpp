@@ -587,6 +587,57 @@ TEST_F(ScreenRoad, ACubesShadowShowsOnlyUnderTheWholeCube) {
   EXPECT_TRUE(stray.empty()) << stray.size() << " shadows without their cube, first: " << stray.front();
 }
 
+// The cell the winning shot left from loses its hover look (the cell's own
+// highlight and the launcher's marker on it) once the level is won and the
+// pointer moves on: no grey square stays behind the results.
+TEST_F(ScreenRoad, TheWinningShotsCellLosesItsHoverLook) {
+  SaveProgress(3, 3);
+  Start();
+  int levelPlayed = -1, framesSinceMove = -1;
+  std::string afterWin, onResults;
+  auto cellLook = [&] {
+    GCell* c = Game()->GetLogicalSpace()->GetGrid()->CellAt(3, 0);
+    auto* v = c ? dynamic_cast<GVCell*>(c->GetTwin()) : nullptr;
+    const OClip* marker = Game()->GetVisualSpace()->GetGunVisual()->GetMarkerClip();
+    std::string look;
+    if (v && v->GetVisualState() == kVCellHighlighted) look += "highlighted ";
+    if (marker && marker->shownAtLastDraw) look += "marker at " + std::to_string(marker->lastScreenRect.left);
+    return look;
+  };
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
+      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         levelPlayed = Game()->GetLevelIndex();
+         ClickCell(3, 0);
+       }},
+      // The group burns, the level is won: the pointer goes off the board.
+      {"MainForm",
+       [&] {
+         const int state = Game()->GetLogicalSpace()->GetState();
+         return state == kGameWon || state == kGameWonLeaving;
+       },
+       [&] {
+         hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, 760, 560));
+         framesSinceMove = 0;
+       }},
+      {"LevelCompleted", nullptr, [&] { onResults = cellLook(); }},
+  };
+  // What the board shows from the second frame after the move.
+  everyFrame_ = [&] {
+    if (framesSinceMove < 0 || ++framesSinceMove < 2 || !afterWin.empty() || window_->GetTop() != Game()) return;
+    afterWin = cellLook();
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  everyFrame_ = nullptr;
+  EXPECT_EQ(levelPlayed, 3);
+  EXPECT_EQ(afterWin, "");
+  EXPECT_EQ(onResults, "");
+}
+
 // On the map a finished stage answers each click once: its seal asks whether
 // to start a new game from the stage, with no story behind the question, and
 // its lit lamp post opens the stage's story page, which shows its words.
