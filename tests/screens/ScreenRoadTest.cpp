@@ -638,6 +638,52 @@ TEST_F(ScreenRoad, TheWinningShotsCellLosesItsHoverLook) {
   EXPECT_EQ(onResults, "");
 }
 
+// The map opens on the player's progress from its very first frame: while it
+// fades in, no seal or lamp post beyond her stage shows, and her stage's
+// lamp is never brighter than it settles.
+TEST_F(ScreenRoad, TheMapFadesInOnThePlayersProgress) {
+  SaveProgress(5, 5);  // the second stage begun: one of its four levels won
+  Start();
+  int fadingFrames = 0, settledStaff2 = -1;
+  bool stage2Drawn = false;
+  std::vector<std::string> early;
+  auto drawn = [&](const char* kind, int st, int* opacity = nullptr) {
+    GBaseControl* c = Control((kind + std::to_string(st)).c_str());
+    const OClip* clip = nullptr;
+    if (auto* button = c ? dynamic_cast<GStButtonAnimator*>(c->GetAnimator()) : nullptr) clip = &button->GetClip();
+    if (auto* label = c ? dynamic_cast<GBaseStaticLabelAnimator*>(c->GetAnimator()) : nullptr) clip = label->GetClip();
+    if (opacity) *opacity = clip && clip->shownAtLastDraw ? clip->lastOpacity : -1;
+    return clip && clip->shownAtLastDraw;
+  };
+  everyFrame_ = [&] {
+    GDialog* top = window_->GetTop();
+    if (!top || top->GetName() != WString("Map") || !top->IsAppearing()) return;
+    ++fadingFrames;
+    for (int st = 1; st <= 15; ++st) {
+      int staff = -1;
+      if (st > 2 && drawn("btnStage", st)) early.push_back("seal " + std::to_string(st));
+      if (drawn("slbStaff", st, &staff) && (st > 2 || (st == 2 && staff > 64)))
+        early.push_back("lamp " + std::to_string(st) + " at " + std::to_string(staff));
+      if (drawn("slbStaffGlow", st)) early.push_back("glow " + std::to_string(st));
+    }
+  };
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
+      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
+      {"Map", nullptr, [&] {
+         stage2Drawn = drawn("btnStage", 2);
+         drawn("slbStaff", 2, &settledStaff2);
+       }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  everyFrame_ = nullptr;
+  EXPECT_TRUE(stage2Drawn);
+  EXPECT_EQ(settledStaff2, 64);
+  EXPECT_GT(fadingFrames, 0);
+  EXPECT_TRUE(early.empty()) << ::testing::PrintToString(early);
+}
+
 // On the map a finished stage answers each click once: its seal asks whether
 // to start a new game from the stage, with no story behind the question, and
 // its lit lamp post opens the stage's story page, which shows its words.
