@@ -2216,6 +2216,97 @@ TEST_P(TopScoreRows, EveryRowStandsOnItsStripeAndTheMarkOnTheOwnRow) {
 const ScoreTable kScoreTables[] = {{"two results, the second own", 2, 1}, {"a full table, the seventh own", 10, 6}};
 INSTANTIATE_TEST_SUITE_P(Tables, TopScoreRows, ::testing::ValuesIn(kScoreTables), ld_test::NameBy<&ScoreTable::name>());
 
+// The mark is the player's own: her row of the normal game's table is
+// marked, across the row's whole stripe, the rules between the columns in
+// sight; the relaxed game's table, where she has no result, shows no mark on
+// anybody's row; back in the normal game her row is marked again.
+TEST_F(ScreenRoad, TheTopScoresMarkShowsOnlyOnThePlayersOwnRow) {
+  GTopScores scores;
+  for (int i = 0; i < 10; ++i) {
+    const uint32_t score = static_cast<uint32_t>(10000 - 500 * i);
+    const std::string other = "Player 0" + std::to_string(i);
+    ASSERT_TRUE(scores.AddResult(0, score, WString(i == 7 ? "Nina" : other.c_str())));
+    ASSERT_TRUE(scores.AddResult(1, score, WString(other.c_str())));
+  }
+  std::filesystem::create_directories(ProfileFolder());
+  ASSERT_TRUE(scores.Save(ProfileFolder().c_str()));
+  {
+    GOptions saved;
+    ASSERT_TRUE(saved.AddProfile(WString("Nina")));
+    ASSERT_TRUE(saved.SelectProfile(0));
+    saved.GetActiveProfile()->lastScore = static_cast<int32_t>(scores.GetEntry(0, 7)->GetScore());
+    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+  }
+  Start();
+  // The rows the columns' marks were drawn on, "-" for a column without one.
+  auto marks = [&] {
+    std::string rows;
+    auto* list = dynamic_cast<GListBox*>(Control("lstTopScores"));
+    for (uint16_t c = 0; list && c < 3; ++c) {
+      auto* look = dynamic_cast<GStBmpTextColumnAnimator*>(list->GetColumn(c)->GetAnimator());
+      const OClip& frame = look->GetFrameClip();
+      rows += frame.shownAtLastDraw
+                  ? std::to_string((frame.lastScreenRect.top - look->GetRect().top) / look->GetItemHeight() + 1)
+                  : std::string("-");
+    }
+    return rows;
+  };
+  // Along the top line of the marked eighth row, against the same line of
+  // the sixth (striped alike) and the seventh (plain): where the stripe
+  // runs, the mark shows, but for the rules, which show as on any row.
+  std::vector<std::string> unmarked;
+  int striped = 0, rules = 0;
+  auto markSpan = [&] {
+    auto* list = dynamic_cast<GListBox*>(Control("lstTopScores"));
+    auto* look = list ? dynamic_cast<GStBmpTextColumnAnimator*>(list->GetColumn(0)->GetAnimator()) : nullptr;
+    auto* last = list ? dynamic_cast<GStBmpTextColumnAnimator*>(list->GetColumn(2)->GetAnimator()) : nullptr;
+    ASSERT_TRUE(look && last);
+    const std::vector<uint8_t> screen = hl::Screen();
+    const int top = look->GetRect().top, rowH = look->GetItemHeight();
+    const uint32_t mark = look->GetFrameColor();
+    auto at = [&](int row, int x) {
+      const uint8_t* p = &screen[(static_cast<size_t>(top + row * rowH + 1) * 800 + x) * 3];
+      return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+    };
+    auto differ = [](uint32_t a, uint32_t b) {
+      int d = 0;
+      for (int k = 0; k < 24; k += 8) d += std::abs(static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF));
+      return d > 6;
+    };
+    // Across the table and a little beyond it on either side, inside the panel.
+    for (int x = look->GetRect().left - 30; x <= last->GetRect().right + 30; ++x) {
+      // A rule: a line of one pixel on the plain row, as on the striped one.
+      const bool rule = differ(at(6, x), at(6, x - 1)) && differ(at(6, x), at(6, x + 1)) && !differ(at(5, x), at(6, x));
+      if (!rule && !differ(at(5, x), at(6, x))) continue;  // no stripe here
+      ++striped;
+      rules += rule ? 1 : 0;
+      if (rule ? differ(at(7, x), at(5, x)) : differ(at(7, x), mark)) unmarked.push_back(std::to_string(x));
+    }
+  };
+  std::string normal, relaxed, normalAgain;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnTopScores"); }},
+      {"TopScores", nullptr, [&] {
+         normal = marks();
+         markSpan();
+         ClickControl("btnNext");
+       }},
+      {"TopScores", nullptr, [&] {
+         relaxed = marks();
+         ClickControl("btnPrev");
+       }},
+      {"TopScores", nullptr, [&] { normalAgain = marks(); }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(normal, "888");
+  EXPECT_GT(striped, 300);
+  EXPECT_EQ(rules, 2);
+  EXPECT_TRUE(unmarked.empty()) << "the mark leaves " << unmarked.size() << " of " << striped
+                                << " striped places: " << ::testing::PrintToString(unmarked);
+  EXPECT_EQ(relaxed, "---");
+  EXPECT_EQ(normalAgain, "888");
+}
+
 // The lines the screens centre stand centred: the welcome over the menu's
 // buttons, and the page's title and hint over each other, from the main
 // menu through a won first level to the page before the story.
