@@ -224,6 +224,42 @@ TEST_F(ScreenLooks, TheButtonThatOpenedAPopUpLightsAgainWhenTheKeyboardClosesIt)
   }
 }
 
+// On the top scores the player clicks > and then <, the pointer staying on
+// each arrow: the arrow shows its hover look at once after the click, and
+// keeps it while the pointer moves inside it.
+TEST_F(ScreenLooks, AnArrowStaysLitUnderThePointerAfterAClick) {
+  SavePlayer();
+  Start();
+  ASSERT_TRUE(RunUntilTop("MainMenu")) << TopName();
+  ASSERT_TRUE(ClickControl("btnTopScores"));
+  for (const char* arrow : {"btnNext", "btnPrev"}) {
+    SCOPED_TRACE(arrow);
+    ASSERT_TRUE(RunUntilTop("TopScores")) << TopName();
+    GBaseControl* button = Control(arrow);
+    auto* look = button ? dynamic_cast<GStButtonAnimator*>(button->GetAnimator()) : nullptr;
+    ASSERT_NE(look, nullptr);
+    const ORect r = look->GetRect();
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    MovePointer(x, y);
+    RunFor(200);
+    Click(x, y);
+    RunFor(200);
+    const OClip* drawn = DrawnClip(button);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->lastFrame >> 8, look->GetHoverFrame()) << "after the click: picture " << (drawn->lastFrame >> 8);
+    for (int step = 1; step <= 3; ++step) {
+      MovePointer(x + step, y + 1);
+      RunFor(100);
+    }
+    drawn = DrawnClip(button);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->lastFrame >> 8, look->GetHoverFrame()) << "moved: picture " << (drawn->lastFrame >> 8);
+    // Away, so that the next click does not come as a double click.
+    MovePointer(20, 20);
+    RunFor(1000);
+  }
+}
+
 // Damaged player files at the start: the top scores (read before the log
 // opens) and the profiles. The player is told of each in a box, and the log
 // keeps what the boxes said.
