@@ -97,6 +97,15 @@ class ScreenRoad : public GameWindowTest {
             {"SelectGame", nullptr, [this, modeButton] { ClickControl(modeButton); }},
             {"HowToPlay", nullptr, [this] { ClickControl("btnPlay"); }}};
   }
+  // A saved player from the main menu to the map, past the page before the
+  // story; with `resume`, on to the board of her level.
+  std::vector<Step> ToTheMap(bool resume = false) {
+    std::vector<Step> steps = {{"MainMenu", nullptr, [this] { ClickControl("btnPlay"); }},
+                               {"SelectGame", nullptr, [this] { ClickControl("btnNormalMode"); }},
+                               {"PreStory", nullptr, [] { Key(vk::Return, 0x0D); }}};
+    if (resume) steps.push_back({"Map", nullptr, [this] { ClickControl("btnContinue"); }});
+    return steps;
+  }
   std::vector<Step> WinOneShotLevel(int& levelPlayed) {
     return {{"MainForm", [this] { return BoardReady(); },
              [this, &levelPlayed] {
@@ -498,12 +507,7 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
   Start();
   int levelPlayed = -1, storyIndex = -1, levelAfter = -1;
   std::string storyText;
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
-      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
-      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
-  };
+  std::vector<Step> steps = ToTheMap(true);
   for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
   // Back on the map the sparkle flies to the finished stage's staff, which
   // glows before the page opens.
@@ -570,12 +574,7 @@ TEST_F(ScreenRoad, ACubesShadowShowsOnlyUnderTheWholeCube) {
                         (cube->shownAtLastDraw ? std::to_string(cube->lastOpacity) : std::string("nothing")));
     }
   };
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
-      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
-      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
-  };
+  std::vector<Step> steps = ToTheMap(true);
   for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
   steps.pop_back();  // the results are enough
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
@@ -604,11 +603,8 @@ TEST_F(ScreenRoad, TheWinningShotsCellLosesItsHoverLook) {
     if (marker && marker->shownAtLastDraw) look += "marker at " + std::to_string(marker->lastScreenRect.left);
     return look;
   };
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
-      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
-      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
+  std::vector<Step> steps = ToTheMap(true);
+  steps.insert(steps.end(), {
       {"MainForm", [&] { return BoardReady(); },
        [&] {
          levelPlayed = Game()->GetLevelIndex();
@@ -625,7 +621,7 @@ TEST_F(ScreenRoad, TheWinningShotsCellLosesItsHoverLook) {
          framesSinceMove = 0;
        }},
       {"LevelCompleted", nullptr, [&] { onResults = cellLook(); }},
-  };
+  });
   // What the board shows from the second frame after the move.
   everyFrame_ = [&] {
     if (framesSinceMove < 0 || ++framesSinceMove < 2 || !afterWin.empty() || window_->GetTop() != Game()) return;
@@ -667,15 +663,11 @@ TEST_F(ScreenRoad, TheMapFadesInOnThePlayersProgress) {
       if (drawn("slbStaffGlow", st)) early.push_back("glow " + std::to_string(st));
     }
   };
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
-      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
-      {"Map", nullptr, [&] {
-         stage2Drawn = drawn("btnStage", 2);
-         drawn("slbStaff", 2, &settledStaff2);
-       }},
-  };
+  std::vector<Step> steps = ToTheMap();
+  steps.push_back({"Map", nullptr, [&] {
+                     stage2Drawn = drawn("btnStage", 2);
+                     drawn("slbStaff", 2, &settledStaff2);
+                   }});
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   everyFrame_ = nullptr;
   EXPECT_TRUE(stage2Drawn);
@@ -1925,11 +1917,8 @@ TEST_F(ScreenRoad, AClickOnTheMapHurriesTheGameOverAlongItsOwnRoad) {
   int levelPlayed = -1;
   uint32_t clickedAt = 0, gameOverAt = 0;
   std::vector<std::string> after;
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
-      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
-      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
+  std::vector<Step> steps = ToTheMap(true);
+  steps.insert(steps.end(), {
       {"MainForm", [&] { return BoardReady(); }, [&] { levelPlayed = Game()->GetLevelIndex(); }},
       // The clock runs out; the map comes back without its continue button.
       {"Map", [&] { return Control("btnContinue")->IsHidden() != 0; },
@@ -1937,7 +1926,7 @@ TEST_F(ScreenRoad, AClickOnTheMapHurriesTheGameOverAlongItsOwnRoad) {
          clickedAt = hl::NowMs();
          Click(400, 40);
        }},
-  };
+  });
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   EXPECT_EQ(levelPlayed, kSecondStage);
   // The pages that follow the click, each once, until the top scores.
