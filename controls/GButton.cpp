@@ -86,6 +86,10 @@ int GButton::OnLButtonUp(int x, int y) {
   if (state_ == kButtonPressed) {
     SetState(kButtonNormal);
     pressedInside_ = 0;
+    // The pointer is still over the button: its hover look comes back at
+    // once, as the next move inside would not give it again.
+    hover_ = 1;
+    SetAnimatorState(kButtonLookEnter);
     if (!clickWhenDown_) Fire();
   } else {
     pressedInside_ = 0;

@@ -274,6 +274,7 @@ int GStBmpTextColumnAnimator::Save(OBaseDataset* node) {
   node->SetI("Height", rect_.bottom - rect_.top);
   node->SetI("ItemWidth", itemWidth_);
   node->SetI("ItemHeight", itemHeight_);
+  node->SetI("FrameX", frameX_);
   node->SetI("Color0", static_cast<int>(frameColour_));
   node->SetI("Alpha", maxAlpha_);
   const GTextLayoutParams layout = string_ ? string_->GetLayout() : DefaultTextLayout();
@@ -297,6 +298,7 @@ int GStBmpTextColumnAnimator::LoadKeys(const GControlKeys& keys, GGlobalBase* gl
   const int height = keys.GetI(keys.Spelled("height", "Height"), 100);
   itemWidth_ = static_cast<int16_t>(keys.GetI("ItemWidth", 100));
   itemHeight_ = static_cast<int16_t>(keys.GetI("ItemHeight", 50));
+  frameX_ = static_cast<int16_t>(keys.GetI("FrameX", 0));
   frameColour_ = static_cast<uint32_t>(keys.GetI("Color0", 0));
   SetColumnAlpha(static_cast<uint8_t>(keys.GetI("Alpha", 255)));
   GTextLayoutParams layout = DefaultTextLayout();
@@ -340,7 +342,7 @@ void GStBmpTextColumnAnimator::SetCaption(const WString& caption) {
 
 void GStBmpTextColumnAnimator::SetSelectionFrame(int16_t offset, int show, int controlVisible) {
   if (controlVisible) frameOffset_ = offset;
-  frame_.x = pos_.x * 256;
+  frame_.x = (pos_.x + frameX_) * 256;
   frame_.y = (pos_.y + offset) * 256;
   frame_.visible = show && controlVisible ? 1 : 0;
   frameShown_ = show;
@@ -399,7 +401,7 @@ void GStBmpTextColumnAnimator::SetState(int16_t state) {
 
 void GStBmpTextColumnAnimator::SetPos(int x, int y) {
   GStBmpTextLabelAnimator::SetPos(x, y);
-  frame_.x = x * 256;
+  frame_.x = (x + frameX_) * 256;
   frame_.y = (y + frameOffset_) * 256;
 }
 

@@ -134,6 +134,9 @@ class GStBmpTextColumnAnimator : public GStBmpTextLabelAnimator {
 
   int16_t GetSelectedRow() const { return selectedRow_; }
   int16_t GetItemWidth() const { return itemWidth_; }
+  // Where the selection frame starts, from the column's x: a frame wider than
+  // the column's text can reach out to the row's whole bar.
+  int16_t GetFrameX() const { return frameX_; }
   int16_t GetItemHeight() const { return itemHeight_; }
   void SetItemHeight(int16_t h) { itemHeight_ = h; }
   const OClip& GetFrameClip() const { return frame_; }
@@ -147,6 +150,7 @@ class GStBmpTextColumnAnimator : public GStBmpTextLabelAnimator {
   int16_t selectedRow_ = 0;
   int16_t itemWidth_ = 0;
   int16_t itemHeight_ = 0;
+  int16_t frameX_ = 0;
   uint32_t frameColour_ = 0;
   OClip frame_;
   int frameSlot_ = -1;

@@ -40,7 +40,12 @@ void GGameController::OnRelease(int /*x*/, int /*y*/) {}
 
 void GGameController::OnMouseMove(int x, int y) {
   if (!space_ || !visual_) return;
-  if (!space_->IsClockRunning()) return;
+  // Once the clock stops (a level won or lost) no cell takes a shot: the
+  // cell the pointer leaves loses its hover look all the same.
+  if (!space_->IsClockRunning()) {
+    visual_->Hover(nullptr);
+    return;
+  }
   GGun* gun = space_->GetGun();
   if (gun && gun->GetState() == kGunHint) return;
   GCell* cell = visual_->HitTest(x, y);

@@ -705,7 +705,9 @@ void GVCube::Update() {
   animator_.Tick();
   if (clip_ && shadow_) {
     shadow_->opacity = clip_->opacity;
-    shadow_->visible = hasShadow_ && clip_->visible ? 1 : 0;
+    // The shadow darkens whatever its opacity: it shows only under a whole
+    // cube, not under one fading in or bursting.
+    shadow_->visible = hasShadow_ && clip_->visible && clip_->opacity == 255 ? 1 : 0;
     PlaceShadow();
   }
   FollowEffects();

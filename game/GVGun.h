@@ -38,6 +38,7 @@ class GVGun : public GGunVisual {
 
   // The hint clip (showing "LBL_HINT") and the marker clip may be none.
   void Setup(GVisualSpace* space, OClip* hintClip, OClip* markerClip, ArrivalHook arrival);
+  const OClip* GetMarkerClip() const { return marker_; }
 
   int Init(std::vector<GCube*>* queue, std::vector<GFlight>* flights) override;
   void SetState(int state) override;

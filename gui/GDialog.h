@@ -105,6 +105,7 @@ class GDialog : public OEngine, public GControlListener {
   virtual void SetWaitState() { SetState(waitState_); }
   virtual bool IsAppearing() const { return currentState_ == appearState_; }
   virtual bool IsNormal() const { return currentState_ == normalState_; }
+  GDialogState* GetNormalState() const { return normalState_; }
   virtual bool IsDisappearing() const { return currentState_ == disappearState_; }
   virtual bool CanDelete() const { return currentState_ == canDeleteState_; }
   virtual bool IsInvisible() const { return currentState_ == invisibleState_; }

@@ -38,6 +38,10 @@ class GDialogState {
   virtual int OnKeyUp(int /*vk*/) { return 0; }
   virtual int OnRButtonDown(int /*x*/, int /*y*/) { return 0; }
   virtual int OnUpdate() { return 0; }
+  // While the screen fades in or out at that alpha, the normal state puts
+  // back what it shows of its own (first: the fade-in's opening frame, before
+  // anything is drawn); nothing by default.
+  virtual void ArrangeWhileFading(int /*alpha*/, bool /*first*/) {}
   virtual CString GetStateName() const { return name_; }
   virtual void SetStateName(const char* text) { name_.SetText(text); }
 

@@ -416,7 +416,12 @@ bool FillTopScores(GGlobalBase* globals, GDialogContext* context, int mode) {
         static_cast<int64_t>(e->GetScore()) == p->lastScore)
       own = row;
   }
-  for (uint16_t c = 0; c < 3; ++c) list->GetColumn(c)->SetItemIndex(static_cast<int16_t>(own));
+  // A column keeps its index when given none, so a table without the player
+  // turns its mark off rather than leave it on another player's row.
+  for (uint16_t c = 0; c < 3; ++c) {
+    list->GetColumn(c)->SetSelection(own >= 0 ? 1 : 0);
+    list->GetColumn(c)->SetItemIndex(static_cast<int16_t>(own));
+  }
   list->RefreshColumns();
   return true;
 }

@@ -144,17 +144,7 @@ int GMapWndNormalState::OnBeginState() {
   }
   listener_.Init(g, this, Find(context_, "lblLevelName"));
   currentLevel_ = ProfileLevel();
-  char name[32];
-  for (int k = 0; k < kStages; ++k) {
-    std::snprintf(name, sizeof name, "slbStaff%d", k + 1);
-    staffs_[k] = Find(context_, name);
-    std::snprintf(name, sizeof name, "slbStaffGlow%d", k + 1);
-    glows_[k] = Find(context_, name);
-    std::snprintf(name, sizeof name, "btnStage%d", k + 1);
-    buttons_[k] = Find(context_, name);
-    for (GBaseControl* c : {staffs_[k], glows_[k], buttons_[k]})
-      if (c) c->Hide();
-  }
+  FindAndHideStages();
   GBaseControl* resume = Find(context_, "btnContinue");
   if (result_ == kResultGameOver || result_ == kResultCampaignWon) {
     if (resume) resume->Hide();
@@ -191,7 +181,53 @@ int GMapWndNormalState::OnBeginState() {
   return 1;
 }
 
-void GMapWndNormalState::ShowStaffs() {
+void GMapWndNormalState::FindAndHideStages() {
+  char name[32];
+  for (int k = 0; k < kStages; ++k) {
+    std::snprintf(name, sizeof name, "slbStaff%d", k + 1);
+    staffs_[k] = Find(context_, name);
+    std::snprintf(name, sizeof name, "slbStaffGlow%d", k + 1);
+    glows_[k] = Find(context_, name);
+    std::snprintf(name, sizeof name, "btnStage%d", k + 1);
+    buttons_[k] = Find(context_, name);
+    for (GBaseControl* c : {staffs_[k], glows_[k], buttons_[k]})
+      if (c) c->Hide();
+  }
+}
+
+// What the first begin will show, shown from the fade-in's first frame: the
+// appearing screen shows every control it holds, and seals and lamps beyond
+// the player's progress would flash up. The game's result is only read here;
+// the begin takes it as before, to the same values.
+void GMapWndNormalState::ShowProgress() {
+  GGlobal* g = Globals();
+  GGame* game = g ? g->GetGame() : nullptr;
+  listener_.Init(g, this, Find(context_, "lblLevelName"));
+  FindAndHideStages();
+  const int result = setUpDone_ ? result_ : game ? game->GetResult() : kResultNone;
+  if (!setUpDone_) {
+    currentLevel_ = ProfileLevel();
+    if (result == kResultNextLevel) {
+      phase_ = kSparkle;
+    } else if (result == kResultGameOver) {
+      phase_ = kToGameOver;
+    } else if (result == kResultCampaignWon) {
+      currentLevel_ = HighestLevel() < 0 ? 0 : HighestLevel();
+      phase_ = kFace;
+      afterGame_ = true;
+    }
+  }
+  if (result == kResultGameOver || result == kResultCampaignWon)
+    if (GBaseControl* resume = Find(context_, "btnContinue")) resume->Hide();
+  ShowStageButtons(true);
+}
+
+void GMapWndNormalState::ArrangeWhileFading(int alpha, bool first) {
+  if (first) ShowProgress();
+  ShowStaffs(alpha);
+}
+
+void GMapWndNormalState::ShowStaffs(int fade) {
   GGlobal* g = Globals();
   if (!g) return;
   int level = ProfileLevel() - (phase_ != kIdle ? 1 : 0);
@@ -203,11 +239,12 @@ void GMapWndNormalState::ShowStaffs() {
   for (int s = 0; s < stage && s < kStages; ++s) {
     if (!staffs_[s]) continue;
     staffs_[s]->SetNormal();
-    if (staffs_[s]->GetAnimator()) staffs_[s]->GetAnimator()->SetAlpha(255);
+    if (staffs_[s]->GetAnimator()) staffs_[s]->GetAnimator()->SetAlpha(fade);
   }
   if (staffs_[stage] && count > 0 && first >= 0) {
     staffs_[stage]->SetNormal();
-    if (staffs_[stage]->GetAnimator()) staffs_[stage]->GetAnimator()->SetAlpha((level - first) * 256 / count);
+    if (staffs_[stage]->GetAnimator())
+      staffs_[stage]->GetAnimator()->SetAlpha((level - first) * 256 / count * fade / 255);
   }
 }
 

@@ -52,8 +52,11 @@ class GMapWndNormalState : public GDialogNormalState {
   int OnChar(int ch) override { return phase_ ? 0 : GDialogNormalState::OnChar(ch); }
   int OnRButtonDown(int x, int y) override { return phase_ ? 0 : GDialogNormalState::OnRButtonDown(x, y); }
 
-  void ShowStaffs();
+  // The lamp posts of the stages reached; fade scales their light while the
+  // map fades in or out.
+  void ShowStaffs(int fade = 255);
   void ShowStageButtons(bool setCurrent);
+  void ArrangeWhileFading(int alpha, bool first) override;
   int GetPhase() const { return phase_; }
   int GetCurrentStage() const { return currentStage_; }
   int GetCountdown() const { return countdown_; }
@@ -71,6 +74,8 @@ class GMapWndNormalState : public GDialogNormalState {
   void StepSparkle();
   void StopSparkle();
   void HideGlows();
+  void FindAndHideStages();
+  void ShowProgress();
 
   GBaseControl* staffs_[kStages] = {};
   GBaseControl* glows_[kStages] = {};

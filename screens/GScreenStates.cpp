@@ -122,6 +122,11 @@ void GAppearStateAlpha::GiveAlpha() {
     SetAlphaOf(c, alpha);
     c->Update();
   });
+  KeepArrangement(false);
+}
+
+void GAppearStateAlpha::KeepArrangement(bool first) {
+  if (GDialogState* normal = owner_ ? owner_->GetNormalState() : nullptr) normal->ArrangeWhileFading(alpha_, first);
 }
 
 void GAppearStateAlpha::Prepare() {
@@ -134,6 +139,9 @@ void GAppearStateAlpha::Prepare() {
     }
     c->Update();
   });
+  // Every control was just shown: the screen hides again what it keeps hidden
+  // before the first frame is drawn.
+  KeepArrangement(true);
 }
 
 void GDisappearStateAlpha::Prepare() {

@@ -53,6 +53,8 @@ class GAppearStateAlpha : public GDialogState {
 
  protected:
   void GiveAlpha();
+  // The screen's normal state keeps its own looks through the fade.
+  void KeepArrangement(bool first);
   int16_t alpha_ = 0;
   int direction_ = 1;
   GBaseControl* background_ = nullptr;

@@ -96,7 +96,7 @@ std::string Radio(int n, int x, int group = 0) {
 std::string Column(int n, const char* name, int x, const char* items) {
   return "control" + std::to_string(n) + " = {\n Type = 'BMP TEXT COLUMN'\n Name = " + name + "\n Text = '" + items +
          "'\n ItemIndex = 1\n Selection = 0\n animator = {\n  pos_x = " + std::to_string(x) +
-         "\n  pos_y = 30\n  width = 50\n  height = 100\n  ItemWidth = 48\n  ItemHeight = 25\n  Color0 = 0x204060\n"
+         "\n  pos_y = 30\n  width = 50\n  height = 100\n  ItemWidth = 48\n  ItemHeight = 25\n  FrameX = -4\n  Color0 = 0x204060\n"
          "  Alpha = 200\n  AlignText = 1\n  SpaceSize = 7\n  UnderlineDistance = 3\n  Distance = 1\n"
          "  Fontname = Normal16\n  Color1 = 0x00FF00\n  MaxChar = 40\n  Caption = head\n }\n}\n";
 }
@@ -123,6 +123,8 @@ void ExpectSameColumn(GBaseControl* a, GBaseControl* b) {
   ASSERT_NE(la, nullptr);
   ASSERT_NE(lb, nullptr);
   EXPECT_EQ(la->GetItemWidth(), lb->GetItemWidth());
+  EXPECT_EQ(la->GetFrameX(), lb->GetFrameX());
+  EXPECT_EQ(la->GetFrameX(), -4);
   EXPECT_EQ(la->GetItemHeight(), lb->GetItemHeight());
   EXPECT_EQ(la->GetFrameColor(), lb->GetFrameColor());
   EXPECT_EQ(la->GetCaption(), lb->GetCaption());

@@ -119,6 +119,17 @@ TEST_F(ColumnWorld, MovingBelowTheLastRowScrollsByOne) {
   EXPECT_EQ(changes.changes, 5);
 }
 
+// A frame may reach out left of the column's text: it starts FrameX from the
+// column's x, wherever the column moves.
+TEST_F(ColumnWorld, TheFrameStartsFrameXFromTheColumn) {
+  GStBmpTextColumn* c = MakeColumn("0\\n1", "  FrameX = -6\n");
+  c->MoveSelection(1);
+  const int x = Look(c)->GetPos().x;
+  EXPECT_EQ(Look(c)->GetFrameClip().x, (x - 6) * 256);
+  Look(c)->SetPos(x + 10, 30);
+  EXPECT_EQ(Look(c)->GetFrameClip().x, (x + 4) * 256);
+}
+
 TEST_F(ColumnWorld, ScrollingClampsTheTopRow) {
   GStBmpTextColumn* c = MakeColumn("0\\n1\\n2\\n3\\n4\\n5");
   EXPECT_EQ(c->ScrollBy(-1), 0);

@@ -38,6 +38,22 @@ class ScreenLooks : public GameWindowTest {
     window_->Show();
   }
   static void MovePointer(int x, int y) { hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, x, y)); }
+  // The button at (x, y) under the pointer shows its hover look, and keeps it
+  // while the pointer moves inside it; then the pointer goes away, so that
+  // the next click does not come as a double click.
+  void ExpectLitWhileThePointerMovesInside(GBaseControl* button, int x, int y, const char* when) {
+    auto* look = dynamic_cast<GStButtonAnimator*>(button->GetAnimator());
+    for (int step = 0; step <= 3; ++step) {
+      if (step) MovePointer(x + 2 * step, y + 1);
+      RunFor(step ? 100 : 0);
+      const OClip* drawn = DrawnClip(button);
+      ASSERT_NE(drawn, nullptr);
+      EXPECT_EQ(drawn->lastFrame >> 8, look->GetHoverFrame())
+          << when << (step ? ", moved: picture " : ": picture ") << (drawn->lastFrame >> 8);
+    }
+    MovePointer(20, 20);
+    RunFor(1000);
+  }
   // The button's clip as drawn in the last frame, and its pictures.
   static const OClip* DrawnClip(GBaseControl* c) {
     auto* look = c ? dynamic_cast<GStButtonAnimator*>(c->GetAnimator()) : nullptr;
@@ -208,19 +224,31 @@ TEST_F(ScreenLooks, TheButtonThatOpenedAPopUpLightsAgainWhenTheKeyboardClosesIt)
     Key(c.key, c.character);
     ASSERT_TRUE(RunUntilTop("SelectPlayer")) << TopName();
     RunFor(500);
-    const OClip* drawn = DrawnClip(button);
-    ASSERT_NE(drawn, nullptr);
-    EXPECT_EQ(drawn->lastFrame >> 8, look->GetHoverFrame()) << "at rest: picture " << (drawn->lastFrame >> 8);
-    for (int step = 1; step <= 3; ++step) {
-      MovePointer(x + 2 * step, y + 1);
-      RunFor(100);
-    }
-    drawn = DrawnClip(button);
-    ASSERT_NE(drawn, nullptr);
-    EXPECT_EQ(drawn->lastFrame >> 8, look->GetHoverFrame()) << "moved: picture " << (drawn->lastFrame >> 8);
-    // Away, so that the next click does not come as a double click.
-    MovePointer(20, 20);
-    RunFor(1000);
+    ExpectLitWhileThePointerMovesInside(button, x, y, "at rest");
+  }
+}
+
+// On the top scores the player clicks > and then <, the pointer staying on
+// each arrow: the arrow shows its hover look at once after the click, and
+// keeps it while the pointer moves inside it.
+TEST_F(ScreenLooks, AnArrowStaysLitUnderThePointerAfterAClick) {
+  SavePlayer();
+  Start();
+  ASSERT_TRUE(RunUntilTop("MainMenu")) << TopName();
+  ASSERT_TRUE(ClickControl("btnTopScores"));
+  for (const char* arrow : {"btnNext", "btnPrev"}) {
+    SCOPED_TRACE(arrow);
+    ASSERT_TRUE(RunUntilTop("TopScores")) << TopName();
+    GBaseControl* button = Control(arrow);
+    auto* look = button ? dynamic_cast<GStButtonAnimator*>(button->GetAnimator()) : nullptr;
+    ASSERT_NE(look, nullptr);
+    const ORect r = look->GetRect();
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    MovePointer(x, y);
+    RunFor(200);
+    Click(x, y);
+    RunFor(200);
+    ExpectLitWhileThePointerMovesInside(button, x, y, "after the click");
   }
 }
 

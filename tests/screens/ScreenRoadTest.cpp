@@ -97,6 +97,15 @@ class ScreenRoad : public GameWindowTest {
             {"SelectGame", nullptr, [this, modeButton] { ClickControl(modeButton); }},
             {"HowToPlay", nullptr, [this] { ClickControl("btnPlay"); }}};
   }
+  // A saved player from the main menu to the map, past the page before the
+  // story; with `resume`, on to the board of her level.
+  std::vector<Step> ToTheMap(bool resume = false) {
+    std::vector<Step> steps = {{"MainMenu", nullptr, [this] { ClickControl("btnPlay"); }},
+                               {"SelectGame", nullptr, [this] { ClickControl("btnNormalMode"); }},
+                               {"PreStory", nullptr, [] { Key(vk::Return, 0x0D); }}};
+    if (resume) steps.push_back({"Map", nullptr, [this] { ClickControl("btnContinue"); }});
+    return steps;
+  }
   std::vector<Step> WinOneShotLevel(int& levelPlayed) {
     return {{"MainForm", [this] { return BoardReady(); },
              [this, &levelPlayed] {
@@ -234,6 +243,8 @@ class ScreenRoad : public GameWindowTest {
     for (GBaseControl* c : top->GetContext()->controls) visit(c);
   }
   std::vector<std::string> textsOutside_;
+  // What a test watches on every frame of its walk, whichever screen is on top.
+  std::function<void()> everyFrame_;
 
   // Walks the steps; the names of the screens acted on, in order.
   // With LD_ROAD_PICTURES naming a folder, each screen of the road is kept
@@ -262,6 +273,7 @@ class ScreenRoad : public GameWindowTest {
     size_t next = 0;
     int settle = 0;
     Road()->watch = [&] {
+      if (everyFrame_) everyFrame_();
       if (next >= steps.size()) return;
       Step& s = steps[next];
       if (!TopIs(s.screen) || (s.ready && !s.ready())) {
@@ -495,12 +507,7 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
   Start();
   int levelPlayed = -1, storyIndex = -1, levelAfter = -1;
   std::string storyText;
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
-      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
-      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
-  };
+  std::vector<Step> steps = ToTheMap(true);
   for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
   // Back on the map the sparkle flies to the finished stage's staff, which
   // glows before the page opens.
@@ -536,6 +543,137 @@ TEST_F(ScreenRoad, TheFirstStagesLastLevelWonOpensItsStory) {
   EXPECT_EQ(storyIndex, 0);
   EXPECT_EQ(storyText.rfind("The lanterns of Ferryman's Landing burn again,\\nand the boats", 0), 0u) << storyText;
   EXPECT_EQ(levelAfter, 4);
+}
+
+// A cube's shadow darkens the floor at full strength: it shows only under a
+// whole cube. As the level comes in the cubes fade in without a dark square
+// ahead of them, and the cubes that burst on the targets fade out without one.
+TEST_F(ScreenRoad, ACubesShadowShowsOnlyUnderTheWholeCube) {
+  SaveProgress(3, 3);
+  Start();
+  int levelPlayed = -1, fadingBefore = 0, fadingAfter = 0, shadowsShown = 0;
+  bool shot = false;
+  std::vector<std::string> stray;
+  everyFrame_ = [&] {
+    GGame* game = Game();
+    GLogicalSpace* rules = game ? game->GetLogicalSpace() : nullptr;
+    if (!rules || window_->FindDialog("MainForm") == nullptr) return;
+    GGrid* grid = rules->GetGrid();
+    shot = shot || rules->GetState() == kGameShotInFlight;
+    for (int i = 0; i < grid->GetSlotCount(); ++i) {
+      GCube* b = grid->CubeAt(i);
+      auto* v = b ? dynamic_cast<GVCube*>(b->GetTwin()) : nullptr;
+      if (!v || !v->GetClip() || !v->GetShadowClip()) continue;
+      const OClip* cube = v->GetClip();
+      const bool fading = cube->shownAtLastDraw && cube->lastOpacity > 0 && cube->lastOpacity < 255;
+      (shot ? fadingAfter : fadingBefore) += fading ? 1 : 0;
+      if (!v->GetShadowClip()->shownAtLastDraw) continue;
+      ++shadowsShown;
+      if (!cube->shownAtLastDraw || cube->lastOpacity != 255)
+        stray.push_back("place " + std::to_string(i) + (shot ? " after" : " before") + " the shot, cube at " +
+                        (cube->shownAtLastDraw ? std::to_string(cube->lastOpacity) : std::string("nothing")));
+    }
+  };
+  std::vector<Step> steps = ToTheMap(true);
+  for (const Step& s : WinOneShotLevel(levelPlayed)) steps.push_back(s);
+  steps.pop_back();  // the results are enough
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  everyFrame_ = nullptr;
+  EXPECT_EQ(levelPlayed, 3);
+  EXPECT_GT(fadingBefore, 0) << "no cube seen fading in";
+  EXPECT_GT(fadingAfter, 0) << "no cube seen bursting";
+  EXPECT_GT(shadowsShown, 0) << "no shadow under a whole cube";
+  EXPECT_TRUE(stray.empty()) << stray.size() << " shadows without their cube, first: " << stray.front();
+}
+
+// The cell the winning shot left from loses its hover look (the cell's own
+// highlight and the launcher's marker on it) once the level is won and the
+// pointer moves on: no grey square stays behind the results.
+TEST_F(ScreenRoad, TheWinningShotsCellLosesItsHoverLook) {
+  SaveProgress(3, 3);
+  Start();
+  int levelPlayed = -1, framesSinceMove = -1;
+  std::string afterWin, onResults;
+  auto cellLook = [&] {
+    GCell* c = Game()->GetLogicalSpace()->GetGrid()->CellAt(3, 0);
+    auto* v = c ? dynamic_cast<GVCell*>(c->GetTwin()) : nullptr;
+    const OClip* marker = Game()->GetVisualSpace()->GetGunVisual()->GetMarkerClip();
+    std::string look;
+    if (v && v->GetVisualState() == kVCellHighlighted) look += "highlighted ";
+    if (marker && marker->shownAtLastDraw) look += "marker at " + std::to_string(marker->lastScreenRect.left);
+    return look;
+  };
+  std::vector<Step> steps = ToTheMap(true);
+  steps.insert(steps.end(), {
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         levelPlayed = Game()->GetLevelIndex();
+         ClickCell(3, 0);
+       }},
+      // The group burns, the level is won: the pointer goes off the board.
+      {"MainForm",
+       [&] {
+         const int state = Game()->GetLogicalSpace()->GetState();
+         return state == kGameWon || state == kGameWonLeaving;
+       },
+       [&] {
+         hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, 760, 560));
+         framesSinceMove = 0;
+       }},
+      {"LevelCompleted", nullptr, [&] { onResults = cellLook(); }},
+  });
+  // What the board shows from the second frame after the move.
+  everyFrame_ = [&] {
+    if (framesSinceMove < 0 || ++framesSinceMove < 2 || !afterWin.empty() || window_->GetTop() != Game()) return;
+    afterWin = cellLook();
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  everyFrame_ = nullptr;
+  EXPECT_EQ(levelPlayed, 3);
+  EXPECT_EQ(afterWin, "");
+  EXPECT_EQ(onResults, "");
+}
+
+// The map opens on the player's progress from its very first frame: while it
+// fades in, no seal or lamp post beyond her stage shows, and her stage's
+// lamp is never brighter than it settles.
+TEST_F(ScreenRoad, TheMapFadesInOnThePlayersProgress) {
+  SaveProgress(5, 5);  // the second stage begun: one of its four levels won
+  Start();
+  int fadingFrames = 0, settledStaff2 = -1;
+  bool stage2Drawn = false;
+  std::vector<std::string> early;
+  auto drawn = [&](const char* kind, int st, int* opacity = nullptr) {
+    GBaseControl* c = Control((kind + std::to_string(st)).c_str());
+    const OClip* clip = nullptr;
+    if (auto* button = c ? dynamic_cast<GStButtonAnimator*>(c->GetAnimator()) : nullptr) clip = &button->GetClip();
+    if (auto* label = c ? dynamic_cast<GBaseStaticLabelAnimator*>(c->GetAnimator()) : nullptr) clip = label->GetClip();
+    if (opacity) *opacity = clip && clip->shownAtLastDraw ? clip->lastOpacity : -1;
+    return clip && clip->shownAtLastDraw;
+  };
+  everyFrame_ = [&] {
+    GDialog* top = window_->GetTop();
+    if (!top || top->GetName() != WString("Map") || !top->IsAppearing()) return;
+    ++fadingFrames;
+    for (int st = 1; st <= 15; ++st) {
+      int staff = -1;
+      if (st > 2 && drawn("btnStage", st)) early.push_back("seal " + std::to_string(st));
+      if (drawn("slbStaff", st, &staff) && (st > 2 || (st == 2 && staff > 64)))
+        early.push_back("lamp " + std::to_string(st) + " at " + std::to_string(staff));
+      if (drawn("slbStaffGlow", st)) early.push_back("glow " + std::to_string(st));
+    }
+  };
+  std::vector<Step> steps = ToTheMap();
+  steps.push_back({"Map", nullptr, [&] {
+                     stage2Drawn = drawn("btnStage", 2);
+                     drawn("slbStaff", 2, &settledStaff2);
+                   }});
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  everyFrame_ = nullptr;
+  EXPECT_TRUE(stage2Drawn);
+  EXPECT_EQ(settledStaff2, 64);
+  EXPECT_GT(fadingFrames, 0);
+  EXPECT_TRUE(early.empty()) << ::testing::PrintToString(early);
 }
 
 // On the map a finished stage answers each click once: its seal asks whether
@@ -1779,11 +1917,8 @@ TEST_F(ScreenRoad, AClickOnTheMapHurriesTheGameOverAlongItsOwnRoad) {
   int levelPlayed = -1;
   uint32_t clickedAt = 0, gameOverAt = 0;
   std::vector<std::string> after;
-  std::vector<Step> steps = {
-      {"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
-      {"SelectGame", nullptr, [&] { ClickControl("btnNormalMode"); }},
-      {"PreStory", nullptr, [&] { Key(vk::Return, 0x0D); }},
-      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
+  std::vector<Step> steps = ToTheMap(true);
+  steps.insert(steps.end(), {
       {"MainForm", [&] { return BoardReady(); }, [&] { levelPlayed = Game()->GetLevelIndex(); }},
       // The clock runs out; the map comes back without its continue button.
       {"Map", [&] { return Control("btnContinue")->IsHidden() != 0; },
@@ -1791,7 +1926,7 @@ TEST_F(ScreenRoad, AClickOnTheMapHurriesTheGameOverAlongItsOwnRoad) {
          clickedAt = hl::NowMs();
          Click(400, 40);
        }},
-  };
+  });
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   EXPECT_EQ(levelPlayed, kSecondStage);
   // The pages that follow the click, each once, until the top scores.
@@ -2069,6 +2204,97 @@ TEST_P(TopScoreRows, EveryRowStandsOnItsStripeAndTheMarkOnTheOwnRow) {
 
 const ScoreTable kScoreTables[] = {{"two results, the second own", 2, 1}, {"a full table, the seventh own", 10, 6}};
 INSTANTIATE_TEST_SUITE_P(Tables, TopScoreRows, ::testing::ValuesIn(kScoreTables), ld_test::NameBy<&ScoreTable::name>());
+
+// The mark is the player's own: her row of the normal game's table is
+// marked, across the row's whole stripe, the rules between the columns in
+// sight; the relaxed game's table, where she has no result, shows no mark on
+// anybody's row; back in the normal game her row is marked again.
+TEST_F(ScreenRoad, TheTopScoresMarkShowsOnlyOnThePlayersOwnRow) {
+  GTopScores scores;
+  for (int i = 0; i < 10; ++i) {
+    const uint32_t score = static_cast<uint32_t>(10000 - 500 * i);
+    const std::string other = "Player 0" + std::to_string(i);
+    ASSERT_TRUE(scores.AddResult(0, score, WString(i == 7 ? "Nina" : other.c_str())));
+    ASSERT_TRUE(scores.AddResult(1, score, WString(other.c_str())));
+  }
+  std::filesystem::create_directories(ProfileFolder());
+  ASSERT_TRUE(scores.Save(ProfileFolder().c_str()));
+  {
+    GOptions saved;
+    ASSERT_TRUE(saved.AddProfile(WString("Nina")));
+    ASSERT_TRUE(saved.SelectProfile(0));
+    saved.GetActiveProfile()->lastScore = static_cast<int32_t>(scores.GetEntry(0, 7)->GetScore());
+    ASSERT_TRUE(saved.Save(ProfileFolder().c_str()));
+  }
+  Start();
+  // The rows the columns' marks were drawn on, "-" for a column without one.
+  auto marks = [&] {
+    std::string rows;
+    auto* list = dynamic_cast<GListBox*>(Control("lstTopScores"));
+    for (uint16_t c = 0; list && c < 3; ++c) {
+      auto* look = dynamic_cast<GStBmpTextColumnAnimator*>(list->GetColumn(c)->GetAnimator());
+      const OClip& frame = look->GetFrameClip();
+      rows += frame.shownAtLastDraw
+                  ? std::to_string((frame.lastScreenRect.top - look->GetRect().top) / look->GetItemHeight() + 1)
+                  : std::string("-");
+    }
+    return rows;
+  };
+  // Along the top line of the marked eighth row, against the same line of
+  // the sixth (striped alike) and the seventh (plain): where the stripe
+  // runs, the mark shows, but for the rules, which show as on any row.
+  std::vector<std::string> unmarked;
+  int striped = 0, rules = 0;
+  auto markSpan = [&] {
+    auto* list = dynamic_cast<GListBox*>(Control("lstTopScores"));
+    auto* look = list ? dynamic_cast<GStBmpTextColumnAnimator*>(list->GetColumn(0)->GetAnimator()) : nullptr;
+    auto* last = list ? dynamic_cast<GStBmpTextColumnAnimator*>(list->GetColumn(2)->GetAnimator()) : nullptr;
+    ASSERT_TRUE(look && last);
+    const std::vector<uint8_t> screen = hl::Screen();
+    const int top = look->GetRect().top, rowH = look->GetItemHeight();
+    const uint32_t mark = look->GetFrameColor();
+    auto at = [&](int row, int x) {
+      const uint8_t* p = &screen[(static_cast<size_t>(top + row * rowH + 1) * 800 + x) * 3];
+      return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+    };
+    auto differ = [](uint32_t a, uint32_t b) {
+      int d = 0;
+      for (int k = 0; k < 24; k += 8) d += std::abs(static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF));
+      return d > 6;
+    };
+    // Across the table and a little beyond it on either side, inside the panel.
+    for (int x = look->GetRect().left - 30; x <= last->GetRect().right + 30; ++x) {
+      // A rule: a line of one pixel on the plain row, as on the striped one.
+      const bool rule = differ(at(6, x), at(6, x - 1)) && differ(at(6, x), at(6, x + 1)) && !differ(at(5, x), at(6, x));
+      if (!rule && !differ(at(5, x), at(6, x))) continue;  // no stripe here
+      ++striped;
+      rules += rule ? 1 : 0;
+      if (rule ? differ(at(7, x), at(5, x)) : differ(at(7, x), mark)) unmarked.push_back(std::to_string(x));
+    }
+  };
+  std::string normal, relaxed, normalAgain;
+  std::vector<Step> steps = {
+      {"MainMenu", nullptr, [&] { ClickControl("btnTopScores"); }},
+      {"TopScores", nullptr, [&] {
+         normal = marks();
+         markSpan();
+         ClickControl("btnNext");
+       }},
+      {"TopScores", nullptr, [&] {
+         relaxed = marks();
+         ClickControl("btnPrev");
+       }},
+      {"TopScores", nullptr, [&] { normalAgain = marks(); }},
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  EXPECT_EQ(normal, "888");
+  EXPECT_GT(striped, 300);
+  EXPECT_EQ(rules, 2);
+  EXPECT_TRUE(unmarked.empty()) << "the mark leaves " << unmarked.size() << " of " << striped
+                                << " striped places: " << ::testing::PrintToString(unmarked);
+  EXPECT_EQ(relaxed, "---");
+  EXPECT_EQ(normalAgain, "888");
+}
 
 // The lines the screens centre stand centred: the welcome over the menu's
 // buttons, and the page's title and hint over each other, from the main

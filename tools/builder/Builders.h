@@ -96,6 +96,9 @@ constexpr int kTutorialShadeX = 40, kTutorialShadeY = 100, kTutorialShadeW = 720
 constexpr int kTopPanelX = 140, kTopPanelY = 20, kTopPanelW = 520, kTopPanelH = 560;
 constexpr int kTopTableX = 200, kTopTableY = 170, kTopRowH = 26, kTopRows = 10, kTopHeadH = 28;
 constexpr int kTopColumnW[3] = {60, 220, 120};
+// The rows' stripes reach past the table on both sides; the rules between the
+// columns stand that far left of the next column's text.
+constexpr int kTopStripeMargin = 6, kTopRuleInset = 9;
 // The backgrounds of the map ("Data6.dat") and the story pages ("Data7.dat"),
 // written into the interface folder the screens load them from.
 bool BuildScreenPacks(const std::string& folder);

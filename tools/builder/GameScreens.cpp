@@ -94,11 +94,15 @@ Control Picture(const std::string& name, const std::string& picture, int x, int 
 constexpr int kListRowH = kTopRowH;
 std::string RowGap() { return "        UnderlineDistance = " + N(kListRowH - NormalFontLineHeight()) + "\r\n"; }
 
-std::string Column(int n, const std::string& name, int x, int y, int width, const std::string& more = "") {
+// The selection bar of a column runs from frameX past its x, frameWidth wide
+// (by default just under the column's text).
+std::string Column(int n, const std::string& name, int x, int y, int width, const std::string& more = "",
+                   int frameX = 0, int frameWidth = 0) {
   return "    control" + N(n) + " {\r\n      Type = \"BMP TEXT COLUMN\"\r\n      Name = " + name +
          "\r\n      animator {\r\n        class = GStBmpTextColumnAnimator\r\n        pos_x = " + N(x) +
          "\r\n        pos_y = " + N(y) + "\r\n        width = " + N(width) +
-         "\r\n        height = " + N(10 * kListRowH) + "\r\n        ItemWidth = " + N(width) +
+         "\r\n        height = " + N(10 * kListRowH) + "\r\n        ItemWidth = " + N(frameWidth ? frameWidth : width) +
+         (frameX ? "\r\n        FrameX = " + N(frameX) : std::string()) +
          "\r\n        ItemHeight = " + N(kListRowH) + "\r\n        Fontname = Normal16\r\n" + RowGap() +
          // No frame picture: each column fills its own bar of its own width,
          // drawn under the text (a shared picture is copied whole, key colour and all).
@@ -116,15 +120,17 @@ Control PlayerList(int x, int y) {
 }
 
 // The top-score list over the table its panel draws, and the column titles
-// on the table's heading band.
+// on the table's heading band. The mark of a row spans the row's stripe, the
+// columns' bars leaving the rules between them in sight.
 Control ScoreList() {
-  const int x = kTopTableX, y = kTopTableY, w0 = kTopColumnW[0], w1 = kTopColumnW[1];
+  const int x = kTopTableX, y = kTopTableY, w0 = kTopColumnW[0], w1 = kTopColumnW[1], w2 = kTopColumnW[2];
+  const int m = kTopStripeMargin, inset = kTopRuleInset;
   return {"LIST BOX", "lstTopScores",
           // Glyphs for ten rows: ranks to "10.", names of 15 letters, scores
           // of ten digits, with the rows' breaks.
-          Column(0, "colRank", x, y, w0, "        MaxChar = 40\r\n") +
-              Column(1, "colName", x + w0, y, w1, "        MaxChar = 170\r\n") +
-              Column(2, "colScore", x + w0 + w1, y, kTopColumnW[2], "        MaxChar = 120\r\n"),
+          Column(0, "colRank", x, y, w0, "        MaxChar = 40\r\n", -m, m + w0 - inset) +
+              Column(1, "colName", x + w0, y, w1, "        MaxChar = 170\r\n", 1 - inset, w1 - 1) +
+              Column(2, "colScore", x + w0 + w1, y, w2, "        MaxChar = 120\r\n", 1 - inset, inset - 1 + w2 + m),
           "GBaseGroupControlAnimator", ""};
 }
 

@@ -123,23 +123,24 @@ std::vector<uint8_t> DrawTopPanel() {
   cairo_t* cr = s.cr();
   const double x = kTopTableX - kTopPanelX, y = kTopTableY - kTopPanelY;
   const double w = kTopColumnW[0] + kTopColumnW[1] + kTopColumnW[2], h = kTopRows * kTopRowH;
-  RoundedBox(cr, x - 6, y - kTopHeadH - 2, w + 12, kTopHeadH - 2, 6);
+  const double m = kTopStripeMargin;
+  RoundedBox(cr, x - m, y - kTopHeadH - 2, w + 2 * m, kTopHeadH - 2, 6);
   Rgb(cr, 0x3A4C80);
   cairo_fill(cr);
   for (int r = 1; r < kTopRows; r += 2) {
-    cairo_rectangle(cr, x - 6, y + r * kTopRowH, w + 12, kTopRowH);
+    cairo_rectangle(cr, x - m, y + r * kTopRowH, w + 2 * m, kTopRowH);
     Rgb(cr, 0x2A3868, 0.6);
     cairo_fill(cr);
   }
   cairo_set_line_width(cr, 1);
   Rgb(cr, 0x5A6A9A);
   for (const double cx : {x + kTopColumnW[0], x + kTopColumnW[0] + kTopColumnW[1]}) {
-    cairo_move_to(cr, cx - 8.5, y - kTopHeadH + 4);
-    cairo_line_to(cr, cx - 8.5, y + h);
+    cairo_move_to(cr, cx - kTopRuleInset + 0.5, y - kTopHeadH + 4);
+    cairo_line_to(cr, cx - kTopRuleInset + 0.5, y + h);
   }
   cairo_stroke(cr);
-  cairo_move_to(cr, x - 6, y + h + 4.5);
-  cairo_line_to(cr, x + w + 6, y + h + 4.5);
+  cairo_move_to(cr, x - m, y + h + 4.5);
+  cairo_line_to(cr, x + w + m, y + h + 4.5);
   Rgb(cr, 0xC9A24A);
   cairo_stroke(cr);
   return s.Bgr(true);
