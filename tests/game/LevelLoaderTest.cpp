@@ -582,13 +582,27 @@ TEST_F(LevelLoaderTest, ObjectDescriptionsComeFromTheDictionary) {
   EXPECT_EQ(GLevelLoader::kNoObjectType, loader.GetLevelObjectType(2, false));
 }
 
-TEST(LevelLoaderSample, EveryCampaignLevelLoads) {
+// The sample data's levels through the loader, from the data folder; no
+// level may raise an alert.
+class LevelLoaderSample : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetAlertHook([this](const std::string& text) { alerts.push_back(text); });
+    cwd = std::filesystem::current_path();
+    std::filesystem::current_path(LD_BINARY_DIR "/data");
+    loader.Init(nullptr);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(alerts.empty());
+    std::filesystem::current_path(cwd);
+    SetAlertHook(nullptr);
+  }
   std::vector<std::string> alerts;
-  SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
-  const std::filesystem::path cwd = std::filesystem::current_path();
-  std::filesystem::current_path(LD_BINARY_DIR "/data");
+  std::filesystem::path cwd;
   GLevelLoader loader;
-  loader.Init(nullptr);
+};
+
+TEST_F(LevelLoaderSample, EveryCampaignLevelLoads) {
   for (int level = 0; level < 12; ++level) {
     GLevelRecord record;
     ASSERT_EQ(1, loader.LoadLevel(level, record, nullptr)) << level;
@@ -610,11 +624,7 @@ TEST(LevelLoaderSample, EveryCampaignLevelLoads) {
     EXPECT_EQ(250, record.ScoresPerTargetCell);
     EXPECT_EQ(10, record.CubeMoveSpeed);
   }
-  EXPECT_TRUE(alerts.empty());
-  std::filesystem::current_path(cwd);
-  SetAlertHook(nullptr);
 }
-
 
 // The fewest shots a board needs: a target burns with a group of at least
 // MinCubesToExplode cubes of its colour on it. A group of that colour already
@@ -670,13 +680,7 @@ int FewestShots(const GLevelRecord& r) {
 // twenty seconds for every shot it needs; no later board gives less than a
 // minute and twelve seconds a shot; and the clock never shortens from one
 // level to the next.
-TEST(LevelLoaderSample, EveryLevelGivesANewcomerTheTimeItsShotsTake) {
-  std::vector<std::string> alerts;
-  SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
-  const std::filesystem::path cwd = std::filesystem::current_path();
-  std::filesystem::current_path(LD_BINARY_DIR "/data");
-  GLevelLoader loader;
-  loader.Init(nullptr);
+TEST_F(LevelLoaderSample, EveryLevelGivesANewcomerTheTimeItsShotsTake) {
   constexpr int kFirstStageLevels = 4;
   int previous = 0, levels = 0;
   std::vector<std::string> shots;
@@ -698,9 +702,6 @@ TEST(LevelLoaderSample, EveryLevelGivesANewcomerTheTimeItsShotsTake) {
   EXPECT_EQ(shots[0], "1");
   EXPECT_EQ(shots[1], "9");
   EXPECT_EQ(shots[3], "1");
-  EXPECT_TRUE(alerts.empty());
-  std::filesystem::current_path(cwd);
-  SetAlertHook(nullptr);
 }
 
 }  // namespace
