@@ -90,7 +90,8 @@ void GStatistics::OnLevelStart(int16_t level, int16_t) {
   ResetRemaining();
   if (display_) {
     const int32_t seconds = Clamp32((static_cast<int64_t>(counters_[kRemainingMs]) - 1000) / 1000);
-    display_->SetTargetsLabel(0);
+    // The level's own targets, not 00: a replayed board fades in under this label.
+    display_->SetTargetsLabel(targets);
     display_->SetScoreLabel(counters_[kTotalScore]);
     display_->SetLivesLabel(counters_[kLives]);
     display_->SetTimeBarRange(0, seconds);

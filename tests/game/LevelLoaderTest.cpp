@@ -2,6 +2,7 @@
 // maps: every field, the object codes, damaged maps and the sample campaign.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/OXmlDataset.h"
 #include "app/Scrambler.h"
 #include "app/OLogFile.h"
+#include "game/GBoard.h"
 #include "game/GLevelLoader.h"
 #include "app/FileUtils.h"
 #include "tests/ParamNames.h"
@@ -580,13 +582,27 @@ TEST_F(LevelLoaderTest, ObjectDescriptionsComeFromTheDictionary) {
   EXPECT_EQ(GLevelLoader::kNoObjectType, loader.GetLevelObjectType(2, false));
 }
 
-TEST(LevelLoaderSample, EveryCampaignLevelLoads) {
+// The sample data's levels through the loader, from the data folder; no
+// level may raise an alert.
+class LevelLoaderSample : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetAlertHook([this](const std::string& text) { alerts.push_back(text); });
+    cwd = std::filesystem::current_path();
+    std::filesystem::current_path(LD_BINARY_DIR "/data");
+    loader.Init(nullptr);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(alerts.empty());
+    std::filesystem::current_path(cwd);
+    SetAlertHook(nullptr);
+  }
   std::vector<std::string> alerts;
-  SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
-  const std::filesystem::path cwd = std::filesystem::current_path();
-  std::filesystem::current_path(LD_BINARY_DIR "/data");
+  std::filesystem::path cwd;
   GLevelLoader loader;
-  loader.Init(nullptr);
+};
+
+TEST_F(LevelLoaderSample, EveryCampaignLevelLoads) {
   for (int level = 0; level < 12; ++level) {
     GLevelRecord record;
     ASSERT_EQ(1, loader.LoadLevel(level, record, nullptr)) << level;
@@ -608,9 +624,84 @@ TEST(LevelLoaderSample, EveryCampaignLevelLoads) {
     EXPECT_EQ(250, record.ScoresPerTargetCell);
     EXPECT_EQ(10, record.CubeMoveSpeed);
   }
-  EXPECT_TRUE(alerts.empty());
-  std::filesystem::current_path(cwd);
-  SetAlertHook(nullptr);
+}
+
+// The fewest shots a board needs: a target burns with a group of at least
+// MinCubesToExplode cubes of its colour on it. A group of that colour already
+// standing on or beside a target needs only the cubes it lacks, and the
+// targets one group reaches share its shots; a bare target needs them all.
+int FewestShots(const GLevelRecord& r) {
+  const int w = r.width, h = r.height;
+  std::vector<int> colourAt(static_cast<size_t>(w * h), -1), groupAt(colourAt.size(), -1), groupSize;
+  for (const GCubeDescriptor& c : r.cubes)
+    if (IsColourableKind(c.kind) && c.column < w && c.row < h) colourAt[c.row * w + c.column] = c.colour;
+  auto Neighbours = [&](int at) {
+    std::vector<int> out;
+    const int x = at % w, y = at / w;
+    if (x > 0) out.push_back(at - 1);
+    if (x + 1 < w) out.push_back(at + 1);
+    if (y > 0) out.push_back(at - w);
+    if (y + 1 < h) out.push_back(at + w);
+    return out;
+  };
+  for (int at = 0; at < w * h; ++at) {
+    if (colourAt[at] < 0 || groupAt[at] >= 0) continue;
+    const int id = static_cast<int>(groupSize.size());
+    groupSize.push_back(0);
+    std::vector<int> open{at};
+    groupAt[at] = id;
+    while (!open.empty()) {
+      const int p = open.back();
+      open.pop_back();
+      ++groupSize[id];
+      for (int n : Neighbours(p))
+        if (groupAt[n] < 0 && colourAt[n] == colourAt[at]) groupAt[n] = id, open.push_back(n);
+    }
+  }
+  std::vector<bool> counted(groupSize.size(), false);
+  int shots = 0;
+  for (int at = 0; at < w * h; ++at) {
+    const GCellRecord& cell = r.cells[at];
+    if (cell.baseKind != kCellTarget) continue;
+    const int colour = cell.colour & 0xFF;
+    int group = -1;
+    std::vector<int> near = Neighbours(at);
+    near.push_back(at);
+    for (int n : near)
+      if (colourAt[n] == colour && (group < 0 || groupSize[groupAt[n]] > groupSize[group])) group = groupAt[n];
+    if (group < 0) shots += r.MinCubesToExplode;
+    else if (!counted[group]) counted[group] = true, shots += std::max(0, r.MinCubesToExplode - groupSize[group]);
+  }
+  return std::max(shots, 1);
+}
+
+// A newcomer wins the sample campaign's early levels more often than not:
+// each board of the first stage gives a minute and a half to read it and
+// twenty seconds for every shot it needs; no later board gives less than a
+// minute and twelve seconds a shot; and the clock never shortens from one
+// level to the next.
+TEST_F(LevelLoaderSample, EveryLevelGivesANewcomerTheTimeItsShotsTake) {
+  constexpr int kFirstStageLevels = 4;
+  int previous = 0, levels = 0;
+  std::vector<std::string> shots;
+  for (int level = 0; level < 150; ++level) {
+    GLevelRecord record;
+    if (loader.LoadLevel(level, record, nullptr) != 1) break;
+    ++levels;
+    const int needed = FewestShots(record);
+    shots.push_back(std::to_string(needed));
+    const int least = level < kFirstStageLevels ? 90 + 20 * needed : 60 + 12 * needed;
+    EXPECT_GE(record.LevelTime, least) << "level " << level + 1 << " needs " << needed << " shots";
+    EXPECT_GE(record.LevelTime, previous) << "level " << level + 1 << " gives less time than the one before";
+    previous = record.LevelTime;
+  }
+  EXPECT_EQ(levels, 36);
+  // The lesson and the first stage's finale are won with one shot; the
+  // second level needs a shot for each cube of its three groups.
+  ASSERT_GE(shots.size(), 4u);
+  EXPECT_EQ(shots[0], "1");
+  EXPECT_EQ(shots[1], "9");
+  EXPECT_EQ(shots[3], "1");
 }
 
 }  // namespace

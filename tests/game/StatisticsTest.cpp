@@ -77,12 +77,17 @@ class StatisticsTest : public ::testing::Test {
 };
 
 TEST_F(StatisticsTest, LevelStartSetsTheClockAndTheLabels) {
+  // Three targets, one of them still to appear: the label counts them all.
+  record.cells.assign(4, GCellRecord{});
+  record.cells[0].kind = record.cells[0].baseKind = kCellTarget;
+  record.cells[1].kind = record.cells[1].baseKind = kCellTarget;
+  record.cells[2].baseKind = kCellTarget;
   Start();
   EXPECT_EQ(361000, stats.GetRemainingMs());
   EXPECT_EQ(0, display.low);
   EXPECT_EQ(360, display.high);
   EXPECT_EQ(360, display.bar);
-  EXPECT_EQ(0, display.targets);
+  EXPECT_EQ(3, display.targets);
   EXPECT_EQ(500, display.score);
   EXPECT_EQ(3, display.lives);
   EXPECT_EQ(7, stats.GetCounters()[GStatistics::kLevel]);

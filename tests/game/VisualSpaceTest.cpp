@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/Alert.h"
 #include "app/GRandom.h"
 #include "engine/GRClip.h"
+#include "engine/OBitmap.h"
 #include "engine/OClipArray.h"
 #include "engine/OEngine.h"
 #include "engine/OGraphicsResources.h"
@@ -22,6 +24,7 @@
 #include "game/GCube.h"
 #include "game/GGameResources.h"
 #include "game/GGrid.h"
+#include "game/GLevelLoader.h"
 #include "game/GLevelRecord.h"
 #include "game/GObjectFactory.h"
 #include "game/GVCell.h"
@@ -656,6 +659,54 @@ struct FakeObject : GBackgroundObject {
   bool IsAtRest() const override { return atRest; }
   int GetKeyValue() const override { return keyValue; }
 };
+
+
+// The glued cube's help picture wears the colour the board gives the glued
+// cube a player first meets: drawn at twice the board's size round the same
+// middle, every point of the board's picture has its colour in the help's.
+TEST_F(VisualFixture, TheGluedCubesHelpPictureWearsTheColourTheBoardDrawsIt) {
+  GLevelLoader loader;
+  loader.Init(nullptr);
+  int colour = -1;
+  for (int level = 0; colour < 0 && level < 150; ++level) {
+    GLevelRecord r;
+    if (loader.LoadLevel(level, r, nullptr) != 1) break;
+    for (const GCubeDescriptor& c : r.cubes)
+      if (colour < 0 && (c.kind == kCubeSticky || c.kind == kCubeGlued)) colour = c.colour;
+  }
+  ASSERT_GE(colour, 0) << "the campaign has no glued cube";
+  std::unique_ptr<GCube> cube(NewCube(kCubeGlued, static_cast<uint8_t>(colour)));
+  const OBitmap* board = store->GetBitmap(V(cube.get())->GetPicture());
+  std::unique_ptr<OGraphicsResources> screens(CreateGraphicsResources("800x600/INTERFACE", 10, 0));
+  ASSERT_NE(screens, nullptr);
+  const OBitmap* help = screens->GetBitmap(screens->FindBitmap("HELP_STICKY", 0, -1));
+  ASSERT_TRUE(board && help);
+  ASSERT_EQ(board->GetPixelSize(), 3);
+  ASSERT_EQ(help->GetPixelSize(), 3);
+  const int offset = (help->width - 2 * board->width) / 2;
+  int covered = 0, matching = 0;
+  for (int y = 0; y < board->height; ++y)
+    for (int x = 0; x < board->width; ++x) {
+      const uint8_t* want = board->GetBits() + y * board->GetPitch() + x * 3;
+      const bool opaque = board->GetAlpha() ? board->GetAlpha()[y * board->width + x] == 0
+                                            : !(want[0] == 0xFF && want[1] == 0x00 && want[2] == 0xFF);
+      if (!opaque) continue;
+      ++covered;
+      // The help's four points over the board's one, averaged.
+      int got[3] = {0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+          for (int k = 0; k < 3; ++k)
+            got[k] += help->GetBits()[(offset + 2 * y + dy) * help->GetPitch() + (offset + 2 * x + dx) * 3 + k];
+      bool same = true;
+      for (int k = 0; k < 3; ++k) same &= std::abs(got[k] / 4 - want[k]) <= 24;
+      matching += same;
+    }
+  EXPECT_GT(covered, 800);
+  // The outline's anti-aliased edge may differ a little at the two sizes.
+  EXPECT_GT(matching, covered * 9 / 10) << matching << " of " << covered << " points of colour " << colour;
+  EXPECT_TRUE(alerts.empty());
+}
 
 }  // namespace
 

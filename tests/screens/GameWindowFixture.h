@@ -125,5 +125,12 @@ class GameWindowTest : public FreshHomeTest {
   // Clicks the top dialog's control.
   bool ClickControl(const char* name) { return ClickMiddle(Control(name)); }
 
+  // The player lets the level's clock run out (see WaitOnTheBoard).
+  void WaitOnTheBoard() const {
+    GDialog* top = window_ ? window_->GetTop() : nullptr;
+    GGame* game = window_ && window_->GetGlobal() ? window_->GetGlobal()->GetGame() : nullptr;
+    if (game && top == game) ::WaitOnTheBoard(*game);
+  }
+
   std::unique_ptr<GWindow> window_;
 };

@@ -13,8 +13,10 @@
 
 #include "GameWindowFixture.h"
 #include "app/OLogFile.h"
+#include "controls/GTextLabel.h"
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
+#include "engine/GString.h"
 #include "engine/OGraphicsResources.h"
 #include "particles/GParticleEffect.h"
 #include "particles/ParticleStrategies.h"
@@ -96,6 +98,22 @@ std::string Describe(const GParticleEffect& e) {
   return out.str();
 }
 
+// A label's text as the last frame drew it: empty while none of its glyphs
+// showed. Each drawn glyph lies inside the frame given, or is counted in outside.
+std::string DrawnText(GBaseControl* c, const ORect& frame, int& outside) {
+  auto* look = c ? dynamic_cast<GStBmpTextLabelAnimator*>(c->GetAnimator()) : nullptr;
+  GString* text = look ? look->GetString() : nullptr;
+  bool drawn = false;
+  for (int i = 0; text && i < text->GetGlyphsUsed(); ++i) {
+    const OClip* glyph = text->GetGlyphClip(i);
+    if (!glyph || !glyph->shownAtLastDraw) continue;
+    drawn = true;
+    const ORect& r = glyph->screenRect;
+    outside += r.left < frame.left || r.right > frame.right || r.top < frame.top || r.bottom > frame.bottom;
+  }
+  return drawn ? look->GetText().ToUTF8() : std::string();
+}
+
 bool InOrder(const std::vector<int>& seen, const std::vector<int>& wanted) {
   size_t k = 0;
   for (int s : seen)
@@ -107,6 +125,9 @@ bool InOrder(const std::vector<int>& seen, const std::vector<int>& wanted) {
 // by frame: the cubes move through their animations' labels, their effects
 // follow them, the burning cell's step lasts its wait, the mouse's glow plays
 // only while it glows, and the time bar's flash pulses one step a frame.
+// The texts say the rules as the game plays them, inside the panel: a sign
+// burns only under a group of its target's colour, and the bar is the
+// level's time in the normal game as in the timed one.
 TEST_F(HowToPlayScenes, EveryScenePlaysItsKeyFramesThroughOneLoop) {
   OpenTutorial();
   OLogFile* log = Globals()->GetLog();
@@ -127,10 +148,15 @@ TEST_F(HowToPlayScenes, EveryScenePlaysItsKeyFramesThroughOneLoop) {
   int lastAlpha = -1, glowPlaying = 0, restPlaying = 0;
   auto* bar = dynamic_cast<GFlashProgressBarAnimator*>(Control("pbTime")->GetAnimator());
   ASSERT_NE(bar, nullptr);
+  const ORect panel = Control("Background")->GetAnimator()->GetRect();
+  std::string signText, timeText;
+  int textOutside = 0;
   ASSERT_TRUE(Watch([&] {
     const int current = tutorial_->GetCurrentScene();
     if (scenes.empty() || scenes.back() != current) scenes.push_back(current);
     GBaseScene* scene = tutorial_->GetScene(current);
+    if (current == 3 && signText.empty()) signText = DrawnText(Control("lblScene3Text"), panel, textOutside);
+    if (current == 5 && timeText.empty()) timeText = DrawnText(Control("lblScene5Text"), panel, textOutside);
     if (current == 1) {
       GHCube* cube = scene->GetCube(0);
       Note(shot, cube->GetState());
@@ -168,6 +194,18 @@ TEST_F(HowToPlayScenes, EveryScenePlaysItsKeyFramesThroughOneLoop) {
   EXPECT_EQ(restPlaying, 0) << "frames the mouse's glow played while the mouse was hidden or at rest";
   EXPECT_GT(flashFrames, 0);
   EXPECT_EQ(flashJump, 0) << "frames the time bar's flash moved more than one step";
+  // The dictionary keeps a line break as the two characters the label breaks at.
+  auto Words = [](std::string text) {
+    for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, " ");
+    return text;
+  };
+  EXPECT_NE(Words(signText).find("a target cell of its own colour burns the cell's sign"), std::string::npos)
+      << signText;
+  EXPECT_NE(Words(signText).find("A group of another colour leaves the sign"), std::string::npos) << signText;
+  EXPECT_NE(Words(timeText).find("In the normal game and the timed game each level has a time, shown by the bar"),
+            std::string::npos)
+      << timeText;
+  EXPECT_EQ(textOutside, 0) << "glyphs of the scenes' texts outside the panel";
 }
 
 // A cube's next state ends the effect of the one before, its sparks with it,

@@ -3,7 +3,8 @@
 // then lets the second level's short clock run out. The time bar shows the
 // time left while there is any, and is empty once the time is up; the level
 // starts again with the launcher standing at the resting pointer and the bar
-// full.
+// full. No target was burnt: the targets count shows all of the level's
+// targets throughout, while the board fades out and while it comes back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +26,8 @@
 #include "game/GVCell.h"
 #include "game/GVGun.h"
 #include "game/GVisualSpace.h"
+#include "controls/GTextLabel.h"
+#include "engine/GString.h"
 #include "gui/GBaseGroupControl.h"
 #include "screens/GGameAnimators.h"
 #include "tests/ParamNames.h"
@@ -68,6 +71,18 @@ class LevelClock : public GameWindowTest, public ::testing::WithParamInterface<C
     }
     return lit;
   }
+  // The targets count as the last frame drew it: empty while not drawn.
+  std::string TargetsOnScreen() const {
+    GGame* game = Game();
+    GBaseControl* c = nullptr;
+    for (size_t i = 0; game && !c && i < game->GetContext()->controls.size(); ++i)
+      c = Nested(game->GetContext()->controls[i], "lblTargetsText");
+    auto* look = c ? dynamic_cast<GStBmpTextLabelAnimator*>(c->GetAnimator()) : nullptr;
+    GString* text = look ? look->GetString() : nullptr;
+    for (int i = 0; text && i < text->GetGlyphsUsed(); ++i)
+      if (text->GetGlyphClip(i) && text->GetGlyphClip(i)->shownAtLastDraw) return look->GetText().ToUTF8();
+    return std::string();
+  }
   // What a full bar lights.
   int BarWidth() const {
     GProgressBar* bar = TimeBar();
@@ -105,6 +120,7 @@ TEST_P(LevelClock, RunsOutWithTheBarAndStartsTheLevelAgainAtTheRestingPointer) {
   enum Phase { kToTheBoard, kFirstTry, kTimeUp, kSecondTry, kDone };
   Phase phase = kToTheBoard;
   std::map<std::string, std::pair<std::string, int>> wrong;
+  std::map<std::string, int> targetsShown;
   int samples = 0, emptyAfterTimeUp = 0, secondTryFrames = 0, wait = 0, level = -1;
   bool launcherChecked = false, launcherAtPointer = false;
   std::string launcherWhere;
@@ -147,6 +163,9 @@ TEST_P(LevelClock, RunsOutWithTheBarAndStartsTheLevelAgainAtTheRestingPointer) {
       return;
     }
     if (!game || top != game) return;
+    if (phase == kFirstTry) WaitOnTheBoard();
+    const std::string targets = TargetsOnScreen();
+    if (!targets.empty()) ++targetsShown[targets];
     GStatistics* stats = game->GetStatistics();
     const int32_t state = game->GetLogicalSpace()->GetState();
     if (!stats || game->GetStatus() != kStatusPlaying) return;
@@ -185,16 +204,20 @@ TEST_P(LevelClock, RunsOutWithTheBarAndStartsTheLevelAgainAtTheRestingPointer) {
       if (++secondTryFrames > 300) phase = kDone;
     }
   };
-  // The second level's clock is a minute; the guard stops a road that never ends.
+  // The guard stops a road that never ends.
   hl::PushEventAt(hl::SimpleEvent(platform::EventType::CloseRequest), hl::NowMs() + 5 * 60 * 1000);
-  for (int i = 0; i < 400 && phase != kDone; ++i) RunFor(500);
+  for (int i = 0; i < 800 && phase != kDone; ++i) RunFor(500);
   watched->watch = nullptr;
 
   ASSERT_EQ(phase, kDone) << TopName();
   EXPECT_EQ(level, 1);
-  EXPECT_GT(samples, 1000);
+  // Some hundred frames of the wait, the time-up and the new try.
+  EXPECT_GT(samples, 500);
   EXPECT_GT(emptyAfterTimeUp, 0);
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+  // The second level's three targets, none burnt.
+  EXPECT_EQ(targetsShown.size(), 1u) << ::testing::PrintToString(targetsShown);
+  EXPECT_GT(targetsShown["03"], 300);
   EXPECT_TRUE(launcherChecked);
   EXPECT_TRUE(launcherAtPointer) << "the front cube was drawn at " << launcherWhere;
 }

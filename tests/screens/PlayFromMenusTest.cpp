@@ -191,6 +191,7 @@ TEST_F(PlayFromMenus, NewPlayerWinsTheFirstLevelLosesTheSecondAndReturnsToTheMen
         // is offered again, until no life is left.
         GGame* game = Game();
         if (!game) return;
+        if (Top() == game) WaitOnTheBoard(*game);
         // The face that smiled over the won level is gone from the new board.
         if (BoardReady() && !faceChecked) {
           faceChecked = true;

@@ -3,6 +3,9 @@
 // back end delivers it: clicks at screen points, keys and typed text.
 #include <cstdint>
 
+#include "game/GGame.h"
+#include "game/GGrid.h"
+#include "game/GLogicalSpace.h"
 #include "platform/Headless.h"
 
 // The pointer moves to the point, then the left button goes down and up there.
@@ -29,4 +32,16 @@ inline void Type(const char* text) {
     const uint32_t key = c >= 'a' && c <= 'z' ? static_cast<uint32_t>(c - 'a' + 'A') : static_cast<uint32_t>(c);
     Key(key, static_cast<char16_t>(c));
   }
+}
+
+// A player who lets the level's clock run out, called after each frame of
+// the game on top: while its board waits for a shot, nearly a second passes
+// before the next frame (less than the second the clock sets aside as a
+// stall), so a newcomer's clock of minutes runs out in a few hundred frames.
+// Whatever the game counts in frames (the fades, the face) keeps its pace.
+inline void WaitOnTheBoard(GGame& game) {
+  GLogicalSpace* rules = game.GetLogicalSpace();
+  if (game.GetStatus() == kStatusPlaying && rules->GetState() == kGameWaitShot &&
+      rules->GetGrid()->GetState() == kGridWaitShot)
+    platform::headless::AdvanceClockMs(900);
 }

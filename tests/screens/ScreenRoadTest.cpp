@@ -268,6 +268,8 @@ class ScreenRoad : public GameWindowTest {
     std::fclose(f);
   }
 
+  // Set by a step whose player then lets the level's clock run out.
+  bool waitOnTheBoard_ = false;
   std::vector<std::string> Walk(std::vector<Step>& steps) {
     std::vector<std::string> visited;
     size_t next = 0;
@@ -275,6 +277,7 @@ class ScreenRoad : public GameWindowTest {
     Road()->watch = [&] {
       if (everyFrame_) everyFrame_();
       if (next >= steps.size()) return;
+      if (waitOnTheBoard_) WaitOnTheBoard();
       Step& s = steps[next];
       if (!TopIs(s.screen) || (s.ready && !s.ready())) {
         settle = 0;
@@ -362,7 +365,11 @@ TEST_F(ScreenRoad, EveryScreenOpensFromItsPlaceAndReturnsWhereTheFlowSays) {
          ClickControl("btnNewGame");
        }},
       {"ConfirmNewGame", nullptr, [&] { ClickControl("btnCancel"); }},
-      {"Map", nullptr, [&] { ClickControl("btnContinue"); }},
+      {"Map", nullptr,
+       [&] {
+         waitOnTheBoard_ = true;
+         ClickControl("btnContinue");
+       }},
       // The second level runs out of time until no life is left; the map
       // then shows the game-over page.
       {"GameOver", nullptr, [&] { Click(400, 300); }},
@@ -1919,7 +1926,11 @@ TEST_F(ScreenRoad, AClickOnTheMapHurriesTheGameOverAlongItsOwnRoad) {
   std::vector<std::string> after;
   std::vector<Step> steps = ToTheMap(true);
   steps.insert(steps.end(), {
-      {"MainForm", [&] { return BoardReady(); }, [&] { levelPlayed = Game()->GetLevelIndex(); }},
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         levelPlayed = Game()->GetLevelIndex();
+         waitOnTheBoard_ = true;
+       }},
       // The clock runs out; the map comes back without its continue button.
       {"Map", [&] { return Control("btnContinue")->IsHidden() != 0; },
        [&] {
@@ -1946,7 +1957,7 @@ TEST_F(ScreenRoad, AClickOnTheMapHurriesTheGameOverAlongItsOwnRoad) {
   EXPECT_LT(gameOverAt - clickedAt, 3000u);
 }
 
-// The second level's short clock: once its last minute runs, the time bar
+// The second level's clock: once its last minute runs, the time bar
 // lights up again and again, each time rising to its brightest and fading
 // back, and only where the bar still shows: the part of the bar the time has
 // used stays dark.
@@ -1976,8 +1987,12 @@ TEST_F(ScreenRoad, TheTimeBarFlashesOverItsFilledPartInTheLastMinute) {
     level = Game()->GetLevelIndex();
     // The pointer rests on the board, away from the bar.
     if (filled.empty()) hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, 400, 300));
-    // A fifth of the minute gone: the bar's right end is dark.
-    if (bar->GetProgress() > 48) return;
+    // A fifth of the minute gone: the bar's right end is dark. The player
+    // waits till then, the minutes before the last one quickly.
+    if (bar->GetProgress() > 48) {
+      if (bar->GetProgress() > 60) WaitOnTheBoard();
+      return;
+    }
     barValue = bar->GetProgress();
     const GBarPoint at = look->GetBarPos();
     const int y = at.y + look->GetBarBitmap()->height / 2;
@@ -1985,7 +2000,7 @@ TEST_F(ScreenRoad, TheTimeBarFlashesOverItsFilledPartInTheLastMinute) {
     filled.push_back(Brightness(screen, at.x + 10, y));
     passed.push_back(Brightness(screen, at.x + look->GetBarBitmap()->width - 6, y));
   };
-  for (int i = 0; i < 200 && static_cast<int>(filled.size()) < kFrames; ++i) RunFor(500);
+  for (int i = 0; i < 600 && static_cast<int>(filled.size()) < kFrames; ++i) RunFor(500);
   Road()->watch = nullptr;
   ASSERT_EQ(static_cast<int>(filled.size()), kFrames) << TopName() << " level " << level;
   EXPECT_EQ(level, 1);
@@ -2080,6 +2095,56 @@ TEST_F(ScreenRoad, ThePauseMenusTitleStandsCentredOverItsButtons) {
   ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
   EXPECT_EQ(text, "Paused");
   EXPECT_NEAR(title.left + title.right, button.left + button.right, 4);
+}
+
+// The game choice says what each kind of game means, on a line beside its
+// button: drawn whole inside the panel, clear of every button and of the
+// other lines.
+TEST_F(ScreenRoad, TheGameChoiceSaysWhatEachKindOfGameMeansBesideItsButton) {
+  SavePlayer();
+  Start();
+  struct Mode {
+    const char* button;
+    const char* label;
+    std::string want, text;
+    ORect box, buttonRect;
+  };
+  std::vector<Mode> modes = {
+      {"btnNormalMode", "lblNormalMode", "Levels are timed: watch\\nthe bar. Three lives.", "", kEmptyRect, {}},
+      {"btnRelaxMode", "lblRelaxMode", "No clock: take all the\\ntime you need.", "", kEmptyRect, {}},
+      {"btnTimedMode", "lblTimedMode", "Levels are timed, and\\nso is the whole game.", "", kEmptyRect, {}}};
+  ORect panel{}, back{};
+  std::vector<Step> steps = {{"MainMenu", nullptr, [&] { ClickControl("btnPlay"); }},
+                             {"SelectGame", nullptr, [&] {
+                                panel = Control("Background")->GetAnimator()->GetRect();
+                                back = Control("btnBack")->GetAnimator()->GetRect();
+                                for (Mode& m : modes) {
+                                  m.text = DrawnText(Control(m.label), &m.box);
+                                  m.buttonRect = Control(m.button)->GetAnimator()->GetRect();
+                                }
+                              }}};
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  auto Meet = [](const ORect& a, const ORect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+  };
+  for (size_t i = 0; i < modes.size(); ++i) {
+    const Mode& m = modes[i];
+    EXPECT_EQ(m.text, m.want) << m.label;
+    ASSERT_FALSE(IsEmptyRect(m.box)) << m.label;
+    EXPECT_TRUE(m.box.left >= panel.left + 10 && m.box.right <= panel.right - 10 && m.box.top >= panel.top + 10 &&
+                m.box.bottom <= panel.bottom - 10)
+        << m.label << " runs out of the panel";
+    // Beside its own button: right of it, level with it.
+    EXPECT_GT(m.box.left, m.buttonRect.right) << m.label;
+    EXPECT_TRUE(m.box.top <= m.buttonRect.bottom && m.box.bottom >= m.buttonRect.top) << m.label;
+    EXPECT_FALSE(Meet(m.box, back)) << m.label;
+    for (size_t j = 0; j < modes.size(); ++j) {
+      EXPECT_FALSE(Meet(m.box, modes[j].buttonRect)) << m.label << " over " << modes[j].button;
+      if (j != i) {
+        EXPECT_FALSE(Meet(m.box, modes[j].box)) << m.label << " over " << modes[j].label;
+      }
+    }
+  }
 }
 
 // A player without a score opens the top scores: the table has no row, yet

@@ -211,12 +211,14 @@ std::vector<Screen> Screens() {
                   Check("cbFullscreen", 200, 310), Label("lblFullscreen", "OPT_FULLSCREEN", 240, 314),
                   Button("btnBack", "cmSaveOptions;cmDisappearDialog", "BACK", 440, 430)},
                  "  EscCommand = \"cmSaveOptions;cmDisappearDialog\"\r\n"});
-  // Select game: the three modes.
+  // Select game: the three modes, each with a line beside it on what it means.
   out.push_back({"select_game.cfg", "SelectGame", States("GSelectGameWndAppearState", "GSelectGameWndNormalState", kFade[1], kFade[2]),
                  "GSelectGameWndControlListener", "",
                  {Panel(140, 90), Title("SELECT_GAME_TITLE", 120),
-                  Button("btnNormalMode", "", "btnNormalMode", 310, 200), Button("btnRelaxMode", "", "btnRelaxMode", 310, 260),
-                  Button("btnTimedMode", "", "btnTimedMode", 310, 320), Button("btnBack", "cmDisappearDialog", "BACK", 310, 420)},
+                  Button("btnNormalMode", "", "btnNormalMode", 170, 190), Label("lblNormalMode", "SELECT_NORMAL", 370, 190, "Normal16", 270),
+                  Button("btnRelaxMode", "", "btnRelaxMode", 170, 260), Label("lblRelaxMode", "SELECT_RELAXED", 370, 260, "Normal16", 270),
+                  Button("btnTimedMode", "", "btnTimedMode", 170, 330), Label("lblTimedMode", "SELECT_TIMED", 370, 330, "Normal16", 270),
+                  Button("btnBack", "cmDisappearDialog", "BACK", 310, 420)},
                  "  EscCommand = cmDisappearDialog\r\n"});
   out.push_back({"confirm_newgame.cfg", "ConfirmNewGame", States(kFade[0], "GConfirmNewGameWndNormalState", kFade[1], kFade[2]),
                  "GConfirmNewGameWndControlListener", "",
@@ -377,6 +379,9 @@ std::string GameScreenDictionaryRows() {
       {"BACK", "Back"}, {"OK", "OK"}, {"CANCEL", "Cancel"}, {"NEXT", "Next"}, {"PLAY", "Play"}, {"MENU", "Menu"},
       {"CONTINUE", "Continue"}, {"NEW_GAME", "New game"}, {"SELECT_GAME_TITLE", "Choose your game"},
       {"btnNormalMode", "Normal"}, {"btnRelaxMode", "Relaxed"}, {"btnTimedMode", "Timed"},
+      {"SELECT_NORMAL", "Levels are timed: watch&#13;&#10;the bar. Three lives."},
+      {"SELECT_RELAXED", "No clock: take all the&#13;&#10;time you need."},
+      {"SELECT_TIMED", "Levels are timed, and&#13;&#10;so is the whole game."},
       {"CONFIRM_NEW_GAME", "Start a new game from this stage?&#13;&#10;Your progress on the map&#13;&#10;will be replaced."},
       {"STAT_TITLE", "Level complete"}, {"STAT_LEVEL_SCORE", "Level score"}, {"STAT_TIME", "Time"},
       {"STAT_SIGNS", "Signs burnt"}, {"STAT_SCORE", "Total score"}, {"TOP_TITLE", "Top scores"},
@@ -427,20 +432,22 @@ std::string GameScreenDictionaryRows() {
                    "Shoot your cubes to build&#13;&#10;"
                    "groups."},
       {"HTP_SCENE3", "A group that burns on a&#13;&#10;"
-                   "target cell burns the cell's&#13;&#10;"
-                   "sign with it."},
+                   "target cell of its own colour&#13;&#10;"
+                   "burns the cell's sign with it.&#13;&#10;"
+                   "A group of another colour&#13;&#10;"
+                   "leaves the sign."},
       {"HTP_SCENE4", "Click the right button to&#13;&#10;"
                    "swap the launcher's two&#13;&#10;"
                    "cubes, then shoot the&#13;&#10;"
                    "colour you need."},
-      {"HTP_SCENE5", "In the timed game the bar shows the time&#13;&#10;"
-                   "left for the level. When it runs out and&#13;&#10;"
-                   "flashes, the level is lost: build your&#13;&#10;"
-                   "groups quickly!"},
+      {"HTP_SCENE5", "In the normal game and the timed game each&#13;&#10;"
+                   "level has a time, shown by the bar. The bar&#13;&#10;"
+                   "flashes in the last minute; when it runs out,&#13;&#10;"
+                   "the level is lost: build your groups quickly!"},
       {"lblHint0", "Hint: group three cubes of a colour to clear them."},
       {"lblHint1", "Hint: the right button swaps the launcher's cubes."},
-      {"lblHint2", "Hint: burn the signs on the target cells."},
-      {"lblHint3", "Hint: a bomb clears its neighbours."}, {"lblHint4", "Hint: watch the clock in the timed game."},
+      {"lblHint2", "Hint: only a group of a target's colour burns its sign."},
+      {"lblHint3", "Hint: a bomb clears its neighbours."}, {"lblHint4", "Hint: the bar shows the level's time left."},
       {"HUD_TARGETS", "Targets"}, {"HUD_SCORE", "Score"}, {"HUD_LIVES", "Lives"}, {"HUD_GAME_TIME", "Game time"},
       {"HUD_SECONDS", "s"},
       {"PAUSED", "Paused"}, {"RESTART_FOR_LIFE", "Restart for a life?"},

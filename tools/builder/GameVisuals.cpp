@@ -1079,7 +1079,8 @@ void AddHelpPictures(StoreWriter& store) {
          Cube(p, kColours[3], 0);
          Spark(p, f, 0.5 + f * 0.08);
        }},
-      {"HELP_STICKY", 4, [](const Picture& p, int f) { Sticky(p, kColours[5], f); }},
+      // Red, as the board draws the first glued cube a player meets.
+      {"HELP_STICKY", 4, [](const Picture& p, int f) { Sticky(p, kColours[2], f); }},
       {"HELP_GLASS", 1, [](const Picture& p, int) { Glass(p, 1); }},
       {"HELP_IMMO", 1, [](const Picture& p, int) { Immovable(p, 0); }},
       {"HELP_WOODY", 1, [](const Picture& p, int) { Woody(p, 0); }},

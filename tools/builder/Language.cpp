@@ -39,7 +39,7 @@ const char kStartUpOptions[] =
     "    <Row ObjType=\"11\" Text=\"An empty cell a cube may cross&#13;&#10;or stop on.\" ObjDescription=\"Field\" />\n" \
     "    <Row ObjType=\"12\" Text=\"An arrow turns a cube&#13;&#10;that passes over it.\" ObjDescription=\"Arrow\" />\n" \
     "    <Row ObjType=\"13\" Text=\"A fire cell gives a bonus cube&#13;&#10;when a group burns on it.\" ObjDescription=\"Fire cell\" />\n" \
-    "    <Row ObjType=\"14\" Text=\"Burn a group on every target&#13;&#10;to finish the level.\" ObjDescription=\"Target\" />\n" \
+    "    <Row ObjType=\"14\" Text=\"Burn a group of each target's&#13;&#10;colour on it to finish the level.\" ObjDescription=\"Target\" />\n" \
     "    <Row ObjType=\"15\" Text=\"No cube goes there.\" ObjDescription=\"Dark cell\" />\n" \
     "    <Row ObjType=\"16\" Text=\"A cube that rolls into the hole&#13;&#10;is lost.\" ObjDescription=\"Hole\" />\n"
 

@@ -142,6 +142,9 @@ std::vector<MapObject> StageFinale() {
   return objects;
 }
 
+// The target cells of an ordinary level: one more every second level, up to eight.
+int TargetCount(int level) { return std::min(3 + level / 2, 8); }
+
 // A 13 x 13 board: launcher arrows on the four edges pointing in, an open
 // field of 11 x 11 cells, target cells and a few cubes that grow with the level.
 std::vector<MapObject> CampaignLevel(int level) {
@@ -157,7 +160,7 @@ std::vector<MapObject> CampaignLevel(int level) {
   }
   // Target cells sit on a ring around the centre, one more every level.
   static const uint32_t kTargets[][2] = {{3, 3}, {9, 9}, {9, 3}, {3, 9}, {6, 2}, {6, 10}, {2, 6}, {10, 6}};
-  const int targets = 3 + level / 2 < 8 ? 3 + level / 2 : 8;
+  const int targets = TargetCount(level);
   std::vector<bool> special(13 * 13, false);
   for (int t = 0; t < targets; ++t) {
     const uint32_t c = kTargets[t][0], r = kTargets[t][1];
@@ -214,20 +217,33 @@ std::string LevelMap(int level) {
   return bytes;
 }
 
+// A newcomer's time for a level: a minute and a half to read the board and
+// find the launcher, then some seconds a shot for the shots the board needs
+// (three cubes for each target, one shot on a board whose cubes stand ready).
+// A first stage allows twenty seconds a shot, each later one two fewer, down
+// to sixteen; the clock never shortens from one level to the next, since
+// later boards never ask for less.
+int NewcomerSeconds(int level, int previous) {
+  constexpr int kReadingSeconds = 90, kCubesPerTarget = 3;
+  const int shots = level == 0 || IsFinale(level) ? 1 : kCubesPerTarget * TargetCount(level);
+  const int perShot = std::max(20 - 2 * StageOf(level), 16);
+  const int seconds = (kReadingSeconds + shots * perShot + 9) / 10 * 10;
+  return std::max(seconds, previous);
+}
+
 }  // namespace
 
 bool BuildLevelList(const std::string& dataFolder) {
-  // The first level and the two finales play with one colour only; the
-  // second is a race against a short clock.
-  constexpr int kSprintSeconds = 60;
+  // The first level and the two finales play with one colour only.
   std::string text =
       "LevelName;LevelTime;Background;Options;ColorCount;GenericCube;StickyCube;RepainterCube;BallCube;"
       "AreStageLevel\r\n";
+  int seconds = 0;
   for (int i = 0; i < kLevels; ++i) {
     char row[160];
-    std::snprintf(row, sizeof row, "level%02d.map;%d;%d;Default;%d;0.0;0.0;0.0;0.0;%d\r\n", i + 1,
-                  i == 1 ? kSprintSeconds : std::max(360 - 10 * i, 240), StageOf(i),
-                  i == 0 || IsFinale(i) ? 1 : std::min(3 + StageOf(i), 5), StartsStage(i) ? 1 : 0);
+    seconds = NewcomerSeconds(i, seconds);
+    std::snprintf(row, sizeof row, "level%02d.map;%d;%d;Default;%d;0.0;0.0;0.0;0.0;%d\r\n", i + 1, seconds,
+                  StageOf(i), i == 0 || IsFinale(i) ? 1 : std::min(3 + StageOf(i), 5), StartsStage(i) ? 1 : 0);
     text += row;
   }
   ScrambleBytes(text.data(), nullptr, static_cast<uint32_t>(text.size()), 0xC5);
