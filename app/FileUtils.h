@@ -27,7 +27,9 @@ std::string FullDataPath(const char* name);
 // kind and is refused before it is read. Text data (cfg, INI, CSV, XML,
 // animations, fonts, particle effects) stays far below 16 MB; a level map is
 // a 24-byte header and 12 bytes per object of a 13 by 13 board; a data file
-// of the picture store holds at most its JPEG pictures.
+// of the picture store holds pictures of every kind it takes, each behind a
+// 30-byte record: JPEG ones (up to 1 MB each), palette ones, and raw colour
+// and alpha planes, which 512 MB holds far more of than the game shows.
 constexpr uint64_t kMaxTextFileBytes = uint64_t{16} << 20;
 constexpr uint64_t kMaxLevelMapBytes = uint64_t{1} << 20;
 constexpr uint64_t kMaxPictureStoreBytes = uint64_t{512} << 20;
