@@ -56,7 +56,12 @@ TEST_P(LogInTheWay, TheGameStartsAndStandardErrorSaysTheLogIsLost) {
     menu = menu && RunUntilTop("MainMenu");
     said = ::testing::internal::GetCapturedStderr();
   });
-  EXPECT_TRUE(unblocked) << "the game waited on the log";
+  if (!unblocked) {
+    // Its next line would wait again: the FIFO goes, so that the test ends.
+    fs::remove(log);
+    window_.reset();
+    FAIL() << "the game waited on the log";
+  }
   EXPECT_TRUE(menu) << TopName();
   if (window_) Quit();
   // One line, naming the log and why; the thing in its place is left as it is.
