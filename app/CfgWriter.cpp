@@ -219,7 +219,7 @@ bool CfgNode::SaveText(const char* fileName, int indentWidth, int depth, FILE* f
   bool own = false;
   if (f == nullptr) {
     if (fileName != nullptr) {
-      f = std::fopen(ResolveDataPath(fileName).c_str(), "wb");
+      f = platform::OpenWritableStream(ResolveDataPath(fileName), false);
       if (f == nullptr) return false;
       own = true;
     } else {
@@ -258,7 +258,7 @@ bool CfgNode::SaveBinary(const char* fileName, uint32_t key) {
   if (fileName == nullptr) return false;
   std::string bytes;
   SaveBinaryToMemory(bytes, key);
-  FILE* f = std::fopen(ResolveDataPath(fileName).c_str(), "wb");
+  FILE* f = platform::OpenWritableStream(ResolveDataPath(fileName), false);
   if (f == nullptr) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (std::fclose(f) != 0) ok = false;

@@ -13,6 +13,7 @@
 #include "app/FileUtils.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -282,7 +283,8 @@ bool CrashGuard::AskUser() {
 bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info) {
   if (!fileName) return false;
   // Truncate: an older, longer dump must not leave its tail behind.
-  const int fd = open(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Only into a regular file, without waiting on a FIFO in its place.
+  const int fd = platform::OpenWritableFile(fileName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
   bool ok = true;
   {

@@ -6,6 +6,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cerrno>
 #include <cstdlib>
@@ -152,7 +153,7 @@ int FileRead(FILE* file, void* buffer, size_t size) {
 }
 
 int AppendLine(const char* name, const char* text) {
-  FILE* f = std::fopen(FullDataPath(name).c_str(), "a+");
+  FILE* f = platform::OpenWritableStream(FullDataPath(name), true);
   if (!f) return 0;
   std::fputs(text ? text : "", f);
   std::fputc('\n', f);
@@ -203,8 +204,8 @@ uint8_t KeyByte(uint32_t key) {
   return static_cast<uint8_t>((key & 0xFF) + ((key >> 8) & 0xFF) + ((key >> 16) & 0xFF) + (key >> 24));
 }
 
-bool WriteKeyed(const char* name, const char* mode, const void* data, uint32_t size, uint32_t key) {
-  FILE* f = std::fopen(FullDataPath(name).c_str(), mode);
+bool WriteKeyed(const char* name, bool append, const void* data, uint32_t size, uint32_t key) {
+  FILE* f = platform::OpenWritableStream(FullDataPath(name), append);
   if (!f) return false;
   bool ok = true;
   if (key == 0) {
@@ -269,13 +270,20 @@ class FileSizeSignalIgnored {
 
 // Writes the file through a temporary one that only a complete copy renames
 // over the old file. created tells whether the temporary file could be made.
+// A FIFO, a folder or a device at the path or at the temporary name is left
+// alone: false at once, with errno saying what is there.
 template <typename Writer>
 bool ReplaceFile(const std::string& path, Writer write, bool& created) {
+  created = false;
+  if (const int problem = platform::WritableTargetProblem(path)) {
+    errno = problem;
+    return false;
+  }
   const FileSizeSignalIgnored guard;
   RemoveStaleTempFiles(path);
   const std::string temp = TempNameFor(path);
   // 0666 less the user's umask: the same permissions any new file of the user gets.
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = platform::OpenWritableFile(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   created = fd >= 0;
   if (!created) return false;
   bool ok = write(fd);
@@ -289,43 +297,61 @@ bool ReplaceFile(const std::string& path, Writer write, bool& created) {
   return SyncFolderOf(path);
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path, bool& ok) {
+// The first maxBytes of a regular file (all of a shorter one); ok tells
+// whether they read. Nothing past them is read, however large the file is.
+std::vector<uint8_t> ReadHead(const std::string& path, uint64_t maxBytes, bool& ok) {
   std::vector<uint8_t> bytes;
+  uint64_t size = 0;
   ok = false;
-  const int in = platform::OpenReadableFile(path, platform::kAnyFileSize);
+  const int in = platform::OpenReadableFile(path, platform::kAnyFileSize, &size);
   if (in < 0) return bytes;
-  uint8_t chunk[4096];
-  for (;;) {
-    const ssize_t n = ::read(in, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(in);
-      return bytes;
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
+  bytes.resize(static_cast<size_t>(std::min(size, maxBytes)));
+  int error = 0;
+  const size_t got = ReadUpTo(in, bytes.data(), bytes.size(), error);
   ::close(in);
-  ok = true;
+  ok = error == 0 && got == bytes.size();
   return bytes;
 }
 
-// A copy of a file that did not read whole, beside it, under a name no other
-// copy has; the copy's path, empty when none could be made. A copy that
-// already holds the same bytes is that copy: a file damaged once is kept once.
-std::string KeepBadCopy(const std::string& path) {
+// A copy of a damaged file beside it, under a name no other copy has; the
+// copy's path, empty when none could be made. The copy is a second name of the
+// same bytes (a hard link): nothing of the file is read, however large it is,
+// and the save that follows gives the first name new bytes of its own. Where
+// the file system has no second names, the copy holds what the file's kind can
+// be: its first kindBytes. A copy that already holds the same bytes is that
+// copy: a file damaged once is kept once.
+std::string KeepBadCopy(const std::string& path, uint64_t kindBytes) {
+  struct stat file {};
+  if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return std::string();
+  const auto fileSize = static_cast<uint64_t>(file.st_size);
+  // Only a file its kind can be is compared with what is kept.
   bool read = false;
-  const std::vector<uint8_t> bytes = ReadWholeFile(path, read);
-  if (!read) return std::string();
+  std::vector<uint8_t> bytes;
+  if (fileSize <= kindBytes) {
+    bytes = ReadHead(path, kindBytes, read);
+    if (!read) return std::string();
+  }
+  const auto keeps = [&](const std::string& copy) {
+    struct stat kept {};
+    if (::stat(copy.c_str(), &kept) != 0 || !S_ISREG(kept.st_mode)) return false;
+    if (kept.st_dev == file.st_dev && kept.st_ino == file.st_ino) return true;
+    if (!read || static_cast<uint64_t>(kept.st_size) != fileSize) return false;
+    bool same = false;
+    return ReadHead(copy, kindBytes, same) == bytes && same;
+  };
   std::string copy = path + ".bad";
   for (int i = 2; Exists(copy) && i < 100; ++i) {
-    bool same = false;
-    if (ReadWholeFile(copy, same) == bytes && same) return copy;
+    if (keeps(copy)) return copy;
     copy = path + ".bad" + std::to_string(i);
   }
-  if (Exists(copy)) {
-    bool same = false;
-    return ReadWholeFile(copy, same) == bytes && same ? copy : std::string();
+  if (Exists(copy)) return keeps(copy) ? copy : std::string();
+  // The file itself, also where the player's name for it is a link to it.
+  if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, copy.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return SyncFolderOf(copy) ? copy : std::string();
+  if (errno == EEXIST) return std::string();
+  if (!read) {
+    bytes = ReadHead(path, kindBytes, read);
+    if (!read) return std::string();
   }
   bool created = false;
   if (!ReplaceFile(copy, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, created))
@@ -469,7 +495,7 @@ bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder,
     }
   }
   if (!text.empty()) {
-    const std::string copy = KeepBadCopy(path);
+    const std::string copy = KeepBadCopy(path, size);
     if (!copy.empty()) {
       text += Formatted("\nThe file is kept as %s.", copy);
       // The player has been told and the damaged bytes are safe beside: the
@@ -520,11 +546,11 @@ bool IsEmptyBinFile(int number, const char* subfolder) {
 }
 
 bool WriteKeyedFile(const char* name, const void* data, uint32_t size, uint32_t key) {
-  return WriteKeyed(name, "wb", data, size, key);
+  return WriteKeyed(name, false, data, size, key);
 }
 
 bool AppendKeyedFile(const char* name, const void* data, uint32_t size, uint32_t key) {
-  return WriteKeyed(name, "a+b", data, size, key);
+  return WriteKeyed(name, true, data, size, key);
 }
 
 bool ReadKeyedFile(const char* name, void* data, uint32_t size, uint32_t key) {

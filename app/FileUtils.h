@@ -27,7 +27,9 @@ std::string FullDataPath(const char* name);
 // kind and is refused before it is read. Text data (cfg, INI, CSV, XML,
 // animations, fonts, particle effects) stays far below 16 MB; a level map is
 // a 24-byte header and 12 bytes per object of a 13 by 13 board; a data file
-// of the picture store holds at most its JPEG pictures.
+// of the picture store holds pictures of every kind it takes, each behind a
+// 30-byte record: JPEG ones (up to 1 MB each), palette ones, and raw colour
+// and alpha planes, which 512 MB holds far more of than the game shows.
 constexpr uint64_t kMaxTextFileBytes = uint64_t{16} << 20;
 constexpr uint64_t kMaxLevelMapBytes = uint64_t{1} << 20;
 constexpr uint64_t kMaxPictureStoreBytes = uint64_t{512} << 20;
@@ -59,13 +61,16 @@ std::string BinFileName(int number, const char* subfolder);
 // Writes a temporary file of this process's own beside the target and renames
 // it over the old one (then syncs the folder), so a failed save leaves the old
 // file whole. A file that cannot be created or written, also past the
-// file-size limit, shows "<name>: Error in WriteFile!" and gives false. A file
+// file-size limit, and a target or temporary name that is no regular file (a
+// FIFO, a folder: left as it is, at once), shows "<name>: Error in WriteFile!"
+// and gives false. A file
 // that this run could not read is left alone: false, without a further alert.
 bool SaveBinFile(int number, const void* buffer, uint32_t size, const char* subfolder);
 // The save underneath: the bytes go to "<path>.<pid>.tmp", which is synced,
 // renamed over the file, and the folder synced. Past the file-size limit the
-// write fails instead of ending the game. False on any failure (the old file
-// is then whole and the temporary file gone).
+// write fails instead of ending the game; a FIFO, a folder or a device at the
+// path or the temporary name is never written into nor replaced. False on any
+// failure (the old file is then whole and the temporary file gone).
 bool ReplaceFileBytes(const std::string& path, const void* data, size_t size);
 // Temporary files of the path that interrupted saves left: those of processes
 // that are gone, and, while this process holds the folder (FolderLock), every
@@ -81,9 +86,11 @@ struct BinFileVerdict {
 };
 using BinFileCheck = std::function<BinFileVerdict(uint8_t* data, uint32_t size)>;
 // Missing file: false, silently (a first start). The buffer is zeroed and gets
-// at most its size; a longer or shorter file is kept as "<name>.bad" beside it,
-// shows the "WARNING! Incorrect version file" alert naming the copy and still
-// loads; an empty one shows "File <name> cannot be read!..." and gives false.
+// at most its size, and no more of the file is ever read, however long it is;
+// a longer or shorter file is kept as "<name>.bad" beside it (a second name
+// of the same bytes, or where the file system has none, a copy of as many
+// bytes as the buffer holds), shows the "WARNING! Incorrect version file"
+// alert naming the copy and still loads; an empty one shows "File <name> cannot be read!..." and gives false.
 // A file that exists but cannot be opened or read (no permission, a folder, a
 // read error) is told with the reason and gives false, and no save of this run
 // replaces it: the player's data may still be in it. Content the check mends or

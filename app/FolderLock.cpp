@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <map>
 
+#include "platform/ReadableFile.h"
+
 namespace {
 
 struct Holding {
@@ -40,7 +42,8 @@ FolderLock::Result FolderLock::Acquire(const std::string& folder) {
     return Result::Held;
   }
   const std::string path = (key.empty() ? std::string(".") : key) + "/" + kFileName;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // Only a regular file is a lock: a FIFO or a folder in its place is refused at once.
+  const int fd = platform::OpenWritableFile(path.c_str(), O_RDWR | O_CREAT, 0666);
   if (fd < 0) {
     error_ = errno;
     return Result::Failed;

@@ -14,6 +14,7 @@
 #include "app/FileUtils.h"
 #include "app/SystemInfo.h"
 #include "platform/Platform.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void OLogFile::SetClock(std::function<uint32_t()> msSinceStart) { Clock() = std:
 OLogFile::OLogFile(const char* fileName) {
   std::snprintf(fileName_, sizeof fileName_, "%s", fileName ? fileName : "");
   buffer_[0] = 0;
-  file_ = std::fopen(FullDataPath(fileName_).c_str(), "w");
+  file_ = OpenFile(false);
   if (!file_) return;
   std::fputs("<HTML>\n<HEAD>  <TITLE> LanternDusk Log file  </TITLE>  </HEAD>\n", file_);
   std::fputs("<BODY>\n", file_);
@@ -80,8 +81,20 @@ OLogFile::~OLogFile() {
   Close();
 }
 
+FILE* OLogFile::OpenFile(bool append) {
+  const std::string path = FullDataPath(fileName_);
+  FILE* f = platform::OpenWritableStream(path, append);
+  if (!f && !failureTold_) {
+    // The log cannot say that it is lost: standard error does, once a name.
+    failureTold_ = true;
+    std::fprintf(stderr, "LanternDusk: the log %s cannot be written: %s. The game goes on without it.\n", path.c_str(),
+                 platform::WritableFileProblem(errno).c_str());
+  }
+  return f;
+}
+
 bool OLogFile::Open() {
-  if (!file_) file_ = std::fopen(FullDataPath(fileName_).c_str(), "a");
+  if (!file_) file_ = OpenFile(true);
   return file_ != nullptr;
 }
 
@@ -93,6 +106,7 @@ void OLogFile::Close() {
 void OLogFile::SetFileName(const char* name) {
   Close();
   std::snprintf(fileName_, sizeof fileName_, "%s", name ? name : "");
+  failureTold_ = false;
   Open();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Plain-text log wrapped in a minimal HTML page. Every line reopens the file
 // for appending and closes it again, so the log is complete up to a crash.
-// Lines start with the program's running time in milliseconds.
+// Lines start with the program's running time in milliseconds. The log is only
+// ever a regular file, opened without waiting: a FIFO or a folder in its place
+// is refused, and standard error says so once.
 #include <cstdint>
 #include <cstdarg>
 #include <cstdio>
@@ -10,7 +12,8 @@
 class OLogFile {
  public:
   // Creates the file anew with the head, the opening stamp, the command line and
-  // the system description. A file that cannot be made drops every later line.
+  // the system description. A file that cannot be made (or is no regular
+  // file) drops every later line, after one line on standard error.
   explicit OLogFile(const char* fileName);
   virtual ~OLogFile();
   OLogFile(const OLogFile&) = delete;
@@ -41,12 +44,15 @@ class OLogFile {
 
  private:
   void WriteLine(const char* mark, const char* format, va_list args);
+  // The file anew or for appending; null (told once on standard error) when it cannot be.
+  FILE* OpenFile(bool append);
 
   FILE* file_ = nullptr;
   char buffer_[kBufferSize];
   uint32_t errorCount_ = 0;
   char fileName_[1024];
   int keepOpen_ = 0;
+  bool failureTold_ = false;
 };
 
 // A log named "defaultlog.html", made on first request and kept for the

@@ -11,6 +11,7 @@
 #include "app/NumberText.h"
 #include "app/Scrambler.h"
 #include "app/StrUtils.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool WriteScrambled(TiXmlDocument& document, const char* fileName, uint8_t key) 
   std::string text;
   if (!PrintDocument(document, text)) return false;
   UnscrambleBytes(text.data(), nullptr, text.size(), key);
-  FILE* f = std::fopen(FullDataPath(fileName).c_str(), "wb");
+  FILE* f = platform::OpenWritableStream(FullDataPath(fileName), false);
   if (f == nullptr) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = std::fclose(f) == 0 && ok;

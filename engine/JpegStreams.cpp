@@ -11,6 +11,7 @@
 
 #include "engine/OBitmap.h"
 #include "engine/ResourcePacks.h"
+#include "platform/ReadableFile.h"
 
 void OJpegData::SetData(int size, const uint8_t* data) {
   data_ = data;
@@ -187,7 +188,7 @@ int SaveJpeg(const char* fileName, const OBitmap* bitmap, int quality, bool writ
       dst[2] = src[0];
     }
   }
-  FILE* file = std::fopen(fileName, "wb");
+  FILE* file = platform::OpenWritableStream(fileName, false);
   if (!file) return 0;
   const int ok = CompressRows(file, rgb.data(), width, height, quality, writeAllTables);
   if (std::fclose(file) != 0) return 0;

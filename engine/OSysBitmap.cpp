@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/ReadableFile.h"
+
 OSysBitmap::~OSysBitmap() {
   bits = nullptr;
   lockedBits = nullptr;
@@ -55,7 +57,7 @@ OSysBitmap* CreateSysBitmapView(uint8_t* bits, int width, int height, int32_t st
 
 int OSysBitmap::SaveBmp(const char* fileName) {
   if (!bits || !fileName) return 0;
-  std::FILE* file = std::fopen(fileName, "wb");
+  std::FILE* file = platform::OpenWritableStream(fileName, false);
   if (!file) return 0;
   uint8_t* wasLocked = lockedBits;
   LockBits();

@@ -8,6 +8,7 @@
 #include "game/GGrid.h"
 #include "game/GPortalClient.h"
 #include "game/GStatistics.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ int GGameLog::OnGameStart() {
   if (std::filesystem::exists(PathOf("GameLog.html"), ec))
     std::filesystem::copy_file(PathOf("GameLog.html"), PathOf(name), std::filesystem::copy_options::overwrite_existing,
                                ec);
-  file_ = std::fopen(PathOf("GameLog.html").c_str(), "w");
+  file_ = platform::OpenWritableStream(PathOf("GameLog.html"), false);
   if (file_ == nullptr) return 0;
   std::fprintf(file_, kHeader, "LanternDusk", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
                t.tm_sec);

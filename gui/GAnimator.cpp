@@ -7,6 +7,7 @@
 #include "app/Alert.h"
 #include "app/FileUtils.h"
 #include "engine/OClip.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -370,7 +371,7 @@ int GAnimator::SaveBinary(const char* fileName) {
   std::unique_ptr<uint8_t[]> buffer;
   size_t size = 0;
   if (!Serialize(&buffer, &size)) return 0;
-  FILE* file = std::fopen(FullDataPath(fileName).c_str(), "wb");
+  FILE* file = platform::OpenWritableStream(FullDataPath(fileName), false);
   if (!file) return 0;
   const size_t written = std::fwrite(buffer.get(), 1, size, file);
   const bool closed = std::fclose(file) == 0;

@@ -9,22 +9,22 @@
 
 namespace platform {
 
-int OpenReadableFile(const std::string& path, uint64_t maxBytes, uint64_t* outSize) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
+namespace {
+
+// EISDIR for a folder, ENODEV for anything else that is not a regular file.
+int NotRegular(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  return S_ISREG(st.st_mode) ? 0 : ENODEV;
+}
+
+// The descriptor when it is a regular file no larger than maxBytes, blocking
+// again (I/O on a regular file never waits; the flag only mattered for the
+// open); else closed, -1 and errno.
+int KeepIfRegular(int fd, uint64_t maxBytes, uint64_t* outSize) {
   struct stat st {};
-  int error = 0;
-  if (::fstat(fd, &st) != 0) {
-    error = errno;
-  } else if (S_ISDIR(st.st_mode)) {
-    error = EISDIR;
-  } else if (!S_ISREG(st.st_mode)) {
-    error = ENODEV;
-  } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-    error = EFBIG;
-  }
+  int error = ::fstat(fd, &st) != 0 ? errno : NotRegular(st);
+  if (error == 0 && static_cast<uint64_t>(st.st_size) > maxBytes) error = EFBIG;
   if (error == 0) {
-    // Reads of a regular file never wait anyway; the flag only mattered for the open.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (outSize) *outSize = static_cast<uint64_t>(st.st_size);
@@ -33,6 +33,14 @@ int OpenReadableFile(const std::string& path, uint64_t maxBytes, uint64_t* outSi
   ::close(fd);
   errno = error;
   return -1;
+}
+
+}  // namespace
+
+int OpenReadableFile(const std::string& path, uint64_t maxBytes, uint64_t* outSize) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  return KeepIfRegular(fd, maxBytes, outSize);
 }
 
 FILE* OpenReadableStream(const std::string& path, uint64_t maxBytes, uint64_t* outSize) {
@@ -45,6 +53,47 @@ FILE* OpenReadableStream(const std::string& path, uint64_t maxBytes, uint64_t* o
     errno = error;
   }
   return f;
+}
+
+int OpenWritableFile(const char* path, int flags, mode_t mode) {
+  struct stat st {};
+  if (::stat(path, &st) == 0) {
+    if (const int error = NotRegular(st)) {
+      errno = error;
+      return -1;
+    }
+  } else if (errno != ENOENT) {
+    return -1;
+  }
+  const int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
+  if (fd < 0) {
+    // A FIFO that came in the meantime, with no reader: the open would have waited.
+    if (errno == ENXIO) errno = ENODEV;
+    return -1;
+  }
+  return KeepIfRegular(fd, kAnyFileSize, nullptr);
+}
+
+FILE* OpenWritableStream(const std::string& path, bool append) {
+  const int fd = OpenWritableFile(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC));
+  if (fd < 0) return nullptr;
+  FILE* f = ::fdopen(fd, append ? "a" : "w");
+  if (f == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return f;
+}
+
+int WritableTargetProblem(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return NotRegular(st);
+  return errno == ENOENT ? 0 : errno;
+}
+
+std::string WritableFileProblem(int error) {
+  return error == ENOENT ? "its folder is missing" : ReadableFileProblem(error);
 }
 
 std::string ReadableFileProblem(int error) {

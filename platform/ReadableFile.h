@@ -2,7 +2,10 @@
 // The one way every reader of data files opens them: without blocking (a FIFO
 // or a device in place of a data file must never stop the game), and only when
 // the path is a regular file no larger than its kind of file can be (a huge
-// sparse file is refused before a byte of it is read).
+// sparse file is refused before a byte of it is read). Every file the game
+// writes opens the same way: only as a regular file, never waiting.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -26,5 +29,27 @@ FILE* OpenReadableStream(const std::string& path, uint64_t maxBytes, uint64_t* o
 // log and the player: "it is a folder, not a file", "it is not a regular file",
 // "it is too large", or the system's text.
 std::string ReadableFileProblem(int error);
+
+// The descriptor (close-on-exec) of the regular file at the path, opened with
+// the flags (O_WRONLY or O_RDWR, with O_CREAT, O_TRUNC or O_APPEND as wanted)
+// without blocking. -1 with errno set when something else is there: EISDIR
+// for a folder, ENODEV for a FIFO, a socket or a device (looked at before the
+// open, so nothing is written into it and no device is woken), or the error
+// of the look or the open (ELOOP for a loop of links). Safe in a signal
+// handler: it only makes system calls.
+int OpenWritableFile(const char* path, int flags, mode_t mode = 0666);
+
+// The same as a buffered stream: appending ("a") or anew ("w"); null with
+// errno set as above.
+FILE* OpenWritableStream(const std::string& path, bool append);
+
+// 0 when a regular file may take the path's place by a rename: nothing is
+// there (or a link to nothing), or a regular file is. Else the reason as
+// OpenWritableFile gives it.
+int WritableTargetProblem(const std::string& path);
+
+// The reason in words for an error number of the writers above: as
+// ReadableFileProblem, except that a missing path means a missing folder.
+std::string WritableFileProblem(int error);
 
 }  // namespace platform

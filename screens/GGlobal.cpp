@@ -20,6 +20,7 @@
 #include "engine/OGraphicsResources.h"
 #include "gui/GBmpFontManager.h"
 #include "platform/Platform.h"
+#include "platform/ReadableFile.h"
 #include "gui/GOldFontManager.h"
 #include "gui/GWndManager.h"
 #include "screens/GCommandFactory.h"
@@ -253,7 +254,8 @@ int GGlobal::StartUp(GWndManager* window) {
   if (levelList_.IsDamaged() && log)
     log->Error("The level list %s has lines without a valid stage", GLevelList::kFileName);
   if (profilesLocked_ == FolderLock::Result::Failed && log)
-    log->Error("Cannot lock the profile folder %s: %s", profilesFolder_.c_str(), std::strerror(profilesLock_.GetError()));
+    log->Error("Cannot lock the profile folder %s: %s", profilesFolder_.c_str(),
+               platform::WritableFileProblem(profilesLock_.GetError()).c_str());
   if (!soundTableLoaded_ && log) log->Error("Cannot load the sound table %s", kSoundTableFile);
   if (!musicListLoaded_ && log) log->Error("Cannot load the music list %s", kMusicListFile);
   LogLoadProblems();

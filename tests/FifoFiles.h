@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -78,6 +79,67 @@ inline bool ReturnsUnblocked(const std::filesystem::path& fifo, const std::funct
   done.notify_all();
   watch.join();
   return !helped;
+}
+
+// A bound on a step that must not hang: unless disarmed (by going out of
+// scope) within the time, onTimeout runs once on a thread of its own. It may
+// free what hangs (open the other end of a FIFO) or end the process, so that
+// a test that would wait for ever fails instead.
+class Watchdog {
+ public:
+  Watchdog(std::chrono::seconds bound, std::function<void()> onTimeout)
+      : thread_([this, bound, onTimeout = std::move(onTimeout)] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (done_.wait_for(lock, bound, [this] { return disarmed_; })) return;
+          fired_ = true;
+          lock.unlock();
+          onTimeout();
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      disarmed_ = true;
+    }
+    done_.notify_all();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  bool Fired() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fired_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool disarmed_ = false;
+  bool fired_ = false;
+  std::thread thread_;
+};
+
+// Runs the writer. Should it still be running after the bound, waiting
+// in the open for a reader of the FIFO, a reader opens it and takes whatever
+// is written until the writer returns, which lets it go on. True when the
+// writer returned by itself, without that help.
+inline bool WritesUnblocked(const std::filesystem::path& fifo, const std::function<void()>& writer,
+                            std::chrono::seconds bound = std::chrono::seconds(20)) {
+  std::atomic<bool> finished{false};
+  bool fired = false;
+  {
+    Watchdog watchdog(bound, [&] {
+      const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      char sink[4096];
+      while (fd >= 0 && !finished) {
+        if (::read(fd, sink, sizeof sink) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      if (fd >= 0) ::close(fd);
+    });
+    writer();
+    fired = watchdog.Fired();
+    finished = true;
+  }
+  return !fired;
 }
 
 }  // namespace ld_test

@@ -53,7 +53,7 @@ TEST_F(LogFiles, LongMessageIsCutAndDataIsNoFormat) {
   EXPECT_NE(std::string::npos, text.find("> %s%n%d\n"));
 }
 
-TEST_F(LogFiles, UnwritableLogDropsLinesSilently) {
+TEST_F(LogFiles, UnwritableLogDropsLines) {
   OLogFile log((dir / "missing/log.html").c_str());
   log.Error("lost");
   EXPECT_EQ(0u, log.GetErrorCount());

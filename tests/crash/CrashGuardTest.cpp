@@ -25,6 +25,7 @@
 #include "audio/OStreamWorker.h"
 #include "platform/AudioDevice.h"
 #include "platform/Headless.h"
+#include "tests/FifoFiles.h"
 #include "tests/ParamNames.h"
 
 namespace hl = platform::headless;
@@ -265,6 +266,16 @@ TEST_F(CrashGuardTest, ADumpThatCannotBeWrittenIsSaidToThePlayer) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, "Cannot save crash dump file!");
   EXPECT_EQ(boxes[1].caption, "Fatal error!");
+}
+
+TEST_F(CrashGuardTest, AFifoInPlaceOfTheDumpIsSaidToThePlayerAtOnce) {
+  ASSERT_EQ(mkfifo("crash.mdmp", 0644), 0);
+  hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
+  CrashGuard guard("log.html", "Game", "1.0");
+  EXPECT_TRUE(ld_test::WritesUnblocked(Dump(), [&] { guard.Run(Throws); })) << "the dump waited for a reader";
+  const auto boxes = hl::ShownBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "Cannot save crash dump file!");
 }
 
 TEST_F(CrashGuardTest, WindowIsMinimisedBeforeAsking) {

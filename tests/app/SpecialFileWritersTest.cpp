@@ -1,0 +1,153 @@
+// Every file the game writes in the player's folders, with a FIFO or a folder
+// in its place: the writer refuses at once (never waiting for a reader of the
+// FIFO, never writing into it nor replacing it), says so, and the program
+// goes on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "app/Alert.h"
+#include "app/FileUtils.h"
+#include "app/FolderLock.h"
+#include "app/OLogFile.h"
+#include "app/ORegKey.h"
+#include "platform/ReadableFile.h"
+#include "tests/FifoFiles.h"
+#include "tests/ParamNames.h"
+
+namespace fs = std::filesystem;
+using ld_test::SpecialFile;
+
+namespace {
+
+std::string Tmp(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
+std::string Profiles(const std::string& dir) { return dir + "/00000000.bin"; }
+std::string TopScores(const std::string& dir) { return dir + "/00009999.bin"; }
+std::string Store(const std::string&) { return ORegKey::StorePath(); }
+
+// A save of the numbered file: the player is told, naming the file.
+std::string SaveNumbered(const std::string& dir, int number, bool& wrote) {
+  std::vector<std::string> alerts;
+  SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  const std::vector<uint8_t> bytes(64, 7);
+  wrote = SaveBinFile(number, bytes.data(), static_cast<uint32_t>(bytes.size()), dir.c_str());
+  SetAlertHook(nullptr);
+  return alerts.size() == 1 ? alerts[0] : std::string();
+}
+
+// A new key of the registry saves the store: the player is told, naming it.
+std::string MakeRegistryKey(const std::string&, bool& wrote) {
+  std::vector<std::string> alerts;
+  SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  ORegKey key;
+  wrote = key.Open(kRegCurrentUser, "Software\\Tarnwhistle", 1, 0) == 1;
+  SetAlertHook(nullptr);
+  return alerts.size() == 1 ? alerts[0] : std::string();
+}
+
+struct WriterCase {
+  const char* name;
+  // Where the FIFO or folder goes.
+  std::string (*target)(const std::string& dir);
+  // Writes; what the player, the log or standard error was told. wrote tells
+  // whether the writer reported success.
+  std::string (*write)(const std::string& dir, bool& wrote);
+  // What the telling must hold; the target's path where empty.
+  const char* told = "";
+};
+
+const WriterCase kWriters[] = {
+    {"profiles", Profiles, [](const std::string& dir, bool& wrote) { return SaveNumbered(dir, 0, wrote); }},
+    {"profiles temporary", [](const std::string& dir) { return Tmp(Profiles(dir)); },
+     [](const std::string& dir, bool& wrote) { return SaveNumbered(dir, 0, wrote); }, "00000000.bin: Error"},
+    {"top scores", TopScores, [](const std::string& dir, bool& wrote) { return SaveNumbered(dir, 9999, wrote); }},
+    {"top scores temporary", [](const std::string& dir) { return Tmp(TopScores(dir)); },
+     [](const std::string& dir, bool& wrote) { return SaveNumbered(dir, 9999, wrote); }, "00009999.bin: Error"},
+    {"registry store", Store,
+     MakeRegistryKey},
+    {"registry store temporary", [](const std::string&) { return Tmp(ORegKey::StorePath()); },
+     MakeRegistryKey,
+     "registry.txt: Error"},
+    // The start-up logs the lock's failure with this reason.
+    {"lock", [](const std::string& dir) { return dir + "/" + FolderLock::kFileName; },
+     [](const std::string& dir, bool& wrote) {
+       FolderLock lock;
+       wrote = lock.Acquire(dir) != FolderLock::Result::Failed;
+       return platform::WritableFileProblem(lock.GetError());
+     },
+     "it is "},
+    {"log", [](const std::string& dir) { return dir + "/LanternDusk.html"; },
+     [](const std::string& dir, bool& wrote) {
+       ::testing::internal::CaptureStderr();
+       {
+         OLogFile log((dir + "/LanternDusk.html").c_str());
+         log.Error("a line");
+         wrote = log.GetErrorCount() != 0;
+       }
+       return ::testing::internal::GetCapturedStderr();
+     }},
+};
+
+struct Case {
+  WriterCase writer;
+  SpecialFile kind;
+  std::string name;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::vector<Case> AllCases() {
+  std::vector<Case> out;
+  for (const WriterCase& w : kWriters)
+    for (const SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Folder})
+      out.push_back({w, kind, std::string(w.name) + " " + ld_test::SpecialFileName(kind)});
+  return out;
+}
+
+class SpecialFileWriters : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    if (old) oldConfig_ = old;
+    hadOld_ = old != nullptr;
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadOld_) ::setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+  }
+  TempDir dir_;
+  std::string oldConfig_;
+  bool hadOld_ = false;
+};
+
+TEST_P(SpecialFileWriters, RefuseAtOnceSayWhyAndLeaveItAlone) {
+  const Case& c = GetParam();
+  const std::string target = c.writer.target(dir_.Path());
+  ASSERT_TRUE(ld_test::MakeSpecialFile(target, c.kind));
+  bool wrote = true;
+  std::string told;
+  EXPECT_TRUE(ld_test::WritesUnblocked(target, [&] { told = c.writer.write(dir_.Path(), wrote); }))
+      << "the writer waited on the FIFO";
+  EXPECT_FALSE(wrote);
+  const std::string expected = *c.writer.told ? c.writer.told : target;
+  EXPECT_NE(told.find(expected), std::string::npos) << "told: " << told;
+  EXPECT_TRUE(c.kind == SpecialFile::Fifo ? fs::is_fifo(target) : fs::exists(fs::path(target) / "inside"));
+  // Nothing was left half made beside it.
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(target).parent_path())) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(e.path() == fs::path(target) || name.find(".tmp") == std::string::npos) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, SpecialFileWriters, ::testing::ValuesIn(AllCases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return ld_test::CaseName(info.index, info.param.name);
+                         });
+
+}  // namespace
