@@ -499,6 +499,15 @@ TEST_F(DesignerOptions, ThresholdsNoCountReachesGiveNoBonus) {
   EXPECT_FALSE(Has("bonusappear"));
 }
 
+TEST_F(DesignerOptions, GroupsNeverBurnUnderAMinimumNoBoardHolds) {
+  ReadOptions("MinCubesToExplode=999\r\n");
+  Load({"> . . a G0 G0"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  EXPECT_TRUE(Has("shot > cube 1"));
+  EXPECT_FALSE(Has("exploded"));
+}
+
 TEST_F(DesignerOptions, ALongFireStillBurnsTenMinutesOn) {
   ReadOptions("CubesDestroyedForBonus=3\r\nFireBaseLifeTime=6000000\r\nFireDeviationLifeTime=0\r\n");
   Load({"> . . . G0 G0 #"});
