@@ -431,8 +431,9 @@ TEST_F(LoadedNumbers, PastThirtyTwoBitsIsHeldAndNoNumberTakesTheDefault) {
       const bool noNumber = v.reads == kDefault || (v.reads == kFractionMost && !k.fraction);
       const double expected = noNumber ? k.fallback : v.reads == kLeast ? k.least : k.most;
       EXPECT_NEAR(expected, k.field(record), std::abs(expected) * 1e-7 + 0.001);
-      const std::string named = std::string(k.inList ? "LEVELS/levellist.csv" : "LEVELS/options.ini") + ": " +
-                                k.key + " = " + (noNumber ? "\"" + std::string(v.text) + "\"" : v.text);
+      // Text that is no number is quoted, so an empty value shows.
+      std::string named = k.inList ? "LEVELS/levellist.csv: " : "LEVELS/options.ini: ";
+      named.append(k.key).append(" = ").append(noNumber ? "\"" : "").append(v.text).append(noNumber ? "\"" : "");
       EXPECT_NE(std::string::npos, text.find(named)) << named;
     }
   }
