@@ -406,7 +406,10 @@ int GLevelLoader::LoadOptions(GLevelRecord& record) {
   record.ScoresPerCubeExplode = ranged("ScoresPerCubeExplode", -1, INT32_MIN, INT32_MAX);
   record.ScoresPerTargetCell = ranged("ScoresPerTargetCell", -1, INT32_MIN, INT32_MAX);
   record.ScoresPerUncommonCube = ranged("ScoresPerUncommonCube", -1, INT32_MIN, INT32_MAX);
-  // How many make a bonus; -1 and below: no bonus for this.
+  // How many make a bonus. Burnt targets give one from this many on (and one
+  // at least), groups when more than this many burn: -1 and below light every
+  // burnt target and every group. A group's cubes give one when their count
+  // reaches this: -1 and below, never.
   record.CellsDestroyedForBonus = ranged("CellsDestroyedForBonus", -1, -1, kOutOfReach);
   record.CubeGroupsDestroyedForBonus = ranged("CubeGroupsDestroyedForBonus", -1, -1, kOutOfReach);
   record.CubesDestroyedForBonus = ranged("CubesDestroyedForBonus", -1, -1, kOutOfReach);

@@ -451,11 +451,10 @@ void GLogicalSpace::CollectBonusInformation() {
       }
     }
   }
-  // A negative count gives no bonus for it.
-  if (cellsForBonus >= 0 && !burntTargets.empty() && static_cast<int64_t>(burntTargets.size()) >= cellsForBonus) {
+  if (!burntTargets.empty() && static_cast<int64_t>(burntTargets.size()) >= cellsForBonus) {
     for (GCell* cell : burntTargets) AddPending(cell);
   }
-  if (groupsForBonus >= 0 && static_cast<int64_t>(nulls.size()) > groupsForBonus) {
+  if (static_cast<int64_t>(nulls.size()) > groupsForBonus) {
     for (size_t k = 0; k < nulls.size(); ++k) {
       const size_t index = k == 0 ? 1 : nulls[k - 1] + 2;
       if (index >= burn.size() || !burn[index]) continue;

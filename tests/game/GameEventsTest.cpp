@@ -267,8 +267,8 @@ TEST(GameEventsTest, EveryEventReachesTheSoundPlayerThenTheStatistics) {
   EXPECT_EQ(1000 + 250 + 3 * 10, level.options.progress[GStatistics::kTotalScore]);
 }
 
-// A threshold counts as written: one burnt target reaches 1 and 0, one group
-// exceeds 0; a negative one gives no bonus at all.
+// A threshold counts as written: a negative one is below any count, so one
+// burnt target is enough for the target bonus, one group for the group bonus.
 TEST(GameEventsTest, BonusThresholdsCountAsWritten) {
   struct Case {
     int32_t cells, groups;
@@ -276,12 +276,11 @@ TEST(GameEventsTest, BonusThresholdsCountAsWritten) {
   };
   const Case cases[] = {
       {99, 99, 0},  // neither reached
-      {-1, 99, 0},  // no bonus for targets
-      {-5, -5, 0},
+      {-1, 99, 1},  // the burnt target lights
       {1, 99, 1},
       {0, 99, 1},   // at least one target must burn
-      {99, -1, 0},  // no bonus for groups
-      {99, 0, 1},   // one group: its second cube's cell lights
+      {99, -1, 1},  // one group: its second cube's cell lights
+      {99, 0, 1},
       {99, 5, 0},   // a few groups do not exceed 5
   };
   for (const Case& c : cases) {
