@@ -81,7 +81,14 @@ bool ScanHex(const char* text, int32_t& out) { return ScanUnsigned(text, 16, out
 
 bool ScanDecimal(const char* text, int32_t& out) { return ScanUnsigned(text, 10, out); }
 
-bool ScanDecimalWide(const char* text, int64_t& out) {
+bool ReadWholeNumber(const char* text, int64_t& out) {
+  const char* p = text;
+  while (IsCSpace(static_cast<unsigned char>(*p))) ++p;
+  if (*p == '+' || *p == '-') ++p;
+  if (*p < '0' || *p > '9') return false;
+  while (*p >= '0' && *p <= '9') ++p;
+  while (IsCSpace(static_cast<unsigned char>(*p))) ++p;
+  if (*p != '\0') return false;
   uint64_t magnitude = 0;
   bool negative = false;
   if (!ScanMagnitude(text, 10, magnitude, negative)) return false;
@@ -90,6 +97,16 @@ bool ScanDecimalWide(const char* text, int64_t& out) {
     out = magnitude > kMost ? INT64_MIN : -static_cast<int64_t>(magnitude);
   else
     out = magnitude > kMost ? INT64_MAX : static_cast<int64_t>(magnitude);
+  return true;
+}
+
+bool ReadWholeFloat(const char* text, float& out) {
+  const char* stop = nullptr;
+  const double v = TextToDouble(text, &stop);
+  if (stop == text || std::isnan(v)) return false;
+  while (IsCSpace(static_cast<unsigned char>(*stop))) ++stop;
+  if (*stop != '\0') return false;
+  out = NarrowToFloat(v);
   return true;
 }
 

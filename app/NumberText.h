@@ -18,9 +18,14 @@ float NarrowToFloat(double value);
 bool ScanHex(const char* text, int32_t& out);
 bool ScanDecimal(const char* text, int32_t& out);
 bool ScanFloat(const char* text, float& out);
-// "%d" without the wrap: a value beyond 64 bits saturates, so a number too
-// large for 32 bits stays too large for the caller's range check.
-bool ScanDecimalWide(const char* text, int64_t& out);
+// Strict readings for numbers that must be nothing else: the whole text,
+// white space around it aside, is a decimal whole number (a sign and digits;
+// beyond 64 bits it saturates, so it stays too large for any range), or for
+// the fraction a number of the text-to-double form other than not-a-number.
+// false (out untouched) for anything more or less: "", "abc", "12abc", "1e30"
+// as a whole number.
+bool ReadWholeNumber(const char* text, int64_t& out);
+bool ReadWholeFloat(const char* text, float& out);
 
 // printf "%f" (six decimals) and "%d".
 std::string FormatFixed(double value);

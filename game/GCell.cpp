@@ -1,5 +1,8 @@
 #include "game/GCell.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "game/GBoardTwins.h"
 #include "game/GRandomState.h"
 #include "platform/Platform.h"
@@ -92,7 +95,8 @@ void GCell::Update() {
   if (record_.kind != kCellTarget || state_ != kCellShown || !random_ || !twin_ || countdown_ != 0) return;
   int glow = twin_->GetGlow();
   if (glow != 2 && glow != 5 && glow != 7 && glow != 9) return;
-  countdown_ = GRandomInRange(*random_, 0, record_.flashDeviation) + record_.flashDelay;
+  countdown_ = static_cast<int32_t>(std::min<int64_t>(
+      static_cast<int64_t>(GRandomInRange(*random_, 0, record_.flashDeviation)) + record_.flashDelay, INT32_MAX));
   lastTick_ = now;
   if (!occupied_) {
     twin_->SetGlow(3);

@@ -15,24 +15,26 @@
 #include "platform/Platform.h"
 
 namespace {
-// Times in seconds stay below ten hours, so their milliseconds and the clocks
-// built on them keep well inside 32 bits; waits stay below a minute.
-constexpr int32_t kMostSeconds = 35999;
-constexpr int32_t kMostDelayMs = 60000;
-// A target cell flashes, and a bonus fire burns, within ten minutes; a delay
-// plus its random spread still keeps far inside 32 bits.
-constexpr int32_t kMostFlashMs = 600000;
+// A number past what the game can tell apart is held to the end that means
+// the same; the ends below say where that is.
+//
+// A clock counts milliseconds in 32 bits and saturates there: more seconds
+// than that cannot be told apart.
+constexpr int32_t kMostSeconds = INT32_MAX / 1000;
+// Milliseconds: every sum built on them saturates, so any 32-bit count holds.
+constexpr int32_t kMostMs = INT32_MAX;
 // Frame counts and the other 16-bit fields keep to what the field holds.
 constexpr int32_t kMost16 = 32767;
 constexpr int32_t kLeast16 = -32768;
-// Counts of cubes, cells and groups: at most a board's worth (13 by 13), with
-// -1 for "none" where the option has it.
-constexpr int32_t kMostOnBoard = 169;
-// Points for one cube or target; a whole level's worth stays far inside 32
-// bits, and the score adds with saturation in any case.
-constexpr int32_t kMostPoints = 1000000;
-// A combo multiplies the points by this factor at most per step.
-constexpr float kMostScoreFactor = 100.0f;
+// A count or chain of cubes, cells or groups longer than the largest board
+// the loader takes counts as that board; a threshold one past it is never
+// reached.
+constexpr int32_t kMostOnBoard = static_cast<int32_t>(GLevelLoader::kMaxMapSide * GLevelLoader::kMaxMapSide);
+constexpr int32_t kOutOfReach = kMostOnBoard + 1;
+// A cube this fast crosses the whole window in one frame.
+constexpr int32_t kFastest = 1000;
+// A combo factor this large saturates any score it multiplies.
+constexpr float kMostScoreFactor = 2147483648.0f;
 
 constexpr size_t kHeaderSize = 24;
 constexpr size_t kEntrySize = 12;
@@ -197,10 +199,12 @@ int GLevelLoader::LoadLevel(int index, GLevelRecord& record, const char* mapName
 
   OCSVDataset& l = *levelList_;
   const char* const file = kLevelListFile;
-  record.LevelTime = GetRangedI(l, file, "LevelTime", 360, 0, kMostSeconds, log_);
+  // -1 and below: no time at all.
+  record.LevelTime = GetRangedI(l, file, "LevelTime", 360, -1, kMostSeconds, log_);
   // -1: no background picture.
   record.Background = Narrow16(GetRangedI(l, file, "Background", 0, -1, kMost16, log_));
   record.optionsSection = levelList_->GetS("Options", "").ToUTF8();
+  // 6 or more: every absent colour is supplied.
   record.ColorCount = GetRangedI(l, file, "ColorCount", 0, 0, kColourCount, log_);
   record.GenericCube = Scaled(GetRangedF(l, file, "GenericCube", 0.0f, 0.0f, 1.0f, log_), 1000.0f);
   record.StickyCube = Scaled(GetRangedF(l, file, "StickyCube", 0.0f, 0.0f, 1.0f, log_), 1000.0f);
@@ -324,44 +328,53 @@ int GLevelLoader::LoadOptions(GLevelRecord& record) {
   auto ranged = [&](const char* key, int32_t fallback, int32_t low, int32_t high) {
     return GetRangedI(o, file, key, fallback, low, high, log_);
   };
+  auto flag = [&](const char* key, int32_t fallback) { return GetSwitch(o, file, key, fallback, log_); };
   // A fraction (a probability, a share) from 0 to 1.
   auto share = [&](const char* key, float fallback) { return GetRangedF(o, file, key, fallback, 0.0f, 1.0f, log_); };
   record.MapPos_Y = Narrow16(ranged("MapPos_Y", -1, kLeast16, kMost16));
   record.MapPos_X = Narrow16(ranged("MapPos_X", -1, kLeast16, kMost16));
   // Pixels a cube moves a frame; 0 and below move it the slowest.
-  record.CubeMoveSpeed = Narrow16(ranged("CubeMoveSpeed", -1, -1, 1000));
+  record.CubeMoveSpeed = Narrow16(ranged("CubeMoveSpeed", -1, -1, kFastest));
+  // Frames; 0 and below: no wait.
   record.DelayGroupRemove = Narrow16(ranged("DelayGroupRemove", 0, 0, kMost16));
   record.DelayRunenRemove = Narrow16(ranged("DelayRunenRemove", 0, 0, kMost16));
   record.DelayRepaintAfter = Narrow16(ranged("DelayRepaintAfter", 0, 0, kMost16));
   record.DelayRepaintBefore = Narrow16(ranged("DelayRepaintBefore", 0, 0, kMost16));
   record.DelayBeforeSphericalMove = Narrow16(ranged("DelayBeforeSphericalMove", 0, 0, kMost16));
   record.DelayBeforeExplode = Narrow16(ranged("DelayBeforeExplode", 0, 0, kMost16));
-  record.KillReturned = Narrow16(ranged("KillReturned", 0, 0, 1));
-  record.DelayAfterComplete = ranged("DelayAfterComplete", 2000, 0, kMostDelayMs);
-  record.MaxTimedTime = ranged("MaxTimedTime", 6000, 1, kMostSeconds);
-  record.DelayBeforeGameOverWnd = ranged("DelayBeforeGameOverWnd", 500, 0, kMostDelayMs);
-  record.DelayFlashEmptyTargetCell = ranged("DelayFlashEmptyTargetCell", 10000, 0, kMostFlashMs);
-  record.DeviationFlashEmptyTargetCell = ranged("DeviationFlashEmptyTargetCell", 50, 0, kMostFlashMs);
-  record.CanDropColor = ranged("CanDropColor", 1, 0, 1);
+  record.KillReturned = Narrow16(flag("KillReturned", 0));
+  // Waits in milliseconds; 0 and below: none.
+  record.DelayAfterComplete = ranged("DelayAfterComplete", 2000, 0, kMostMs);
+  record.MaxTimedTime = ranged("MaxTimedTime", 6000, 0, kMostSeconds);
+  record.DelayBeforeGameOverWnd = ranged("DelayBeforeGameOverWnd", 500, 0, kMostMs);
+  record.DelayFlashEmptyTargetCell = ranged("DelayFlashEmptyTargetCell", 10000, 0, kMostMs);
+  record.DeviationFlashEmptyTargetCell = ranged("DeviationFlashEmptyTargetCell", 50, 0, kMostMs);
+  record.CanDropColor = flag("CanDropColor", 1);
   record.GiveTimeForOneRune = ranged("GiveTimeForOneRune", 0, 0, kMostSeconds);
-  record.CanMoveWoodyToTarget = ranged("CanMoveWoodyToTarget", 0, 0, 1);
+  record.CanMoveWoodyToTarget = flag("CanMoveWoodyToTarget", 0);
   // A negative chain length moves no cube at all.
   record.MaxCubesInChain = ranged("MaxCubesInChain", 0, -1, kMostOnBoard);
   record.MaxEqualColors = ranged("MaxEqualColors", 0, 0, kMostOnBoard);
-  record.MinCubesToExplode = ranged("MinCubesToExplode", 0, 0, kMostOnBoard);
-  record.RepaintCellAtExplosion = ranged("RepaintCellAtExplosion", 0, 0, 1);
-  record.StopOnTargets = ranged("StopOnTargets", 0, 0, 1);
-  record.DebugKeys = Narrow16(ranged("DebugKeys", 0, 0, 1));
+  // Groups smaller than this do not burn; 0 and 1 let every group burn.
+  record.MinCubesToExplode = ranged("MinCubesToExplode", 0, 0, kOutOfReach);
+  record.RepaintCellAtExplosion = flag("RepaintCellAtExplosion", 0);
+  record.StopOnTargets = flag("StopOnTargets", 0);
+  record.DebugKeys = Narrow16(flag("DebugKeys", 0));
   record.NonGenericCubeProbability = Scaled(share("NonGenericCubeProbability", 0.0f), 1000.0f);
   record.BallCreateProbability = Scaled(share("BallCreateProbability", 0.0f), 1000.0f);
   record.RepainterCreateProbability = Scaled(share("RepainterCreateProbability", 0.0f), 1000.0f);
   record.StickyCreateProbability = Scaled(share("StickyCreateProbability", 0.0f), 1000.0f);
-  record.HandGiveProbIfSomeColorGem = Scaled(share("HandGiveProbIfSomeColorGem", 1.0f), 100.0f);
-  if (record.HandGiveProbIfSomeColorGem == 0) record.HandGiveProbIfSomeColorGem = 100;
-  record.HandGiveProbIfSomeColorTarget = Scaled(share("HandGiveProbIfSomeColorTarget", 1.0f), 100.0f);
-  if (record.HandGiveProbIfSomeColorTarget == 0) record.HandGiveProbIfSomeColorTarget = 100;
-  record.FireDeviationLifeTime = ranged("FireDeviationLifeTime", -1, -1, kMostFlashMs);
-  record.FireBaseLifeTime = ranged("FireBaseLifeTime", -1, -1, kMostFlashMs);
+  // Weights of a colour the board holds: 0 stands for the whole hundred, a
+  // negative share gives that colour no weight at all.
+  auto weight = [&](const char* key) {
+    const int32_t percent = Scaled(GetRangedF(o, file, key, 1.0f, -1.0f, 1.0f, log_), 100.0f);
+    return percent == 0 ? 100 : percent;
+  };
+  record.HandGiveProbIfSomeColorGem = weight("HandGiveProbIfSomeColorGem");
+  record.HandGiveProbIfSomeColorTarget = weight("HandGiveProbIfSomeColorTarget");
+  // Milliseconds; -1 and below: the fire goes out at once. Their sum saturates.
+  record.FireDeviationLifeTime = ranged("FireDeviationLifeTime", -1, -1, kMostMs);
+  record.FireBaseLifeTime = ranged("FireBaseLifeTime", -1, -1, kMostMs);
 
   record.completeRules.clear();
   record.failedRules.clear();
@@ -389,13 +402,17 @@ int GLevelLoader::LoadOptions(GLevelRecord& record) {
 
   record.NextGroupScoreMultiply =
       GetRangedF(o, file, "NextGroupScoreMultiply", -1.0f, -kMostScoreFactor, kMostScoreFactor, log_);
-  record.ScoresPerCubeExplode = ranged("ScoresPerCubeExplode", -1, -kMostPoints, kMostPoints);
-  record.ScoresPerTargetCell = ranged("ScoresPerTargetCell", -1, -kMostPoints, kMostPoints);
-  record.ScoresPerUncommonCube = ranged("ScoresPerUncommonCube", -1, -kMostPoints, kMostPoints);
-  // -1: no bonus for this.
-  record.CellsDestroyedForBonus = ranged("CellsDestroyedForBonus", -1, -1, kMostOnBoard);
-  record.CubeGroupsDestroyedForBonus = ranged("CubeGroupsDestroyedForBonus", -1, -1, kMostOnBoard);
-  record.CubesDestroyedForBonus = ranged("CubesDestroyedForBonus", -1, -1, kMostOnBoard);
+  // Points add with saturation: any 32-bit number is its own.
+  record.ScoresPerCubeExplode = ranged("ScoresPerCubeExplode", -1, INT32_MIN, INT32_MAX);
+  record.ScoresPerTargetCell = ranged("ScoresPerTargetCell", -1, INT32_MIN, INT32_MAX);
+  record.ScoresPerUncommonCube = ranged("ScoresPerUncommonCube", -1, INT32_MIN, INT32_MAX);
+  // How many make a bonus. Burnt targets give one from this many on (and one
+  // at least), groups when more than this many burn: -1 and below light every
+  // burnt target and every group. A group's cubes give one when their count
+  // reaches this: -1 and below, never.
+  record.CellsDestroyedForBonus = ranged("CellsDestroyedForBonus", -1, -1, kOutOfReach);
+  record.CubeGroupsDestroyedForBonus = ranged("CubeGroupsDestroyedForBonus", -1, -1, kOutOfReach);
+  record.CubesDestroyedForBonus = ranged("CubesDestroyedForBonus", -1, -1, kOutOfReach);
   return 1;
 }
 

@@ -23,8 +23,8 @@ constexpr int kSoundGlassBreak = 26;
 constexpr int kMusicGameOver = 2;
 constexpr uint32_t kFailedDelayMs = 1500;
 
-// Points shown for a turn add up without overflowing: they stop at the ends of 32 bits.
-int32_t SaturatedPoints(int64_t points) {
+// Points shown for a turn, and a fire's life, add up without overflowing: they stop at the ends of 32 bits.
+int32_t Saturated32(int64_t points) {
   return static_cast<int32_t>(std::clamp<int64_t>(points, INT32_MIN, INT32_MAX));
 }
 
@@ -336,9 +336,10 @@ void GLogicalSpace::SetState(int32_t state) {
     case kGameEndOfTurn: {
       for (GCell* cell : pendingBonus_) {
         if (cell->GetKind() == kCellBonus) continue;
-        int32_t life = record_ ? record_->FireBaseLifeTime : 0;
-        life += GRandomInRange(random_, 0, record_ ? record_->FireDeviationLifeTime : 0);
-        cell->StartFire(life);
+        // Long fires saturate rather than wrap round to one already out.
+        const int64_t life = static_cast<int64_t>(record_ ? record_->FireBaseLifeTime : 0) +
+                             GRandomInRange(random_, 0, record_ ? record_->FireDeviationLifeTime : 0);
+        cell->StartFire(Saturated32(life));
         Broadcast([](GGameListener* l) { l->OnBonusAppear(); });
       }
       pendingBonus_.clear();
@@ -488,7 +489,7 @@ void GLogicalSpace::BurnPass() {
       const float x = sumX / static_cast<float>(count);
       const float y = sumY / static_cast<float>(count);
       const int64_t points = static_cast<int64_t>(record_->ScoresPerTargetCell) * static_cast<int64_t>(count);
-      scene_->ShowScorePopup(SaturatedPoints(points), x, y, y - 20, y - 120, 40);
+      scene_->ShowScorePopup(Saturated32(points), x, y, y - 20, y - 120, 40);
     }
     targets.clear();
     burnCountdown_ = delayGroupRemove_;
@@ -532,7 +533,7 @@ void GLogicalSpace::BurnPass() {
     float sumX = 0, minY = 0;
     bool first = true;
     for (GCube* cube : burning_) {
-      if (session_) total = SaturatedPoints(total + session_->ScoreCube(cube, combo_));
+      if (session_) total = Saturated32(total + session_->ScoreCube(cube, combo_));
       int x = 0, y = 0;
       if (GCell* cell = grid_.CellOf(cube)) cell->GetPosition(x, y);
       sumX += static_cast<float>(x);

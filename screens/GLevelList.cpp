@@ -4,9 +4,27 @@
 #include "app/OCSVDataset.h"
 #include "app/RangedNumbers.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 constexpr uint8_t kDataKey = 0xC5;
+
+// "line 4", "lines 2 to 37", "lines 2, 5 to 9": rising line numbers in runs.
+std::string LineRuns(const std::vector<int>& lines) {
+  std::string out = lines.size() == 1 ? "line " : "lines ";
+  for (size_t i = 0; i < lines.size();) {
+    size_t last = i;
+    while (last + 1 < lines.size() && lines[last + 1] == lines[last] + 1) ++last;
+    if (i > 0) out += ", ";
+    out += std::to_string(lines[i]);
+    if (last > i) out += " to " + std::to_string(lines[last]);
+    i = last + 1;
+  }
+  return out;
 }
+
+}  // namespace
 
 bool GLevelList::Load(OLogFile* log) {
   OCSVDataset csv;
@@ -18,21 +36,25 @@ bool GLevelList::Load(OLogFile* log) {
   if (!ok) return false;
   int stage = -1;
   int i = 0;
+  std::vector<int> damagedLines;
   for (OBaseDataset* row = csv.GetFirstChild(nullptr); row && i < kMaxLevels;
        row = csv.GetNextChild(row, nullptr), ++i) {
-    // 1 or more starts a stage; a number past 32 bits is no stage mark.
-    if (GetRangedI(csv, kFileName, "AreStageLevel", -1, INT32_MIN, INT32_MAX, log) >= 1) ++stage;
+    // 1 or more starts a stage.
+    if (GetRangedI(csv, kFileName, "AreStageLevel", 0, 0, 1, log) == 1) ++stage;
     GLevelListRecord& record = records_[i];
-    if (static_cast<unsigned>(stage) < static_cast<unsigned>(kMaxStages))
+    if (static_cast<unsigned>(stage) < static_cast<unsigned>(kMaxStages)) {
       record.stage = stage;
-    else {
-      ShowAlert("Error: incorrect stage num!");
+    } else {
+      damagedLines.push_back(csv.GetRowLineNumber(static_cast<uint32_t>(i)));
       damaged_ = true;
     }
     record.reserved = 0;
     record.levelIndex = i;
     lastRow_ = i;
   }
+  // A column damaged in many rows is told once.
+  if (!damagedLines.empty())
+    ShowAlert(std::string("Error: incorrect stage num!\n") + kFileName + ", " + LineRuns(damagedLines) + ".");
   return ok;
 }
 

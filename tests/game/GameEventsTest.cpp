@@ -267,8 +267,8 @@ TEST(GameEventsTest, EveryEventReachesTheSoundPlayerThenTheStatistics) {
   EXPECT_EQ(1000 + 250 + 3 * 10, level.options.progress[GStatistics::kTotalScore]);
 }
 
-// A negative threshold is below any count: one burnt target is enough for
-// the target bonus, one group for the group bonus.
+// A threshold counts as written: a negative one is below any count, so one
+// burnt target is enough for the target bonus, one group for the group bonus.
 TEST(GameEventsTest, BonusThresholdsCountAsWritten) {
   struct Case {
     int32_t cells, groups;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -309,117 +311,182 @@ TEST_F(LevelLoaderTest, MissingRowsOptionsAndMapsFail) {
   EXPECT_EQ("Failed to find any blocks in options.ini", alerts[0]);
 }
 
-// Every number of the level list and the options, at the ends of its range
-// and past them: the ends are taken as written; past them, and a number too
-// big for 32 bits (never its low bits), the default stands and the log names
-// the file, the key and the value as written, with no alert.
-struct RangedKey {
+// Every number of the level list and the options, as a careless or damaged
+// file may hold it. A number too big for 32 bits (never read as its low
+// bits) is held to the end of its range that means the same; text that is no
+// number ("12abc", "1e30" where a whole number belongs, empty) takes the
+// missing key's default. Either way the log names the file, the key and the
+// value, and no alert is shown.
+struct LoadedKey {
   const char* key;
   bool inList;  // a column of the level list, else a key of the options
   double (*field)(const GLevelRecord& r);
-  const char* low;
-  const char* high;
-  double fallback;  // the value held when the file's is out of range
-  double scale;     // the field holds the value times this
+  double fallback;  // a missing key's value
+  double least;     // what a huge negative number is held to
+  double most;      // what a huge positive number is held to
+  bool fraction;    // a decimal fraction, else a whole number
 };
 #define LD_FIELD(f) [](const GLevelRecord& r) { return static_cast<double>(r.f); }
-const RangedKey kRangedKeys[] = {
-    {"LevelTime", true, LD_FIELD(LevelTime), "0", "35999", 360, 1},
-    {"Background", true, LD_FIELD(Background), "-1", "32767", 0, 1},
-    {"ColorCount", true, LD_FIELD(ColorCount), "0", "6", 0, 1},
-    {"GenericCube", true, LD_FIELD(GenericCube), "0", "1", 0, 1000},
-    {"BallCube", true, LD_FIELD(BallCube), "0", "1", 0, 1000},
-    {"MapPos_X", false, LD_FIELD(MapPos_X), "-32768", "32767", -1, 1},
-    {"CubeMoveSpeed", false, LD_FIELD(CubeMoveSpeed), "-1", "1000", -1, 1},
-    {"DelayGroupRemove", false, LD_FIELD(DelayGroupRemove), "0", "32767", 0, 1},
-    {"DelayBeforeExplode", false, LD_FIELD(DelayBeforeExplode), "0", "32767", 0, 1},
-    {"KillReturned", false, LD_FIELD(KillReturned), "0", "1", 0, 1},
-    {"DelayAfterComplete", false, LD_FIELD(DelayAfterComplete), "0", "60000", 2000, 1},
-    {"MaxTimedTime", false, LD_FIELD(MaxTimedTime), "1", "35999", 6000, 1},
-    {"GiveTimeForOneRune", false, LD_FIELD(GiveTimeForOneRune), "0", "35999", 0, 1},
-    {"DelayFlashEmptyTargetCell", false, LD_FIELD(DelayFlashEmptyTargetCell), "0", "600000", 10000, 1},
-    {"DeviationFlashEmptyTargetCell", false, LD_FIELD(DeviationFlashEmptyTargetCell), "0", "600000", 50, 1},
-    {"CanDropColor", false, LD_FIELD(CanDropColor), "0", "1", 1, 1},
-    {"MaxCubesInChain", false, LD_FIELD(MaxCubesInChain), "-1", "169", 0, 1},
-    {"MinCubesToExplode", false, LD_FIELD(MinCubesToExplode), "0", "169", 0, 1},
-    {"StopOnTargets", false, LD_FIELD(StopOnTargets), "0", "1", 0, 1},
-    {"DebugKeys", false, LD_FIELD(DebugKeys), "0", "1", 0, 1},
-    {"NonGenericCubeProbability", false, LD_FIELD(NonGenericCubeProbability), "0", "1", 0, 1000},
-    // 0 means the whole hundred here: the low end shown is a share that stays itself.
-    {"HandGiveProbIfSomeColorTarget", false, LD_FIELD(HandGiveProbIfSomeColorTarget), "0.25", "1", 1, 100},
-    {"FireBaseLifeTime", false, LD_FIELD(FireBaseLifeTime), "-1", "600000", -1, 1},
-    {"FireDeviationLifeTime", false, LD_FIELD(FireDeviationLifeTime), "-1", "600000", -1, 1},
-    {"NextGroupScoreMultiply", false, LD_FIELD(NextGroupScoreMultiply), "-100", "100", -1, 1},
-    {"ScoresPerCubeExplode", false, LD_FIELD(ScoresPerCubeExplode), "-1000000", "1000000", -1, 1},
-    {"ScoresPerTargetCell", false, LD_FIELD(ScoresPerTargetCell), "-1000000", "1000000", -1, 1},
-    {"ScoresPerUncommonCube", false, LD_FIELD(ScoresPerUncommonCube), "-1000000", "1000000", -1, 1},
-    {"CubesDestroyedForBonus", false, LD_FIELD(CubesDestroyedForBonus), "-1", "169", -1, 1},
+constexpr double kBoard = 255.0 * 255.0;  // the largest board the loader takes
+constexpr double kMs = 2147483647.0;      // any 32-bit count of milliseconds
+constexpr double kSeconds = 2147483.0;    // seconds whose milliseconds fit 32 bits
+const LoadedKey kLoadedKeys[] = {
+    {"LevelTime", true, LD_FIELD(LevelTime), 360, -1, kSeconds, false},
+    {"Background", true, LD_FIELD(Background), 0, -1, 32767, false},
+    {"ColorCount", true, LD_FIELD(ColorCount), 0, 0, 6, false},
+    {"GenericCube", true, LD_FIELD(GenericCube), 0, 0, 1000, true},
+    {"StickyCube", true, LD_FIELD(StickyCube), 0, 0, 1000, true},
+    {"RepainterCube", true, LD_FIELD(RepainterCube), 0, 0, 1000, true},
+    {"BallCube", true, LD_FIELD(BallCube), 0, 0, 1000, true},
+    {"MapPos_X", false, LD_FIELD(MapPos_X), -1, -32768, 32767, false},
+    {"MapPos_Y", false, LD_FIELD(MapPos_Y), -1, -32768, 32767, false},
+    {"CubeMoveSpeed", false, LD_FIELD(CubeMoveSpeed), -1, -1, 1000, false},
+    {"DelayGroupRemove", false, LD_FIELD(DelayGroupRemove), 0, 0, 32767, false},
+    {"DelayRunenRemove", false, LD_FIELD(DelayRunenRemove), 0, 0, 32767, false},
+    {"DelayRepaintAfter", false, LD_FIELD(DelayRepaintAfter), 0, 0, 32767, false},
+    {"DelayRepaintBefore", false, LD_FIELD(DelayRepaintBefore), 0, 0, 32767, false},
+    {"DelayBeforeSphericalMove", false, LD_FIELD(DelayBeforeSphericalMove), 0, 0, 32767, false},
+    {"DelayBeforeExplode", false, LD_FIELD(DelayBeforeExplode), 0, 0, 32767, false},
+    {"DelayAfterComplete", false, LD_FIELD(DelayAfterComplete), 2000, 0, kMs, false},
+    {"MaxTimedTime", false, LD_FIELD(MaxTimedTime), 6000, 0, kSeconds, false},
+    {"DelayBeforeGameOverWnd", false, LD_FIELD(DelayBeforeGameOverWnd), 500, 0, kMs, false},
+    {"DelayFlashEmptyTargetCell", false, LD_FIELD(DelayFlashEmptyTargetCell), 10000, 0, kMs, false},
+    {"DeviationFlashEmptyTargetCell", false, LD_FIELD(DeviationFlashEmptyTargetCell), 50, 0, kMs, false},
+    {"GiveTimeForOneRune", false, LD_FIELD(GiveTimeForOneRune), 0, 0, kSeconds, false},
+    // A switch: any number but 0 is on.
+    {"KillReturned", false, LD_FIELD(KillReturned), 0, 1, 1, false},
+    {"CanDropColor", false, LD_FIELD(CanDropColor), 1, 1, 1, false},
+    {"CanMoveWoodyToTarget", false, LD_FIELD(CanMoveWoodyToTarget), 0, 1, 1, false},
+    {"RepaintCellAtExplosion", false, LD_FIELD(RepaintCellAtExplosion), 0, 1, 1, false},
+    {"StopOnTargets", false, LD_FIELD(StopOnTargets), 0, 1, 1, false},
+    {"DebugKeys", false, LD_FIELD(DebugKeys), 0, 1, 1, false},
+    {"MaxCubesInChain", false, LD_FIELD(MaxCubesInChain), 0, -1, kBoard, false},
+    {"MaxEqualColors", false, LD_FIELD(MaxEqualColors), 0, 0, kBoard, false},
+    // Thresholds past any board stay out of reach.
+    {"MinCubesToExplode", false, LD_FIELD(MinCubesToExplode), 0, 0, kBoard + 1, false},
+    {"CellsDestroyedForBonus", false, LD_FIELD(CellsDestroyedForBonus), -1, -1, kBoard + 1, false},
+    {"CubeGroupsDestroyedForBonus", false, LD_FIELD(CubeGroupsDestroyedForBonus), -1, -1, kBoard + 1, false},
+    {"CubesDestroyedForBonus", false, LD_FIELD(CubesDestroyedForBonus), -1, -1, kBoard + 1, false},
+    {"FireBaseLifeTime", false, LD_FIELD(FireBaseLifeTime), -1, -1, kMs, false},
+    {"FireDeviationLifeTime", false, LD_FIELD(FireDeviationLifeTime), -1, -1, kMs, false},
+    {"ScoresPerCubeExplode", false, LD_FIELD(ScoresPerCubeExplode), -1, -kMs - 1, kMs, false},
+    {"ScoresPerTargetCell", false, LD_FIELD(ScoresPerTargetCell), -1, -kMs - 1, kMs, false},
+    {"ScoresPerUncommonCube", false, LD_FIELD(ScoresPerUncommonCube), -1, -kMs - 1, kMs, false},
+    {"NonGenericCubeProbability", false, LD_FIELD(NonGenericCubeProbability), 0, 0, 1000, true},
+    {"BallCreateProbability", false, LD_FIELD(BallCreateProbability), 0, 0, 1000, true},
+    {"RepainterCreateProbability", false, LD_FIELD(RepainterCreateProbability), 0, 0, 1000, true},
+    {"StickyCreateProbability", false, LD_FIELD(StickyCreateProbability), 0, 0, 1000, true},
+    // A negative weight gives the colour none.
+    {"HandGiveProbIfSomeColorGem", false, LD_FIELD(HandGiveProbIfSomeColorGem), 100, -100, 100, true},
+    {"HandGiveProbIfSomeColorTarget", false, LD_FIELD(HandGiveProbIfSomeColorTarget), 100, -100, 100, true},
+    {"NextGroupScoreMultiply", false, LD_FIELD(NextGroupScoreMultiply), -1, -2147483648.0, 2147483648.0, true},
 };
 #undef LD_FIELD
 
-class RangedNumbers : public LevelLoaderTest, public ::testing::WithParamInterface<RangedKey> {
+class LoadedNumbers : public LevelLoaderTest {
  protected:
-  // Loads level 0 with the key's value in place; true when it loaded.
-  bool LoadWith(const RangedKey& k, const std::string& value) {
-    std::vector<std::string> columns = {"a.map", "120", "2", "Second", "4", "0.5", "0.25", "0.125", "0.0"};
-    const char* names[] = {"LevelName", "LevelTime", "Background", "Options", "ColorCount",
-                           "GenericCube", "StickyCube", "RepainterCube", "BallCube"};
-    std::string options = kOptions;
-    if (k.inList) {
-      for (size_t i = 0; i < columns.size(); ++i)
-        if (k.key == std::string(names[i])) columns[i] = value;
-    } else {
-      options.replace(options.find("[Second]\r\n") + 10, 0, std::string(k.key) + "=" + value + "\r\n");
+  // Loads level 0 with every key of the table (or only the one named) at the
+  // value; true when it loaded.
+  bool LoadWith(const std::string& value, const char* only = nullptr) {
+    std::string header = "LevelName;Options", row = "a.map;Any";
+    std::string options = "[Any]\r\n";
+    for (const LoadedKey& k : kLoadedKeys) {
+      if (only && std::string(only) != k.key) continue;
+      if (k.inList) {
+        header += std::string(";") + k.key;
+        row += ";" + value;
+      } else {
+        options += std::string(k.key) + "=" + value + "\r\n";
+      }
     }
-    std::string list = std::string(kList).substr(0, std::string(kList).find("\r\n") + 2);
-    for (size_t i = 0; i < columns.size(); ++i) list += (i ? ";" : "") + columns[i];
-    list += "\r\n";
-    dir.Write("LEVELS/levellist.csv", Scrambled(list));
+    dir.Write("LEVELS/levellist.csv", Scrambled(header + "\r\n" + row + "\r\n"));
     dir.Write("LEVELS/options.ini", Scrambled(options));
     dir.Write("LEVELS/a.map", MapBytes({{2, 2, 0}}));
     loader.Init(nullptr);
     loader.SetLog(&log);
     return loader.LoadLevel(0, record, nullptr) == 1;
   }
-  OLogFile log{"ranges.html"};
+  std::string Log() const { return dir.Read("loaded.html"); }
+  OLogFile log{"loaded.html"};
 };
 
-TEST_P(RangedNumbers, EndsAreTakenAndBeyondIsLoggedWithTheDefault) {
-  const RangedKey& k = GetParam();
-  const char* file = k.inList ? "LEVELS/levellist.csv" : "LEVELS/options.ini";
+TEST_F(LoadedNumbers, PastThirtyTwoBitsIsHeldAndNoNumberTakesTheDefault) {
+  enum Reads { kLeast, kMost, kDefault, kFractionMost };
   struct Value {
-    std::string text;
-    bool inRange;
+    const char* text;
+    Reads reads;
   };
-  // 2^32 + 1 would read as 1 if a number too big for 32 bits kept its low bits.
-  std::vector<Value> values = {{k.low, true},         {k.high, true},          {"99999999999", false},
-                               {"-99999999999", false}, {"4294967297", false}};
-  const bool whole = std::string(k.high).find('.') == std::string::npos && k.scale == 1;
-  if (whole) {
-    values.push_back({std::to_string(std::stoll(k.high) + 1), false});
-    values.push_back({std::to_string(std::stoll(k.low) - 1), false});
-  } else {
-    values.push_back({"1.5", false});
-    values.push_back({"-0.5", false});
-  }
+  // 2^32 + 1 would read as 1 if a number too big for 32 bits kept its low
+  // bits; "1e30" as 1 if a whole number stopped at the first stray letter.
+  const Value values[] = {{"99999999999", kMost}, {"-99999999999", kLeast}, {"4294967297", kMost},
+                          {"12abc", kDefault},    {"1e30", kFractionMost},  {"", kDefault},
+                          {"abc", kDefault}};
   for (const Value& v : values) {
-    SCOPED_TRACE(std::string(k.key) + "=" + v.text);
+    SCOPED_TRACE(std::string("value ") + v.text);
     const uint32_t errors = log.GetErrorCount();
-    ASSERT_TRUE(LoadWith(k, v.text));
-    const double expected = v.inRange ? std::stod(v.text) * k.scale : k.fallback * k.scale;
-    EXPECT_NEAR(expected, k.field(record), 0.001);
+    ASSERT_TRUE(LoadWith(v.text));
     EXPECT_TRUE(alerts.empty());
-    EXPECT_EQ(errors + (v.inRange ? 0 : 1), log.GetErrorCount());
-    if (!v.inRange) {
-      const std::string text = dir.Read("ranges.html");
-      EXPECT_NE(std::string::npos, text.find(std::string(file) + ": " + k.key + " = " + v.text + " is outside"))
-          << text;
+    EXPECT_EQ(errors + std::size(kLoadedKeys), log.GetErrorCount());
+    const std::string text = Log();
+    for (const LoadedKey& k : kLoadedKeys) {
+      SCOPED_TRACE(k.key);
+      const bool noNumber = v.reads == kDefault || (v.reads == kFractionMost && !k.fraction);
+      const double expected = noNumber ? k.fallback : v.reads == kLeast ? k.least : k.most;
+      EXPECT_NEAR(expected, k.field(record), std::abs(expected) * 1e-7 + 0.001);
+      // Text that is no number is quoted, so an empty value shows.
+      std::string named = k.inList ? "LEVELS/levellist.csv: " : "LEVELS/options.ini: ";
+      named.append(k.key).append(" = ").append(noNumber ? "\"" : "").append(v.text).append(noNumber ? "\"" : "");
+      EXPECT_NE(std::string::npos, text.find(named)) << named;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, RangedNumbers, ::testing::ValuesIn(kRangedKeys),
-                         ld_test::NameBy<&RangedKey::key>());
+// What a designer writes and what it must mean: numbers past what the game
+// can tell apart are held to the nearest number of the same meaning (and
+// logged); numbers the game can use stand as written, without a word.
+TEST_F(LoadedNumbers, DesignerValuesKeepTheirMeaning) {
+  struct Case {
+    const char* key;
+    const char* text;
+    double expected;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"MaxCubesInChain", "999", 999, false},         // a chain as long as any board
+      {"MinCubesToExplode", "999", 999, false},       // groups never burn
+      {"CellsDestroyedForBonus", "999", 999, false},  // never a bonus
+      {"CubeGroupsDestroyedForBonus", "999", 999, false},
+      {"FireBaseLifeTime", "6000000", 6000000, false},  // a fire of 100 minutes
+      {"LevelTime", "100000", 100000, false},
+      {"ColorCount", "7", 6, true},  // six or more: every absent colour
+      {"StopOnTargets", "2", 1, true},
+      {"CanMoveWoodyToTarget", "-1", 1, true},
+      {"RepaintCellAtExplosion", "2", 1, true},
+      {"KillReturned", "-1", 1, true},
+      {"DebugKeys", "2", 1, true},
+      {"CubeMoveSpeed", "2000", 1000, true},  // the fastest
+      {"CubeMoveSpeed", "-5", -1, true},      // the slowest
+      {"MinCubesToExplode", "-3", 0, true},   // every group burns
+      {"CubesDestroyedForBonus", "-7", -1, true},
+      {"GenericCube", "1.5", 1000, true},  // certain
+      {"NextGroupScoreMultiply", "1e30", 2147483648.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+    const LoadedKey* k = nullptr;
+    for (const LoadedKey& each : kLoadedKeys)
+      if (std::string(each.key) == c.key) k = &each;
+    ASSERT_NE(nullptr, k);
+    const uint32_t errors = log.GetErrorCount();
+    ASSERT_TRUE(LoadWith(c.text, c.key));
+    EXPECT_NEAR(c.expected, k->field(record), 0.001);
+    EXPECT_EQ(errors + (c.logged ? 1 : 0), log.GetErrorCount());
+    if (c.logged) {
+      const std::string named = std::string(c.key) + " = " + c.text + " is ";
+      EXPECT_NE(std::string::npos, Log().find(named)) << Log();
+    }
+  }
+}
 
 // The level list and options damaged as a broken copy leaves them: the
 // loader refuses them and the alert names the file, and the line where the

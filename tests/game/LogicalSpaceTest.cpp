@@ -2,15 +2,20 @@
 // bonuses and the end of each turn to a level won or failed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <sstream>
 
 #include "BoardText.h"
 #include "FakeTwins.h"
 #include "app/Alert.h"
+#include "app/OLogFile.h"
+#include "app/Scrambler.h"
 #include "game/GGameListener.h"
+#include "game/GLevelLoader.h"
 #include "game/GLogicalSpace.h"
 #include "platform/Headless.h"
+#include "tests/app/TempDir.h"
 
 namespace {
 
@@ -439,6 +444,102 @@ TEST_F(EngineTest, NewBonusCubeStartsOnItsCell) {
   const GFlight& flight = engine.GetGun()->Flights().back();
   EXPECT_FLOAT_EQ(flight.startX, 12.75f - 20.0f);  // the fake cell's centre is (12.75, 30.25)
   EXPECT_FLOAT_EQ(flight.startY, 30.25f - 20.0f);
+}
+
+// Numbers a designer writes in the options and the level list, read by the
+// level loader and played: each keeps its meaning on the board.
+class DesignerOptions : public EngineTest {
+ protected:
+  // Reads the record through the loader from the options' lines (and the
+  // list's ColorCount); the first of a key's lines is the one read, so the
+  // lines given come before the usual ones. The board comes from Load.
+  void ReadOptions(const std::string& lines, const std::string& colours = "1") {
+    TempDir dir;
+    auto scrambled = [](std::string text) {
+      ScrambleBytes(text.data(), nullptr, static_cast<uint32_t>(text.size()), 0xC5);
+      return text;
+    };
+    dir.Write("LEVELS/levellist.csv", scrambled("LevelName;Options;ColorCount\r\na.map;Any;" + colours + "\r\n"));
+    dir.Write("LEVELS/options.ini", scrambled("[Any]\r\n" + lines + "MinCubesToExplode=2\r\nMaxCubesInChain=1\r\n"));
+    // An empty 13 by 13 map.
+    dir.Write("LEVELS/a.map", std::string("\0\0\0\0\0\0\0\0\x0d\0\0\0\x0d\0\0\0\x18\0\0\0\0\0\0\0", 24));
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    GLevelLoader loader;
+    loader.Init(nullptr);
+    OLogFile log("designer.html");
+    loader.SetLog(&log);
+    const int loaded = loader.LoadLevel(0, record, nullptr);
+    logged = dir.Read("designer.html");
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(1, loaded);
+    record.levelIndex = 4;
+  }
+  std::string logged;
+};
+
+TEST_F(DesignerOptions, AChainAsLongAsAnyBoardMoves) {
+  ReadOptions("MaxCubesInChain=999\r\n");
+  Load({"> . . . G1 G2 . a"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  EXPECT_TRUE(Has("shot > cube 1"));
+  EXPECT_FALSE(Has("returned 1"));  // the shot cube stays: the chain gave way
+  // The shot cube pushed both cubes on by a cell.
+  EXPECT_EQ(nullptr, engine.GetGrid()->CubeAt(3, 0));
+  EXPECT_NE(nullptr, engine.GetGrid()->CubeAt(6, 0));
+}
+
+TEST_F(DesignerOptions, ThresholdsNoCountReachesGiveNoBonus) {
+  ReadOptions("CellsDestroyedForBonus=999\r\nCubeGroupsDestroyedForBonus=999\r\n");
+  Load({"> . . a G0 G0"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  EXPECT_TRUE(Has("cellburned - a 1"));
+  EXPECT_FALSE(Has("bonusappear"));
+}
+
+TEST_F(DesignerOptions, GroupsNeverBurnUnderAMinimumNoBoardHolds) {
+  ReadOptions("MinCubesToExplode=999\r\n");
+  Load({"> . . a G0 G0"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  EXPECT_TRUE(Has("shot > cube 1"));
+  EXPECT_FALSE(Has("exploded"));
+}
+
+TEST_F(DesignerOptions, ALongFireStillBurnsTenMinutesOn) {
+  ReadOptions("CubesDestroyedForBonus=3\r\nFireBaseLifeTime=6000000\r\nFireDeviationLifeTime=0\r\n");
+  Load({"> . . . G0 G0 #"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  ASSERT_TRUE(Has("bonusappear"));
+  GCell* fire = engine.GetGrid()->CellAt(3, 0);
+  // Ten minutes in steps the cells count (a gap of a second is not counted).
+  for (int i = 0; i < 601; ++i) {
+    platform::headless::AdvanceClockMs(999);
+    Frame();
+  }
+  EXPECT_EQ(kCellBonus, fire->GetKind());
+  EXPECT_GT(fire->GetCountdown(), 5000000);
+}
+
+TEST_F(DesignerOptions, SevenColoursSupplyEveryAbsentColourAsSixDo) {
+  ReadOptions("", "7");
+  EXPECT_NE(std::string::npos, logged.find("ColorCount = 7 is outside 0 to 6")) << logged;
+  Load({"> . . ."});
+  ASSERT_TRUE(RunUntilReady());
+  EXPECT_EQ((1u << kColourCount) - 1, engine.GetGenerator().GetColours());
+}
+
+TEST_F(DesignerOptions, ASwitchOfTwoIsOn) {
+  ReadOptions("CanMoveWoodyToTarget=2\r\nMaxCubesInChain=5\r\n");
+  EXPECT_NE(std::string::npos, logged.find("CanMoveWoodyToTarget = 2 is a switch")) << logged;
+  Load({"> . . W a"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  ASSERT_NE(nullptr, engine.GetGrid()->CubeAt(4, 0));  // the wooden cube was pushed onto the target
+  EXPECT_EQ(kCubeWoody, engine.GetGrid()->CubeAt(4, 0)->GetKind());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Alert.h"
+#include "app/OLogFile.h"
 #include "app/Scrambler.h"
 #include "screens/GLevelList.h"
 #include "tests/app/TempDir.h"
@@ -61,7 +62,7 @@ TEST_F(CampaignLevelList, AStageCountsOnlyItsFirstRun) {
   WriteList({"0", "2", "", "1", "0"});
   ASSERT_TRUE(list.Load());
   EXPECT_EQ(1u, alerts.size());
-  EXPECT_EQ("Error: incorrect stage num!", alerts.at(0));
+  EXPECT_EQ("Error: incorrect stage num!\nLEVELS/levellist.csv, line 2.", alerts.at(0));
   EXPECT_EQ(-1, list.GetStageOfLevel(0));
   EXPECT_EQ(0, list.GetRecord(0)->levelIndex);
   EXPECT_EQ(1, list.GetStageLevelCount(-1));  // the row without a stage, then unused records
@@ -73,11 +74,28 @@ TEST_F(CampaignLevelList, AtMostFifteenStagesAndOneHundredFiftyLevels) {
   std::vector<std::string> rows(160, "1");
   WriteList(rows);
   ASSERT_TRUE(list.Load());
-  EXPECT_EQ(135u, alerts.size());  // levels 15 to 149 start stages 16 and later
+  // Levels 15 to 149 start stages 16 and later: told once.
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_EQ("Error: incorrect stage num!\nLEVELS/levellist.csv, lines 17 to 151.", alerts[0]);
   EXPECT_EQ(14, list.GetStageOfLevel(14));
   EXPECT_EQ(-1, list.GetStageOfLevel(15));
   EXPECT_EQ(149, list.GetRecord(149)->levelIndex);
   EXPECT_EQ(149, list.GetLastRow());
+}
+
+// A stage column damaged in every row leaves every level without a stage:
+// one alert names the file and the lines, and the log names each value.
+TEST_F(CampaignLevelList, AColumnDamagedInEveryRowIsToldOnce) {
+  std::vector<std::string> rows(36, "x");
+  WriteList(rows);
+  OLogFile log("stages.html");
+  ASSERT_TRUE(list.Load(&log));
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_EQ("Error: incorrect stage num!\nLEVELS/levellist.csv, lines 2 to 37.", alerts[0]);
+  EXPECT_TRUE(list.IsDamaged());
+  EXPECT_EQ(-1, list.GetStageOfLevel(35));
+  const std::string text = dir.Read("stages.html");
+  EXPECT_NE(std::string::npos, text.find("LEVELS/levellist.csv: AreStageLevel = \"x\" is not a whole number")) << text;
 }
 
 TEST_F(CampaignLevelList, MissingFileAndBadIndexes) {

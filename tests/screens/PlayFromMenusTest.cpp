@@ -308,27 +308,42 @@ TEST_F(PlayFromMenus, ASpecialFileOnTheCommandLineIsRefusedAtOnce) {
 }
 
 // Options a careless or damaged options file holds: numbers at the ends of
-// their ranges, and far past them (past 32 bits, or near its ends, where the
-// game's sums would overflow). The first level is played and won under the
-// sanitizers; the numbers past their range are logged by file, key and value
-// and their defaults stand; those at the ends are taken without a word.
+// 32 bits, where the game's sums saturate rather than overflow, and past them
+// or past what the game can tell apart. The first level is played and won
+// under the sanitizers; a number held to the end of its range that means the
+// same is logged by file, key and value; the others are taken without a word.
 TEST_F(PlayFromMenus, ALevelPlaysCleanWithExtremeOptions) {
+  struct Line {
+    std::string text;
+    bool held;
+  };
   struct Variant {
     const char* name;
-    std::vector<std::string> lines;
-    bool past;
+    std::vector<Line> lines;
   } variants[] = {
-      {"past the ends",
-       {"DelayFlashEmptyTargetCell=2147483647", "DeviationFlashEmptyTargetCell=2147483647",
-        "ScoresPerCubeExplode=2147483647", "ScoresPerTargetCell=2147483647", "ScoresPerUncommonCube=99999999999",
-        "FireBaseLifeTime=2147483647", "FireDeviationLifeTime=-2147483648", "NextGroupScoreMultiply=1e30",
-        "CubeMoveSpeed=99999999999", "DebugKeys=2147483647"},
-       true},
-      {"at the ends",
-       {"DelayFlashEmptyTargetCell=600000", "DeviationFlashEmptyTargetCell=600000", "ScoresPerCubeExplode=1000000",
-        "ScoresPerTargetCell=1000000", "ScoresPerUncommonCube=1000000", "FireBaseLifeTime=600000",
-        "FireDeviationLifeTime=600000", "NextGroupScoreMultiply=100", "CubeMoveSpeed=1000"},
-       false},
+      {"at and past the ends of 32 bits",
+       {{"DelayFlashEmptyTargetCell=2147483647", false},
+        {"DeviationFlashEmptyTargetCell=2147483647", false},
+        {"ScoresPerCubeExplode=2147483647", false},
+        {"ScoresPerTargetCell=2147483647", false},
+        {"ScoresPerUncommonCube=99999999999", true},
+        {"FireBaseLifeTime=2147483647", false},
+        {"FireDeviationLifeTime=-2147483648", true},
+        {"NextGroupScoreMultiply=1e30", true},
+        {"CubeMoveSpeed=99999999999", true},
+        {"DebugKeys=2147483647", true},
+        {"MaxCubesInChain=999", false},
+        {"CellsDestroyedForBonus=999", false}}},
+      {"ordinary large values",
+       {{"DelayFlashEmptyTargetCell=600000", false},
+        {"DeviationFlashEmptyTargetCell=600000", false},
+        {"ScoresPerCubeExplode=1000000", false},
+        {"ScoresPerTargetCell=1000000", false},
+        {"ScoresPerUncommonCube=1000000", false},
+        {"FireBaseLifeTime=6000000", false},
+        {"FireDeviationLifeTime=600000", false},
+        {"NextGroupScoreMultiply=100", false},
+        {"CubeMoveSpeed=1000", false}}},
   };
   const std::filesystem::path pristine = LD_BINARY_DIR "/data";
   for (const Variant& v : variants) {
@@ -351,7 +366,7 @@ TEST_F(PlayFromMenus, ALevelPlaysCleanWithExtremeOptions) {
     }
     UnscrambleBytes(options.data(), nullptr, options.size(), 0xC5);
     std::string extreme;
-    for (const std::string& line : v.lines) extreme += line + "\r\n";
+    for (const Line& line : v.lines) extreme += line.text + "\r\n";
     // The first of a key's lines in a section is the one read.
     const size_t section = options.find("]\r\n");
     ASSERT_NE(section, std::string::npos);
@@ -394,20 +409,23 @@ TEST_F(PlayFromMenus, ALevelPlaysCleanWithExtremeOptions) {
       std::ifstream in(ProfileFolder() / "LanternDusk.html", std::ios::binary);
       log.assign(std::istreambuf_iterator<char>(in), {});
     }
-    size_t outside = 0;
-    for (size_t at = 0; (at = log.find(" is outside ", at)) != std::string::npos; ++at) ++outside;
-    if (v.past) {
-      // Each number past its range is named (at each load of the level), and its default stands.
-      for (const std::string& line : v.lines) {
-        const std::string key = line.substr(0, line.find('='));
-        const std::string value = line.substr(line.find('=') + 1);
-        EXPECT_NE(log.find("LEVELS/options.ini: " + key + " = " + value + " is outside"), std::string::npos) << key;
-      }
-      EXPECT_EQ(outside % v.lines.size(), 0u) << log;
-    } else {
+    // Each number held is named (at each load of the level); no other is.
+    size_t held = 0;
+    for (const Line& line : v.lines) {
+      const std::string key = line.text.substr(0, line.text.find('='));
+      const std::string value = line.text.substr(line.text.find('=') + 1);
+      const bool named = log.find("LEVELS/options.ini: " + key + " = " + value + " is ") != std::string::npos;
+      EXPECT_EQ(line.held, named) << key << "\n" << log;
+      held += line.held ? 1 : 0;
+    }
+    size_t namedLines = 0;
+    for (size_t at = 0; (at = log.find("LEVELS/options.ini: ", at)) != std::string::npos; ++at) ++namedLines;
+    if (held == 0) {
+      EXPECT_EQ(namedLines, 0u) << log;
       // The target's million and the cubes' millions times the combo, well inside 32 bits.
-      EXPECT_EQ(outside, 0u) << log;
       EXPECT_GE(score, 1000000);
+    } else {
+      EXPECT_EQ(namedLines % held, 0u) << log;
     }
     EXPECT_TRUE(hl::ShownBoxes().empty());
   }
