@@ -1,5 +1,10 @@
 #include "controls/GAniStaticLabelAnimator.h"
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <utility>
+
 #include "app/CfgNode.h"
 #include "app/FileUtils.h"
 #include "app/OXmlDataset.h"
@@ -20,6 +25,41 @@ constexpr LookStretch kStretches[] = {
     {"stEnabled", "stEnabledEnd"},     {"stNormal", "stNormalEnd"},
 };
 
+bool IsEndLabel(const GKeyFrame& keyFrame) {
+  for (const LookStretch& s : kStretches)
+    if (keyFrame.LabelEquals(s.end)) return true;
+  return false;
+}
+
+// Whether a look that starts at its label meets an end label before the
+// animation stops: the animator's own walk (frames, key-frame actions, speed),
+// played ahead without a clip. A walk that comes round to where it was never
+// will. The tick bound covers one pass over the most frames at the slowest speed.
+bool StretchEnds(const GAnimator& a, const char* start) {
+  int first = -1;
+  for (int i = 0; i < a.GetKeyFrameCount() && first < 0; ++i)
+    if (a.GetKeyFrame(i)->LabelStartsWith(start)) first = i;
+  if (first < 0) return false;
+  int64_t position = int64_t{a.GetKeyFrame(first)->frame} * 256;
+  int32_t step = a.GetStep();
+  std::set<std::pair<int64_t, int32_t>> seen;
+  for (int ticks = 0; ticks < (1 << 24); ++ticks) {
+    const int64_t f = position >> 8;
+    if (f < 0 || f >= a.GetFrameCount()) return false;
+    if (const GKeyFrame* kf = a.GetKeyFrame(a.GetFrame(static_cast<int>(f))->keyFrame)) {
+      if (IsEndLabel(*kf)) return true;
+      if (!seen.insert({position, step}).second) return false;
+      if (kf->action == kActionStop) return false;
+      if (kf->action == kActionSetSpeed) step = std::min<int32_t>(kf->param1, 100) * 256 / 100;
+      if (kf->action == kActionMoveToKeyFrame)
+        if (const GKeyFrame* to = a.GetKeyFrame(kf->param1)) position = int64_t{to->frame} * 256;
+    }
+    if (step == 0) return false;
+    position += step;
+  }
+  return false;
+}
+
 }  // namespace
 
 WString GAniStaticLabelAnimator::GetClassId() const { return WString("GAniStaticLabelAnimator"); }
@@ -33,7 +73,8 @@ void GAniStaticLabelAnimator::SetState(int16_t state) {
   } else if (state >= 1 && state <= 5) {
     animation_.MoveToLabel(kStretches[state - 1].start);
     animation_.Reset(kAnimPlaying);
-    running_ = Ends();
+    // A look whose stretch can never end counts as done at once.
+    running_ = (endingLooks_ >> (state - 1)) & 1;
   } else if (state >= 6) {
     animation_.Reset(kAnimPlaying);
     running_ = Ends();
@@ -44,8 +85,7 @@ void GAniStaticLabelAnimator::SetState(int16_t state) {
 
 int GAniStaticLabelAnimator::Ends() const {
   for (int i = 0; i < animation_.GetKeyFrameCount(); ++i)
-    for (const LookStretch& s : kStretches)
-      if (animation_.GetKeyFrame(i)->LabelEquals(s.end)) return 1;
+    if (IsEndLabel(*animation_.GetKeyFrame(i))) return 1;
   return 0;
 }
 
@@ -56,9 +96,7 @@ void GAniStaticLabelAnimator::SetFrame(int frame) {
 
 void GAniStaticLabelAnimator::OnAnimatorEvent(GAnimator* animator, const GKeyFrame& keyFrame, int /*index*/) {
   if (animator != &animation_) return;
-  for (const LookStretch& s : kStretches) {
-    if (keyFrame.LabelEquals(s.end)) running_ = 0;
-  }
+  if (IsEndLabel(keyFrame)) running_ = 0;
 }
 
 int GAniStaticLabelAnimator::LoadAnimation(GGlobalBase* globals, int frame, int speed) {
@@ -66,6 +104,7 @@ int GAniStaticLabelAnimator::LoadAnimation(GGlobalBase* globals, int frame, int 
   animation_.Reset(kAnimStopped);
   GetClip()->kind = 3;
   running_ = 0;
+  endingLooks_ = 0;
   OXmlDataset file;
   const std::string name = xmlFile_.ToUTF8();
   if (!file.Load(xmlFile_.GetChars(), kAnimationFileKey)) {
@@ -79,8 +118,14 @@ int GAniStaticLabelAnimator::LoadAnimation(GGlobalBase* globals, int frame, int 
   animation_.SetSpeedPercent(speed);
   animation_.SetListener(this);
   // A figure the screen would wait for and whose walk can never end.
+  std::string endless;
+  for (size_t i = 0; built && i < std::size(kStretches); ++i) {
+    if (StretchEnds(animation_, kStretches[i].start)) endingLooks_ |= static_cast<uint8_t>(1u << i);
+    else endless += std::string(endless.empty() ? "" : ", ") + kStretches[i].start;
+  }
   if (!built || animation_.GetKeyFrameCount() == 0) Report(globals, name, "no valid animation in it");
-  else if (!Ends()) Report(globals, name, "no look of it has its end label");
+  else if (!endingLooks_) Report(globals, name, "no look of it reaches an end label");
+  else if (!endless.empty()) Report(globals, name, ("these looks never reach an end label: " + endless).c_str());
   SetState(0);
   return bound && built ? 1 : 0;
 }

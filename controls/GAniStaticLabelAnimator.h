@@ -21,9 +21,10 @@ class GAniStaticLabelAnimator : public GStStaticLabelAnimator, public GAnimatorL
   void SetState(int16_t state) override;
   // One step of the animation per frame.
   void Refresh() override { animation_.Tick(); }
-  // 0 while a stretch plays, 1 once it reached its end label (or before any).
-  // An animation that holds no end label (none loaded) never plays a stretch
-  // that could end: its looks count as done at once, so no screen waits for ever.
+  // 0 while a stretch plays, 1 once it reached an end label (or before any).
+  // A look whose stretch cannot reach an end label (none loaded, the label
+  // missing, a stop or a loop before it) counts as done at once, so no screen
+  // waits for ever.
   int GetFramesLeft() override { return running_ ? 0 : 1; }
   void SetFrame(int frame) override;
   void OnAnimatorEvent(GAnimator* animator, const GKeyFrame& keyFrame, int index) override;
@@ -48,5 +49,7 @@ class GAniStaticLabelAnimator : public GStStaticLabelAnimator, public GAnimatorL
 
   GCFGAnimation animation_;
   int32_t running_ = 0;
+  // Bit i: the stretch of look i + 1 reaches an end label.
+  uint8_t endingLooks_ = 0;
   WString xmlFile_;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CfgNode.h"
+#include "app/FileUtils.h"
 #include "app/OBaseDataset.h"
 #include "controls/ControlLoading.h"
 #include "engine/OBitmap.h"
@@ -166,8 +167,8 @@ void GStBackgroundAnimator::SetState(int16_t state) {
       break;
     case kPassiveLookShow:
     case kPassiveLookDisabled:
-      // Nothing loaded: nothing to show.
-      clip_.visible = loadKind_ != kBackgroundNotLoaded ? 1 : 0;
+      // Nothing loaded: nothing to show but the black stand-in.
+      clip_.visible = loadKind_ != kBackgroundNotLoaded || standIn_ ? 1 : 0;
       break;
     default:
       break;
@@ -180,17 +181,12 @@ bool GStBackgroundAnimator::SetImage(int number, const char* folder) {
   // The new picture goes into a slot of its own; the old one is given back only
   // once the new one is there, so a failed load keeps the picture on show.
   int slot = -1;
-  int16_t kind = kBackgroundNotLoaded;
-  if (LoadTgaFromPack(number, &slot, slots, folder) ||
-      LoadJpegFromPack(number, &slot, slots, folder, kPackStartKey)) {
-    kind = kBackgroundFromPack;
-  } else if (DecodePackJpeg(number, &slot, slots, folder)) {
-    kind = kBackgroundFromCompactJpeg;
-  } else {
-    return false;
-  }
+  problem_.clear();
+  const PackForm form = LoadPackPicture(number, &slot, slots, folder, kPackStartKey, &problem_);
+  if (form == PackForm::None) return false;
   FreeSlot();
-  loadKind_ = kind;
+  standIn_ = false;
+  loadKind_ = form == PackForm::Pack ? kBackgroundFromPack : kBackgroundFromCompactJpeg;
   slot_ = static_cast<uint16_t>(slot);
   const OBitmap* picture = slots->GetSlot(slot);
   const int w = picture ? picture->width : 0, h = picture ? picture->height : 0;
@@ -205,6 +201,7 @@ bool GStBackgroundAnimator::BindImage(OGraphicsResources* store, int number, con
     // nothing in another store.
     FreeSlot();
     loadKind_ = kBackgroundNotLoaded;
+    standIn_ = false;
     clip_.frame = kNoFrame;
   }
   store_ = store;
@@ -212,6 +209,15 @@ bool GStBackgroundAnimator::BindImage(OGraphicsResources* store, int number, con
   imageNumber_ = number;
   SetImage(number, folder);
   if (loadKind_ == kBackgroundFromPack) clip_.kind = kKindMaskedAlpha;
+  // A background asked for and not there leaves the screen plain black, never
+  // showing what the screen before it left on the window.
+  const int blank =
+      loadKind_ == kBackgroundNotLoaded && number >= 0 && store ? store->FindBitmap("BGR_GRAY", 0, -1) : -1;
+  if (const OBitmap* picture = blank >= 0 ? store->GetBitmap(blank) : nullptr) {
+    standIn_ = true;
+    clip_.frame = blank * 256;
+    SetRect(ORect(pos_.x, pos_.y, pos_.x + picture->width - 1, pos_.y + picture->height - 1));
+  }
   SetState(kPassiveLookBind);
   SetPos(pos_.x, pos_.y);
   return loadKind_ != kBackgroundNotLoaded;
@@ -259,8 +265,9 @@ GCAnimator* GStBackgroundAnimator::CreateFromCfg(CfgNode* object, GGlobalBase* g
   if (!object || !globals) return animator;
   animator->SetPos(object->GetI("pos_x", 0), object->GetI("pos_y", 0));
   const WString folder = globals->GetResourcePath();
-  animator->BindImage(globals->GetGraphicsResources(), ChooseImageNumber(object->Get("ID", "-1"), nullptr),
-                      folder.GetChars());
+  const int number = ChooseImageNumber(object->Get("ID", "-1"), nullptr);
+  if (!animator->BindImage(globals->GetGraphicsResources(), number, folder.GetChars()) && number >= 0)
+    globals->OnPictureFailed(FullDataPath(PackFileName(number, folder.GetChars()).c_str()), animator->GetProblem());
   return animator;
 }
 

@@ -3,6 +3,7 @@
 // of the bitmap store) and the background (a whole image decoded from a
 // numbered resource pack). Neither takes input.
 #include <cstdint>
+#include <string>
 
 #include "app/WString.h"
 #include "controls/GOneClipAnimator.h"
@@ -103,9 +104,13 @@ class GStStaticLabelAnimator : public GOneClipAnimator<GBaseStaticLabelAnimator>
 class GBaseBackgroundAnimator : public GSimpleLookAnimator {
  public:
   WString GetClassId() const override;
-  // False when the picture is not there to show.
+  // False when the picture is not there to show; GetProblem then says why.
   virtual bool SetImage(int, const char*) { return false; }
   virtual OClip* GetClip() { return nullptr; }
+  const std::string& GetProblem() const { return problem_; }
+
+ protected:
+  std::string problem_;
 };
 
 class GStBackgroundAnimator : public GOneClipAnimator<GBaseBackgroundAnimator> {
@@ -126,7 +131,8 @@ class GStBackgroundAnimator : public GOneClipAnimator<GBaseBackgroundAnimator> {
   virtual int16_t GetLoadKind() const { return loadKind_; }
 
   // Loads and binds the image, hidden, at the current position; true when
-  // something was loaded.
+  // something was loaded. Where a picture was asked for and is not there, the
+  // window's black picture stands in.
   bool BindImage(OGraphicsResources* store, int number, const char* folder);
   int GetImageNumber() const { return imageNumber_; }
 
@@ -140,6 +146,7 @@ class GStBackgroundAnimator : public GOneClipAnimator<GBaseBackgroundAnimator> {
   uint16_t slot_ = 65535;
   int32_t imageNumber_ = 0;
   int16_t loadKind_ = kBackgroundNotLoaded;
+  bool standIn_ = false;
 };
 
 // The image number named by a background's "ID" text: the first of its

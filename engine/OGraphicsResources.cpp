@@ -44,8 +44,13 @@ std::string StorePath(const char* folder, const char* file) {
   return path == "/" ? path + file : path + "/" + file;
 }
 
+// The directory file holds two 16-bit counts; it is read whole under the
+// limit of text data, far beyond what it can be.
+constexpr size_t kStoreCountsBytes = 4;
+
 // What the player is told when the store's directory cannot be read: the
-// folder that is missing, or the directory file that is, each by its whole path.
+// folder that is missing, or what is wrong with the directory file, each by
+// its whole path.
 std::string MissingStoreMessage(const char* folder) {
   if (!folder) return "bmst.bin not found!";
   std::string path = FullDataPath(StorePath(folder, "").c_str());
@@ -55,7 +60,15 @@ std::string MissingStoreMessage(const char* folder) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (!std::filesystem::is_directory(path, error))
     return "The data folder " + path + " is missing! Please reinstall.";
-  return path + "/bmst.bin not found!";
+  const std::string problem = StoreDirectoryProblem(folder);
+  const std::string file = path + "/bmst.bin";
+  if (problem == "missing") return file + " not found!";
+  if (problem == "a folder") return file + " is a folder, not a file! Please reinstall.";
+  if (problem == "not a file") return file + " is not a regular file! Please reinstall.";
+  if (problem.empty()) return file + " lists no pictures! Please reinstall.";
+  if (problem == "too large" || problem == "empty" || problem == "too short")
+    return file + " is " + problem + "! Please reinstall.";
+  return file + " cannot be read (" + problem + ")! Please reinstall.";
 }
 
 // Ends the program the one observable way; returns false for callers that come
@@ -166,11 +179,20 @@ void OGraphicsResources::NoteMissingPictures() {
   missingPictures_.clear();
 }
 
+std::string StoreDirectoryPath(const char* folder) { return FullDataPath(StorePath(folder, "bmst.bin").c_str()); }
+
+std::string StoreDirectoryProblem(const char* folder) {
+  const std::string path = StorePath(folder, "bmst.bin");
+  std::string problem = DescribeFileProblem(path.c_str(), kMaxTextFileBytes);
+  if (problem.empty() && GetDataFileSize(path.c_str()) < static_cast<long>(kStoreCountsBytes)) problem = "too short";
+  return problem;
+}
+
 bool OGraphicsResources::ReadCounts(const char* folder, int* files, int* records) const {
   size_t size = 0;
   const std::string path = StorePath(folder, "bmst.bin");
-  std::unique_ptr<char[]> data = LoadWholeFile(path.c_str(), &size);
-  if (!data || size < 4) return false;
+  std::unique_ptr<char[]> data = LoadWholeFile(path.c_str(), &size, kMaxTextFileBytes);
+  if (!data || size < kStoreCountsBytes) return false;
   const auto* p = reinterpret_cast<const uint8_t*>(data.get());
   *files = Read16(p);
   *records = Read16(p + 2);
@@ -464,7 +486,7 @@ int OGraphicsResources::ReloadRange(const char* folder, int first, int last) {
   SetFolder(folder);
   int files = 0, records = 0;
   if (!ReadCounts(folder, &files, &records) || records == 0) {
-    Fatal(StorePath(folder, "bmst.bin"), 255);
+    Fatal(MissingStoreMessage(folder), 255);
     return 0;
   }
   if (last < first) last = first + records;

@@ -119,6 +119,13 @@ class OGraphicsResources {
 // under an exit hook.
 OGraphicsResources* CreateGraphicsResources(const char* folder, int memCount, int loadCount);
 
+// The store's directory file "<folder>/bmst.bin" as the data folder names it.
+std::string StoreDirectoryPath(const char* folder);
+// Why the store's directory file cannot be read, in words ("missing",
+// "a folder", "not a file", "too large", "empty", "too short"), or empty when
+// it holds its counts.
+std::string StoreDirectoryProblem(const char* folder);
+
 // Store entry kinds that hold JPEG data (every byte combined with 0x3D); they
 // become kinds 0 and 2 once decoded.
 constexpr uint8_t kStoreJpegKind = 22;

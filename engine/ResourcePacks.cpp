@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "app/FileUtils.h"
 #include "app/Scrambler.h"
 #include "engine/JpegDecoder.h"
 #include "engine/JpegStreams.h"
@@ -194,4 +195,30 @@ int DecodePackJpeg(int fileNumber, int* slot, OBitmapSlotTable* store, const cha
   }
   *slot = taken;
   return 1;
+}
+
+PackForm LoadPackPicture(int fileNumber, int* slot, OBitmapSlotTable* store, const char* folder, int jpmKey,
+                         std::string* problem) {
+  if (!slot || !store) return PackForm::None;
+  const int asked = *slot;
+  if (LoadTgaFromPack(fileNumber, slot, store, folder)) return PackForm::Pack;
+  *slot = asked;
+  if (LoadJpegFromPack(fileNumber, slot, store, folder, jpmKey)) return PackForm::Pack;
+  *slot = asked;
+  if (DecodePackJpeg(fileNumber, slot, store, folder)) return PackForm::CompactJpeg;
+  *slot = -1;
+  if (problem) {
+    *problem = fileNumber < 0 ? "no such pack" : DescribeFileProblem(PackFileName(fileNumber, folder).c_str(),
+                                                                      kMaxPictureStoreBytes);
+    if (problem->empty()) *problem = "no picture of a pack's forms in it";
+  }
+  return PackForm::None;
+}
+
+std::string PackFileName(int fileNumber, const char* folder) {
+  std::string name = folder && *folder ? std::string(folder) + "/" : std::string();
+  name += "Data" + std::to_string(fileNumber) + ".dat";
+  for (char& c : name) c = c == '\\' ? '/' : c;
+  for (size_t p; (p = name.find("//")) != std::string::npos;) name.erase(p, 1);
+  return name;
 }

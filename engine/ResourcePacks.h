@@ -4,6 +4,7 @@
 // bare JPEG stream scrambled with a rolling key.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class OBitmapSlotTable;
 
@@ -53,6 +54,19 @@ ODataFileCache* CreateDataFileCache(uint32_t capacity);
 int LoadTgaFromPack(int fileNumber, int* slot, OBitmapSlotTable* store, const char* folder);
 int LoadJpegFromPack(int fileNumber, int* slot, OBitmapSlotTable* store, const char* folder, int startKey);
 int DecodePackJpeg(int fileNumber, int* slot, OBitmapSlotTable* store, const char* folder);
+
+// Which form a pack's picture was found in: a TGA or a JPM, or a bare JPEG.
+enum class PackForm { None, Pack, CompactJpeg };
+// The picture of the pack in whichever of the three forms it is stored (jpmKey:
+// the start key of the JPM form), in the slot asked for (-1: the first free
+// one), which receives the slot taken. Where it is none, problem (when given)
+// receives why, for the log: the file's own problem ("missing", "empty",
+// "a folder", "not a file", "too large") or that it holds no picture of a
+// pack's forms.
+PackForm LoadPackPicture(int fileNumber, int* slot, OBitmapSlotTable* store, const char* folder, int jpmKey,
+                         std::string* problem = nullptr);
+// "<folder>/Data<n>.dat" as messages name it, from the data folder.
+std::string PackFileName(int fileNumber, const char* folder);
 
 // The start key of the scrambled JPEG part of a JPM pack.
 constexpr int kJpmStartKey = 0xC5;

@@ -141,7 +141,9 @@ void GGame::ShowLevelBackground() {
   if (!look || record_.Background < 0 || look->SetImage(record_.Background, "LEVELS")) return;
   // The board plays on over whatever shows behind it, but the pack is named.
   OLogFile* log = GetContext()->globals ? GetContext()->globals->GetLog() : nullptr;
-  if (log) log->Error("Cannot load the level background LEVELS/Data%d.dat", record_.Background);
+  if (log)
+    log->Error("Cannot load the level background LEVELS/Data%d.dat: %s", record_.Background,
+               look->GetProblem().c_str());
 }
 
 void GGame::BindIndicators() {

@@ -119,19 +119,12 @@ void GBmpFontManager::LoadFonts() {
     int slot = -1;
     bool fromPack = false;
     if (packs_[i] != kNoPack && table) {
-      fromPack = LoadTgaFromPack(packs_[i], &slot, table, folder) == 1;
-      if (!fromPack) {
-        slot = -1;
-        fromPack = LoadJpegFromPack(packs_[i], &slot, table, folder, kFontsKey) == 1;
-      }
-      if (!fromPack) {
-        slot = -1;
-        fromPack = DecodePackJpeg(packs_[i], &slot, table, folder) == 1;
-      }
-      // The store's picture of the font's name still stands in; the log says which pack failed.
+      std::string problem;
+      fromPack = LoadPackPicture(packs_[i], &slot, table, folder, kFontsKey, &problem) != PackForm::None;
+      // The store's picture of the font's name still stands in; the log says which pack failed and why.
       if (!fromPack && log_)
-        log_->Error("Cannot load the sheet of the font %s from %s/Data%d.dat", names_[i].GetChars(), folder,
-                    static_cast<int>(packs_[i]));
+        log_->Error("Cannot load the sheet of the font %s from %s: %s", names_[i].GetChars(),
+                    PackFileName(packs_[i], folder).c_str(), problem.c_str());
     }
     OBitmap* sheet = nullptr;
     if (fromPack) {

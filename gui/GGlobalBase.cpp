@@ -51,6 +51,10 @@ void GGlobalBase::OnAnimationFailed(const std::string& file, const std::string& 
   if (log_) log_->Error("Cannot load the animation %s: %s", file.c_str(), reason.c_str());
 }
 
+void GGlobalBase::OnPictureFailed(const std::string& file, const std::string& reason) {
+  if (log_) log_->Error("Cannot load the picture %s: %s", file.c_str(), reason.c_str());
+}
+
 int GGlobalBase::Init(GWndManager* manager, GStandartCommandFactory* commandFactory,
                       GStDialogStateFactory* stateFactory, GStControlListenerFactory* listenerFactory,
                       WDictionary* dictionary, const char* logName) {

@@ -54,6 +54,10 @@ class GGlobalBase {
   // An animation file could not be loaded (its path, and why): logged here;
   // the game reports each file once and stops on the ones it cannot do without.
   virtual void OnAnimationFailed(const std::string& file, const std::string& reason, bool essential);
+  // A screen's picture file could not be read (its path, and why), so the
+  // screen cannot look as it should: logged here; the game also tells the
+  // player, once a file.
+  virtual void OnPictureFailed(const std::string& file, const std::string& reason);
 
   // Splits a command string at ";" and posts each command; returns how many
   // no factory made.

@@ -60,9 +60,7 @@ int FindPictureQuietly(OGraphicsResources* store, const char* name) {
   return -1;
 }
 
-bool HasPictureStore(const char* folder) {
-  return folder && GetDataFileSize((std::string(folder) + "/bmst.bin").c_str()) > 0;
-}
+bool HasPictureStore(const char* folder) { return folder && StoreDirectoryProblem(folder).empty(); }
 
 namespace {
 
@@ -160,6 +158,13 @@ void GGlobal::OnAnimationFailed(const std::string& file, const std::string& reas
   // end the ordinary way, which saves the player's options.
   ShowAlert("The animation file " + file + " cannot be loaded (" + reason + ")! Please reinstall.");
   platform::PostQuit(1);
+}
+
+void GGlobal::OnPictureFailed(const std::string& file, const std::string& reason) {
+  if (!pictureProblems_.insert(file).second) return;
+  GGlobalBase::OnPictureFailed(file, reason);
+  ShowAlert("The picture file " + file + " cannot be loaded (" + reason +
+            ")! The game goes on without it. Please reinstall.");
 }
 
 const char* GGlobal::BuildProfilesFolder() {
@@ -332,6 +337,17 @@ bool GGlobal::LoadStartUpOptions() {
   return true;
 }
 
+bool GGlobal::LanguageStoreReadable(const std::string& folder) {
+  const std::string problem = StoreDirectoryProblem(folder.c_str());
+  if (problem.empty()) return true;
+  // The main store's pictures with words stand in: the screens look as they should.
+  const std::string file = StoreDirectoryPath(folder.c_str());
+  if (pictureProblems_.insert(file).second && GetLog())
+    GetLog()->Error("Cannot load the language's pictures %s: %s; the main store's pictures stand in", file.c_str(),
+                    problem.c_str());
+  return false;
+}
+
 bool GGlobal::LoadIntroResources() {
   OGraphicsResources* store = GetGraphicsResources();
   const int anchor = FindPictureQuietly(store, "INTRO_P_BAR_BG");
@@ -344,7 +360,8 @@ bool GGlobal::LoadIntroResources() {
     return false;
   }
   const std::string folder = languageSourcePath_.ToUTF8();
-  if (!HasPictureStore(folder.c_str()) || !store->ReloadRange(folder.c_str(), anchor + 1, anchor + 6)) {
+  if (!LanguageStoreReadable(folder)) return false;
+  if (!store->ReloadRange(folder.c_str(), anchor + 1, anchor + 6)) {
     if (GetLog()) GetLog()->Error("Error! Cannot loading resource from intro lang.resource!");
     return false;
   }
@@ -363,8 +380,9 @@ bool GGlobal::LoadTextParticles() {
     return false;
   }
   const std::string folder = languageSourcePath_.ToUTF8();
-  if (HasPictureStore(folder.c_str())) store->FreeBitmaps(anchor, anchor + 4);
-  if (!HasPictureStore(folder.c_str()) || !store->ReloadRange(folder.c_str(), anchor, anchor + 4)) {
+  if (!LanguageStoreReadable(folder)) return false;
+  store->FreeBitmaps(anchor, anchor + 4);
+  if (!store->ReloadRange(folder.c_str(), anchor, anchor + 4)) {
     if (GetLog()) GetLog()->Error("Error! Cannot loading resource from text particles!");
     return false;
   }

@@ -65,6 +65,7 @@ class GGlobal : public GGlobalBase {
   // built ends the game with a message naming its file; others are only logged.
   void OnScreenFileFailed(const WString& path) override;
   void OnAnimationFailed(const std::string& file, const std::string& reason, bool essential) override;
+  void OnPictureFailed(const std::string& file, const std::string& reason) override;
 
   // A new globals object with its options and audio made (CreateSystems);
   // none when another copy of the game holds the profile folder (the player
@@ -157,4 +158,9 @@ class GGlobal : public GGlobalBase {
   FolderLock::Result profilesLocked_ = FolderLock::Result::Failed;
   // Animation files already reported: a cell reloads its animation often.
   std::set<std::string> animationProblems_;
+  // Picture files already reported.
+  std::set<std::string> pictureProblems_;
+  // Whether the language's own picture store in the folder can be read; the
+  // log says once why not.
+  bool LanguageStoreReadable(const std::string& folder);
 };

@@ -102,17 +102,17 @@ void GWindow::SetCursorPictures() {
 // of the three pack forms it is stored.
 void GWindow::LoadBackdrop() {
   OGraphicsResources* store = global_->GetGraphicsResources();
-  OBitmapSlotTable* slots = store->GetSlotTable();
   int slot = -1;
-  if (LoadTgaFromPack(kBackdropPack, &slot, slots, kPictureFolder) ||
-      LoadJpegFromPack(kBackdropPack, &slot, slots, kPictureFolder, kJpmStartKey) ||
-      DecodePackJpeg(kBackdropPack, &slot, slots, kPictureFolder)) {
+  std::string problem;
+  if (LoadPackPicture(kBackdropPack, &slot, store->GetSlotTable(), kPictureFolder, kJpmStartKey, &problem) !=
+      PackForm::None) {
     backdrop_->frame = (store->GetStoredCount() + slot) * 256;
     backdrop_->visible = 1;
   } else {
     backdrop_->frame = kNoFrame;
     if (OLogFile* log = global_->GetLog())
-      log->Error("Cannot load the backdrop picture %s/Data%d.dat", kPictureFolder, kBackdropPack);
+      log->Error("Cannot load the backdrop picture %s: %s", PackFileName(kBackdropPack, kPictureFolder).c_str(),
+                 problem.c_str());
   }
 }
 

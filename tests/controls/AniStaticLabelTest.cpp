@@ -110,15 +110,17 @@ TEST_F(AniStaticLabelTest, SpeedBeyondAHundredCountsAsAHundred) {
   }
 }
 
-// A figure whose animation is missing, garbled or without an end label says
-// so in the log, naming its file, and its looks end at once: a screen that
-// waits for the figure's walk takes input. Without an animation the figure
-// stands on its picture until it leaves.
+// A figure whose animation is missing, garbled, or has looks that cannot
+// reach an end label (none there, or a loop or the last frame before it) says
+// so in the log, naming its file, and those looks end at once: a screen that
+// waits for the figure's walk takes input. The other looks still play. Without
+// an animation the figure stands on its picture until it leaves.
 TEST_F(AniStaticLabelTest, AnAnimationThatCannotEndIsNamedAndItsLooksEndAtOnce) {
   struct Case {
     const char* file;
     std::string bytes;  // empty: no file
     bool stands;        // no animation at all: the picture shows as it is
+    const char* playing = "";  // the looks (states 1 to 5) that still play their stretch
   };
   const Case cases[] = {
       {"figure_missing.xml", "", true},
@@ -127,6 +129,20 @@ TEST_F(AniStaticLabelTest, AnAnimationThatCannotEndIsNamedAndItsLooksEndAtOnce) 
        ScrambleDialogText("<Frames Speed=\"100\">\n <Frame KeyFrame=\"stAppear\" Bitmap=\"0\" Alpha=\"10\" Mask=\"3\"/>\n"
                           " <Frame Alpha=\"20\" Action=\"acStop\"/>\n</Frames>\n"),
        false},
+      // The normal look goes round for ever; the last look plays off the end.
+      {"figure_one_end_missing.xml",
+       ScrambleDialogText("<Frames Speed=\"100\">\n"
+                          " <Frame KeyFrame=\"stAppear\" Alpha=\"10\" Mask=\"3\"/>\n"
+                          " <Frame KeyFrame=\"stAppearEnd\" Alpha=\"20\" Action=\"acStop\"/>\n"
+                          " <Frame KeyFrame=\"stDissabled\" Alpha=\"30\"/>\n"
+                          " <Frame KeyFrame=\"stDissabledEnd\" Alpha=\"40\" Action=\"acStop\"/>\n"
+                          " <Frame KeyFrame=\"stEnabled\" Alpha=\"50\"/>\n"
+                          " <Frame KeyFrame=\"stEnabledEnd\" Alpha=\"60\" Action=\"acStop\"/>\n"
+                          " <Frame KeyFrame=\"stNormal\" Alpha=\"70\"/>\n"
+                          " <Frame KeyFrame=\"stNormalLoop\" Action=\"acMoveToKeyFrame\" Param1=\"stNormal\"/>\n"
+                          " <Frame KeyFrame=\"stDisappear\" Alpha=\"80\"/>\n"
+                          " <Frame Alpha=\"90\" Action=\"acStop\"/>\n</Frames>\n"),
+       false, "134"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -137,8 +153,13 @@ TEST_F(AniStaticLabelTest, AnAnimationThatCannotEndIsNamedAndItsLooksEndAtOnce) 
     look.LoadAnimation(globals, Picture(), 100);
     EXPECT_NE(LogText().find(path), std::string::npos) << "the log does not name the file";
     for (int16_t state : {1, 3, 4, 5, 2}) {
+      const bool plays = std::string(c.playing).find(static_cast<char>('0' + state)) != std::string::npos;
       look.SetState(state);
-      EXPECT_EQ(look.GetFramesLeft(), 1) << state;
+      EXPECT_EQ(look.GetFramesLeft(), plays ? 0 : 1) << state;
+      if (plays) {
+        EXPECT_GT(TicksToEnd(look), 0) << state;
+        continue;
+      }
       look.Refresh();
       EXPECT_EQ(look.GetFramesLeft(), 1) << state;
       if (c.stands) {

@@ -107,6 +107,7 @@ TEST_F(StaticLabelTest, BackgroundLoadsEachPackForm) {
       EXPECT_EQ(look.GetClip()->visible, 1);
     } else {
       EXPECT_EQ(look.GetSlot(), 65535);
+      EXPECT_EQ(look.GetProblem(), "missing");
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/OBitmap.h"
 #include "engine/OGraphicsResources.h"
+#include "tests/FifoFiles.h"
 #include "tests/engine/PictureFixture.h"
 
 using namespace picturetest;
@@ -171,6 +173,38 @@ TEST_F(StoreTest, MissingFilesEndTheProgram) {
   // The data file count comes from bmst.bin, which the message names too.
   EXPECT_EQ(alerts, std::vector<std::string>{"Cannot open file " + folder + "/bmdt1.bin (listed by " + folder +
                                              "/bmst.bin)"});
+}
+
+// A directory file that is there and cannot be read is named with what is
+// wrong with it; "not found!" is for one that is not there.
+TEST_F(StoreTest, AnUnreadableDirectoryFileSaysWhatIsWrongWithIt) {
+  struct Case {
+    const char* says;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {" not found!", [](const std::string&) {}},
+      {" is a folder, not a file! Please reinstall.",
+       [](const std::string& f) { ld_test::MakeSpecialFile(f, ld_test::SpecialFile::Folder); }},
+      {" is not a regular file! Please reinstall.",
+       [](const std::string& f) { ld_test::MakeSpecialFile(f, ld_test::SpecialFile::Fifo); }},
+      {" is too large! Please reinstall.",
+       [](const std::string& f) { ld_test::MakeSpecialFile(f, ld_test::SpecialFile::Oversized, uint64_t{1} << 31); }},
+      {" is empty! Please reinstall.", [](const std::string& f) { WriteAll(f, {}); }},
+      {" is too short! Please reinstall.", [](const std::string& f) { WriteAll(f, {1, 0}); }},
+  };
+  const std::string folder = CopyOfBuilderFolder();
+  const std::string file = folder + "/bmst.bin";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::filesystem::remove_all(file);
+    c.make(file);
+    alerts.clear();
+    exits.clear();
+    Load(folder);
+    EXPECT_EQ(exits, std::vector<int>{255});
+    EXPECT_EQ(alerts, std::vector<std::string>{file + c.says});
+  }
 }
 
 TEST_F(StoreTest, DamagedStoresStopWithAnError) {
@@ -379,7 +413,8 @@ TEST_F(StoreTest, ReloadRangeFromAMissingStoreEndsTheProgram) {
   const std::string missing = (temp / "none").string();
   EXPECT_EQ(store->ReloadRange(missing.c_str(), 0, 10), 0);
   EXPECT_EQ(exits, std::vector<int>{255});
-  EXPECT_EQ(alerts, std::vector<std::string>{missing + "/bmst.bin"});
+  // The alert says what is wrong, as a start-up's does, not the bare path.
+  EXPECT_EQ(alerts, std::vector<std::string>{"The data folder " + missing + " is missing! Please reinstall."});
 }
 
 TEST_F(StoreTest, FreeBitmapsReleasesTheirPlanes) {

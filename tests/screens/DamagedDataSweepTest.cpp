@@ -18,12 +18,14 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GarbageBytes.h"
 #include "GameWindowFixture.h"
 #include "app/Alert.h"
 #include "app/Scrambler.h"
+#include "controls/GStaticLabel.h"
 #include "screens/GTopScores.h"
 #include "tests/ParamNames.h"
 
@@ -32,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Damage { Empty, Half, Garbage, Missing, Folder, Fifo, HugeNumbers, CountOutOfRange };
+enum class Damage { Empty, Half, Garbage, Missing, Folder, Fifo, HugeNumbers, CountOutOfRange, EndLabelGone };
 const char* DamageName(Damage d) {
   switch (d) {
     case Damage::Empty: return "empty";
@@ -43,6 +45,7 @@ const char* DamageName(Damage d) {
     case Damage::Fifo: return "fifo";
     case Damage::HugeNumbers: return "huge numbers";
     case Damage::CountOutOfRange: return "count out of range";
+    case Damage::EndLabelGone: return "end label gone";
   }
   return "?";
 }
@@ -101,6 +104,15 @@ std::vector<SweepCase> AllCases() {
       if (d == Damage::CountOutOfRange && std::string(k.kind) != "profile") continue;
       out.push_back({std::string(k.kind) + " " + DamageName(d), k, d});
     }
+  // Files swept in one or two damages only; each of these must be named.
+  const FileKind menuBackground{"menu background", "800x600/INTERFACE/Data0.dat", false, false, ReadAt::StartUp};
+  const FileKind languagePictures{"language pictures", "800x600/LANG/ENGLISH/bmst.bin", false, false, ReadAt::StartUp};
+  const FileKind figure{"figure animation", "800x600/INTERFACE/ANIMATIONS/lamplighter_left.xml", false, true,
+                        ReadAt::SelectPlayer};
+  for (const auto& [k, d] : {std::pair{menuBackground, Damage::Fifo}, std::pair{menuBackground, Damage::Empty},
+                             std::pair{languagePictures, Damage::Fifo}, std::pair{languagePictures, Damage::Empty},
+                             std::pair{figure, Damage::EndLabelGone}})
+    out.push_back({std::string(k.kind) + " " + DamageName(d), k, d});
   return out;
 }
 
@@ -141,6 +153,17 @@ void Damaged(const fs::path& path, Damage damage) {
     case Damage::Half: bytes.resize(bytes.size() / 2); break;
     case Damage::Garbage: ld_test::FillWithGarbage(bytes); break;
     case Damage::HugeNumbers: bytes = WithHugeNumbers(bytes); break;
+    case Damage::EndLabelGone: {
+      // The walk out loses only its end label: the figure's leaving could never end.
+      constexpr int kKey = 0xC5;
+      const std::string label = " KeyFrame=\"stDisappearEnd\"";
+      UnscrambleBytes(bytes.data(), nullptr, bytes.size(), kKey);
+      const size_t at = bytes.find(label);
+      EXPECT_NE(at, std::string::npos) << "no such label in " << path;
+      if (at != std::string::npos) bytes.erase(at, label.size());
+      ScrambleBytes(bytes.data(), nullptr, bytes.size(), kKey);
+      break;
+    }
     case Damage::CountOutOfRange: {
       constexpr size_t kCount = 7480;  // the profile file's count of players
       UnscrambleBytes(bytes.data(), nullptr, bytes.size(), GOptions::kFileNumber);
@@ -247,6 +270,15 @@ TEST_P(DamagedDataSweep, EndsNamingTheFileOrRunsOnUnharmed) {
   const bool wasFile = fs::is_regular_file(path);
 
   const bool reached = Play(c.kind.readAt);
+  if (reached && TopName() == "MainMenu") {
+    // No screen shows what the one before it left: the menu's backdrop shows
+    // a picture over the whole window, its own or a plain stand-in.
+    GBaseControl* backdrop = Control("Backdrop");
+    auto* look = backdrop ? dynamic_cast<GBaseBackgroundAnimator*>(backdrop->GetAnimator()) : nullptr;
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(look->GetClip()->visible && look->GetClip()->frame != kNoFrame) << "the menu shows no backdrop";
+    EXPECT_EQ(look->GetRect(), ORect(0, 0, 799, 599));
+  }
   if (!exited_) {
     platform::headless::PushEvent(platform::headless::SimpleEvent(platform::EventType::CloseRequest));
     window_->Run();
@@ -275,7 +307,8 @@ TEST_P(DamagedDataSweep, EndsNamingTheFileOrRunsOnUnharmed) {
     // a shortened one or one with huge numbers may still read as valid. A
     // player's file that is not there is a first start.
     const bool contentGone = c.damage == Damage::Empty || c.damage == Damage::Garbage ||
-                             c.damage == Damage::Missing || c.damage == Damage::Folder || c.damage == Damage::Fifo;
+                             c.damage == Damage::Missing || c.damage == Damage::Folder || c.damage == Damage::Fifo ||
+                             c.damage == Damage::EndLabelGone;
     if (contentGone && !c.kind.playerFile) {
       EXPECT_TRUE(named) << "ran on without naming the file";
     }
