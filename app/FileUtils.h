@@ -79,7 +79,9 @@ struct BinFileVerdict {
   std::string refused;
   std::string reset;
 };
-using BinFileCheck = std::function<BinFileVerdict(uint8_t* data, uint32_t size)>;
+// The check gets the whole buffer and how many bytes of it the file gave (the
+// rest is zeros).
+using BinFileCheck = std::function<BinFileVerdict(uint8_t* data, uint32_t got)>;
 // Missing file: false, silently (a first start). The buffer is zeroed and gets
 // at most its size; a longer or shorter file is kept as "<name>.bad" beside it,
 // shows the "WARNING! Incorrect version file" alert naming the copy and still
