@@ -480,7 +480,7 @@ bool LoadBinFile(int number, void* buffer, uint32_t size, const char* subfolder,
     text = Formatted(longer ? "WARNING! Incorrect version file %s!\nFile size is more then buffer's size!"
                             : "WARNING! Incorrect version file %s!\nFile size is less then buffer's size!",
                      path);
-  const BinFileVerdict verdict = check ? check(bytes, size) : BinFileVerdict{};
+  const BinFileVerdict verdict = check ? check(bytes, static_cast<uint32_t>(got)) : BinFileVerdict{};
   if (!verdict.refused.empty() || !verdict.reset.empty()) {
     if (!text.empty()) text += '\n';
     text += "File ";

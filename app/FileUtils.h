@@ -84,7 +84,9 @@ struct BinFileVerdict {
   std::string refused;
   std::string reset;
 };
-using BinFileCheck = std::function<BinFileVerdict(uint8_t* data, uint32_t size)>;
+// The check gets the whole buffer and how many bytes of it the file gave (the
+// rest is zeros).
+using BinFileCheck = std::function<BinFileVerdict(uint8_t* data, uint32_t got)>;
 // Missing file: false, silently (a first start). The buffer is zeroed and gets
 // at most its size, and no more of the file is ever read, however long it is;
 // a longer or shorter file is kept as "<name>.bad" beside it (a second name

@@ -15,6 +15,7 @@
 #include "gui/GGlobalBase.h"
 #include "screens/GGameAnimators.h"
 #include "screens/GOptions.h"
+#include "screens/GScreenHookups.h"
 
 namespace {
 
@@ -199,11 +200,22 @@ int GNewUserWndControlListener::OnControlEvent(GDialog*, GDialogContext* context
       if (globals_) globals_->PostCommands("cmOptionsChanged");
     }
   }
+  SaveProfilesNow(globals_);
   if (globals_) globals_->PostCommands("cmDisappearDialog");
   return 1;
 }
 
 // ---- Select player ----
+
+namespace {
+
+// The current player is kept in the players' file: a change is saved at once.
+void ChoosePlayer(GOptions* options, GGlobalBase* globals, int row) {
+  if (row < 0 || row == options->GetActiveProfileIndex()) return;
+  if (options->SelectProfile(row)) SaveProfilesNow(globals);
+}
+
+}  // namespace
 
 int GSelectPlayerWndNormalState::OnBeginState() {
   GDialogNormalState::OnBeginState();
@@ -231,8 +243,7 @@ int GSelectPlayerWndNormalState::OnKeyDown(int vk) {
 int GSelectPlayerWndControlListener::OnControlEvent2(GDialog*, GDialogContext* context, GBaseControl* control,
                                                      int) {
   if (!control || control->GetName() != "lstPlayers" || !options_) return 0;
-  const int row = SelectedRow(context);
-  if (row >= 0) options_->SelectProfile(row);
+  ChoosePlayer(options_, globals_, SelectedRow(context));
   return 0;
 }
 
@@ -240,7 +251,7 @@ int GSelectPlayerWndControlListener::OnControlEvent(GDialog*, GDialogContext* co
   if (!control || control->GetName() != "btnBack") return 1;
   const int row = SelectedRow(context);
   if (row < 0) return 0;
-  if (options_) options_->SelectProfile(row);
+  if (options_) ChoosePlayer(options_, globals_, row);
   if (globals_) globals_->PostCommands("cmDisappearDialog");
   return 1;
 }

@@ -212,7 +212,7 @@ bool GOptions::Load(const char* folder) {
   // The reader zero-fills its buffer even when it then fails on an empty file;
   // reading into a copy keeps the block whole in that case.
   const bool ok = LoadBinFile(kFileNumber, image.data(), kFileSize, folder,
-                              [](uint8_t* in, uint32_t) { return RepairImage(in); });
+                              [](uint8_t* in, uint32_t got) { return RepairImage(in, got); });
   if (ok) Read(image.data());
   owner_ = this;
   return ok;
@@ -336,39 +336,85 @@ void RepairNames(uint8_t* in, int count, Repairs& repairs) {
   }
 }
 
-// With the count lost, the players are the leading records that hold a name
-// the game could have written, each once. A delete clears the record it
-// leaves, but older saves kept a copy of the last player there; that copy
-// repeats a kept name and ends the run.
-int CountSoundRecords(const uint8_t* in, std::vector<WString>& names) {
-  int count = 0;
-  for (; count < GOptions::kMaxProfiles; ++count) {
-    const uint8_t* record = in + count * GProfile::kSize;
-    if (!bytes::GetU16(record) || bytes::NameFieldProblem(record, GProfile::kNameChars + 1, true)) break;
+// An unused record as the game writes it (a fresh profile), or the zeros a
+// cut file reads as: never a player.
+bool IsEmptyRecord(const uint8_t* record, const std::vector<uint8_t>& unused) {
+  return std::equal(unused.begin(), unused.end(), record) ||
+         std::all_of(record, record + GProfile::kSize, [](uint8_t b) { return b == 0; });
+}
+
+// The records that hold the players: those within the count the file states
+// (none when it is lost) that are not empty, and after them every record that
+// holds a name the game could have written and no earlier record names. A
+// delete clears the record it frees, so such a record is there only because
+// the count was damaged. Older saves left the freed record as it was: after
+// deleting an earlier player that is a copy of the last one, which repeats a
+// kept name and is passed over; after deleting the last player it is that
+// player, and it is kept like any other.
+std::vector<int> PlayerRecords(const uint8_t* in, int stated, int whole, const std::vector<uint8_t>& unused,
+                               std::vector<WString>& names) {
+  std::vector<int> records;
+  for (int i = 0; i < whole; ++i) {
+    const uint8_t* record = in + i * GProfile::kSize;
     const WString name = NameOf(record);
-    if (std::find(names.begin(), names.end(), name) != names.end()) break;
+    if (i < stated) {
+      if (IsEmptyRecord(record, unused)) continue;
+    } else if (!bytes::GetU16(record) || bytes::NameFieldProblem(record, GProfile::kNameChars + 1, true) ||
+               std::find(names.begin(), names.end(), name) != names.end()) {
+      continue;
+    }
+    records.push_back(i);
     names.push_back(name);
   }
-  return count;
+  return records;
+}
+
+// Moves the players' records to the front in their order; the records after
+// them become unused, and the current player follows its record (none when
+// its record holds no player).
+void GatherRecords(uint8_t* in, const std::vector<int>& records, const std::vector<uint8_t>& unused) {
+  std::vector<uint8_t> area(in, in + kOpCount);
+  int32_t current = bytes::GetI32(in + kOpCurrent);
+  const auto at = std::find(records.begin(), records.end(), current);
+  if (at != records.end()) current = static_cast<int32_t>(at - records.begin());
+  else if (InRange(current, 0, GOptions::kMaxProfiles - 1)) current = -1;
+  bytes::PutI32(in + kOpCurrent, current);
+  for (int i = 0; i < GOptions::kMaxProfiles; ++i) {
+    const uint8_t* from = i < static_cast<int>(records.size()) ? area.data() + records[i] * GProfile::kSize : unused.data();
+    std::copy(from, from + GProfile::kSize, in + i * GProfile::kSize);
+  }
 }
 
 }  // namespace
 
-BinFileVerdict GOptions::RepairImage(uint8_t* in) {
+BinFileVerdict GOptions::RepairImage(uint8_t* in, uint32_t length) {
   BinFileVerdict verdict;
   Repairs repairs;
-  int32_t count = bytes::GetI32(in + kOpCount);
-  if (!InRange(count, 0, kMaxProfiles)) {
-    std::vector<WString> names;
-    count = CountSoundRecords(in, names);
-    if (count == 0) {
-      verdict.refused = "the count of players is out of range and no record holds a player";
+  // A file cut before the count word reads zeros there; the count is lost then.
+  const bool counted = length >= kOpCount + 4;
+  int32_t count = counted ? bytes::GetI32(in + kOpCount) : -1;
+  const bool lost = !InRange(count, 0, kMaxProfiles);
+  std::vector<uint8_t> unused(GProfile::kSize);
+  GProfile().Write(unused.data());
+  std::vector<WString> names;
+  const std::vector<int> records =
+      PlayerRecords(in, lost ? 0 : count, static_cast<int>(std::min<uint32_t>(length / GProfile::kSize, kMaxProfiles)),
+                    unused, names);
+  const int kept = static_cast<int>(records.size());
+  if (lost || kept != count || (kept && records.back() != kept - 1)) {
+    const std::string why = !counted ? "the file ends before the count of players"
+                            : lost   ? "the count of players is out of range"
+                                     : "the count of players does not match the records";
+    if (lost && !kept) {
+      verdict.refused = why + " and no record holds a player";
       return verdict;
     }
+    GatherRecords(in, records, unused);
+    count = kept;
     bytes::PutI32(in + kOpCount, count);
-    std::string kept;
-    for (const WString& name : names) kept += (kept.empty() ? "" : ", ") + name.ToUTF8();
-    repairs.Add("", ("the count of players is out of range; the players kept are " + kept).c_str());
+    std::string list;
+    for (const WString& name : names) list += (list.empty() ? "" : ", ") + name.ToUTF8();
+    repairs.Add("", (why + (kept ? "; the players kept are " + list : "; no record holds a player")).c_str());
   }
   // A current player past the count is what deleting the last player leaves:
   // no player is current then, and nothing needs mending.
@@ -455,9 +501,15 @@ void GOptions::Write(uint8_t* out) const {
 }
 
 void GOptions::Read(const uint8_t* in) {
-  for (int i = 0; i < kMaxProfiles; ++i) profiles_[i].Read(in + i * GProfile::kSize);
   // A damaged count must not let the profile loops run past the ten records.
   count_ = std::clamp(bytes::GetI32(in + kOpCount), 0, static_cast<int32_t>(kMaxProfiles));
+  // The records past the count hold no player. What an older save left there
+  // is not carried into the next save, where a later delete could make it look
+  // like a player no other record names.
+  for (int i = 0; i < kMaxProfiles; ++i) {
+    if (i < count_) profiles_[i].Read(in + i * GProfile::kSize);
+    else profiles_[i] = GProfile();
+  }
   current_ = bytes::GetI32(in + kOpCurrent);
   owner_ = this;
   reserved_ = bytes::GetI32(in + kOpReserved);

@@ -97,15 +97,18 @@ class GOptions {
   // Fields the game cannot have written are set back to their defaults by
   // RepairImage and the rest is loaded; the damaged file is kept beside as
   // ".bad" and told. Only a file that holds no player behind a count out of
-  // range is refused; the block then stays as it was.
+  // range, or cut before the count, is refused; the block then stays as it was.
   bool Load(const char* folder);
-  // Mends a file image (kFileSize bytes) in place: each field out of the range
-  // the game writes (current player, names, game modes, levels, flags, volumes,
-  // switches) takes its default; a name that is missing or repeats an earlier
-  // player's becomes "Player N", unused by any player. A count of players out
-  // of range becomes the number of leading records that hold a player (a name
-  // the game could have written, each name once).
-  static BinFileVerdict RepairImage(uint8_t* in);
+  // Mends a file image (kFileSize bytes, of which the file gave length; the
+  // rest reads as zeros) in place: each field out of the range the game writes
+  // (current player, names, game modes, levels, flags, volumes, switches) takes
+  // its default; a name that is missing or repeats an earlier player's becomes
+  // "Player N", unused by any player. A count that is lost, out of range, or
+  // does not match the records is mended to the players the records hold: the
+  // records within a count in range that are not empty, and every whole record
+  // past it with a name the game could have written that no earlier record
+  // names; the current player follows its record.
+  static BinFileVerdict RepairImage(uint8_t* in, uint32_t length = kFileSize);
   // What is wrong with a file image, empty when nothing is: what RepairImage
   // would reset or why it would refuse the image.
   static std::string CheckImage(const uint8_t* in);
@@ -129,7 +132,8 @@ class GOptions {
 
   // The file image: kFileSize bytes.
   void Write(uint8_t* out) const;
-  // Takes a file image; the owner word becomes this block's own address.
+  // Takes a file image; the owner word becomes this block's own address and
+  // the records past the count become unused.
   void Read(const uint8_t* in);
 
  private:

@@ -57,6 +57,8 @@ int GDeleteCurProfileCommand::Execute() {
   if (index < 0 || index >= o->GetProfileCount()) return 1;
   o->DeleteProfile(index);
   if (!o->SelectProfile(index)) o->SelectProfile(index - 1);
+  // Saved at once: a deleted player must not come back after a crash.
+  if (s_.profilesFolder) o->Save(s_.profilesFolder);
   return 1;
 }
 

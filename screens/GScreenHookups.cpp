@@ -5,6 +5,7 @@
 #include "screens/GGameScreens.h"
 #include "screens/GGlobal.h"
 #include "screens/GMenuScreens.h"
+#include "screens/GOptions.h"
 #include "screens/GScreenStates.h"
 
 GScreenServices ScreenServicesOf(GGlobalBase* globals) {
@@ -18,6 +19,11 @@ GScreenServices ScreenServicesOf(GGlobalBase* globals) {
   s.sound = g->GetSoundManager();
   s.window = g->GetWindow();
   return s;
+}
+
+void SaveProfilesNow(GGlobalBase* globals) {
+  const GScreenServices s = ScreenServicesOf(globals);
+  if (s.options && s.profilesFolder) s.options->Save(s.profilesFolder);
 }
 
 GDialogState* CreateGameScreenState(const char* className, GGlobalBase* globals) {

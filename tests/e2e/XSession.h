@@ -557,6 +557,13 @@ class GameOnX : public ::testing::Test {
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
 
+  // Ends the program at once, as a crash or a power cut would: no save at
+  // the close.
+  void KillGame() {
+    if (game > 0 && ::kill(game, SIGKILL) == 0) ::waitpid(game, nullptr, 0);
+    game = -1;
+  }
+
   // The backdrop shows as it is on the window's right side, beside the main
   // menu's controls: no pop-up dims the screen.
   bool ShowsBackdropAtTheSide() const {

@@ -197,8 +197,6 @@ TEST_F(OptionsProfiles, ADamagedFieldCostsOnlyThatField) {
       {kBob + 2, 0x0007, "name is damaged", 0},          // a control character ends the name: "B"
       {7504 + 4, 20000, "volume", 3000},
       {7504 + 636, 5, "help flag", 0},
-      // Deleting the only player leaves no player and the current index at 0.
-      {7484, 0, nullptr, 0, 0},
       // A name of the longest length the game stores, its terminator last.
       {kBob + 720, 1, nullptr, 1, 3, u"ABCDEFGHIJKLMNO"},
   };
@@ -352,6 +350,107 @@ TEST_F(OptionsProfiles, ACountOutOfRangeKeepsThePlayersOfTheRecords) {
       std::filesystem::remove(dir / "00000000.bin.bad");
     }
   }
+}
+
+// A count changed to another value in range, or cut away with the end of the
+// file, keeps every player whose record is whole: the records within the count
+// that are not empty, and each one past it with a player no other record
+// names. An empty record never becomes a player. The player is told once which
+// were kept, the file is kept beside, and it then loads without a word.
+TEST_F(OptionsProfiles, ACountThatDoesNotMatchTheRecordsKeepsEveryPlayer) {
+  struct Case {
+    int32_t count;
+    size_t cut;  // the file's length
+    std::vector<const char16_t*> kept;
+    const char* told;
+  } cases[] = {
+      {0, GOptions::kFileSize, {u"ALICE", u"CAROL", u"DAVE"}, "the count of players does not match the records"},
+      {2, GOptions::kFileSize, {u"ALICE", u"CAROL", u"DAVE"}, "the count of players does not match the records"},
+      {10, GOptions::kFileSize, {u"ALICE", u"CAROL", u"DAVE"}, "the count of players does not match the records"},
+      {3, 748, {u"ALICE"}, "the file ends before the count of players"},
+      {3, 7480, {u"ALICE", u"CAROL", u"DAVE"}, "the file ends before the count of players"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("count " + std::to_string(c.count) + ", cut at " + std::to_string(c.cut));
+    alerts.clear();
+    GOptions source;
+    for (const char16_t* name : {u"ALICE", u"CAROL", u"DAVE"}) ASSERT_TRUE(source.AddProfile(name));
+    ASSERT_TRUE(source.SelectProfile(2));
+    source.GetProfile(2)->state.progress[GPlayerState::kProgressScore] = 4242;
+    auto image = Image(source);
+    PutWord(image, 7480, c.count);
+    image.resize(c.cut);
+    WriteFile(0, image);
+    const std::string file = dir.Read("00000000.bin");
+
+    GOptions options;
+    ASSERT_TRUE(options.Load(dir.Path().c_str()));
+    ASSERT_EQ(static_cast<int>(c.kept.size()), options.GetProfileCount());
+    std::string names;
+    for (size_t i = 0; i < c.kept.size(); ++i) {
+      EXPECT_EQ(WString(c.kept[i]), options.GetProfile(static_cast<int>(i))->GetName());
+      names += (i ? ", " : "") + WString(c.kept[i]).ToUTF8();
+    }
+    if (c.cut == GOptions::kFileSize) {
+      ASSERT_NE(nullptr, options.GetActiveProfile());
+      EXPECT_EQ(4242, options.GetActiveProfile()->state.progress[GPlayerState::kProgressScore]);
+    }
+    ASSERT_EQ(1u, alerts.size());
+    EXPECT_NE(std::string::npos, alerts[0].find(std::string(c.told) + "; the players kept are " + names + "!"))
+        << alerts[0];
+    EXPECT_EQ(file, dir.Read("00000000.bin.bad"));
+
+    alerts.clear();
+    GOptions again;
+    ASSERT_TRUE(again.Load(dir.Path().c_str()));
+    EXPECT_TRUE(alerts.empty()) << alerts[0];
+    EXPECT_EQ(static_cast<int>(c.kept.size()), again.GetProfileCount());
+    std::filesystem::remove(dir / "00000000.bin.bad");
+  }
+}
+
+// What adding and deleting players leaves in the file loads back as it was,
+// without a word: also no player at all, and a copy of the last player that an
+// older save left behind the players after deleting an earlier one, also once
+// that player is deleted too.
+TEST_F(OptionsProfiles, EveryPlayerListTheGameLeavesLoadsWithoutAWord) {
+  struct Case {
+    const char* what;
+    std::vector<int> deleted;  // from ALICE, CAROL, DAVE, one after another
+    bool olderCopy = false;
+  } cases[] = {
+      {"the first deleted", {0}}, {"the last deleted", {2}}, {"all deleted", {0, 0, 0}},
+      {"the first deleted by an older save", {0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GOptions saved;
+    for (const char16_t* name : {u"ALICE", u"CAROL", u"DAVE"}) ASSERT_TRUE(saved.AddProfile(name));
+    for (const int index : c.deleted) {
+      // As the delete command does: the next player becomes current.
+      ASSERT_TRUE(saved.SelectProfile(index));
+      ASSERT_TRUE(saved.DeleteProfile(index));
+      if (!saved.SelectProfile(index)) saved.SelectProfile(index - 1);
+    }
+    auto image = Image(saved);
+    if (c.olderCopy) std::copy_n(image.begin() + GProfile::kSize, GProfile::kSize, image.begin() + 2 * GProfile::kSize);
+    WriteFile(0, image);
+    EXPECT_EQ("", GOptions::CheckImage(image.data()));
+    GOptions loaded;
+    ASSERT_TRUE(loaded.Load(dir.Path().c_str()));
+    EXPECT_EQ(3 - static_cast<int>(c.deleted.size()), loaded.GetProfileCount());
+    EXPECT_EQ(saved.GetActiveProfileIndex(), loaded.GetActiveProfileIndex());
+    if (c.olderCopy) {
+      ASSERT_TRUE(loaded.DeleteProfile(1));
+      ASSERT_TRUE(loaded.Save(dir.Path().c_str()));
+      GOptions again;
+      ASSERT_TRUE(again.Load(dir.Path().c_str()));
+      EXPECT_EQ(1, again.GetProfileCount());
+      EXPECT_FALSE(again.HasProfileName(u"DAVE"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "00000000.bin.bad"));
+  }
+  EXPECT_TRUE(alerts.empty()) << alerts[0];
 }
 
 // Only a file with a count out of range and no record that holds a player is
