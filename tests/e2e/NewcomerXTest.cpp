@@ -353,7 +353,7 @@ TEST_F(Newcomer, PlaysEachKindOfGameWithShotsSwapsAndARestart) {
   {
     SCOPED_TRACE("timed");
     ASSERT_TRUE(ClickToNextScreen(400, 250, "timed_select_game"));
-    ASSERT_TRUE(ClickToNextScreen(400, 340, "timed_how_to_play"));
+    ASSERT_TRUE(ClickToNextScreen(260, 345, "timed_how_to_play"));
     ASSERT_TRUE(ClickToNextScreen(290, 490, "timed_first_board"));
     ASSERT_NO_FATAL_FAILURE(WinTheFirstBoard("timed"));
     ASSERT_NO_FATAL_FAILURE(OnToTheSecondBoard("timed"));
@@ -378,7 +378,7 @@ TEST_F(Newcomer, PlaysEachKindOfGameWithShotsSwapsAndARestart) {
     SCOPED_TRACE(mode.name);
     const std::string m = mode.name;
     ASSERT_TRUE(ClickToNextScreen(400, 250, m + "_select_game"));
-    ASSERT_TRUE(ClickToNextScreen(400, mode.buttonY, m + "_map"));
+    ASSERT_TRUE(ClickToNextScreen(260, mode.buttonY, m + "_map"));
     ASSERT_NO_FATAL_FAILURE(OnToTheSecondBoard(m));
     Board board = SettledBoard();
     EXPECT_EQ(board, laidOut) << "the second board is not laid out as in the timed game";

@@ -53,7 +53,7 @@ TEST_F(EndToEnd, EveryScreenIsCapturedOnceNotBlankAndUnlikeTheOneBefore) {
       {"options", 400, 305, nullptr},
       {"main_menu_after_options", 530, 450, nullptr},
       {"select_game", 400, 250, nullptr},
-      {"how_to_play", 400, 220, nullptr},
+      {"how_to_play", 260, 210, nullptr},
       {"game", 290, 490, nullptr},
       {"hint", 400, 320, nullptr, 70, 495},  // the hint button, then a cell of the board
       {"game_after_hint", -1, -1, "Escape"},

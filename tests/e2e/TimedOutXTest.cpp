@@ -100,7 +100,7 @@ TEST_F(TimedOut, ATimedGameLostToTimeKeepsEveryPlayer) {
   ASSERT_TRUE(Eventually([&] { return MainMenuUp(); }, std::chrono::seconds(60))) << "the main menu did not come up";
 
   ASSERT_TRUE(ClickToNextScreen(400, 250, "select_game"));
-  ASSERT_TRUE(ClickToNextScreen(400, 340, "how_to_play"));
+  ASSERT_TRUE(ClickToNextScreen(260, 345, "how_to_play"));
   ASSERT_TRUE(ClickUntilGone(290, 490, Block{300, 55, 200, 28}, "board")) << "the how-to-play screen did not give way";
   // The time runs out: the game is over and offers the result to the top
   // scores, which are saved at once.
