@@ -56,13 +56,8 @@ FILE* OpenReadableStream(const std::string& path, uint64_t maxBytes, uint64_t* o
 }
 
 int OpenWritableFile(const char* path, int flags, mode_t mode) {
-  struct stat st {};
-  if (::stat(path, &st) == 0) {
-    if (const int error = NotRegular(st)) {
-      errno = error;
-      return -1;
-    }
-  } else if (errno != ENOENT) {
+  if (const int error = WritableTargetProblem(path)) {
+    errno = error;
     return -1;
   }
   const int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);

@@ -60,7 +60,6 @@ int FindPictureQuietly(OGraphicsResources* store, const char* name) {
   return -1;
 }
 
-bool HasPictureStore(const char* folder) { return folder && StoreDirectoryProblem(folder).empty(); }
 
 namespace {
 

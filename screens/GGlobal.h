@@ -44,9 +44,6 @@ class OGraphicsResources;
 // The index of the first picture of that name, or -1 without a message box:
 // the start-up's optional pictures report their absence in the log.
 int FindPictureQuietly(OGraphicsResources* store, const char* name);
-// Whether the folder holds a picture store: a reload from a folder without one
-// would end the program, so the optional reloads are left out and logged.
-bool HasPictureStore(const char* folder);
 
 class GGlobal : public GGlobalBase {
  public:

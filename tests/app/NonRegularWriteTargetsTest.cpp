@@ -109,7 +109,7 @@ std::vector<Case> AllCases() {
   return out;
 }
 
-class SpecialFileWriters : public ::testing::TestWithParam<Case> {
+class WritersOverNonRegularFiles : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     const char* old = std::getenv("XDG_CONFIG_HOME");
@@ -126,7 +126,7 @@ class SpecialFileWriters : public ::testing::TestWithParam<Case> {
   bool hadOld_ = false;
 };
 
-TEST_P(SpecialFileWriters, RefuseAtOnceSayWhyAndLeaveItAlone) {
+TEST_P(WritersOverNonRegularFiles, RefuseAtOnceSayWhyAndLeaveItAlone) {
   const Case& c = GetParam();
   const std::string target = c.writer.target(dir_.Path());
   ASSERT_TRUE(ld_test::MakeSpecialFile(target, c.kind));
@@ -145,7 +145,7 @@ TEST_P(SpecialFileWriters, RefuseAtOnceSayWhyAndLeaveItAlone) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, SpecialFileWriters, ::testing::ValuesIn(AllCases()),
+INSTANTIATE_TEST_SUITE_P(Writers, WritersOverNonRegularFiles, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return ld_test::CaseName(info.index, info.param.name);
                          });

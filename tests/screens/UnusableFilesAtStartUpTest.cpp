@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The game's first screen for a returning player.
-class SpecialFilesAtStartUp : public GameWindowTest {
+class UnusableFilesAtStartUp : public GameWindowTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(GameWindowTest::SetUp());
@@ -38,7 +38,7 @@ class SpecialFilesAtStartUp : public GameWindowTest {
   std::vector<std::string> alerts_;
 };
 
-class LogInTheWay : public SpecialFilesAtStartUp, public ::testing::WithParamInterface<ld_test::SpecialFile> {};
+class LogInTheWay : public UnusableFilesAtStartUp, public ::testing::WithParamInterface<ld_test::SpecialFile> {};
 
 TEST_P(LogInTheWay, TheGameStartsAndStandardErrorSaysTheLogIsLost) {
   ASSERT_NO_FATAL_FAILURE(SavePlayer());
@@ -88,7 +88,7 @@ struct HugeFile {
 };
 void PrintTo(const HugeFile& h, std::ostream* os) { *os << h.name; }
 
-class HugePlayerFile : public SpecialFilesAtStartUp, public ::testing::WithParamInterface<HugeFile> {};
+class HugePlayerFile : public UnusableFilesAtStartUp, public ::testing::WithParamInterface<HugeFile> {};
 
 TEST_P(HugePlayerFile, IsToldAtOnceAndKeptBesideWithoutTakingTheDisk) {
   const HugeFile& h = GetParam();
