@@ -882,7 +882,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultInsideTheHandler,
                                            NestedFaultCase{"an abort", [] { std::abort(); }}),
                          ld_test::NameBy<&NestedFaultCase::name>());
 
-// ---- The handler's road allocates nothing ----------------------
+// ---- The handler's road: nothing allocated, no link followed ----------------------
 
 // A crash with the game's own profile folder: the dump, the question and the
 // mail, with every allocation on the handler's road failing the run.
@@ -925,5 +925,77 @@ INSTANTIATE_TEST_SUITE_P(Crashes, CrashInTheProfileFolder,
                                            RoadCase{"a crash inside the allocator", BreaksTheHeapOnASecondThread,
                                                     SIGABRT}),
                          ld_test::NameBy<&RoadCase::name>());
+
+// A link planted at the dump's name: nothing is written through it, and the
+// player and standard error hear that no dump was written.
+struct LinkedDumpCase {
+  const char* name;
+  bool targetExists;
+};
+
+void PrintTo(const LinkedDumpCase& c, std::ostream* out) { *out << c.name; }
+
+class LinkInPlaceOfTheDump : public CrashGuardTest, public ::testing::WithParamInterface<LinkedDumpCase> {
+ protected:
+  void PlantLink() const {
+    if (GetParam().targetExists) std::ofstream(Elsewhere()) << "a saved game\n";
+    ASSERT_EQ(symlink(Elsewhere().c_str(), Dump().c_str()), 0);
+  }
+  // The link is as it was planted, and what it points to too.
+  void ExpectUntouched() const {
+    char target[4096] = {};
+    EXPECT_GT(readlink(Dump().c_str(), target, sizeof target - 1), 0) << "the link is gone";
+    EXPECT_EQ(target, Elsewhere());
+    if (GetParam().targetExists) {
+      EXPECT_EQ(ReadFile(Elsewhere()).substr(0, 40), "a saved game\n");
+    } else {
+      EXPECT_FALSE(Exists(Elsewhere())) << "made through the link";
+    }
+  }
+  std::string Elsewhere() const { return dir_ + "/elsewhere"; }
+  // As the guard names the dump: in the current folder.
+  static std::string NotWritten() {
+    return std::string("crash report: no dump was written at \"") + CrashGuard::kDumpFileName + "\": it is a link\n";
+  }
+};
+
+TEST_P(LinkInPlaceOfTheDump, IsNotFollowedAfterAnException) {
+  PlantLink();
+  if (HasFatalFailure()) return;
+  hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
+  CrashGuard guard("log.html", "Game", "1.0");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(guard.Run(Throws), CrashGuard::kExceptionResult);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ExpectUntouched();
+  EXPECT_NE(said.find(NotWritten()), std::string::npos) << said;
+  const auto boxes = hl::ShownBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "Cannot save crash dump file!");
+}
+
+TEST_P(LinkInPlaceOfTheDump, IsNotFollowedAfterAFatalSignal) {
+  PlantLink();
+  if (HasFatalFailure()) return;
+  InstallMailTool(0);
+  const std::string errors = dir_ + "/child-errors";
+  for (const auto answer : {platform::MessageBoxAnswer::Yes, platform::MessageBoxAnswer::No}) {
+    SCOPED_TRACE(answer == platform::MessageBoxAnswer::Yes ? "answered Yes" : "answered No");
+    const int status =
+        ChildStatusWithin([answer] { RunCrashingChild(WritesToAWildAddress, answer); }, errors, 20);
+    const std::string said = ReadFile(errors);
+    ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV)) << said;
+    ExpectUntouched();
+    EXPECT_NE(said.find(NotWritten()), std::string::npos) << said;
+    EXPECT_EQ(said.find("alone"), std::string::npos) << said;
+    const bool told = said.find("[message box \"Fatal error!\"] Cannot save crash dump file!") != std::string::npos;
+    EXPECT_EQ(told, answer == platform::MessageBoxAnswer::Yes) << said;
+  }
+  EXPECT_FALSE(Exists(MailArgs()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkInPlaceOfTheDump,
+                         ::testing::Values(LinkedDumpCase{"to a file", true}, LinkedDumpCase{"to nothing", false}),
+                         ld_test::NameBy<&LinkedDumpCase::name>());
 
 }  // namespace
