@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -81,6 +82,31 @@ class DumpWriter {
   size_t used_ = 0;
   bool failed_ = false;
 };
+
+// Says on standard error that no dump was written at the path, and why.
+void SayNoDump(const char* path, int error) {
+  const std::string why = error ? platform::WritableFileProblem(error) : "it could not be written";
+  std::fprintf(stderr, "crash report: no dump was written at \"%s\": %s\n", path ? path : "", why.c_str());
+}
+
+// What the reporting process is told of the dump: "1" when it was written,
+// else "0:" and the error number. Kept in the buffer: no allocation.
+const char* DumpVerdict(bool written, int error, char (&out)[16]) {
+  if (written) return "1";
+  char digits[12];
+  int n = 0;
+  unsigned value = error > 0 ? static_cast<unsigned>(error) : 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value && n < static_cast<int>(sizeof digits));
+  size_t used = 0;
+  out[used++] = '0';
+  out[used++] = ':';
+  while (n) out[used++] = digits[--n];
+  out[used] = 0;
+  return out;
+}
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -201,6 +227,7 @@ void CrashGuard::OnException(const platform::CrashInfo& info) {
   char dumpPath[sizeof reportFolder_ + 16];
   MakeDumpPath(dumpPath, sizeof dumpPath);
   const bool written = WriteDump(dumpPath, dumpKind_, info);
+  if (!written) SayNoDump(dumpPath, errno);
   if (!written || !SendReport(dumpPath)) {
     platform::ShowMessageBox("Cannot save crash dump file!", "Fatal error!", platform::MessageBoxKind::Ok);
   }
@@ -212,13 +239,15 @@ void CrashGuard::OnFatalSignal(const platform::CrashInfo& info) {
   static char dumpPath[sizeof reportFolder_ + 16];
   MakeDumpPath(dumpPath, sizeof dumpPath);
   const bool written = WriteDump(dumpPath, dumpKind_, info);
+  static char verdictBuffer[16];
+  const char* const verdict = DumpVerdict(written, written ? 0 : errno, verdictBuffer);
   // The reporting process answers message boxes as this one would.
   const char* const answers = platform::headless::AnswerScript();
   const char* const label = label_ ? label_ : "";
   const char* const argv[] = {label,
                               kReportOption,
                               dumpPath,
-                              written ? "1" : "0",
+                              verdict,
                               logName_ ? logName_ : "",
                               label,
                               version_ ? version_ : "",
@@ -241,11 +270,15 @@ int CrashGuard::RunReport(int argc, char** argv) {
   }
   CrashGuard guard(argv[4], argv[5], argv[6]);
   guard.SetReportAddress(argv[7]);
-  guard.ReportWrittenDump(argv[2], std::strcmp(argv[3], "1") == 0);
+  // "1" written, else "0:" and the error that stopped it.
+  const bool written = std::strcmp(argv[3], "1") == 0;
+  const int error = std::strncmp(argv[3], "0:", 2) == 0 ? std::atoi(argv[3] + 2) : 0;
+  guard.ReportWrittenDump(argv[2], written, error);
   return 0;
 }
 
-void CrashGuard::ReportWrittenDump(const char* dumpPath, bool written) {
+void CrashGuard::ReportWrittenDump(const char* dumpPath, bool written, int error) {
+  if (!written) SayNoDump(dumpPath, error);
   if (!AskUser()) {
     // Declined: nothing of the crash is left behind.
     if (written) RemoveDumpOf(dumpPath, getppid());
@@ -284,7 +317,8 @@ bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::
   if (!fileName) return false;
   // Truncate: an older, longer dump must not leave its tail behind.
   // Only into a regular file, without waiting on a FIFO in its place.
-  const int fd = platform::OpenWritableFile(fileName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // Never through a link at its name: that would write into whatever file it names.
+  const int fd = platform::OpenWritableFile(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
   if (fd < 0) return false;
   bool ok = true;
   {

@@ -83,16 +83,19 @@ class CrashGuard {
   // A fatal signal, inside its handler: writes the dump and waits for the
   // reporting process. Allocates nothing and takes no lock.
   void OnFatalSignal(const platform::CrashInfo& info);
-  // What the reporting process does with a dump written (or not) before it:
-  // asks, removes the dump when declined, mails, and says what failed.
-  void ReportWrittenDump(const char* dumpPath, bool written);
+  // What the reporting process does with a dump written (or not, for the
+  // error number given) before it: says on standard error why no dump was
+  // written, asks, removes the dump when declined, mails, and says what failed.
+  void ReportWrittenDump(const char* dumpPath, bool written, int error);
   // Removes the dump that the process `writer` wrote at the path, and nothing
   // else: a regular file (a link is not followed) that begins with the dump's
   // first line and names that process. Anything else is left as it is, with
   // a line on standard error; the result says whether it was removed.
   static bool RemoveDumpOf(const char* dumpPath, pid_t writer);
   bool AskUser();
-  // Creates or truncates the file; false when it cannot be written whole.
+  // Creates or truncates the regular file, never writing through a link at
+  // its name; false (with errno) when it cannot be written whole. Allocates
+  // nothing.
   bool WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info);
   // Opens a mail to the report address with the dump and the log (in the
   // dump's folder) attached, and waits for the mail tool. A name without a

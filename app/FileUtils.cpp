@@ -282,8 +282,17 @@ bool ReplaceFile(const std::string& path, Writer write, bool& created) {
   const FileSizeSignalIgnored guard;
   RemoveStaleTempFiles(path);
   const std::string temp = TempNameFor(path);
-  // 0666 less the user's umask: the same permissions any new file of the user gets.
-  const int fd = platform::OpenWritableFile(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  // Made anew, never opened through a link planted at its name: that would
+  // write the save into whatever file the link names. 0666 less the user's
+  // umask: the same permissions any new file of the user gets.
+  const auto makeTemp = [&temp] {
+    return platform::OpenWritableFile(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+  };
+  int fd = makeTemp();
+  // The name is ours (it holds our process number): what is there is a
+  // leftover of an earlier process with that number, or a link. Only the
+  // name goes, never what a link names; a FIFO or a folder stays refused.
+  if (fd < 0 && (errno == EEXIST || errno == ELOOP) && ::unlink(temp.c_str()) == 0) fd = makeTemp();
   created = fd >= 0;
   if (!created) return false;
   bool ok = write(fd);

@@ -66,11 +66,13 @@ std::string BinFileName(int number, const char* subfolder);
 // and gives false. A file
 // that this run could not read is left alone: false, without a further alert.
 bool SaveBinFile(int number, const void* buffer, uint32_t size, const char* subfolder);
-// The save underneath: the bytes go to "<path>.<pid>.tmp", which is synced,
-// renamed over the file, and the folder synced. Past the file-size limit the
-// write fails instead of ending the game; a FIFO, a folder or a device at the
-// path or the temporary name is never written into nor replaced. False on any
-// failure (the old file is then whole and the temporary file gone).
+// The save underneath: the bytes go to "<path>.<pid>.tmp", which is made
+// anew (a leftover file or a link at that name is removed first, and a link
+// is never written through), synced, renamed over the file, and the folder
+// synced. Past the file-size limit the write fails instead of ending the
+// game; a FIFO, a folder or a device at the path or the temporary name is
+// never written into nor replaced. False on any failure (the old file is then
+// whole and the temporary file gone).
 bool ReplaceFileBytes(const std::string& path, const void* data, size_t size);
 // Temporary files of the path that interrupted saves left: those of processes
 // that are gone, and, while this process holds the folder (FolderLock), every

@@ -35,6 +35,16 @@ int KeepIfRegular(int fd, uint64_t maxBytes, uint64_t* outSize) {
   return -1;
 }
 
+// What is at the path, for a writer: 0 for nothing (or a link to nothing
+// when links are followed) or a regular file; ELOOP for a link when they are
+// not; else as NotRegular, or the look's own error. Only system calls.
+int TargetProblem(const char* path, bool followLinks) {
+  struct stat st {};
+  const int looked = followLinks ? ::stat(path, &st) : ::lstat(path, &st);
+  if (looked != 0) return errno == ENOENT ? 0 : errno;
+  return S_ISLNK(st.st_mode) ? ELOOP : NotRegular(st);
+}
+
 }  // namespace
 
 int OpenReadableFile(const std::string& path, uint64_t maxBytes, uint64_t* outSize) {
@@ -56,7 +66,7 @@ FILE* OpenReadableStream(const std::string& path, uint64_t maxBytes, uint64_t* o
 }
 
 int OpenWritableFile(const char* path, int flags, mode_t mode) {
-  if (const int error = WritableTargetProblem(path)) {
+  if (const int error = TargetProblem(path, (flags & O_NOFOLLOW) == 0)) {
     errno = error;
     return -1;
   }
@@ -81,14 +91,12 @@ FILE* OpenWritableStream(const std::string& path, bool append) {
   return f;
 }
 
-int WritableTargetProblem(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return NotRegular(st);
-  return errno == ENOENT ? 0 : errno;
-}
+int WritableTargetProblem(const std::string& path) { return TargetProblem(path.c_str(), true); }
 
 std::string WritableFileProblem(int error) {
-  return error == ENOENT ? "its folder is missing" : ReadableFileProblem(error);
+  if (error == ENOENT) return "its folder is missing";
+  if (error == ELOOP) return "it is a link";
+  return ReadableFileProblem(error);
 }
 
 std::string ReadableFileProblem(int error) {

@@ -31,12 +31,14 @@ FILE* OpenReadableStream(const std::string& path, uint64_t maxBytes, uint64_t* o
 std::string ReadableFileProblem(int error);
 
 // The descriptor (close-on-exec) of the regular file at the path, opened with
-// the flags (O_WRONLY or O_RDWR, with O_CREAT, O_TRUNC or O_APPEND as wanted)
-// without blocking. -1 with errno set when something else is there: EISDIR
-// for a folder, ENODEV for a FIFO, a socket or a device (looked at before the
-// open, so nothing is written into it and no device is woken), or the error
-// of the look or the open (ELOOP for a loop of links). Safe in a signal
-// handler: it only makes system calls.
+// the flags (O_WRONLY or O_RDWR, with O_CREAT, O_TRUNC, O_APPEND, O_EXCL or
+// O_NOFOLLOW as wanted) without blocking. -1 with errno set when something
+// else is there: EISDIR for a folder, ENODEV for a FIFO, a socket or a device
+// (looked at before the open, so nothing is written into it and no device is
+// woken), ELOOP for a link with O_NOFOLLOW (never followed, also to nothing),
+// or the error of the look or the open (ELOOP for a loop of links, EEXIST
+// with O_EXCL). Safe in a signal handler: it only makes system calls and
+// allocates nothing.
 int OpenWritableFile(const char* path, int flags, mode_t mode = 0666);
 
 // The same as a buffered stream: appending ("a") or anew ("w"); null with
@@ -49,7 +51,8 @@ FILE* OpenWritableStream(const std::string& path, bool append);
 int WritableTargetProblem(const std::string& path);
 
 // The reason in words for an error number of the writers above: as
-// ReadableFileProblem, except that a missing path means a missing folder.
+// ReadableFileProblem, except that a missing path means a missing folder and
+// ELOOP a link in the file's place ("it is a link").
 std::string WritableFileProblem(int error);
 
 }  // namespace platform

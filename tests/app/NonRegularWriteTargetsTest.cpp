@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,8 @@ std::vector<Case> AllCases() {
   return out;
 }
 
-class WritersOverNonRegularFiles : public ::testing::TestWithParam<Case> {
+// The registry's store goes to a configuration folder of the test's own.
+class InTheTestsFolders : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* old = std::getenv("XDG_CONFIG_HOME");
@@ -125,6 +127,8 @@ class WritersOverNonRegularFiles : public ::testing::TestWithParam<Case> {
   std::string oldConfig_;
   bool hadOld_ = false;
 };
+
+class WritersOverNonRegularFiles : public InTheTestsFolders, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(WritersOverNonRegularFiles, RefuseAtOnceSayWhyAndLeaveItAlone) {
   const Case& c = GetParam();
@@ -147,6 +151,98 @@ TEST_P(WritersOverNonRegularFiles, RefuseAtOnceSayWhyAndLeaveItAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, WritersOverNonRegularFiles, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
+                           return ld_test::CaseName(info.index, info.param.name);
+                         });
+
+// Something planted at a writer's temporary name: a link (to another file or to
+// nothing) or a leftover file. The save is made anew beside it, lands whole,
+// and nothing is ever written through the link.
+struct TempSaveCase {
+  const char* name;
+  std::string (*target)(const std::string& dir);
+  bool (*save)(const std::string& dir);
+  // Whether what was saved loads back.
+  bool (*loads)(const std::string& dir);
+};
+
+bool SaveProfiles(const std::string& dir) {
+  bool wrote = false;
+  return SaveNumbered(dir, 0, wrote).empty() && wrote;
+}
+bool ProfilesLoad(const std::string& dir) {
+  std::vector<uint8_t> bytes(64);
+  return LoadBinFile(0, bytes.data(), static_cast<uint32_t>(bytes.size()), dir.c_str()) &&
+         bytes == std::vector<uint8_t>(64, 7);
+}
+bool SaveRegistryKey(const std::string& dir) {
+  bool wrote = false;
+  return MakeRegistryKey(dir, wrote).empty() && wrote;
+}
+bool RegistryKeyLoads(const std::string&) {
+  ORegKey key;
+  return key.Open(kRegCurrentUser, "Software\\Tarnwhistle", 0, 1) == 1;
+}
+
+const TempSaveCase kTempSaves[] = {
+    {"profiles", Profiles, SaveProfiles, ProfilesLoad},
+    {"registry store", Store, SaveRegistryKey, RegistryKeyLoads},
+};
+
+enum class Planted { LinkToAFile, LinkToNothing, LeftoverFile };
+
+struct PlantedCase {
+  TempSaveCase writer;
+  Planted planted;
+  std::string name;
+};
+void PrintTo(const PlantedCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<PlantedCase> AllPlantedCases() {
+  std::vector<PlantedCase> out;
+  for (const TempSaveCase& w : kTempSaves) {
+    out.push_back({w, Planted::LinkToAFile, std::string(w.name) + " link to a file"});
+    out.push_back({w, Planted::LinkToNothing, std::string(w.name) + " link to nothing"});
+    out.push_back({w, Planted::LeftoverFile, std::string(w.name) + " leftover file"});
+  }
+  return out;
+}
+
+class SavesOverThingsAtTheTemporaryName : public InTheTestsFolders,
+                                          public ::testing::WithParamInterface<PlantedCase> {};
+
+TEST_P(SavesOverThingsAtTheTemporaryName, LandsWholeAndWritesNothingThroughALink) {
+  const PlantedCase& c = GetParam();
+  const std::string target = c.writer.target(dir_.Path());
+  const std::string temp = Tmp(target);
+  const std::string elsewhere = dir_ / "elsewhere";
+  fs::create_directories(fs::path(temp).parent_path());
+  const std::string kept = "another file of the player's\n";
+  switch (c.planted) {
+    case Planted::LinkToAFile:
+      dir_.Write("elsewhere", kept);
+      ASSERT_EQ(::symlink(elsewhere.c_str(), temp.c_str()), 0);
+      break;
+    case Planted::LinkToNothing:
+      ASSERT_EQ(::symlink(elsewhere.c_str(), temp.c_str()), 0);
+      break;
+    case Planted::LeftoverFile:
+      std::ofstream(temp) << std::string(100000, 'L');
+      break;
+  }
+  EXPECT_TRUE(c.writer.save(dir_.Path()));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << "the save did not land as a file";
+  EXPECT_TRUE(c.writer.loads(dir_.Path()));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+  // What the link names is as it was.
+  if (c.planted == Planted::LinkToAFile) {
+    EXPECT_EQ(dir_.Read("elsewhere"), kept);
+  } else if (c.planted == Planted::LinkToNothing) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, SavesOverThingsAtTheTemporaryName, ::testing::ValuesIn(AllPlantedCases()),
+                         [](const ::testing::TestParamInfo<PlantedCase>& info) {
                            return ld_test::CaseName(info.index, info.param.name);
                          });
 

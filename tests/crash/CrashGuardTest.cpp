@@ -27,22 +27,9 @@
 #include "platform/Headless.h"
 #include "tests/FifoFiles.h"
 #include "tests/ParamNames.h"
+#include "tests/crash/AllocationWatch.h"
 
 namespace hl = platform::headless;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LD_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LD_ASAN 1
-#endif
-#endif
-
-#ifdef LD_ASAN
-// From the sanitizer's allocator interface (GCC ships no header for it).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
-                                                         void (*freeHook)(const volatile void*));
-#endif
 
 namespace {
 
@@ -84,6 +71,12 @@ class CrashGuardTest : public ::testing::Test {
   }
   void TearDown() override {
     setenv("PATH", oldPath_.c_str(), 1);
+    if (dataHomeSet_) {
+      if (hadDataHome_)
+        setenv("XDG_DATA_HOME", oldDataHome_.c_str(), 1);
+      else
+        unsetenv("XDG_DATA_HOME");
+    }
     ASSERT_EQ(chdir(oldCwd_), 0);
     const std::string cmd = "rm -rf '" + dir_ + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -99,9 +92,25 @@ class CrashGuardTest : public ::testing::Test {
     ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
   }
 
+  // The game's profile folder where a player's home has a long name: its
+  // dump's path is as long as a real profile's and longer than any text
+  // kept without allocating. For this test's child processes.
+  std::string UseALongProfileFolder() {
+    const char* before = getenv("XDG_DATA_HOME");
+    hadDataHome_ = before != nullptr;
+    if (before) oldDataHome_ = before;
+    dataHomeSet_ = true;
+    const std::string home = dir_ + "/home/a-player-with-a-rather-long-name/.local/share";
+    EXPECT_EQ(setenv("XDG_DATA_HOME", home.c_str(), 1), 0);
+    return home + "/Tarnwhistle/LanternDusk";
+  }
+
   std::string dir_;
   std::string oldPath_;
   char oldCwd_[4096] = {};
+  bool dataHomeSet_ = false;
+  bool hadDataHome_ = false;
+  std::string oldDataHome_;
 };
 
 int Returns5() { return 5; }
@@ -295,11 +304,24 @@ struct SignalCase {
 
 class CrashChild : public CrashGuardTest, public ::testing::WithParamInterface<SignalCase> {};
 
-void RunCrashingChild(CrashGuard::MainFunction main, platform::MessageBoxAnswer answer) {
+// What the crashing child runs under its guard, with the handler's road watched.
+CrashGuard::MainFunction g_crashingMain = nullptr;
+
+int WatchedMain() {
+  ld_test::FailOnAllocationInTheCrashHandler();
+  return g_crashingMain();
+}
+
+// The guard as the game's entry point makes it; its dump goes to the game's
+// profile folder (as the game's does) when asked, else to the current folder.
+void RunCrashingChild(CrashGuard::MainFunction main, platform::MessageBoxAnswer answer,
+                      bool inProfileFolder = false) {
   hl::Reset();
   hl::QueueAnswer(answer);
   CrashGuard guard("LanternDusk.html", "LanternDusk", "0.3");
-  std::exit(guard.Run(main) == 0 ? 0 : 100);  // not reached after a fatal signal
+  if (inProfileFolder) guard.UseProfileFolder();
+  g_crashingMain = main;
+  std::exit(guard.Run(WatchedMain) == 0 ? 0 : 100);  // not reached after a fatal signal
 }
 
 TEST_P(CrashChild, LeavesTheDumpAndExitsNonZero) {
@@ -612,6 +634,8 @@ INSTANTIATE_TEST_SUITE_P(Reports, DeclinedDump, ::testing::ValuesIn(kDeclinedDum
 ::testing::AssertionResult ExitedWith(int status, int code) {
   if (status == -1) return ::testing::AssertionFailure() << "the crashed process hung and was killed";
   if (!WIFEXITED(status)) return ::testing::AssertionFailure() << "killed by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == ld_test::kAllocatedInTheHandler && code != ld_test::kAllocatedInTheHandler)
+    return ::testing::AssertionFailure() << ld_test::kAllocatedMarker;
   if (WEXITSTATUS(status) != code) return ::testing::AssertionFailure() << "exit code " << WEXITSTATUS(status);
   return ::testing::AssertionSuccess();
 }
@@ -655,6 +679,7 @@ void RunDumpingChild(void (*body)()) {
   CrashGuard guard("LanternDusk.html", "LanternDusk", "0.3");
   g_dumper = &guard;
   platform::InstallCrashHandler(DumpAndWaitAsForTheReport);
+  ld_test::FailOnAllocationInTheCrashHandler();
   body();
 }
 
@@ -856,5 +881,121 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultInsideTheHandler,
                          ::testing::Values(NestedFaultCase{"a wild write", [] { WritesToAWildAddress(); }},
                                            NestedFaultCase{"an abort", [] { std::abort(); }}),
                          ld_test::NameBy<&NestedFaultCase::name>());
+
+// ---- The handler's road: nothing allocated, no link followed ----------------------
+
+// A crash with the game's own profile folder: the dump, the question and the
+// mail, with every allocation on the handler's road failing the run.
+struct RoadCase {
+  const char* name;
+  CrashGuard::MainFunction main;
+  int signal;
+};
+
+void PrintTo(const RoadCase& c, std::ostream* out) { *out << c.name; }
+
+class CrashInTheProfileFolder : public CrashGuardTest, public ::testing::WithParamInterface<RoadCase> {};
+
+TEST_P(CrashInTheProfileFolder, EndsWithAWholeDumpTheQuestionAndTheMail) {
+  const RoadCase& c = GetParam();
+  InstallMailTool(0);
+  const std::string dump = UseALongProfileFolder() + "/crash.mdmp";
+  ASSERT_GE(dump.size(), 100u);
+  const std::string errors = dir_ + "/child-errors";
+  const auto main = c.main;
+  const int status =
+      ChildStatusWithin([main] { RunCrashingChild(main, platform::MessageBoxAnswer::Yes, true); }, errors, 20);
+  const std::string said = ReadFile(errors);
+  EXPECT_EQ(said.find(ld_test::kAllocatedMarker), std::string::npos) << said;
+  ASSERT_TRUE(ExitedWith(status, 128 + c.signal)) << said;
+  const std::string text = ReadFile(dump);
+  EXPECT_EQ(text.rfind("LanternDusk crash dump\nformat: 1\nprogram: LanternDusk 0.3\n", 0), 0u);
+  EXPECT_NE(text.find("signal: " + std::to_string(c.signal) + " " + platform::SignalName(c.signal) + "\n"),
+            std::string::npos);
+  EXPECT_TRUE(IsWholeDump(text)) << text.size() << " bytes";
+  EXPECT_NE(said.find("[message box \"Fatal error!\"] Sorry, but program raised improper operation"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(ReadFile(MailArgs()).rfind("--subject\nLanternDusk 0.3\n--attach\n" + dump + "\n", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, CrashInTheProfileFolder,
+                         ::testing::Values(RoadCase{"a wild write", WritesToAWildAddress, SIGSEGV},
+                                           RoadCase{"an abort", Aborts, SIGABRT},
+                                           RoadCase{"a crash inside the allocator", BreaksTheHeapOnASecondThread,
+                                                    SIGABRT}),
+                         ld_test::NameBy<&RoadCase::name>());
+
+// A link planted at the dump's name: nothing is written through it, and the
+// player and standard error hear that no dump was written.
+struct LinkedDumpCase {
+  const char* name;
+  bool targetExists;
+};
+
+void PrintTo(const LinkedDumpCase& c, std::ostream* out) { *out << c.name; }
+
+class LinkInPlaceOfTheDump : public CrashGuardTest, public ::testing::WithParamInterface<LinkedDumpCase> {
+ protected:
+  void PlantLink() const {
+    if (GetParam().targetExists) std::ofstream(Elsewhere()) << "a saved game\n";
+    ASSERT_EQ(symlink(Elsewhere().c_str(), Dump().c_str()), 0);
+  }
+  // The link is as it was planted, and what it points to too.
+  void ExpectUntouched() const {
+    char target[4096] = {};
+    EXPECT_GT(readlink(Dump().c_str(), target, sizeof target - 1), 0) << "the link is gone";
+    EXPECT_EQ(target, Elsewhere());
+    if (GetParam().targetExists) {
+      EXPECT_EQ(ReadFile(Elsewhere()).substr(0, 40), "a saved game\n");
+    } else {
+      EXPECT_FALSE(Exists(Elsewhere())) << "made through the link";
+    }
+  }
+  std::string Elsewhere() const { return dir_ + "/elsewhere"; }
+  // As the guard names the dump: in the current folder.
+  static std::string NotWritten() {
+    return std::string("crash report: no dump was written at \"") + CrashGuard::kDumpFileName + "\": it is a link\n";
+  }
+};
+
+TEST_P(LinkInPlaceOfTheDump, IsNotFollowedAfterAnException) {
+  PlantLink();
+  if (HasFatalFailure()) return;
+  hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
+  CrashGuard guard("log.html", "Game", "1.0");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(guard.Run(Throws), CrashGuard::kExceptionResult);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ExpectUntouched();
+  EXPECT_NE(said.find(NotWritten()), std::string::npos) << said;
+  const auto boxes = hl::ShownBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "Cannot save crash dump file!");
+}
+
+TEST_P(LinkInPlaceOfTheDump, IsNotFollowedAfterAFatalSignal) {
+  PlantLink();
+  if (HasFatalFailure()) return;
+  InstallMailTool(0);
+  const std::string errors = dir_ + "/child-errors";
+  for (const auto answer : {platform::MessageBoxAnswer::Yes, platform::MessageBoxAnswer::No}) {
+    SCOPED_TRACE(answer == platform::MessageBoxAnswer::Yes ? "answered Yes" : "answered No");
+    const int status =
+        ChildStatusWithin([answer] { RunCrashingChild(WritesToAWildAddress, answer); }, errors, 20);
+    const std::string said = ReadFile(errors);
+    ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV)) << said;
+    ExpectUntouched();
+    EXPECT_NE(said.find(NotWritten()), std::string::npos) << said;
+    EXPECT_EQ(said.find("alone"), std::string::npos) << said;
+    const bool told = said.find("[message box \"Fatal error!\"] Cannot save crash dump file!") != std::string::npos;
+    EXPECT_EQ(told, answer == platform::MessageBoxAnswer::Yes) << said;
+  }
+  EXPECT_FALSE(Exists(MailArgs()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkInPlaceOfTheDump,
+                         ::testing::Values(LinkedDumpCase{"to a file", true}, LinkedDumpCase{"to nothing", false}),
+                         ld_test::NameBy<&LinkedDumpCase::name>());
 
 }  // namespace
