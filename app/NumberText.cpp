@@ -81,42 +81,50 @@ bool ScanHex(const char* text, int32_t& out) { return ScanUnsigned(text, 16, out
 
 bool ScanDecimal(const char* text, int32_t& out) { return ScanUnsigned(text, 10, out); }
 
-bool ReadWholeNumber(const char* text, int64_t& out) {
+bool ReadLeadingWhole(const char* text, NumberForm form, int64_t& out, const char** rest) {
   const char* p = text;
-  while (IsCSpace(static_cast<unsigned char>(*p))) ++p;
-  if (*p == '+' || *p == '-') ++p;
-  if (*p < '0' || *p > '9') return false;
-  while (*p >= '0' && *p <= '9') ++p;
-  while (IsCSpace(static_cast<unsigned char>(*p))) ++p;
-  if (*p != '\0') return false;
+  if (form == NumberForm::kScanned)
+    while (IsCSpace(static_cast<unsigned char>(*p))) ++p;
+  const char* digits = *p == '+' || *p == '-' ? p + 1 : p;
+  if (*digits < '0' || *digits > '9') return false;
   uint64_t magnitude = 0;
   bool negative = false;
-  if (!ScanMagnitude(text, 10, magnitude, negative)) return false;
+  if (!ScanMagnitude(p, 10, magnitude, negative)) return false;
   constexpr uint64_t kMost = static_cast<uint64_t>(INT64_MAX);
   if (negative)
     out = magnitude > kMost ? INT64_MIN : -static_cast<int64_t>(magnitude);
   else
     out = magnitude > kMost ? INT64_MAX : static_cast<int64_t>(magnitude);
+  if (rest) {
+    while (*digits >= '0' && *digits <= '9') ++digits;
+    *rest = digits;
+  }
   return true;
 }
 
-bool ReadWholeFloat(const char* text, float& out) {
+bool ReadLeadingFloat(const char* text, NumberForm form, float& out, const char** rest) {
+  if (form == NumberForm::kScanned) {
+    // "%f" gives up on a "0x" that no hexadecimal digit or point follows.
+    const char* p = text;
+    while (IsCSpace(static_cast<unsigned char>(*p))) ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && p[2] != '.' && HexDigit(static_cast<unsigned char>(p[2])) < 0)
+      return false;
+  }
   const char* stop = nullptr;
   const double v = TextToDouble(text, &stop);
-  if (stop == text || std::isnan(v)) return false;
-  while (IsCSpace(static_cast<unsigned char>(*stop))) ++stop;
-  if (*stop != '\0') return false;
+  if (stop == text) return false;
   out = NarrowToFloat(v);
+  if (rest) *rest = stop;
   return true;
 }
 
-bool ScanFloat(const char* text, float& out) {
-  const char* stop = nullptr;
-  double v = TextToDouble(text, &stop);
-  if (stop == text) return false;
-  out = NarrowToFloat(v);
-  return true;
+bool IsOnlyComment(const char* rest) {
+  while (IsCSpace(static_cast<unsigned char>(*rest))) ++rest;
+  return *rest == '\0' || *rest == ';' || *rest == '#';
 }
+
+bool ScanFloat(const char* text, float& out) { return ReadLeadingFloat(text, NumberForm::kScanned, out); }
 
 std::string FormatFixed(double value) {
   char buf[400];

@@ -18,14 +18,25 @@ float NarrowToFloat(double value);
 bool ScanHex(const char* text, int32_t& out);
 bool ScanDecimal(const char* text, int32_t& out);
 bool ScanFloat(const char* text, float& out);
-// Strict readings for numbers that must be nothing else: the whole text,
-// white space around it aside, is a decimal whole number (a sign and digits;
-// beyond 64 bits it saturates, so it stays too large for any range), or for
-// the fraction a number of the text-to-double form other than not-a-number.
-// false (out untouched) for anything more or less: "", "abc", "12abc", "1e30"
-// as a whole number.
-bool ReadWholeNumber(const char* text, int64_t& out);
-bool ReadWholeFloat(const char* text, float& out);
+// How a format's reader takes a number. kScanned: the scanf conversions "%d"
+// and "%f", which skip white space before the number. kConverted: StrToInt,
+// which skips none, and the text-to-double conversion, which does.
+enum class NumberForm { kScanned, kConverted };
+
+// The number that starts the text, as the format's reader takes it: an
+// optional sign and decimal digits (no hexadecimal), the rest of the text
+// unread. Beyond 64 bits it saturates, so it stays past any 32-bit range
+// instead of keeping its low bits. rest (when given) receives the first byte
+// not read. false (out untouched) when no number starts the text: "", "abc",
+// "+", or " 5" read by StrToInt.
+bool ReadLeadingWhole(const char* text, NumberForm form, int64_t& out, const char** rest = nullptr);
+// The same for a fraction: white space before it, a sign, decimal and "0x"
+// forms with an exponent, "inf" and "nan" ("%f" reads a bare "0x" as no
+// number, the text-to-double conversion as 0).
+bool ReadLeadingFloat(const char* text, NumberForm form, float& out, const char** rest = nullptr);
+// Whether the text after a number adds nothing: only white space, or a
+// comment opening with ";" or "#".
+bool IsOnlyComment(const char* rest);
 
 // printf "%f" (six decimals) and "%d".
 std::string FormatFixed(double value);

@@ -22,6 +22,8 @@ class OCSVDataset : public OReadOnlyKeyedDataset {
   // The default stands in only for a missing field (no such column, or a row
   // shorter than the header); a field that is there but empty reads as empty text.
   WString GetS(const char* name, const char* def) override;
+  // StrToInt and the text-to-double conversion.
+  NumberForm GetNumberForm() const override { return NumberForm::kConverted; }
 
   // Lines count from 0 without the empty ones; the line numbered headerLine is
   // the header (a leading "#" dropped), any other line opening with "#" is a

@@ -24,6 +24,8 @@ class OIniDataset : public OReadOnlyKeyedDataset {
   // The default stands in only for a key the section lacks; a key with an
   // empty value reads as empty text.
   WString GetS(const char* name, const char* def) override;
+  // "%d" and "%f".
+  NumberForm GetNumberForm() const override { return NumberForm::kScanned; }
 
   // Lines before the first section header form section 0; lines opening with
   // "#", ";", "/" or "\" are comments. Key 0 reads plain bytes, else the

@@ -2,6 +2,7 @@
 // Bases for the data sets that are read by named keys only.
 #include <string>
 
+#include "app/NumberText.h"
 #include "app/OBaseDataset.h"
 
 // No value of its own and no attributes: those operations give the default
@@ -34,6 +35,9 @@ class OReadOnlyKeyedDataset : public OKeyedDataset {
   // end (or, in a CSV table, with fewer fields than the header) refuses the
   // whole file, as a copy or a write broken off half-way leaves it.
   void SetWholeRowsOnly(bool on) { wholeRowsOnly_ = on; }
+  // How the table's own getters read a number, so that a value checked
+  // elsewhere reads as they read it.
+  virtual NumberForm GetNumberForm() const = 0;
 
   bool Save(const char*, uint8_t) override { return false; }
   bool GetIArray(const char*, OVArrayEx<int>&, const char*) override { return false; }

@@ -79,6 +79,8 @@ void GCell::SetState(int32_t state) {
 void GCell::TimerStep(uint32_t now) {
   uint32_t elapsed = now - lastTick_;
   lastTick_ = now;
+  // A fire lit with a life below 0 is out at the first step, whatever its life.
+  if (countdown_ < 0) countdown_ = 0;
   // A long gap (a pause, a dragged window) is not counted.
   if (elapsed < 1000) countdown_ -= static_cast<int32_t>(elapsed);
   if (countdown_ < 0) countdown_ = 0;

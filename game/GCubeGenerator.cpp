@@ -8,7 +8,17 @@
 
 namespace {
 constexpr int64_t kSeedConstant = 161803398;
+
+// One draw covers fewer values than the modulus: weights whose sum passes
+// that are halved together until it fits, so that their ratios stay.
+int FitShift(int64_t total) {
+  int shift = 0;
+  while ((total >> shift) >= GSubtractiveRandom::kModulus) ++shift;
+  return shift;
 }
+
+int32_t DrawRange(int64_t total) { return static_cast<int32_t>(std::max<int64_t>(total, 1)); }
+}  // namespace
 
 void GSubtractiveRandom::Seed(uint32_t seed) {
   int64_t mj = (static_cast<int64_t>(seed) + kSeedConstant) % kModulus;
@@ -65,7 +75,7 @@ void GCubeGenerator::SetColours(uint32_t mask) {
 int32_t GCubeGenerator::PickColour(const uint8_t* cubeColours, const uint8_t* targetColours) {
   if (colourMask_ == 0) return kColourBlue;
   int32_t colours[kColourCount];
-  int32_t weights[kColourCount];
+  int64_t weights[kColourCount];
   int count = 0;
   int64_t total = 0;
   for (int c = 0; c < kColourCount; ++c) {
@@ -76,15 +86,20 @@ int32_t GCubeGenerator::PickColour(const uint8_t* cubeColours, const uint8_t* ta
       if (targetColours[c]) weight += static_cast<int64_t>(record_->HandGiveProbIfSomeColorTarget) - 100;
     }
     if (weight < 1) continue;
-    weight = std::min<int64_t>(weight, 0x7FFFFFFF / kColourCount);
     colours[count] = c;
-    weights[count] = static_cast<int32_t>(weight);
+    weights[count] = weight;
     total += weight;
     ++count;
   }
   if (count == 0) return kColourBlue;
   if (count == 1) return colours[0];
-  int32_t r = random_.Draw(static_cast<int32_t>(total));
+  const int shift = FitShift(total);
+  total = 0;
+  for (int i = 0; i < count; ++i) {
+    weights[i] >>= shift;
+    total += weights[i];
+  }
+  int32_t r = random_.Draw(DrawRange(total));
   if (r < 0 || r >= total) r = 0;
   int64_t sum = 0;
   for (int i = 0; i < count; ++i) {
@@ -99,18 +114,21 @@ bool GCubeGenerator::Available(int32_t kind) const { return rule_ && rule_->IsKi
 int32_t GCubeGenerator::PickKind() {
   if (!record_) return kCubeGeneric;
   if (record_->optionsWide != 1) {
-    const int64_t g = record_->GenericCube, b = record_->BallCube, s = record_->StickyCube,
-                  p = record_->RepainterCube;
-    const int64_t r = random_.Draw(static_cast<int32_t>(std::clamp<int64_t>(g + b + s + p, 1, 0x7FFFFFFF)));
+    int64_t g = record_->GenericCube, b = record_->BallCube, s = record_->StickyCube, p = record_->RepainterCube;
+    const int shift = FitShift(g + b + s + p);
+    g >>= shift, b >>= shift, s >>= shift, p >>= shift;
+    const int64_t r = random_.Draw(DrawRange(g + b + s + p));
     if (r >= g + b + s) return Available(kCubeRepainter) ? kCubeRepainter : kCubeGeneric;
     if (r >= g + b) return Available(kCubeSticky) ? kCubeSticky : kCubeGeneric;
     if (r >= g) return Available(kCubeSpherical) ? kCubeSpherical : kCubeGeneric;
     return kCubeGeneric;
   }
   if (random_.Draw(1000) >= record_->NonGenericCubeProbability) return kCubeGeneric;
-  const int64_t b = record_->BallCreateProbability, p = record_->RepainterCreateProbability,
-                s = record_->StickyCreateProbability;
-  const int64_t r = random_.Draw(static_cast<int32_t>(std::clamp<int64_t>(b + p + s, 1, 0x7FFFFFFF)));
+  int64_t b = record_->BallCreateProbability, p = record_->RepainterCreateProbability,
+          s = record_->StickyCreateProbability;
+  const int shift = FitShift(b + p + s);
+  b >>= shift, p >>= shift, s >>= shift;
+  const int64_t r = random_.Draw(DrawRange(b + p + s));
   if (r < b) return Available(kCubeSpherical) ? kCubeSpherical : kCubeGeneric;
   if (b < r && r < b + p) return Available(kCubeRepainter) ? kCubeRepainter : kCubeGeneric;
   if (b + p < r && r < b + p + s) return Available(kCubeSticky) ? kCubeSticky : kCubeGeneric;

@@ -1,9 +1,8 @@
 #include "game/GLevelLoader.h"
 
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 #include "app/Alert.h"
 #include "app/DataFileLines.h"
@@ -35,6 +34,9 @@ constexpr int32_t kOutOfReach = kMostOnBoard + 1;
 constexpr int32_t kFastest = 1000;
 // A combo factor this large saturates any score it multiplies.
 constexpr float kMostScoreFactor = 2147483648.0f;
+// Fractions stored in thousandths, and the hand's weights in hundredths.
+constexpr float kThousandths = 1000.0f;
+constexpr float kHundredths = 100.0f;
 
 constexpr size_t kHeaderSize = 24;
 constexpr size_t kEntrySize = 12;
@@ -48,17 +50,14 @@ uint32_t ReadU32(const unsigned char* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// A fraction times the scale, truncated toward zero; a value that does not
-// fit (or is not a number) saturates instead of overflowing.
-int32_t Scaled(float value, float scale) {
-  const double v = static_cast<double>(value) * scale;
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
-
 int16_t Narrow16(int value) { return static_cast<int16_t>(value); }
+
+// A cube kind's weight, drawn over the sum of the weights: 2.0 against 1.0 is
+// two to one. Below 0 a kind would eat into the next kind's share: it gets
+// none, as at 0.
+int32_t KindWeight(OReadOnlyKeyedDataset& table, const char* file, const char* key, OLogFile* log) {
+  return GetScaled(table, file, key, 0.0f, kThousandths, 0, INT32_MAX, log);
+}
 
 void MapAlert(const char* path) {
   char text[1200];
@@ -206,10 +205,10 @@ int GLevelLoader::LoadLevel(int index, GLevelRecord& record, const char* mapName
   record.optionsSection = levelList_->GetS("Options", "").ToUTF8();
   // 6 or more: every absent colour is supplied.
   record.ColorCount = GetRangedI(l, file, "ColorCount", 0, 0, kColourCount, log_);
-  record.GenericCube = Scaled(GetRangedF(l, file, "GenericCube", 0.0f, 0.0f, 1.0f, log_), 1000.0f);
-  record.StickyCube = Scaled(GetRangedF(l, file, "StickyCube", 0.0f, 0.0f, 1.0f, log_), 1000.0f);
-  record.RepainterCube = Scaled(GetRangedF(l, file, "RepainterCube", 0.0f, 0.0f, 1.0f, log_), 1000.0f);
-  record.BallCube = Scaled(GetRangedF(l, file, "BallCube", 0.0f, 0.0f, 1.0f, log_), 1000.0f);
+  record.GenericCube = KindWeight(l, file, "GenericCube", log_);
+  record.StickyCube = KindWeight(l, file, "StickyCube", log_);
+  record.RepainterCube = KindWeight(l, file, "RepainterCube", log_);
+  record.BallCube = KindWeight(l, file, "BallCube", log_);
   record.optionsWide =
       record.GenericCube == 0 && record.StickyCube == 0 && record.RepainterCube == 0 && record.BallCube == 0;
   const WString listedName = levelList_->GetS("LevelName", "");
@@ -329,8 +328,6 @@ int GLevelLoader::LoadOptions(GLevelRecord& record) {
     return GetRangedI(o, file, key, fallback, low, high, log_);
   };
   auto flag = [&](const char* key, int32_t fallback) { return GetSwitch(o, file, key, fallback, log_); };
-  // A fraction (a probability, a share) from 0 to 1.
-  auto share = [&](const char* key, float fallback) { return GetRangedF(o, file, key, fallback, 0.0f, 1.0f, log_); };
   record.MapPos_Y = Narrow16(ranged("MapPos_Y", -1, kLeast16, kMost16));
   record.MapPos_X = Narrow16(ranged("MapPos_X", -1, kLeast16, kMost16));
   // Pixels a cube moves a frame; 0 and below move it the slowest.
@@ -360,21 +357,28 @@ int GLevelLoader::LoadOptions(GLevelRecord& record) {
   record.RepaintCellAtExplosion = flag("RepaintCellAtExplosion", 0);
   record.StopOnTargets = flag("StopOnTargets", 0);
   record.DebugKeys = Narrow16(flag("DebugKeys", 0));
-  record.NonGenericCubeProbability = Scaled(share("NonGenericCubeProbability", 0.0f), 1000.0f);
-  record.BallCreateProbability = Scaled(share("BallCreateProbability", 0.0f), 1000.0f);
-  record.RepainterCreateProbability = Scaled(share("RepainterCreateProbability", 0.0f), 1000.0f);
-  record.StickyCreateProbability = Scaled(share("StickyCreateProbability", 0.0f), 1000.0f);
-  // Weights of a colour the board holds: 0 stands for the whole hundred, a
-  // negative share gives that colour no weight at all.
+  // A probability out of a thousand draws: 1 and more give every cube.
+  record.NonGenericCubeProbability =
+      GetScaled(o, file, "NonGenericCubeProbability", 0.0f, kThousandths, 0, 1000, log_);
+  // The kinds of those cubes, drawn over their sum as the per-level weights.
+  record.BallCreateProbability = KindWeight(o, file, "BallCreateProbability", log_);
+  record.RepainterCreateProbability = KindWeight(o, file, "RepainterCreateProbability", log_);
+  record.StickyCreateProbability = KindWeight(o, file, "StickyCreateProbability", log_);
+  // Weights of a colour the board holds, against 100 for the others: 2.0 is
+  // twice as likely. 0 stands for the whole hundred; a weight that ends
+  // below 1 leaves the colour out.
   auto weight = [&](const char* key) {
-    const int32_t percent = Scaled(GetRangedF(o, file, key, 1.0f, -1.0f, 1.0f, log_), 100.0f);
+    const int32_t percent = GetScaled(o, file, key, 1.0f, kHundredths, INT32_MIN, INT32_MAX, log_);
     return percent == 0 ? 100 : percent;
   };
   record.HandGiveProbIfSomeColorGem = weight("HandGiveProbIfSomeColorGem");
   record.HandGiveProbIfSomeColorTarget = weight("HandGiveProbIfSomeColorTarget");
-  // Milliseconds; -1 and below: the fire goes out at once. Their sum saturates.
+  // Milliseconds: a fire lives the base and a random part up to the
+  // deviation, the sum saturating; a life of 0 or less goes out at once, so a
+  // base of -1000 with a deviation of 2000 puts out about half the fires. A
+  // deviation of -1 and below adds nothing, as 0 does.
   record.FireDeviationLifeTime = ranged("FireDeviationLifeTime", -1, -1, kMostMs);
-  record.FireBaseLifeTime = ranged("FireBaseLifeTime", -1, -1, kMostMs);
+  record.FireBaseLifeTime = ranged("FireBaseLifeTime", -1, INT32_MIN, INT32_MAX);
 
   record.completeRules.clear();
   record.failedRules.clear();

@@ -4,6 +4,7 @@
 #include "app/OCSVDataset.h"
 #include "app/RangedNumbers.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,8 @@ bool GLevelList::Load(OLogFile* log) {
   std::vector<int> damagedLines;
   for (OBaseDataset* row = csv.GetFirstChild(nullptr); row && i < kMaxLevels;
        row = csv.GetNextChild(row, nullptr), ++i) {
-    // 1 or more starts a stage.
-    if (GetRangedI(csv, kFileName, "AreStageLevel", 0, 0, 1, log) == 1) ++stage;
+    // 1 or more starts a stage; -1, the column's default, and the rest do not.
+    if (GetRangedI(csv, kFileName, "AreStageLevel", -1, INT32_MIN, INT32_MAX, log) >= 1) ++stage;
     GLevelListRecord& record = records_[i];
     if (static_cast<unsigned>(stage) < static_cast<unsigned>(kMaxStages)) {
       record.stage = stage;

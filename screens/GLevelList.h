@@ -20,9 +20,9 @@ class GLevelList {
   static constexpr const char* kFileName = "LEVELS/levellist.csv";
 
   // Reads the list; the result is the file's load result. Records beyond the
-  // file's rows keep their values. A stage mark other than 0 or 1, or one
-  // that is no number, is logged when a log is given; rows left without a
-  // stage are told in one alert naming the file and their lines.
+  // file's rows keep their values. A stage mark that no number starts, or
+  // with text after its number, is logged when a log is given; rows left
+  // without a stage are told in one alert naming the file and their lines.
   bool Load(OLogFile* log = nullptr);
 
   // -1 when no record has that stage.

@@ -1,6 +1,8 @@
 // Board cells and cubes: names, states, timers and what the twins are told.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "FakeTwins.h"
 #include "game/GCell.h"
 #include "game/GCube.h"
@@ -63,6 +65,24 @@ TEST_F(CellTest, TimerIgnoresLongGapsAndNeverGoesBelowZero) {
   EXPECT_EQ(0, cell.GetCountdown());
   EXPECT_EQ(kCellEmpty, cell.GetKind());
   EXPECT_EQ(kCellEmpty, cell.GetBaseKind());
+}
+
+// A fire's life is the level's base plus a random part, saturated at 32
+// bits: a life at or below 0, down to the lowest, goes out at the next step.
+TEST_F(CellTest, AFireLitWithNoLifeLeftGoesOutAtTheNextStep) {
+  for (int32_t life : {0, -1, -1000, INT32_MIN}) {
+    SCOPED_TRACE(life);
+    GCellRecord record;
+    record.kind = kCellTarget;
+    GCell cell;
+    cell.Init(record, nullptr, nullptr, nullptr, nullptr);
+    cell.StartFire(life);
+    EXPECT_EQ(kCellBonus, cell.GetKind());
+    platform::headless::AdvanceClockMs(30);
+    cell.Update();
+    EXPECT_EQ(0, cell.GetCountdown());
+    EXPECT_EQ(kCellEmpty, cell.GetKind());
+  }
 }
 
 TEST_F(CellTest, ActivationLightsBonusCellsForALongTime) {

@@ -15,7 +15,9 @@
 #include "app/Scrambler.h"
 #include "app/OLogFile.h"
 #include "game/GBoard.h"
+#include "game/GCubeGenerator.h"
 #include "game/GLevelLoader.h"
+#include "game/GRule.h"
 #include "app/FileUtils.h"
 #include "tests/ParamNames.h"
 #include "tests/FifoFiles.h"
@@ -313,10 +315,11 @@ TEST_F(LevelLoaderTest, MissingRowsOptionsAndMapsFail) {
 
 // Every number of the level list and the options, as a careless or damaged
 // file may hold it. A number too big for 32 bits (never read as its low
-// bits) is held to the end of its range that means the same; text that is no
-// number ("12abc", "1e30" where a whole number belongs, empty) takes the
-// missing key's default. Either way the log names the file, the key and the
-// value, and no alert is shown.
+// bits) is held to the end of its range that means the same; text that no
+// number starts (empty, "abc") takes the missing key's default; "1e30" where
+// a whole number belongs is 1, as the table's reader takes it, and the "e30"
+// after it is told. Each way the log names the file, the key and the value,
+// and no alert is shown.
 struct LoadedKey {
   const char* key;
   bool inList;  // a column of the level list, else a key of the options
@@ -330,14 +333,15 @@ struct LoadedKey {
 constexpr double kBoard = 255.0 * 255.0;  // the largest board the loader takes
 constexpr double kMs = 2147483647.0;      // any 32-bit count of milliseconds
 constexpr double kSeconds = 2147483.0;    // seconds whose milliseconds fit 32 bits
+constexpr double kMost32 = 2147483647.0, kLeast32 = -2147483648.0;
 const LoadedKey kLoadedKeys[] = {
     {"LevelTime", true, LD_FIELD(LevelTime), 360, -1, kSeconds, false},
     {"Background", true, LD_FIELD(Background), 0, -1, 32767, false},
     {"ColorCount", true, LD_FIELD(ColorCount), 0, 0, 6, false},
-    {"GenericCube", true, LD_FIELD(GenericCube), 0, 0, 1000, true},
-    {"StickyCube", true, LD_FIELD(StickyCube), 0, 0, 1000, true},
-    {"RepainterCube", true, LD_FIELD(RepainterCube), 0, 0, 1000, true},
-    {"BallCube", true, LD_FIELD(BallCube), 0, 0, 1000, true},
+    {"GenericCube", true, LD_FIELD(GenericCube), 0, 0, kMost32, true},
+    {"StickyCube", true, LD_FIELD(StickyCube), 0, 0, kMost32, true},
+    {"RepainterCube", true, LD_FIELD(RepainterCube), 0, 0, kMost32, true},
+    {"BallCube", true, LD_FIELD(BallCube), 0, 0, kMost32, true},
     {"MapPos_X", false, LD_FIELD(MapPos_X), -1, -32768, 32767, false},
     {"MapPos_Y", false, LD_FIELD(MapPos_Y), -1, -32768, 32767, false},
     {"CubeMoveSpeed", false, LD_FIELD(CubeMoveSpeed), -1, -1, 1000, false},
@@ -367,18 +371,20 @@ const LoadedKey kLoadedKeys[] = {
     {"CellsDestroyedForBonus", false, LD_FIELD(CellsDestroyedForBonus), -1, -1, kBoard + 1, false},
     {"CubeGroupsDestroyedForBonus", false, LD_FIELD(CubeGroupsDestroyedForBonus), -1, -1, kBoard + 1, false},
     {"CubesDestroyedForBonus", false, LD_FIELD(CubesDestroyedForBonus), -1, -1, kBoard + 1, false},
-    {"FireBaseLifeTime", false, LD_FIELD(FireBaseLifeTime), -1, -1, kMs, false},
+    // Any 32-bit base: the sum with the deviation's random part saturates.
+    {"FireBaseLifeTime", false, LD_FIELD(FireBaseLifeTime), -1, kLeast32, kMost32, false},
     {"FireDeviationLifeTime", false, LD_FIELD(FireDeviationLifeTime), -1, -1, kMs, false},
     {"ScoresPerCubeExplode", false, LD_FIELD(ScoresPerCubeExplode), -1, -kMs - 1, kMs, false},
     {"ScoresPerTargetCell", false, LD_FIELD(ScoresPerTargetCell), -1, -kMs - 1, kMs, false},
     {"ScoresPerUncommonCube", false, LD_FIELD(ScoresPerUncommonCube), -1, -kMs - 1, kMs, false},
     {"NonGenericCubeProbability", false, LD_FIELD(NonGenericCubeProbability), 0, 0, 1000, true},
-    {"BallCreateProbability", false, LD_FIELD(BallCreateProbability), 0, 0, 1000, true},
-    {"RepainterCreateProbability", false, LD_FIELD(RepainterCreateProbability), 0, 0, 1000, true},
-    {"StickyCreateProbability", false, LD_FIELD(StickyCreateProbability), 0, 0, 1000, true},
-    // A negative weight gives the colour none.
-    {"HandGiveProbIfSomeColorGem", false, LD_FIELD(HandGiveProbIfSomeColorGem), 100, -100, 100, true},
-    {"HandGiveProbIfSomeColorTarget", false, LD_FIELD(HandGiveProbIfSomeColorTarget), 100, -100, 100, true},
+    // Weights drawn over their sum: any weight of 0 or more, in thousandths.
+    {"BallCreateProbability", false, LD_FIELD(BallCreateProbability), 0, 0, kMost32, true},
+    {"RepainterCreateProbability", false, LD_FIELD(RepainterCreateProbability), 0, 0, kMost32, true},
+    {"StickyCreateProbability", false, LD_FIELD(StickyCreateProbability), 0, 0, kMost32, true},
+    // Any weight in hundredths; one below 1 leaves the colour out.
+    {"HandGiveProbIfSomeColorGem", false, LD_FIELD(HandGiveProbIfSomeColorGem), 100, kLeast32, kMost32, true},
+    {"HandGiveProbIfSomeColorTarget", false, LD_FIELD(HandGiveProbIfSomeColorTarget), 100, kLeast32, kMost32, true},
     {"NextGroupScoreMultiply", false, LD_FIELD(NextGroupScoreMultiply), -1, -2147483648.0, 2147483648.0, true},
 };
 #undef LD_FIELD
@@ -411,16 +417,15 @@ class LoadedNumbers : public LevelLoaderTest {
 };
 
 TEST_F(LoadedNumbers, PastThirtyTwoBitsIsHeldAndNoNumberTakesTheDefault) {
-  enum Reads { kLeast, kMost, kDefault, kFractionMost };
+  enum Reads { kLeast, kMost, kDefault, kFractionMostElseOne };
   struct Value {
     const char* text;
     Reads reads;
   };
   // 2^32 + 1 would read as 1 if a number too big for 32 bits kept its low
-  // bits; "1e30" as 1 if a whole number stopped at the first stray letter.
+  // bits.
   const Value values[] = {{"99999999999", kMost}, {"-99999999999", kLeast}, {"4294967297", kMost},
-                          {"12abc", kDefault},    {"1e30", kFractionMost},  {"", kDefault},
-                          {"abc", kDefault}};
+                          {"1e30", kFractionMostElseOne}, {"", kDefault}, {"abc", kDefault}};
   for (const Value& v : values) {
     SCOPED_TRACE(std::string("value ") + v.text);
     const uint32_t errors = log.GetErrorCount();
@@ -430,46 +435,94 @@ TEST_F(LoadedNumbers, PastThirtyTwoBitsIsHeldAndNoNumberTakesTheDefault) {
     const std::string text = Log();
     for (const LoadedKey& k : kLoadedKeys) {
       SCOPED_TRACE(k.key);
-      const bool noNumber = v.reads == kDefault || (v.reads == kFractionMost && !k.fraction);
-      const double expected = noNumber ? k.fallback : v.reads == kLeast ? k.least : k.most;
+      const bool noNumber = v.reads == kDefault;
+      const bool one = v.reads == kFractionMostElseOne && !k.fraction;
+      const double expected = noNumber ? k.fallback : one ? 1 : v.reads == kLeast ? k.least : k.most;
       EXPECT_NEAR(expected, k.field(record), std::abs(expected) * 1e-7 + 0.001);
-      // Text that is no number is quoted, so an empty value shows.
+      // The whole text is quoted where it is told as text, so an empty value shows.
+      const bool quoted = noNumber || one;
       std::string named = k.inList ? "LEVELS/levellist.csv: " : "LEVELS/options.ini: ";
-      named.append(k.key).append(" = ").append(noNumber ? "\"" : "").append(v.text).append(noNumber ? "\"" : "");
+      named.append(k.key).append(" = ").append(quoted ? "\"" : "").append(v.text).append(quoted ? "\"" : "");
+      if (one) named += ": \"e30\" after the number 1 is not read";
       EXPECT_NE(std::string::npos, text.find(named)) << named;
     }
   }
 }
 
-// What a designer writes and what it must mean: numbers past what the game
-// can tell apart are held to the nearest number of the same meaning (and
-// logged); numbers the game can use stand as written, without a word.
+// What a designer writes, key by key, and the value the table's own reader
+// gives it: the number that starts the text ("%d" and StrToInt for whole
+// numbers, "%f" and the text-to-double conversion for fractions). Text after
+// it is told in one log line with the file, the key and that text, unless it
+// is a comment. A value differs from that reading only where the game's
+// arithmetic cannot carry it, and then the log tells the value it is held to.
 TEST_F(LoadedNumbers, DesignerValuesKeepTheirMeaning) {
   struct Case {
     const char* key;
     const char* text;
     double expected;
-    bool logged;
+    const char* told;  // what the log line says after "<file>: ", or null for none
   };
   const Case cases[] = {
-      {"MaxCubesInChain", "999", 999, false},         // a chain as long as any board
-      {"MinCubesToExplode", "999", 999, false},       // groups never burn
-      {"CellsDestroyedForBonus", "999", 999, false},  // never a bonus
-      {"CubeGroupsDestroyedForBonus", "999", 999, false},
-      {"FireBaseLifeTime", "6000000", 6000000, false},  // a fire of 100 minutes
-      {"LevelTime", "100000", 100000, false},
-      {"ColorCount", "7", 6, true},  // six or more: every absent colour
-      {"StopOnTargets", "2", 1, true},
-      {"CanMoveWoodyToTarget", "-1", 1, true},
-      {"RepaintCellAtExplosion", "2", 1, true},
-      {"KillReturned", "-1", 1, true},
-      {"DebugKeys", "2", 1, true},
-      {"CubeMoveSpeed", "2000", 1000, true},  // the fastest
-      {"CubeMoveSpeed", "-5", -1, true},      // the slowest
-      {"MinCubesToExplode", "-3", 0, true},   // every group burns
-      {"CubesDestroyedForBonus", "-7", -1, true},
-      {"GenericCube", "1.5", 1000, true},  // certain
-      {"NextGroupScoreMultiply", "1e30", 2147483648.0, true},
+      // A comment or a unit after the number.
+      {"MinCubesToExplode", "4 ;four make a group", 4, nullptr},
+      {"ScoresPerTargetCell", "300 # a target", 300, nullptr},
+      {"MaxCubesInChain", "5.0", 5, "MaxCubesInChain = \"5.0\": \".0\" after the number 5 is not read"},
+      {"LevelTime", "120s", 120, "LevelTime = \"120s\": \"s\" after the number 120 is not read"},
+      {"DelayBeforeGameOverWnd", "12abc", 12,
+       "DelayBeforeGameOverWnd = \"12abc\": \"abc\" after the number 12 is not read"},
+      {"StickyCube", "2.5x", 2500, "StickyCube = \"2.5x\": \"x\" after the number 2.5 is not read"},
+      {"CubeMoveSpeed", "0x10", 0, "CubeMoveSpeed = \"0x10\": \"x10\" after the number 0 is not read"},
+      {"NextGroupScoreMultiply", "1.5e1x", 15, "NextGroupScoreMultiply = \"1.5e1x\": \"x\" after the number 1.5e1"},
+      // "%d" and "%f" skip blanks before the number; StrToInt does not.
+      {"DelayGroupRemove", " 7", 7, nullptr},
+      {"NonGenericCubeProbability", " 0.25", 250, nullptr},
+      {"LevelTime", " 120", 360, "LevelTime = \" 120\" does not start with a whole number; the default 360 is used"},
+      {"Background", "+3", 3, nullptr},
+      // "%f" reads a bare "0x" as no number, the text-to-double conversion as 0.
+      {"NonGenericCubeProbability", "0x", 0, "NonGenericCubeProbability = \"0x\" does not start with a number"},
+      {"GenericCube", "0x", 0, "GenericCube = \"0x\": \"x\" after the number 0 is not read"},
+      {"DelayBeforeGameOverWnd", "abc", 500,
+       "DelayBeforeGameOverWnd = \"abc\" does not start with a whole number; the default 500 is used"},
+      {"NextGroupScoreMultiply", "nan", -1, "NextGroupScoreMultiply = nan is not a number; the default -1.000000"},
+      // Weights drawn over their sum: 2.0 against 1.0 is two to one.
+      {"GenericCube", "2.0", 2000, nullptr},
+      {"BallCube", "1.0", 1000, nullptr},
+      {"RepainterCube", "1000", 1000000, nullptr},
+      {"BallCreateProbability", "2.0", 2000, nullptr},
+      {"RepainterCreateProbability", "3", 3000, nullptr},
+      {"StickyCreateProbability", "1.5", 1500, nullptr},
+      // A weight below 0 would eat into the next kind's share: it has none.
+      {"GenericCube", "-0.5", 0, "GenericCube = -0.5 is outside 0.000000 to 2147483.647000; it means the same as 0.000000"},
+      {"BallCube", "inf", 2147483647,
+       "BallCube = inf: 1000 times it passes 32 bits; the nearest number that fits, 2147483.647000, is used"},
+      // The hand's weights in hundredths: 2.0 is twice the even weight of 100.
+      {"HandGiveProbIfSomeColorGem", "2.0", 200, nullptr},
+      {"HandGiveProbIfSomeColorTarget", "2.0", 200, nullptr},
+      {"HandGiveProbIfSomeColorGem", "-2.0", -200, nullptr},
+      {"HandGiveProbIfSomeColorTarget", "0.0", 100, nullptr},  // 0 stands for the whole hundred
+      // A fire's base below -1: with a deviation of 2000 about half go out at once.
+      {"FireBaseLifeTime", "-1000", -1000, nullptr},
+      {"FireBaseLifeTime", "-2147483648", -2147483648.0, nullptr},
+      {"FireBaseLifeTime", "6000000", 6000000, nullptr},  // a fire of 100 minutes
+      // Large numbers the game carries.
+      {"MaxCubesInChain", "999", 999, nullptr},         // a chain as long as any board
+      {"MinCubesToExplode", "999", 999, nullptr},       // groups never burn
+      {"CellsDestroyedForBonus", "999", 999, nullptr},  // never a bonus
+      {"CubeGroupsDestroyedForBonus", "999", 999, nullptr},
+      {"LevelTime", "100000", 100000, nullptr},
+      // Held to the nearest number of the same meaning.
+      {"ColorCount", "7", 6, "ColorCount = 7 is outside 0 to 6"},  // six or more: every absent colour
+      {"StopOnTargets", "2", 1, "StopOnTargets = 2 is a switch"},
+      {"CanMoveWoodyToTarget", "-1", 1, "CanMoveWoodyToTarget = -1 is a switch"},
+      {"RepaintCellAtExplosion", "2", 1, "RepaintCellAtExplosion = 2 is a switch"},
+      {"KillReturned", "-1", 1, "KillReturned = -1 is a switch"},
+      {"DebugKeys", "2", 1, "DebugKeys = 2 is a switch"},
+      {"CubeMoveSpeed", "2000", 1000, "CubeMoveSpeed = 2000 is outside -1 to 1000"},  // the fastest
+      {"CubeMoveSpeed", "-5", -1, "CubeMoveSpeed = -5 is outside -1 to 1000"},        // the slowest
+      {"MinCubesToExplode", "-3", 0, "MinCubesToExplode = -3 is outside 0 to"},        // every group burns
+      {"CubesDestroyedForBonus", "-7", -1, "CubesDestroyedForBonus = -7 is outside -1 to"},
+      {"NonGenericCubeProbability", "1.5", 1000, "NonGenericCubeProbability = 1.5 is outside 0.000000 to 1.000000"},
+      {"NextGroupScoreMultiply", "1e30", 2147483648.0, "NextGroupScoreMultiply = 1e30 is outside"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.text);
@@ -479,13 +532,69 @@ TEST_F(LoadedNumbers, DesignerValuesKeepTheirMeaning) {
     ASSERT_NE(nullptr, k);
     const uint32_t errors = log.GetErrorCount();
     ASSERT_TRUE(LoadWith(c.text, c.key));
+    EXPECT_TRUE(alerts.empty());
     EXPECT_NEAR(c.expected, k->field(record), 0.001);
-    EXPECT_EQ(errors + (c.logged ? 1 : 0), log.GetErrorCount());
-    if (c.logged) {
-      const std::string named = std::string(c.key) + " = " + c.text + " is ";
-      EXPECT_NE(std::string::npos, Log().find(named)) << Log();
+    EXPECT_EQ(errors + (c.told ? 1 : 0), log.GetErrorCount()) << Log();
+    if (c.told) {
+      const std::string line = std::string(k->inList ? "LEVELS/levellist.csv: " : "LEVELS/options.ini: ") + c.told;
+      EXPECT_NE(std::string::npos, Log().find(line)) << line << "\n" << Log();
     }
   }
+}
+
+// Weights read from the files as the cube generator draws them: 2.0 against
+// 1.0 gives two cubes of the one kind or colour for each of the other, also
+// where the weights' sum passes what one draw covers. The seed is fixed, so
+// the counts are the same on every run; the bounds are wide for any seed.
+TEST_F(LoadedNumbers, WeightsOfTwoAgainstOneDrawTwoToOne) {
+  struct Case {
+    const char* name;
+    const char* weights;  // the level list's columns GenericCube;BallCube
+    const char* options;
+    bool colours;          // count colours 0 and 1, else the two kinds
+    int32_t more, fewer;
+  };
+  const Case cases[] = {
+      {"per level", "2.0;1.0", "", false, kCubeGeneric, kCubeSpherical},
+      {"per level, past one draw", "2000000;1000000", "", false, kCubeGeneric, kCubeSpherical},
+      {"options-wide", "0;0", "NonGenericCubeProbability=1\r\nBallCreateProbability=2.0\r\nStickyCreateProbability=1.0\r\n",
+       false, kCubeSpherical, kCubeSticky},
+      // Blue stands among the cubes, green on a target.
+      {"a colour on the board", "0;0", "HandGiveProbIfSomeColorGem=2.0\r\n", true, kColourBlue, kColourGreen},
+      {"colours, past one draw", "0;0", "HandGiveProbIfSomeColorGem=20000000\r\nHandGiveProbIfSomeColorTarget=10000000\r\n",
+       true, kColourBlue, kColourGreen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("LEVELS/levellist.csv",
+              Scrambled(std::string("LevelName;Options;GenericCube;BallCube\r\na.map;Any;") + c.weights + "\r\n"));
+    dir.Write("LEVELS/options.ini", Scrambled(std::string("[Any]\r\n") + c.options));
+    dir.Write("LEVELS/a.map", MapBytes({{2, 2, 0}}));
+    loader.Init(nullptr);
+    loader.SetLog(&log);
+    ASSERT_EQ(1, loader.LoadLevel(0, record, nullptr));
+    GRule rule;
+    rule.SetRecord(&record);
+    rule.SetKindShownQuery([](int32_t) { return true; });
+    GCubeGenerator generator;
+    generator.SetRule(&rule, &record);
+    generator.Seed(1234);
+    generator.SetColours(c.colours ? 0b11 : 0b1);
+    const uint8_t cubes[kColourCount] = {1, 0, 0, 0, 0, 0};
+    const uint8_t targets[kColourCount] = {0, 1, 0, 0, 0, 0};
+    int more = 0, fewer = 0;
+    for (int i = 0; i < 3000; ++i) {
+      GCubeDescriptor d;
+      generator.GenerateCube(d, 10, cubes, targets);
+      const int32_t drawn = c.colours ? d.colour : d.kind;
+      more += drawn == c.more;
+      fewer += drawn == c.fewer;
+    }
+    EXPECT_GE(more + fewer, 2990);
+    EXPECT_GT(more, fewer * 18 / 10) << more << " to " << fewer;
+    EXPECT_LT(more, fewer * 22 / 10) << more << " to " << fewer;
+  }
+  EXPECT_EQ(0u, log.GetErrorCount()) << Log();
 }
 
 // The level list and options damaged as a broken copy leaves them: the

@@ -2,6 +2,7 @@
 // bonuses and the end of each turn to a level won or failed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -522,6 +523,22 @@ TEST_F(DesignerOptions, ALongFireStillBurnsTenMinutesOn) {
   }
   EXPECT_EQ(kCellBonus, fire->GetKind());
   EXPECT_GT(fire->GetCountdown(), 5000000);
+}
+
+// A base below -1 stands as written: the lowest 32-bit base, with no
+// deviation, lights a fire that goes out at once.
+TEST_F(DesignerOptions, AFireBaseFarBelowZeroGoesOutAtOnce) {
+  ReadOptions("CubesDestroyedForBonus=3\r\nFireBaseLifeTime=-2147483648\r\nFireDeviationLifeTime=0\r\n");
+  EXPECT_EQ(INT32_MIN, record.FireBaseLifeTime);
+  EXPECT_EQ(std::string::npos, logged.find("FireBaseLifeTime")) << logged;
+  Load({"> . . . G0 G0 #"});
+  ASSERT_TRUE(RunUntilReady());
+  PlayTurn(0, 0);
+  ASSERT_TRUE(Has("bonusappear"));
+  GCell* fire = engine.GetGrid()->CellAt(3, 0);
+  platform::headless::AdvanceClockMs(30);
+  Frame();
+  EXPECT_NE(kCellBonus, fire->GetKind());
 }
 
 TEST_F(DesignerOptions, SevenColoursSupplyEveryAbsentColourAsSixDo) {

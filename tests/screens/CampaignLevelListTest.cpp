@@ -58,7 +58,7 @@ TEST_F(CampaignLevelList, RowsGroupIntoStages) {
 }
 
 TEST_F(CampaignLevelList, AStageCountsOnlyItsFirstRun) {
-  // The first row has no stage start; a missing or empty cell is no start either.
+  // The first row has no stage start; an empty cell is no start either.
   WriteList({"0", "2", "", "1", "0"});
   ASSERT_TRUE(list.Load());
   EXPECT_EQ(1u, alerts.size());
@@ -95,7 +95,52 @@ TEST_F(CampaignLevelList, AColumnDamagedInEveryRowIsToldOnce) {
   EXPECT_TRUE(list.IsDamaged());
   EXPECT_EQ(-1, list.GetStageOfLevel(35));
   const std::string text = dir.Read("stages.html");
-  EXPECT_NE(std::string::npos, text.find("LEVELS/levellist.csv: AreStageLevel = \"x\" is not a whole number")) << text;
+  EXPECT_NE(std::string::npos,
+            text.find("LEVELS/levellist.csv: AreStageLevel = \"x\" does not start with a whole number; the default -1"))
+      << text;
+}
+
+// The stage column as a designer writes it, read as the list's own reader
+// (StrToInt) reads it: 1 or more starts a stage, -1 (the column's default),
+// 0 and the rest do not; none of these is logged. Text after the number is
+// logged with the file, the key and that text.
+TEST_F(CampaignLevelList, StageMarksReadAsTheListReadsThem) {
+  struct Case {
+    const char* text;
+    bool starts;
+    const char* told;  // the log's words after "LEVELS/levellist.csv: ", or null for none
+  };
+  const Case cases[] = {
+      {"1", true, nullptr},
+      {"3", true, nullptr},
+      {"2147483647", true, nullptr},
+      {"-1", false, nullptr},
+      {"0", false, nullptr},
+      {"-7", false, nullptr},
+      {"+2", true, nullptr},
+      {"2 # a new stage", true, nullptr},
+      {"1.0", true, "AreStageLevel = \"1.0\": \".0\" after the number 1 is not read"},
+      {"1st", true, "AreStageLevel = \"1st\": \"st\" after the number 1 is not read"},
+      {"99999999999", true, "AreStageLevel = 99999999999 is outside -2147483648 to 2147483647"},
+      // StrToInt stops at a blank before the number: none starts the text.
+      {" 1", false, "AreStageLevel = \" 1\" does not start with a whole number"},
+      {"yes", false, "AreStageLevel = \"yes\" does not start with a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    // A first row that starts stage 0, then the row of the case.
+    WriteList({"1", c.text});
+    const std::string logName = std::string("stages") + std::to_string(&c - cases) + ".html";
+    OLogFile log(logName.c_str());
+    ASSERT_TRUE(list.Load(&log));
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(c.starts ? 1 : 0, list.GetStageOfLevel(1));
+    EXPECT_EQ(c.told ? 1u : 0u, log.GetErrorCount());
+    if (c.told) {
+      const std::string line = std::string("LEVELS/levellist.csv: ") + c.told;
+      EXPECT_NE(std::string::npos, dir.Read(logName).find(line)) << line;
+    }
+  }
 }
 
 TEST_F(CampaignLevelList, MissingFileAndBadIndexes) {
