@@ -290,6 +290,10 @@ std::string PlayerLabel(int index) { return "player " + std::to_string(index + 1
 
 void RepairProfile(uint8_t* in, int index, Repairs& repairs) {
   const std::string who = PlayerLabel(index);
+  // Only a player's number tells its record from a free one once the count is
+  // lost; the number it would have had, added at this place, keeps it a player.
+  PutI32If(in + kPrNumber, bytes::GetI32(in + kPrNumber) < 1, index + 1, repairs, who,
+           "the player number is out of range");
   PutI32If(in + kPrMode, !ValidMode(bytes::GetI32(in + kPrMode)), 0, repairs, who, "the game mode is out of range");
   for (int m = 0; m < GProfile::kModes; ++m) {
     PutI32If(in + kPrCurrent + 4 * m, !InRange(bytes::GetI32(in + kPrCurrent + 4 * m), 0, GProfile::kMaxLevels - 1), 0,
@@ -345,12 +349,14 @@ bool IsEmptyRecord(const uint8_t* record, const std::vector<uint8_t>& unused) {
 
 // The records that hold the players: those within the count the file states
 // (none when it is lost) that are not empty, and after them every record that
-// holds a name the game could have written and no earlier record names. A
-// delete clears the record it frees, so such a record is there only because
-// the count was damaged. Older saves left the freed record as it was: after
-// deleting an earlier player that is a copy of the last one, which repeats a
-// kept name and is passed over; after deleting the last player it is that
-// player, and it is kept like any other.
+// holds a player's number and a name the game could have written that no
+// earlier record names. A delete clears the record it frees, so such a record
+// is there only because the count was damaged. A free record's number is -1
+// and a player's is never below 1, so one damaged byte in a free record, in
+// its name or elsewhere, never makes it a player. Older saves left the freed
+// record as it was: after deleting an earlier player that is a copy of the
+// last one, which repeats a kept name and is passed over; after deleting the
+// last player it is that player, and it is kept like any other.
 std::vector<int> PlayerRecords(const uint8_t* in, int stated, int whole, const std::vector<uint8_t>& unused,
                                std::vector<WString>& names) {
   std::vector<int> records;
@@ -359,7 +365,8 @@ std::vector<int> PlayerRecords(const uint8_t* in, int stated, int whole, const s
     const WString name = NameOf(record);
     if (i < stated) {
       if (IsEmptyRecord(record, unused)) continue;
-    } else if (!bytes::GetU16(record) || bytes::NameFieldProblem(record, GProfile::kNameChars + 1, true) ||
+    } else if (bytes::GetI32(record + kPrNumber) < 1 || !bytes::GetU16(record) ||
+               bytes::NameFieldProblem(record, GProfile::kNameChars + 1, true) ||
                std::find(names.begin(), names.end(), name) != names.end()) {
       continue;
     }

@@ -101,13 +101,14 @@ class GOptions {
   bool Load(const char* folder);
   // Mends a file image (kFileSize bytes, of which the file gave length; the
   // rest reads as zeros) in place: each field out of the range the game writes
-  // (current player, names, game modes, levels, flags, volumes, switches) takes
-  // its default; a name that is missing or repeats an earlier player's becomes
-  // "Player N", unused by any player. A count that is lost, out of range, or
-  // does not match the records is mended to the players the records hold: the
-  // records within a count in range that are not empty, and every whole record
-  // past it with a name the game could have written that no earlier record
-  // names; the current player follows its record.
+  // (current player, names, player numbers, game modes, levels, flags,
+  // volumes, switches) takes its default; a name that is missing or repeats an
+  // earlier player's becomes "Player N", unused by any player. A count that is
+  // lost, out of range, or does not match the records is mended to the players
+  // the records hold: the records within a count in range that are not empty,
+  // and every whole record past it with a player's number (1 or more) and a
+  // name the game could have written that no earlier record names; the current
+  // player follows its record.
   static BinFileVerdict RepairImage(uint8_t* in, uint32_t length = kFileSize);
   // What is wrong with a file image, empty when nothing is: what RepairImage
   // would reset or why it would refuse the image.

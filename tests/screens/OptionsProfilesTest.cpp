@@ -185,6 +185,8 @@ TEST_F(OptionsProfiles, ADamagedFieldCostsOnlyThatField) {
       {7484, 10, "current player", -1},
       {7484, -2, "current player", -1},
       {kBob + 720, 3, "game mode", 0},
+      {kBob + 688, -1, "player number", 2},
+      {kBob + 688, 0, "player number", 2},
       {kBob + 692, 150, "outside the campaign", 0},
       {kBob + 696, -1, "outside the campaign", 0},
       {kBob + 728, -2, "outside the campaign", -1},
@@ -326,6 +328,7 @@ TEST_F(OptionsProfiles, ACountOutOfRangeKeepsThePlayersOfTheRecords) {
       for (size_t i = 0; i < l.after.size(); ++i) {
         GProfile copy;
         copy.SetName(l.after[i]);
+        copy.number = 4;  // Dee was the fourth player added
         copy.Write(image.data() + (l.players.size() + i) * GProfile::kSize);
       }
       PutWord(image, 7480, count);
@@ -508,6 +511,105 @@ TEST_F(OptionsProfiles, ADeletedPlayerNeverComesBack) {
     EXPECT_FALSE(options.HasProfileName(deleted == 0 ? u"Ann" : u"Cid"));
     EXPECT_FALSE(options.HasProfileName(u"Dee"));
     std::filesystem::remove(dir / "00000000.bin.bad");
+  }
+}
+
+// Two players as the game saves them after a third was deleted: every record
+// after them is a free one, its number -1. Each player's score tells it apart.
+struct TwoPlayers {
+  static constexpr int kCount = 2;
+  const char16_t* names[kCount] = {u"ALICE", u"DAVE"};
+  int32_t scores[kCount] = {4242, 777};
+
+  void Save(GOptions& options) const {
+    for (const char16_t* name : {u"ALICE", u"CAROL", u"DAVE"}) ASSERT_TRUE(options.AddProfile(name));
+    ASSERT_TRUE(options.DeleteProfile(1));
+    ASSERT_TRUE(options.SelectProfile(1));
+    for (int i = 0; i < kCount; ++i) options.GetProfile(i)->state.progress[GPlayerState::kProgressScore] = scores[i];
+  }
+  // The loaded players are the saved ones, in their order: a flip hits at most
+  // one field, so each keeps its name or its score. None was made from a record
+  // whose number is not a player's.
+  void ExpectSamePlayers(GOptions& loaded) const {
+    ASSERT_EQ(kCount, loaded.GetProfileCount());
+    for (int i = 0; i < kCount; ++i) {
+      const GProfile& p = *loaded.GetProfile(i);
+      EXPECT_TRUE(p.GetName() == WString(names[i]) || p.state.progress[GPlayerState::kProgressScore] == scores[i])
+          << "player " << i + 1 << " is " << p.GetName().ToUTF8();
+      EXPECT_GT(p.number, 0) << "player " << i + 1;
+    }
+  }
+};
+
+// A free record holds no player, whatever one flipped byte makes of its name or
+// its other fields: the players load as saved, and the record stays free.
+TEST_F(OptionsProfiles, AFlippedByteInAFreeRecordNeverMakesAPlayer) {
+  struct Case {
+    const char* what;
+    int record;     // a free record: 2 is the one the delete freed, 9 the last
+    size_t offset;  // within the record
+    uint8_t mask;   // the flip, as an exclusive or of the byte on disk
+  } cases[] = {
+      {"first name character W", 2, 0, 'W'},
+      {"first name character U+00DB", 2, 0, 0xDB},
+      {"first name character in the last record", 9, 0, 'A'},
+      {"first name character U+0100", 2, 1, 0x01},
+      {"a character after the empty name", 2, 2, 'x'},
+      {"number made positive", 2, 688 + 3, 0x80},
+      {"number made 255 below zero", 2, 688, 0xFE},
+      {"game mode", 2, 720, 0x01},
+      {"score", 9, 32 + 44 + 4 * GPlayerState::kProgressScore, 0x10},
+  };
+  const TwoPlayers players;
+  GOptions saved;
+  ASSERT_NO_FATAL_FAILURE(players.Save(saved));
+  ASSERT_TRUE(saved.Save(dir.Path().c_str()));
+  const std::string file = dir.Read("00000000.bin");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    alerts.clear();
+    std::string flipped = file;
+    flipped[c.record * GProfile::kSize + c.offset] ^= static_cast<char>(c.mask);
+    dir.Write("00000000.bin", flipped);
+    GOptions loaded;
+    ASSERT_TRUE(loaded.Load(dir.Path().c_str()));
+    ASSERT_NO_FATAL_FAILURE(players.ExpectSamePlayers(loaded));
+    for (int i = 0; i < TwoPlayers::kCount; ++i) EXPECT_EQ(WString(players.names[i]), loaded.GetProfile(i)->GetName());
+    EXPECT_EQ(1, loaded.GetActiveProfileIndex());
+    // What a free record holds is never read, and the next save writes it afresh.
+    EXPECT_TRUE(alerts.empty()) << alerts[0];
+    auto image = Image(loaded);
+    EXPECT_EQ("", GOptions::CheckImage(image.data()));
+    std::vector<uint8_t> unused(GProfile::kSize);
+    GProfile().Write(unused.data());
+    EXPECT_TRUE(std::equal(unused.begin(), unused.end(), image.begin() + c.record * GProfile::kSize));
+  }
+}
+
+// Every byte of a saved file flipped in turn, one flip at a time, each by a
+// seeded mask: no flip adds or drops a player, each player is the one saved,
+// and what loads saves back clean.
+TEST_F(OptionsProfiles, NoSingleFlippedByteAddsOrDropsAPlayer) {
+  const TwoPlayers players;
+  GOptions saved;
+  ASSERT_NO_FATAL_FAILURE(players.Save(saved));
+  const auto image = Image(saved);
+  uint32_t x = 0x9E3779B9u;
+  for (size_t at = 0; at < image.size(); ++at) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    const auto mask = static_cast<uint8_t>(1 + x % 255);
+    SCOPED_TRACE("byte " + std::to_string(at) + " flipped by " + std::to_string(mask));
+    auto flipped = image;
+    flipped[at] ^= mask;
+    // What loading does between reading the file and taking its image.
+    ASSERT_EQ("", GOptions::RepairImage(flipped.data()).refused);
+    GOptions loaded;
+    loaded.Read(flipped.data());
+    ASSERT_NO_FATAL_FAILURE(players.ExpectSamePlayers(loaded));
+    EXPECT_EQ("", GOptions::CheckImage(Image(loaded).data()));
+    if (HasFailure()) return;
   }
 }
 
