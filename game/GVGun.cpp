@@ -159,7 +159,9 @@ void GVGun::SetState(int state) {
         state_ = kVGunReady;
         SetHover(1);
         MoveTo(static_cast<float>(mx), static_cast<float>(my));
-      } else if (overBoard_ && marker_) {
+      } else if (overBoard_ && marker_ && hover_) {
+        // With the hover off (a level won or lost) the front cube fades away
+        // and takes no shot: its marker stays hidden.
         frontX_ = aimX_;
         frontY_ = aimY_;
         marker_->x = Fixed(aimX_);
@@ -180,6 +182,10 @@ void GVGun::SetState(int state) {
     case kVGunHoverOffQuiet:
       SetHover(0);
       if (marker_) marker_->visible = 0;
+      // Nothing is aimed at any more: the cell under the pointer loses its
+      // hover look now, not at the pointer's next move, which a dialog over
+      // the board may take.
+      if (space_) space_->Hover(nullptr);
       state_ = state;
       break;
     case kVGunOverCell: {

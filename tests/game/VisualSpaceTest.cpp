@@ -86,6 +86,14 @@ struct VisualFixture : ::testing::Test {
     cube->Init(d, nullptr, new GVCube(), space.get());
     return cube;
   }
+  // A launcher over the queue, standing at the pointer (300, 200).
+  void PlaceLauncher(GVGun& gun, OClip& hint, OClip& marker, std::vector<GCube*>& queue,
+                     std::vector<GFlight>& flights) {
+    gun.Setup(space.get(), &hint, &marker, [](GCube*) {});
+    ASSERT_EQ(gun.Init(&queue, &flights), 1);
+    gun.MoveTo(300, 200);
+    gun.RebuildClips();
+  }
   static GVCell* V(GCell* c) { return dynamic_cast<GVCell*>(c->GetTwin()); }
   static GVCube* V(GCube* c) { return dynamic_cast<GVCube*>(c->GetTwin()); }
   int Find(const char* name) { return store->FindBitmap(name, 0, -1); }
@@ -460,10 +468,7 @@ TEST_F(VisualFixture, ARotatedLauncherCubeIsPreparedAndDrawn) {
   std::vector<GFlight> flights;
   GVGun gun;
   OClip hint, marker;
-  gun.Setup(space.get(), &hint, &marker, [](GCube*) {});
-  ASSERT_EQ(gun.Init(&queue, &flights), 1);
-  gun.MoveTo(300, 200);
-  gun.RebuildClips();
+  ASSERT_NO_FATAL_FAILURE(PlaceLauncher(gun, hint, marker, queue, flights));
   auto* clip = dynamic_cast<GRClip*>(V(queue[0])->GetClip());
   ASSERT_NE(clip, nullptr);
   auto pixel = [&](int x, int y) {
@@ -594,6 +599,35 @@ TEST_F(VisualFixture, LauncherDrawsThreeQueuedCubesBesideThePointer) {
   for (GCube* c : queue) delete c;
   queue.clear();
   EXPECT_EQ(gun.HoverCell(grid->CellAt(5)), 0);  // an empty launcher
+}
+
+// A level won or lost turns the launcher's hover off (the clock stops, then
+// the shot is done) and brings it back to ready: the cell the pointer rests
+// on shows no hover look any more, neither its highlight nor the marker.
+TEST_F(VisualFixture, ALauncherWhoseHoverGoesOffLeavesNoHoverLookOnTheBoard) {
+  FillBoard();
+  space->Build(grid.get());
+  GCell* cell = grid->CellAt(5);
+  cell->SetState(kCellShown);
+  for (int off : {kVGunHoverOff, kVGunHoverOffQuiet}) {
+    SCOPED_TRACE(off);
+    std::vector<GCube*> queue = {NewCube(kCubeGeneric, 0), NewCube(kCubeGeneric, 1)};
+    std::vector<GFlight> flights;
+    GVGun gun;
+    OClip hint, marker;
+    ASSERT_NO_FATAL_FAILURE(PlaceLauncher(gun, hint, marker, queue, flights));
+    // Aimed at the cell, as the pointer's move there does, and shot.
+    ASSERT_EQ(gun.HoverCell(cell), 1);
+    space->Hover(cell);
+    EXPECT_EQ(marker.visible, 1);
+    EXPECT_EQ(V(cell)->GetVisualState(), kVCellHighlighted);
+    gun.SetState(kVGunShooting);
+    gun.SetState(off);
+    gun.SetState(kVGunReady);
+    EXPECT_EQ(marker.visible, 0);
+    EXPECT_NE(V(cell)->GetVisualState(), kVCellHighlighted);
+    for (GCube* c : queue) delete c;
+  }
 }
 
 TEST_F(VisualFixture, ReturningCubeReaimsSpeedsUpAndLandsAtTheFront) {

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -26,6 +28,7 @@
 #include "controls/GTextColumn.h"
 #include "controls/GStaticLabel.h"
 #include "controls/GTextLabel.h"
+#include "app/AppMain.h"
 #include "audio/GMusicManager.h"
 #include "game/GBackgroundObject.h"
 #include "game/GGame.h"
@@ -61,6 +64,36 @@ struct Step {
   const char* screen;
   std::function<bool()> ready;  // null: the screen alone
   std::function<void()> act;
+};
+
+// A board object of a level map: its code, column and row.
+struct MapObject {
+  uint32_t code, column, row;
+};
+// Codes of the level-map format.
+constexpr uint32_t kMapGenericCube = 2, kMapTargetCell = 26, kMapSteelWall = 32, kMapEmptyCell = 37, kMapWayUp = 39;
+
+// A 13 by 13 level map of those objects (blue where a code takes a colour).
+bool WriteMap(const std::filesystem::path& file, const std::vector<MapObject>& objects) {
+  std::string bytes;
+  auto put = [&bytes](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  for (uint32_t v : {0u, 0u, 13u, 13u, 24u, static_cast<uint32_t>(objects.size())}) put(v);
+  for (const MapObject& o : objects)
+    for (uint32_t v : {o.code, o.column, o.row}) put(v);
+  std::ofstream out(file, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// The program's arguments for one test; the next test starts without them.
+class CommandLine {
+ public:
+  CommandLine(int argc, const char** argv) { SetProgramArguments(argc, const_cast<char**>(argv)); }
+  ~CommandLine() { SetProgramArguments(0, nullptr); }
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
 };
 
 class ScreenRoad : public GameWindowTest {
@@ -132,10 +165,53 @@ class ScreenRoad : public GameWindowTest {
     GLogicalSpace* rules = game->GetLogicalSpace();
     return rules->GetState() == kGameWaitShot && rules->GetGrid()->GetState() == kGridWaitShot;
   }
-  void ClickCell(int column, int row) {
+  void CellCentre(int column, int row, int& x, int& y) const {
     int ox = 0, oy = 0;
     Game()->GetVisualSpace()->GetOrigin(ox, oy);
-    Click(ox + 40 * column + 20, oy + 40 * row + 20);
+    x = ox + 40 * column + 20;
+    y = oy + 40 * row + 20;
+  }
+  void ClickCell(int column, int row) {
+    int x = 0, y = 0;
+    CellCentre(column, row, x, y);
+    Click(x, y);
+  }
+  // What the board's hover look shows on the cell: the cell's own highlight,
+  // and the launcher's marker picture drawn over its middle at the last drawing.
+  std::string HoverLook(int column, int row) const {
+    GGame* game = Game();
+    if (!game) return "no game";
+    std::string look;
+    GCell* cell = game->GetLogicalSpace()->GetGrid()->CellAt(column, row);
+    auto* v = cell ? dynamic_cast<GVCell*>(cell->GetTwin()) : nullptr;
+    if (v && v->GetVisualState() == kVCellHighlighted) look = "highlighted";
+    int x = 0, y = 0;
+    CellCentre(column, row, x, y);
+    const int picture = GGameResources::Instance()->GetCellHighlight();
+    const OClipArray* list = Globals()->GetClipArray();
+    for (int i = 0; picture >= 0 && i < list->Count(); ++i) {
+      const OClip* c = (*list)[i];
+      if (!c->shownAtLastDraw || c->FrameIndex() != picture || !c->lastScreenRect.Contains(x, y)) continue;
+      look += (look.empty() ? "" : ", ") + std::string("marker at ") + std::to_string(c->lastScreenRect.left) + "," +
+              std::to_string(c->lastScreenRect.top);
+    }
+    return look;
+  }
+  // How much lighter the screen is on the cell's square than on the squares
+  // beside it, in mean grey level.
+  int LighterThanBeside(int column, int row) const {
+    int x = 0, y = 0;
+    CellCentre(column, row, x, y);
+    const std::vector<uint8_t> screen = hl::Screen();
+    const size_t w = static_cast<size_t>(hl::WindowWidth());
+    auto mean = [&](int left, int top) {
+      long sum = 0;
+      for (int py = top; py < top + 40; ++py)
+        for (int px = left; px < left + 40; ++px)
+          for (size_t k = 0; k < 3; ++k) sum += screen[(static_cast<size_t>(py) * w + static_cast<size_t>(px)) * 3 + k];
+      return static_cast<int>(sum / (40 * 40 * 3));
+    };
+    return mean(x - 20, y - 20) - (mean(x - 60, y - 20) + mean(x + 20, y - 20)) / 2;
   }
   GBaseControl* FormControl(const char* name) const {
     GGame* game = Game();
@@ -681,6 +757,77 @@ TEST_F(ScreenRoad, TheMapFadesInOnThePlayersProgress) {
   EXPECT_EQ(settledStaff2, 64);
   EXPECT_GT(fadingFrames, 0);
   EXPECT_TRUE(early.empty()) << ::testing::PrintToString(early);
+}
+
+// The cell the last shot of a level left from, resting under the pointer,
+// shows no hover look once the level is won: neither through the wait before
+// the results nor under them, and not after the pointer moves away. A lone
+// blue cube stays on this board after the win, so the launcher keeps a colour
+// and goes back to ready once the shot is done.
+TEST_F(ScreenRoad, NoHoverLookStaysOnTheBorderCellOfTheWinningShot) {
+  // Down from the bottom border's third cell the cube stops under the steel
+  // block, on the target beside its two fellows.
+  std::vector<MapObject> map = {{kMapSteelWall, 2, 2},    {kMapTargetCell, 2, 3}, {kMapGenericCube, 3, 3},
+                                {kMapGenericCube, 4, 3}, {kMapGenericCube, 9, 8}};
+  for (uint32_t i = 2; i <= 10; ++i) map.push_back({kMapWayUp, i, 12});
+  for (uint32_t r = 1; r <= 11; ++r)
+    for (uint32_t c = 1; c <= 11; ++c)
+      if (!(c == 2 && r <= 3)) map.push_back({kMapEmptyCell, c, r});
+  const std::filesystem::path file = home_ / "last_shot.map";
+  ASSERT_TRUE(WriteMap(file, map));
+  const std::string name = std::filesystem::relative(file, LD_BINARY_DIR "/data/LEVELS").string();
+  const char* argv[] = {"LanternDusk", "-level", name.c_str()};
+  CommandLine commandLine(3, argv);
+  Start();
+
+  const int column = 2, row = 12;
+  int x = 0, y = 0;
+  std::string aimed, waiting, onResults, movedAway;
+  bool won = false;
+  int lighter = -1;
+  std::vector<Step> steps = {
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         CellCentre(column, row, x, y);
+         hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, x, y));
+       }},
+      // The pointer rests on the cell: the launcher aims there, and the player shoots.
+      {"MainForm", [&] { return BoardReady(); },
+       [&] {
+         aimed = HoverLook(column, row);
+         Click(x, y);
+       }},
+      {"LevelCompleted", nullptr,
+       [&] {
+         onResults = HoverLook(column, row);
+         hl::PushEvent(hl::MouseEvent(platform::EventType::MouseMove, 700, 300));
+       }},
+      {"LevelCompleted", nullptr,
+       [&] {
+         movedAway = HoverLook(column, row);
+         lighter = LighterThanBeside(column, row);
+       }},
+  };
+  // Through the wait between the win and the results.
+  everyFrame_ = [&] {
+    GGame* game = Game();
+    const int state = game ? game->GetLogicalSpace()->GetState() : -1;
+    if (state != kGameWon && state != kGameWonLeaving) return;
+    won = true;
+    if (waiting.empty()) waiting = HoverLook(column, row);
+  };
+  ASSERT_EQ(Walk(steps).size(), steps.size()) << TopName();
+  everyFrame_ = nullptr;
+  EXPECT_EQ(x, 240);
+  EXPECT_EQ(y, 560);
+  // While the level plays the cell shows the hover look.
+  EXPECT_EQ(aimed, "highlighted, marker at 220,540");
+  EXPECT_TRUE(won);
+  EXPECT_EQ(waiting, "");
+  EXPECT_EQ(onResults, "");
+  EXPECT_EQ(movedAway, "");
+  // On the screen the cell is as dark as the water beside it: no grey square.
+  EXPECT_LE(std::abs(lighter), 4);
 }
 
 // On the map a finished stage answers each click once: its seal asks whether
