@@ -11,10 +11,10 @@
 // still be whole, the saved profile file must read back, and memory must have
 // stopped growing.
 //
-// Memory is the game's live heap, looked at on resting screens: the same
-// screen holds about the same memory each time it rests (the board of one
-// level, a menu), and a leak raises them all. The resident set is no measure:
-// the allocator keeps its high-water mark, which rises in a step whenever more
+// Memory is the game's live heap, compared between rests of one screen: the
+// same screen holds about the same memory each time it rests (the board of one
+// level, a menu), and a leak raises it. The resident set is no measure: the
+// allocator keeps its high-water mark, which rises in a step whenever more
 // happens to be held at once than ever before, at a frame that depends on the
 // seed.
 //
@@ -38,6 +38,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FileUtils.h"
@@ -101,66 +102,89 @@ uint64_t ResidentBytes() {
   return static_cast<uint64_t>(resident) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// The live heap on each resting screen, over the last two thirds of the run
-// in four spans of a sixth. The game loads what a screen, a level, a sound or
-// an effect needs the first time it is wanted and keeps it, so the heap steps
-// up whenever a run first reaches something, at a frame that depends on the
-// seed and the length; a leak rises instead with every level and screen,
-// in every span alike. So the rise from one span to the next is taken for
-// each pair of neighbouring spans, and the smallest of those rises, counted
-// once for each pair, is the growth: one first load raises one pair, a leak
-// raises them all. A screen is the top dialog at rest, with the dialogs under
-// it and the level on the board; in each span a screen's lowest figure counts
-// (its passing work is gone then), and a pair's rise is the middle one of the
-// differences of the screens that rested in both spans.
+// The memory check. The first third of a run loads what each screen, level,
+// sound and effect needs the first time it is wanted, and keeps it; over the
+// last two thirds, each resting screen's live heap is noted at its first rest
+// and at its latest. A rest is an unbroken stretch of looks at one screen (the
+// top dialog at rest, with the dialogs under it and the level on the board),
+// and its figure is its lowest, when the screen's passing work is gone. A
+// level's board holds more as it fills up in play, so a screen over a level
+// counts only in the first rest after the level starts, while the board is as
+// the level sets it up; a level start ends the rest it falls in. A leak,
+// whatever makes it, raises every screen that rests again after it, so the
+// growth is the largest rise of one screen from its first rest to its latest.
+// A leak is seen only where it lands between two such rests of one screen:
+// what leaks after the last of them (a level started near the end and played
+// to the end) is not.
 class MemoryWatch {
  public:
-  static constexpr int kSpans = 4;
+  // Clean runs of 20,000 frames to a million rise by less than a quarter of
+  // this; a megabyte leaked between two rests clears it with room to spare.
+  static constexpr int64_t kLimit = 512 * 1024;
 
-  explicit MemoryWatch(uint64_t frames) : frames_(frames), every_(std::max<uint64_t>(1, frames / 20000)) {}
+  explicit MemoryWatch(uint64_t frames) : from_(frames / 3), every_(std::max<uint64_t>(1, frames / 20000)) {}
+  MemoryWatch(const MemoryWatch&) = delete;
+  MemoryWatch& operator=(const MemoryWatch&) = delete;
 
-  void Look(uint64_t frame, const std::string& screen) {
-    if (frame % every_ != 0 || screen.empty() || frame < frames_ / 3) return;
-    const uint64_t span = std::min<uint64_t>(kSpans - 1, (frame - frames_ / 3) * kSpans / (frames_ - frames_ / 3));
-    const uint64_t bytes = LiveHeapBytes();
-    auto [at, fresh] = lowest_[span].try_emplace(screen, bytes);
-    if (!fresh) at->second = std::min(at->second, bytes);
+  // The frames looked at: from the first third on, every one, or in a run of
+  // more than 20,000 frames evenly as many, so that looking costs the same at
+  // any length.
+  bool Due(uint64_t frame) const { return frame >= from_ && frame % every_ == 0; }
+
+  // Told at every frame a level starts, looked at or not.
+  void LevelStarted() {
+    resting_ = screens_.end();
+    levelStarted_ = true;
   }
 
-  // False when no two neighbouring spans share a resting screen.
-  bool Growth(int64_t& growth, int& screens, uint64_t& earlyBytes) const {
-    bool judged = false;
-    int pairs = 0;
-    for (int span = 0; span + 1 < kSpans; ++span) {
-      std::vector<int64_t> differences;
-      for (const auto& [screen, bytes] : lowest_[span]) {
-        const auto later = lowest_[span + 1].find(screen);
-        if (later == lowest_[span + 1].end()) continue;
-        differences.push_back(static_cast<int64_t>(later->second) - static_cast<int64_t>(bytes));
-        if (span == 0) earlyBytes = std::max(earlyBytes, bytes);
-      }
-      if (differences.empty()) continue;
-      ++pairs;
-      std::sort(differences.begin(), differences.end());
-      const int64_t rise = differences[differences.size() / 2];
-      if (!judged || rise < growth) {
-        growth = rise;
-        screens = static_cast<int>(differences.size());
-      }
-      judged = true;
+  // The live heap at a frame looked at; the screen is empty while none rests,
+  // and over a level while a game is on.
+  void Look(const std::string& screen, bool overLevel, uint64_t bytes) {
+    if (looks_++ == 0) startBytes_ = bytes;
+    if (resting_ != screens_.end() && resting_->first == screen) {
+      Rests& rests = resting_->second;
+      rests.latest = std::min(rests.latest, bytes);
+      if (rests.count == 1) rests.first = rests.latest;
+      return;
     }
-    rises_ = pairs;
-    if (judged) growth *= kSpans - 1;
-    return judged;
+    resting_ = screens_.end();
+    if (screen.empty() || (overLevel && !std::exchange(levelStarted_, false))) return;
+    resting_ = screens_.try_emplace(screen, Rests{bytes, bytes, 0}).first;
+    ++resting_->second.count;
+    resting_->second.latest = bytes;
   }
 
-  // How many pairs of neighbouring spans the last Growth could compare.
-  int Pairs() const { return rises_; }
+  struct Growth {
+    int64_t bytes = 0;   // the largest rise of one screen, from its first rest to its latest
+    std::string screen;  // that screen
+    int screens = 0;     // the screens that rested more than once
+  };
+  Growth Judge() const {
+    Growth growth;
+    for (const auto& [screen, rests] : screens_) {
+      if (rests.count < 2) continue;
+      const int64_t rise = static_cast<int64_t>(rests.latest) - static_cast<int64_t>(rests.first);
+      if (growth.screens++ == 0 || rise > growth.bytes) {
+        growth.bytes = rise;
+        growth.screen = screen;
+      }
+    }
+    return growth;
+  }
+
+  // The live heap at the first frame looked at.
+  uint64_t StartBytes() const { return startBytes_; }
 
  private:
-  uint64_t frames_, every_;
-  std::map<std::string, uint64_t> lowest_[kSpans];
-  mutable int rises_ = 0;
+  struct Rests {
+    uint64_t first, latest;  // the lowest figure of the first rest and of the latest
+    int count;
+  };
+  uint64_t from_, every_;
+  uint64_t looks_ = 0, startBytes_ = 0;
+  bool levelStarted_ = false;
+  std::map<std::string, Rests> screens_;
+  std::map<std::string, Rests>::iterator resting_ = screens_.end();
 };
 
 // A numbered file the game saves: after each save seen (the save renames a
@@ -249,13 +273,18 @@ class SoakWindow : public GWindow {
 
   void OnFrame(uint32_t elapsedMs) override {
     GWindow::OnFrame(elapsedMs);
+    // The back end lists every presented rectangle for the tests that look at
+    // them; left alone, the list would grow by 2 MB over the first 100,000
+    // presents, in steps at frames that depend on the length, not on the game.
+    hl::ClearPresented();
     ++run_.done;
     ++framesHere_;
     run_.LookAtSaves(GetGlobal()->GetProfilesFolder());
     // A playing run loads each level's and stage's pictures once as the
     // campaign goes on; memory is judged after that warm-up.
     if (run_.done == run_.frames / 3) run_.residentAtThird = ResidentBytes();
-    run_.memory.Look(run_.done, RestingScreen());
+    NoteLevelStart();
+    if (run_.memory.Due(run_.done)) run_.memory.Look(RestingScreen(), Game() != nullptr, LiveHeapBytes());
     if (run_.done >= run_.frames) {
       if (!closing_) Finish();
       return;
@@ -276,12 +305,29 @@ class SoakWindow : public GWindow {
     hl::PushEvent(hl::SimpleEvent(EventType::CloseRequest));
   }
 
+  GGame* Game() { return GetGlobal() ? GetGlobal()->GetGame() : nullptr; }
+
+  // A level starts when its game begins to play, whoever pressed Play.
+  void NoteLevelStart() {
+    GGame* game = Game();
+    const bool playing = game && game->GetStatus() == kStatusPlaying;
+    if (playing && !wasPlaying_) {
+      ++run_.levelsStarted;
+      run_.memory.LevelStarted();
+      if (run_.leak) {
+        run_.kept.emplace_back(new char[run_.leak]);
+        std::fill(run_.kept.back().get(), run_.kept.back().get() + run_.leak, 1);
+      }
+    }
+    wasPlaying_ = playing;
+  }
+
   // The top dialog at rest, with the dialogs under it and the level on the
   // board; empty while a dialog comes or goes.
   std::string RestingScreen() {
     GDialog* top = GetTop();
     if (!top || !top->IsNormal()) return std::string();
-    GGame* game = GetGlobal() ? GetGlobal()->GetGame() : nullptr;
+    GGame* game = Game();
     return top->GetName().ToUTF8() + " over " + std::to_string(GetCount() - 1) + ", level " +
            std::to_string(game ? game->GetLevelIndex() : -1);
   }
@@ -307,16 +353,7 @@ class SoakWindow : public GWindow {
   // What a player does among the noise: a name for a new player, Play from
   // the main menu, shots at the board's cells.
   void Play() {
-    GGame* game = GetGlobal() ? GetGlobal()->GetGame() : nullptr;
-    const bool playing = game && game->GetStatus() == kStatusPlaying;
-    if (playing && !wasPlaying_) {
-      ++run_.levelsStarted;
-      if (run_.leak) {
-        run_.kept.emplace_back(new char[run_.leak]);
-        std::fill(run_.kept.back().get(), run_.kept.back().get() + run_.leak, 1);
-      }
-    }
-    wasPlaying_ = playing;
+    GGame* game = Game();
     if (TopIs("NewUser") && Chance(5)) {
       const char* names[] = {"Ann", "Bo", "Cy", "Dee"};
       for (const char* c = names[Pick(0, 3)]; *c; ++c) {
@@ -460,24 +497,202 @@ TEST(Soak, TheMainWindowSurvivesRandomInput) {
   EXPECT_GT(run.options.saves, 0);
   EXPECT_TRUE(run.options.problems.empty()) << Problems(run.options);
   EXPECT_TRUE(run.scores.problems.empty()) << Problems(run.scores);
-  int64_t growth = 0;
-  int screens = 0;
-  uint64_t early = 0;
-  const bool judged = run.memory.Growth(growth, screens, early);
-  std::printf("soak: %llu frames, seed %llu, %d levels started, %d shots, %d restarts, %d profile and %d top-score "
-              "saves checked, top \"%s\", live heap %.1f MB after the first third, growth %+lld bytes after "
-              "(smallest rise of %d pairs of spans, middle of %d resting screens, times three), resident %.1f MB at a third and %.1f MB at the end\n",
-              static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seed), run.levelsStarted,
-              run.shots, run.restarts, run.options.saves, run.scores.saves, run.topName.c_str(), early / 1048576.0,
-              static_cast<long long>(growth), run.memory.Pairs(), screens, run.residentAtThird / 1048576.0, run.residentAtEnd / 1048576.0);
+  const MemoryWatch::Growth growth = run.memory.Judge();
+  std::printf(
+      "soak: %llu frames, seed %llu, %d levels started, %d shots, %d restarts, %d profile and %d top-score "
+      "saves checked, top \"%s\", live heap %.1f MB after the first third, growth %+lld bytes after (the "
+      "largest rise of one screen from its first rest to its latest, \"%s\", of %d screens that rested "
+      "again), resident %.1f MB at a third and %.1f MB at the end\n",
+      static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seed), run.levelsStarted, run.shots,
+      run.restarts, run.options.saves, run.scores.saves, run.topName.c_str(), run.memory.StartBytes() / 1048576.0,
+      static_cast<long long>(growth.bytes), growth.screen.c_str(), growth.screens, run.residentAtThird / 1048576.0,
+      run.residentAtEnd / 1048576.0);
   if (play && frames >= 20000) {
     EXPECT_GT(run.levelsStarted, 0);
     EXPECT_GT(run.shots, 0);
   }
   if (frames >= 20000) {
-    EXPECT_TRUE(judged) << "no screen rested in two neighbouring sixths of the last two thirds";
+    EXPECT_GT(growth.screens, 0) << "no screen rested twice in the last two thirds";
   }
-  EXPECT_LT(growth, 1 << 20);
+  EXPECT_LT(growth.bytes, MemoryWatch::kLimit) << "\"" << growth.screen << "\" rose from its first rest to its latest";
 }
+
+// The memory check over made-up series of looks, so that what it sees and what
+// it lets pass is tested without a long run. A series is the rests of its
+// screens, each with its figure, the frames at which a level starts, and what
+// is kept from a frame on; every frame the check is due for is looked at.
+struct Rest {
+  const char* screen;  // names its level; "level -1" is none
+  uint64_t from, to;   // frames, both in the rest
+  int64_t kb;
+};
+struct Leak {
+  uint64_t frame;
+  int64_t kb;
+};
+struct Series {
+  const char* name = "";
+  uint64_t frames = 20000;
+  std::vector<Rest> rests = {};
+  std::vector<uint64_t> starts = {};  // the frames at which a level starts, in order
+  int64_t leakKb = 0;                 // kept at every level start
+  std::vector<Leak> leaks = {};       // kept from their frame on, in order
+  int64_t busyKb = 0;                 // passing work, held for the first 20 frames of every rest
+  int64_t fillKb = 0;                 // what a board holds more for every 1,000 frames since its level started
+  bool grows = false;
+};
+
+void PrintTo(const Series& series, std::ostream* out) { *out << series.name; }
+
+MemoryWatch::Growth Watch(const Series& series) {
+  MemoryWatch watch(series.frames);
+  int64_t kept = 0;
+  uint64_t started = 0;
+  size_t start = 0, leak = 0;
+  for (uint64_t frame = 1; frame <= series.frames; ++frame) {
+    if (start < series.starts.size() && series.starts[start] == frame) {
+      ++start;
+      watch.LevelStarted();
+      kept += series.leakKb;
+      started = frame;
+    }
+    for (; leak < series.leaks.size() && series.leaks[leak].frame == frame; ++leak) kept += series.leaks[leak].kb;
+    if (!watch.Due(frame)) continue;
+    std::string screen;
+    bool overLevel = false;
+    int64_t kb = kept;
+    for (const Rest& rest : series.rests) {
+      if (frame < rest.from || frame > rest.to) continue;
+      screen = rest.screen;
+      overLevel = !screen.ends_with("level -1");
+      kb += rest.kb + (frame < rest.from + 20 ? series.busyKb : 0) +
+            (overLevel ? static_cast<int64_t>(frame - started) * series.fillKb / 1000 : 0);
+    }
+    watch.Look(screen, overLevel, static_cast<uint64_t>(kb) * 1024);
+  }
+  return watch.Judge();
+}
+
+// A run of 20,000 frames as the soak plays it: menus, then a level started
+// four times, won once, and the next level, its board first reached there,
+// played to the end. The menus rest between the level starts, twice in some
+// sixths of the run.
+const std::vector<uint64_t> kStarts = {9473, 14570, 15950, 17958};
+const std::vector<Rest> kPlayed = {
+    {"MainMenu over 0, level -1", 6782, 6796, 25100},
+    {"SelectGame over 1, level -1", 6797, 6879, 25320},
+    {"HowToPlay over 1, level -1", 6880, 7186, 25650},
+    {"MainForm over 1, level 0", 9473, 9924, 29300},
+    {"LocalMenu over 2, level 0", 9925, 10380, 29800},
+    {"MainForm over 1, level 0", 10390, 12100, 29300},
+    {"MainMenu over 0, level -1", 12576, 12593, 25100},
+    {"SelectGame over 1, level -1", 12594, 12719, 25320},
+    {"HowToPlay over 1, level -1", 12720, 13434, 25650},
+    {"MainMenu over 0, level -1", 13435, 13451, 25100},
+    {"SelectGame over 1, level -1", 13452, 13929, 25320},
+    {"HowToPlay over 1, level -1", 13930, 14362, 25650},
+    {"MainForm over 1, level 0", 14570, 14715, 29300},
+    {"MainMenu over 0, level -1", 15094, 15110, 25100},
+    {"SelectGame over 1, level -1", 15111, 15310, 25320},
+    {"MainForm over 1, level 0", 15950, 16214, 29300},
+    {"LevelCompleted over 2, level 0", 16215, 16800, 30400},
+    {"LevelCompleted over 2, level 0", 17400, 17614, 30400},
+    {"Map over 2, level 0", 17615, 17620, 31580},
+    {"Map over 2, level 0", 17634, 17814, 31580},
+    {"MainForm over 1, level 1", 17958, 18439, 29940},
+    {"LocalMenu over 2, level 1", 18440, 18746, 29930},
+    {"MainForm over 1, level 1", 18747, 19357, 29940},
+    {"LocalMenu over 2, level 1", 19358, 20000, 29930},
+};
+
+std::vector<Rest> WithNoise(std::vector<Rest> rests) {
+  int64_t step = 0;
+  for (Rest& rest : rests) rest.kb += (step++ % 5 - 2) * 40;  // up to 80 KB either way, rest by rest
+  return rests;
+}
+
+std::vector<Rest> WithEarlyMenu(std::vector<Rest> rests) {
+  rests.insert(rests.begin(), {"MainMenu over 0, level -1", 1500, 1600, 25100});
+  return rests;
+}
+
+// A long run: the main menu and a level started afresh, by turns.
+constexpr uint64_t kLong = 300000;
+std::vector<Rest> ByTurns() {
+  std::vector<Rest> rests = {};
+  for (uint64_t from = 1000; from + 2000 <= kLong; from += 2000) {
+    rests.push_back({"MainMenu over 0, level -1", from, from + 300, 25100});
+    rests.push_back({"MainForm over 1, level 2", from + 600, from + 1800, 29500});
+  }
+  return rests;
+}
+std::vector<uint64_t> ByTurnsStarts() {
+  std::vector<uint64_t> starts;
+  for (uint64_t from = 1000; from + 2000 <= kLong; from += 2000) starts.push_back(from + 600);
+  return starts;
+}
+
+std::vector<Leak> Every(uint64_t frames, uint64_t step, int64_t kb) {
+  std::vector<Leak> leaks;
+  for (uint64_t frame = step; frame < frames; frame += step) leaks.push_back({frame, kb});
+  return leaks;
+}
+
+class SoakMemoryCheck : public ::testing::TestWithParam<Series> {};
+
+TEST_P(SoakMemoryCheck, SeesALeakBetweenTwoRestsOfOneScreen) {
+  const Series& series = GetParam();
+  const MemoryWatch::Growth growth = Watch(series);
+  EXPECT_GT(growth.screens, 0);
+  EXPECT_EQ(growth.bytes >= MemoryWatch::kLimit, series.grows)
+      << growth.bytes << " bytes, \"" << growth.screen << "\" of " << growth.screens << " screens";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, SoakMemoryCheck,
+    ::testing::Values(
+        Series{.name = "clean", .rests = WithNoise(kPlayed), .starts = kStarts},
+        Series{.name = "clean_with_passing_work", .rests = WithNoise(kPlayed), .starts = kStarts, .busyKb = 3000},
+        Series{.name = "clean_while_boards_fill_in_play", .rests = kPlayed, .starts = kStarts, .fillKb = 600},
+        // The first third loads what the game keeps: not judged.
+        Series{.name = "first_loads_in_the_first_third",
+               .rests = WithEarlyMenu(kPlayed),
+               .starts = kStarts,
+               .leaks = {{2426, 4000}, {5000, 1500}}},
+        Series{.name = "a_megabyte_at_each_level_start",
+               .rests = WithNoise(kPlayed),
+               .starts = kStarts,
+               .leakKb = 1024,
+               .grows = true},
+        Series{.name = "a_quarter_megabyte_at_each_level_start",
+               .rests = WithNoise(kPlayed),
+               .starts = kStarts,
+               .leakKb = 256,
+               .grows = true},
+        Series{.name = "a_megabyte_once_between_two_rests_of_the_menu",
+               .rests = kPlayed,
+               .starts = kStarts,
+               .leaks = {{13000, 1024}},
+               .grows = true},
+        Series{.name = "a_megabyte_in_play_while_boards_fill",
+               .rests = kPlayed,
+               .starts = kStarts,
+               .leaks = {{10000, 512}, {11000, 512}},
+               .fillKb = 600,
+               .grows = true},
+        Series{.name = "a_megabyte_in_small_steps_over_the_last_two_thirds",
+               .rests = WithNoise(kPlayed),
+               .starts = kStarts,
+               .leaks = Every(20000, 400, 32),
+               .grows = true},
+        Series{.name = "clean_long", .frames = kLong, .rests = ByTurns(), .starts = ByTurnsStarts(), .fillKb = 200},
+        Series{.name = "a_megabyte_in_small_steps_over_a_long_run",
+               .frames = kLong,
+               .rests = ByTurns(),
+               .starts = ByTurnsStarts(),
+               .leaks = Every(kLong, 3000, 16),
+               .fillKb = 200,
+               .grows = true}),
+    [](const ::testing::TestParamInfo<Series>& info) { return std::string(info.param.name); });
 
 }  // namespace
