@@ -14,8 +14,6 @@ locale_t CLocale() {
   return loc;
 }
 
-inline bool IsCSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
 int HexDigit(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;

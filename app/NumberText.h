@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+// The white space of the "C" locale: blank, tab, line feed, vertical tab,
+// form feed and carriage return.
+inline bool IsCSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
 // The standard text-to-double conversion in the "C" locale: leading white
 // space, a sign, decimal or "0x" hexadecimal forms, "inf" and "nan". end (when
 // given) receives the first byte not used; 0 when nothing converts.

@@ -18,9 +18,8 @@ std::string Shortened(std::string text) {
 
 // The bytes from begin to end without the blanks around them, for the log.
 std::string Trimmed(const char* begin, const char* end) {
-  auto blank = [](char c) { return c == ' ' || (c >= 9 && c <= 13); };
-  while (begin < end && blank(*begin)) ++begin;
-  while (end > begin && blank(end[-1])) --end;
+  while (begin < end && IsCSpace(static_cast<unsigned char>(*begin))) ++begin;
+  while (end > begin && IsCSpace(static_cast<unsigned char>(end[-1]))) --end;
   return Shortened(std::string(begin, end));
 }
 
@@ -60,7 +59,7 @@ bool ReadWhole(OReadOnlyKeyedDataset& table, const char* fileName, const char* k
 }
 
 // The same for a fraction; not-a-number is no number either.
-bool ReadFraction(OReadOnlyKeyedDataset& table, const char* fileName, const char* key, const std::string& fallback,
+bool ReadFraction(OReadOnlyKeyedDataset& table, const char* fileName, const char* key, float fallback,
                   OLogFile* log, float& value, std::string& number) {
   std::string text;
   if (!Present(table, key, text)) return false;
@@ -68,13 +67,14 @@ bool ReadFraction(OReadOnlyKeyedDataset& table, const char* fileName, const char
   if (!ReadLeadingFloat(text.c_str(), table.GetNumberForm(), value, &rest)) {
     if (log)
       log->Error("%s: %s = \"%s\" does not start with a number; the default %s is used", fileName, key,
-                 Shortened(text).c_str(), fallback.c_str());
+                 Shortened(text).c_str(), FormatFixed(fallback).c_str());
     return false;
   }
   TellRest(text, rest, fileName, key, log, number);
   if (!std::isnan(value)) return true;
   if (log)
-    log->Error("%s: %s = %s is not a number; the default %s is used", fileName, key, number.c_str(), fallback.c_str());
+    log->Error("%s: %s = %s is not a number; the default %s is used", fileName, key, number.c_str(),
+               FormatFixed(fallback).c_str());
   return false;
 }
 
@@ -97,7 +97,7 @@ float GetRangedF(OReadOnlyKeyedDataset& table, const char* fileName, const char*
                  float high, OLogFile* log) {
   std::string number;
   float value = 0;
-  if (!ReadFraction(table, fileName, key, FormatFixed(fallback), log, value, number)) return fallback;
+  if (!ReadFraction(table, fileName, key, fallback, log, value, number)) return fallback;
   if (value >= low && value <= high) return value;
   const float held = value < low ? low : high;
   if (log)
@@ -110,7 +110,7 @@ int32_t GetScaled(OReadOnlyKeyedDataset& table, const char* fileName, const char
                   int32_t low, int32_t high, OLogFile* log) {
   std::string number;
   float value = 0;
-  if (!ReadFraction(table, fileName, key, FormatFixed(fallback), log, value, number))
+  if (!ReadFraction(table, fileName, key, fallback, log, value, number))
     return static_cast<int32_t>(std::trunc(static_cast<double>(fallback) * scale));
   const double scaled = std::trunc(static_cast<double>(value) * scale);
   if (scaled >= low && scaled <= high) return static_cast<int32_t>(scaled);
