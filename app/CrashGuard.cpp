@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/FileUtils.h"
 #include "platform/Headless.h"
@@ -61,7 +64,9 @@ class DumpWriter {
     size_t done = 0;
     while (done < used_) {
       const ssize_t w = write(fd_, buf_ + done, used_ - done);
+      if (w < 0 && errno == EINTR) continue;
       if (w <= 0) {
+        if (!failed_) error_ = w < 0 ? errno : EIO;
         failed_ = true;
         break;
       }
@@ -71,6 +76,8 @@ class DumpWriter {
     return !failed_;
   }
   bool Failed() const { return failed_; }
+  // The error of the first write that failed.
+  int Error() const { return error_; }
 
  private:
   void Put(char c) {
@@ -81,18 +88,28 @@ class DumpWriter {
   char buf_[1024];
   size_t used_ = 0;
   bool failed_ = false;
+  int error_ = 0;
 };
 
-// Says on standard error that no dump was written at the path, and why.
-void SayNoDump(const char* path, int error) {
+using DumpState = CrashGuard::DumpState;
+
+// Says on standard error that no whole dump was written at the path, and why.
+void SayNoDump(const char* path, DumpState state, int error) {
+  if (!path) path = "";
+  if (state == DumpState::Cut) {
+    std::fprintf(stderr, "crash report: the dump at \"%s\" was not written whole: %s\n", path,
+                 error ? std::strerror(error) : "a write failed");
+    return;
+  }
   const std::string why = error ? platform::WritableFileProblem(error) : "it could not be written";
-  std::fprintf(stderr, "crash report: no dump was written at \"%s\": %s\n", path ? path : "", why.c_str());
+  std::fprintf(stderr, "crash report: no dump was written at \"%s\": %s\n", path, why.c_str());
 }
 
 // What the reporting process is told of the dump: "1" when it was written,
-// else "0:" and the error number. Kept in the buffer: no allocation.
-const char* DumpVerdict(bool written, int error, char (&out)[16]) {
-  if (written) return "1";
+// else "0:" (none made) or "2:" (cut short) and the error number. Kept in the
+// buffer: no allocation.
+const char* DumpVerdict(DumpState state, int error, char (&out)[16]) {
+  if (state == DumpState::Written) return "1";
   char digits[12];
   int n = 0;
   unsigned value = error > 0 ? static_cast<unsigned>(error) : 0;
@@ -101,11 +118,27 @@ const char* DumpVerdict(bool written, int error, char (&out)[16]) {
     value /= 10;
   } while (value && n < static_cast<int>(sizeof digits));
   size_t used = 0;
-  out[used++] = '0';
+  out[used++] = state == DumpState::Cut ? '2' : '0';
   out[used++] = ':';
   while (n) out[used++] = digits[--n];
   out[used] = 0;
   return out;
+}
+
+// "crash.mdmp" in the folder (the current one when empty), ended by a zero.
+std::vector<char> DumpPathIn(const std::string& folder) {
+  const std::string path = folder.empty() ? std::string(CrashGuard::kDumpFileName)
+                                          : folder + "/" + CrashGuard::kDumpFileName;
+  return std::vector<char>(path.c_str(), path.c_str() + path.size() + 1);
+}
+
+// The current folder, however long; false when it cannot be read.
+bool CurrentFolder(std::string& out) {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) return false;
+  out = here.string();
+  return true;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -147,7 +180,7 @@ const char* WhyNotTheDumpOf(const char* path, pid_t writer, struct stat& named) 
 }  // namespace
 
 CrashGuard::CrashGuard(const char* logName, const char* label, const char* version)
-    : logName_(logName), label_(label), version_(version) {}
+    : dumpPath_(DumpPathIn("")), logName_(logName), label_(label), version_(version) {}
 
 CrashGuard::~CrashGuard() {
   if (g_active == this) {
@@ -164,19 +197,15 @@ void CrashGuard::SetReportAddress(const char* text) {
 }
 
 void CrashGuard::SetReportFolder(const char* folder) {
-  if (!folder || !*folder) {
-    reportFolder_[0] = 0;
-    return;
-  }
-  std::string full = folder;
-  if (full[0] != '/') {
-    char here[1024];
-    if (!getcwd(here, sizeof here)) return;
-    full = std::string(here) + "/" + full;
+  std::string full = folder ? folder : "";
+  if (!full.empty() && full[0] != '/') {
+    std::string here;
+    if (!CurrentFolder(here)) return;
+    full = here + "/" + full;
   }
   while (full.size() > 1 && full.back() == '/') full.pop_back();
-  if (full.size() >= sizeof reportFolder_) return;
-  std::memcpy(reportFolder_, full.c_str(), full.size() + 1);
+  reportFolder_ = full;
+  dumpPath_ = DumpPathIn(reportFolder_);
 }
 
 void CrashGuard::UseProfileFolder() { SetReportFolder(ChooseProfileFolder(nullptr).c_str()); }
@@ -209,26 +238,21 @@ int CrashGuard::Run(MainFunction main) {
   return crashed ? kExceptionResult : result;
 }
 
-void CrashGuard::MakeDumpPath(char* out, size_t size) const {
-  size_t n = 0;
-  const auto put = [&](const char* text) {
-    for (const char* p = text; *p && n + 1 < size; ++p) out[n++] = *p;
-  };
-  put(reportFolder_);
-  if (n > 0) put("/");
-  put(kDumpFileName);
-  out[n] = 0;
+CrashGuard::DumpState CrashGuard::WriteOwnDump(const platform::CrashInfo& info, int& error) {
+  bool begun = false;
+  const bool written = WriteDump(dumpPath_.data(), dumpKind_, info, &begun);
+  error = written ? 0 : errno;
+  return written ? DumpState::Written : begun ? DumpState::Cut : DumpState::NotMade;
 }
 
 void CrashGuard::OnException(const platform::CrashInfo& info) {
   if (!AskUser()) return;
   // Beside the log, in a folder we can write to; the current folder may be
   // the read-only data folder.
-  char dumpPath[sizeof reportFolder_ + 16];
-  MakeDumpPath(dumpPath, sizeof dumpPath);
-  const bool written = WriteDump(dumpPath, dumpKind_, info);
-  if (!written) SayNoDump(dumpPath, errno);
-  if (!written || !SendReport(dumpPath)) {
+  int error = 0;
+  const DumpState state = WriteOwnDump(info, error);
+  if (state != DumpState::Written) SayNoDump(dumpPath_.data(), state, error);
+  if (state != DumpState::Written || !SendReport(dumpPath_.data())) {
     platform::ShowMessageBox("Cannot save crash dump file!", "Fatal error!", platform::MessageBoxKind::Ok);
   }
 }
@@ -236,11 +260,11 @@ void CrashGuard::OnException(const platform::CrashInfo& info) {
 void CrashGuard::OnFatalSignal(const platform::CrashInfo& info) {
   // The dump first, while nothing else has run: the question, the mail and
   // the boxes allocate, which may wait for ever on the allocator's lock here.
-  static char dumpPath[sizeof reportFolder_ + 16];
-  MakeDumpPath(dumpPath, sizeof dumpPath);
-  const bool written = WriteDump(dumpPath, dumpKind_, info);
+  const char* const dumpPath = dumpPath_.data();
+  int error = 0;
+  const DumpState state = WriteOwnDump(info, error);
   static char verdictBuffer[16];
-  const char* const verdict = DumpVerdict(written, written ? 0 : errno, verdictBuffer);
+  const char* const verdict = DumpVerdict(state, error, verdictBuffer);
   // The reporting process answers message boxes as this one would.
   const char* const answers = platform::headless::AnswerScript();
   const char* const label = label_ ? label_ : "";
@@ -270,21 +294,23 @@ int CrashGuard::RunReport(int argc, char** argv) {
   }
   CrashGuard guard(argv[4], argv[5], argv[6]);
   guard.SetReportAddress(argv[7]);
-  // "1" written, else "0:" and the error that stopped it.
+  // "1" written, else "0:" (none made) or "2:" (cut short) and the error
+  // that stopped it.
   const bool written = std::strcmp(argv[3], "1") == 0;
-  const int error = std::strncmp(argv[3], "0:", 2) == 0 ? std::atoi(argv[3] + 2) : 0;
-  guard.ReportWrittenDump(argv[2], written, error);
+  const bool cut = std::strncmp(argv[3], "2:", 2) == 0;
+  const int error = cut || std::strncmp(argv[3], "0:", 2) == 0 ? std::atoi(argv[3] + 2) : 0;
+  guard.ReportWrittenDump(argv[2], written ? DumpState::Written : cut ? DumpState::Cut : DumpState::NotMade, error);
   return 0;
 }
 
-void CrashGuard::ReportWrittenDump(const char* dumpPath, bool written, int error) {
-  if (!written) SayNoDump(dumpPath, error);
+void CrashGuard::ReportWrittenDump(const char* dumpPath, DumpState state, int error) {
+  if (state != DumpState::Written) SayNoDump(dumpPath, state, error);
   if (!AskUser()) {
-    // Declined: nothing of the crash is left behind.
-    if (written) RemoveDumpOf(dumpPath, getppid());
+    // Declined: nothing of the crash is left behind, a dump cut short neither.
+    if (state != DumpState::NotMade) RemoveDumpOf(dumpPath, getppid());
     return;
   }
-  if (!written || !SendReport(dumpPath)) {
+  if (state != DumpState::Written || !SendReport(dumpPath)) {
     platform::ShowMessageBox("Cannot save crash dump file!", "Fatal error!", platform::MessageBoxKind::Ok);
   }
 }
@@ -313,14 +339,21 @@ bool CrashGuard::AskUser() {
   return answer == platform::MessageBoxAnswer::Yes;
 }
 
-bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info) {
+bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info, bool* begun) {
+  if (begun) *begun = false;
   if (!fileName) return false;
   // Truncate: an older, longer dump must not leave its tail behind.
   // Only into a regular file, without waiting on a FIFO in its place.
-  // Never through a link at its name: that would write into whatever file it names.
-  const int fd = platform::OpenWritableFile(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+  // Never through a link at its name: that would write into whatever file it
+  // names. Such a link loses only the name, and the dump is made anew.
+  const int fd = platform::OpenUnsharedFile(fileName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
+  if (begun) *begun = true;
+  // Past a file-size limit the dump is cut short and said to be, and the
+  // player is still asked.
+  const platform::FileSizeSignalIgnored sizeLimit;
   bool ok = true;
+  int error = 0;
   {
     DumpWriter w(fd);
     w.Str(kDumpFirstLine).Str("format: 1\nprogram: ").Str(label_).Str(" ").Str(version_);
@@ -340,8 +373,13 @@ bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::
     platform::WriteMemoryMap(fd);
     w.Str("end\n");
     ok = w.Flush() && ok;
+    error = w.Error();
   }
-  if (close(fd) != 0) ok = false;
+  if (close(fd) != 0) {
+    if (ok) error = errno;
+    ok = false;
+  }
+  if (!ok) errno = error ? error : EIO;
   return ok;
 }
 
@@ -361,10 +399,8 @@ std::vector<std::string> CrashGuard::ReportMailArguments(const char* dumpPath) c
   // Attach the files where they really are: the log is looked for in the
   // dump's folder, never elsewhere, so a stale log is not sent.
   std::string dump = dumpPath && *dumpPath ? dumpPath : kDumpFileName;
-  if (dump[0] != '/') {
-    char folder[1024];
-    if (getcwd(folder, sizeof folder)) dump = std::string(folder) + "/" + dump;
-  }
+  std::string folder;
+  if (dump[0] != '/' && CurrentFolder(folder)) dump = folder + "/" + dump;
   char subject[256];
   std::snprintf(subject, sizeof subject, "%s %s", label_ ? label_ : "", version_ ? version_ : "");
   // Every path is absolute, so none can be read as an option.

@@ -63,10 +63,12 @@ class CrashGuard {
   const char* GetReportAddress() const { return reportAddress_; }
 
   // The folder where the dump is written and the log is looked for; a
-  // relative folder is taken from the current one. Kept only when it fits
-  // 1024 characters; null or empty goes back to the current folder.
+  // relative folder is taken from the current one, and kept however long it
+  // is (a path the system cannot take means no dump, said on standard error).
+  // Null or empty goes back to the current folder. The current folder that
+  // cannot be read leaves the folder as it was.
   void SetReportFolder(const char* folder);
-  const char* GetReportFolder() const { return reportFolder_; }
+  const char* GetReportFolder() const { return reportFolder_.c_str(); }
   // The profile folder, where the game writes its log and which it can write to.
   void UseProfileFolder();
 
@@ -83,10 +85,14 @@ class CrashGuard {
   // A fatal signal, inside its handler: writes the dump and waits for the
   // reporting process. Allocates nothing and takes no lock.
   void OnFatalSignal(const platform::CrashInfo& info);
+  // What became of a dump: written whole, begun and then stopped by an error
+  // (the file holds its start), or not made at all.
+  enum class DumpState { Written, Cut, NotMade };
   // What the reporting process does with a dump written (or not, for the
-  // error number given) before it: says on standard error why no dump was
-  // written, asks, removes the dump when declined, mails, and says what failed.
-  void ReportWrittenDump(const char* dumpPath, bool written, int error);
+  // error number given) before it: says on standard error why no whole dump
+  // was written, asks, removes what was written when declined, mails, and
+  // says what failed.
+  void ReportWrittenDump(const char* dumpPath, DumpState state, int error);
   // Removes the dump that the process `writer` wrote at the path, and nothing
   // else: a regular file (a link is not followed) that begins with the dump's
   // first line and names that process. Anything else is left as it is, with
@@ -94,9 +100,10 @@ class CrashGuard {
   static bool RemoveDumpOf(const char* dumpPath, pid_t writer);
   bool AskUser();
   // Creates or truncates the regular file, never writing through a link at
-  // its name; false (with errno) when it cannot be written whole. Allocates
-  // nothing.
-  bool WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info);
+  // its name (a link there loses only the name); false (with errno) when it
+  // cannot be written whole, past a file-size limit too. begun, when given,
+  // tells whether the file was made. Allocates nothing.
+  bool WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info, bool* begun = nullptr);
   // Opens a mail to the report address with the dump and the log (in the
   // dump's folder) attached, and waits for the mail tool. A name without a
   // folder is in the current folder. Without the mail tool nothing is sent and
@@ -107,12 +114,15 @@ class CrashGuard {
   std::vector<std::string> ReportMailArguments(const char* dumpPath) const;
 
  private:
-  // "crash.mdmp" in the report folder; no allocation.
-  void MakeDumpPath(char* out, size_t size) const;
+  // Writes the dump at dumpPath_ and tells what became of it.
+  DumpState WriteOwnDump(const platform::CrashInfo& info, int& error);
 
   uint32_t dumpKind_ = 1;
   char reportAddress_[1024] = {};
-  char reportFolder_[1024] = {};
+  std::string reportFolder_;
+  // "crash.mdmp" in the report folder, made whenever the folder is set: the
+  // signal handler only reads it.
+  std::vector<char> dumpPath_;
   const char* logName_;
   const char* label_;
   const char* version_;

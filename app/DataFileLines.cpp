@@ -36,11 +36,13 @@ void SplitDataLines(const char* data, size_t size, bool utf8, uint8_t key, DataF
   // Line numbers count line feeds (a lone carriage return as well), before
   // the control bytes are cut away.
   std::vector<int> lineOf(size + 1);
-  std::vector<bool> lineEnd(size + 1, false);
+  // One past the file's last CR or LF: a line is whole when one comes after
+  // it, whatever other control bytes (a tab, a form feed) stand between.
+  size_t endsBefore = 0;
   int line = 1;
   for (size_t i = 0; i < size; ++i) {
     lineOf[i] = line;
-    lineEnd[i] = buf[i] == '\n' || buf[i] == '\r';
+    if (buf[i] == '\n' || buf[i] == '\r') endsBefore = i + 1;
     if (buf[i] == '\n' || (buf[i] == '\r' && (i + 1 >= size || buf[i + 1] != '\n'))) ++line;
   }
   lineOf[size] = line;
@@ -64,7 +66,7 @@ void SplitDataLines(const char* data, size_t size, bool utf8, uint8_t key, DataF
       if (!text.IsEmpty()) {
         out.lines.push_back(text);
         out.numbers.push_back(lineOf[pos]);
-        out.lastEnded = lineEnd[pos + len];
+        out.lastEnded = pos + len < endsBefore;
       }
     }
     pos += len + 1;

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -246,28 +245,6 @@ bool SyncFolderOf(const std::string& path) {
   return ok;
 }
 
-// Writing past the file-size limit raises SIGXFSZ, which would end the game
-// and leave the temporary file behind; while it is ignored the write fails
-// with EFBIG and the save reports it.
-class FileSizeSignalIgnored {
- public:
-  FileSizeSignalIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    kept_ = ::sigaction(SIGXFSZ, &ignore, &old_) == 0;
-  }
-  ~FileSizeSignalIgnored() {
-    if (kept_) ::sigaction(SIGXFSZ, &old_, nullptr);
-  }
-  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
- private:
-  struct sigaction old_ {};
-  bool kept_ = false;
-};
-
 // Writes the file through a temporary one that only a complete copy renames
 // over the old file. created tells whether the temporary file could be made.
 // A FIFO, a folder or a device at the path or at the temporary name is left
@@ -279,7 +256,9 @@ bool ReplaceFile(const std::string& path, Writer write, bool& created) {
     errno = problem;
     return false;
   }
-  const FileSizeSignalIgnored guard;
+  // Past the file-size limit the write fails and the save reports it,
+  // instead of the game ending with the temporary file left behind.
+  const platform::FileSizeSignalIgnored guard;
   RemoveStaleTempFiles(path);
   const std::string temp = TempNameFor(path);
   // Made anew, never opened through a link planted at its name: that would

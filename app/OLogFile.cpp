@@ -52,8 +52,7 @@ uint32_t OLogFile::RunningTimeMs() {
 
 void OLogFile::SetClock(std::function<uint32_t()> msSinceStart) { Clock() = std::move(msSinceStart); }
 
-OLogFile::OLogFile(const char* fileName) {
-  std::snprintf(fileName_, sizeof fileName_, "%s", fileName ? fileName : "");
+OLogFile::OLogFile(const char* fileName) : fileName_(fileName ? fileName : "") {
   buffer_[0] = 0;
   file_ = OpenFile(false);
   if (!file_) return;
@@ -82,8 +81,8 @@ OLogFile::~OLogFile() {
 }
 
 FILE* OLogFile::OpenFile(bool append) {
-  const std::string path = FullDataPath(fileName_);
-  FILE* f = platform::OpenWritableStream(path, append);
+  const std::string path = FullDataPath(fileName_.c_str());
+  FILE* f = platform::OpenUnsharedStream(path, append);
   if (!f && !failureTold_) {
     // The log cannot say that it is lost: standard error does, once a name.
     failureTold_ = true;
@@ -105,7 +104,7 @@ void OLogFile::Close() {
 
 void OLogFile::SetFileName(const char* name) {
   Close();
-  std::snprintf(fileName_, sizeof fileName_, "%s", name ? name : "");
+  fileName_ = name ? name : "";
   failureTold_ = false;
   Open();
 }

@@ -2,12 +2,14 @@
 // Plain-text log wrapped in a minimal HTML page. Every line reopens the file
 // for appending and closes it again, so the log is complete up to a crash.
 // Lines start with the program's running time in milliseconds. The log is only
-// ever a regular file, opened without waiting: a FIFO or a folder in its place
-// is refused, and standard error says so once.
+// ever a regular file of its own, opened without waiting: a FIFO or a folder in
+// its place is refused, and standard error says so once; a link at its name
+// (symbolic or hard) loses only the name, and the log is made anew.
 #include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 class OLogFile {
  public:
@@ -26,13 +28,13 @@ class OLogFile {
 
   bool Open();
   void Close();
-  // Copies the name (cut to 1023 characters) and reopens.
+  // Takes the name, however long, and reopens.
   void SetFileName(const char* name);
   // Kernel, processors, display, memory and folders, one line each.
   void DumpSystemInfo();
 
   uint32_t GetErrorCount() const { return errorCount_; }
-  const char* GetFileName() const { return fileName_; }
+  const char* GetFileName() const { return fileName_.c_str(); }
   // While set, the file stays open between lines.
   void SetKeepOpen(bool keep) { keepOpen_ = keep ? 1 : 0; }
 
@@ -50,7 +52,8 @@ class OLogFile {
   FILE* file_ = nullptr;
   char buffer_[kBufferSize];
   uint32_t errorCount_ = 0;
-  char fileName_[1024];
+  // Never cut: a cut path could name a file elsewhere.
+  std::string fileName_;
   int keepOpen_ = 0;
   bool failureTold_ = false;
 };

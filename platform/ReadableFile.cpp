@@ -79,8 +79,10 @@ int OpenWritableFile(const char* path, int flags, mode_t mode) {
   return KeepIfRegular(fd, kAnyFileSize, nullptr);
 }
 
-FILE* OpenWritableStream(const std::string& path, bool append) {
-  const int fd = OpenWritableFile(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC));
+namespace {
+
+// The descriptor as a stream; closed when it cannot be one.
+FILE* StreamOf(int fd, bool append) {
   if (fd < 0) return nullptr;
   FILE* f = ::fdopen(fd, append ? "a" : "w");
   if (f == nullptr) {
@@ -91,11 +93,46 @@ FILE* OpenWritableStream(const std::string& path, bool append) {
   return f;
 }
 
+int WriteFlags(bool append) { return O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC); }
+
+}  // namespace
+
+FILE* OpenWritableStream(const std::string& path, bool append) {
+  return StreamOf(OpenWritableFile(path.c_str(), WriteFlags(append)), append);
+}
+
+int OpenUnsharedFile(const char* path, int flags, mode_t mode) {
+  // Opened without truncating: a hard link is only seen once the file is open.
+  const int openFlags = (flags & ~O_TRUNC) | O_NOFOLLOW;
+  for (int attempt = 0;; ++attempt) {
+    const int fd = OpenWritableFile(path, openFlags, mode);
+    if (fd >= 0) {
+      struct stat st {};
+      int error = ::fstat(fd, &st) != 0 ? errno : (st.st_nlink > 1 ? EMLINK : 0);
+      if (error == 0 && (flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) error = errno;
+      if (error == 0) return fd;
+      ::close(fd);
+      errno = error;
+      if (error != EMLINK) return -1;
+    } else if (errno != ELOOP) {
+      return -1;
+    }
+    // A link at the name: only the name goes. Once: a link that comes back at
+    // once is somebody's doing, and the file is left unwritten.
+    if (attempt > 0 || ::unlink(path) != 0) return -1;
+  }
+}
+
+FILE* OpenUnsharedStream(const std::string& path, bool append) {
+  return StreamOf(OpenUnsharedFile(path.c_str(), WriteFlags(append)), append);
+}
+
 int WritableTargetProblem(const std::string& path) { return TargetProblem(path.c_str(), true); }
 
 std::string WritableFileProblem(int error) {
   if (error == ENOENT) return "its folder is missing";
   if (error == ELOOP) return "it is a link";
+  if (error == EMLINK) return "another name links to it";
   return ReadableFileProblem(error);
 }
 

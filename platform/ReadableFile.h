@@ -4,6 +4,7 @@
 // the path is a regular file no larger than its kind of file can be (a huge
 // sparse file is refused before a byte of it is read). Every file the game
 // writes opens the same way: only as a regular file, never waiting.
+#include <signal.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -45,14 +46,48 @@ int OpenWritableFile(const char* path, int flags, mode_t mode = 0666);
 // errno set as above.
 FILE* OpenWritableStream(const std::string& path, bool append);
 
+// As OpenWritableFile, for a file of the program's own that no other name may
+// share: a symbolic link at the name (also to nothing), or a file with more
+// than one link, loses only the name, and the file is made anew. Nothing is
+// ever written or truncated through either; O_TRUNC empties the file only
+// once it is known to be unshared. -1 with errno as above, or EMLINK when
+// the file still has another name. Safe in a signal handler.
+int OpenUnsharedFile(const char* path, int flags, mode_t mode = 0666);
+
+// The same as a buffered stream, as OpenWritableStream.
+FILE* OpenUnsharedStream(const std::string& path, bool append);
+
 // 0 when a regular file may take the path's place by a rename: nothing is
 // there (or a link to nothing), or a regular file is. Else the reason as
 // OpenWritableFile gives it.
 int WritableTargetProblem(const std::string& path);
 
 // The reason in words for an error number of the writers above: as
-// ReadableFileProblem, except that a missing path means a missing folder and
-// ELOOP a link in the file's place ("it is a link").
+// ReadableFileProblem, except that a missing path means a missing folder,
+// ELOOP a link in the file's place ("it is a link") and EMLINK a file that
+// another name links to.
 std::string WritableFileProblem(int error);
+
+// While it lives, writing past the file-size limit fails with EFBIG instead of
+// raising SIGXFSZ, which would end the process half-way through a file. Only
+// system calls: safe in a signal handler.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    kept_ = ::sigaction(SIGXFSZ, &ignore, &old_) == 0;
+  }
+  ~FileSizeSignalIgnored() {
+    if (kept_) ::sigaction(SIGXFSZ, &old_, nullptr);
+  }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction old_ {};
+  bool kept_ = false;
+};
 
 }  // namespace platform

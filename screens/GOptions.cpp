@@ -25,6 +25,9 @@ static_assert(kPrStageIntro + 12 == GProfile::kSize);
 static_assert(kOpState + GPlayerState::kSize == GOptions::kFileSize);
 static_assert(GOptions::kMaxProfiles * GProfile::kSize == kOpCount);
 
+// The number of a record that holds no player.
+constexpr int32_t kFreeNumber = -1;
+
 bool ValidMode(int mode) { return static_cast<unsigned>(mode) < static_cast<unsigned>(GProfile::kModes); }
 
 }  // namespace
@@ -105,7 +108,7 @@ GProfile::GProfile() {
 
 void GProfile::Reset() {
   std::fill(std::begin(name), std::end(name), u'\0');
-  number = -1;
+  number = kFreeNumber;
   for (int m = 0; m < kModes; ++m) {
     currentLevel[m] = 0;
     reserved[m] = 0;
@@ -348,12 +351,13 @@ bool IsEmptyRecord(const uint8_t* record, const std::vector<uint8_t>& unused) {
 }
 
 // The records that hold the players: those within the count the file states
-// (none when it is lost) that are not empty, and after them every record that
+// (none when it is lost) that are neither empty nor free, and after them every record that
 // holds a player's number and a name the game could have written that no
 // earlier record names. A delete clears the record it frees, so such a record
 // is there only because the count was damaged. A free record's number is -1
 // and a player's is never below 1, so one damaged byte in a free record, in
-// its name or elsewhere, never makes it a player. Older saves left the freed
+// its name or elsewhere, never makes it a player, also where a damaged count
+// reaches over it. Older saves left the freed
 // record as it was: after deleting an earlier player that is a copy of the
 // last one, which repeats a kept name and is passed over; after deleting the
 // last player it is that player, and it is kept like any other.
@@ -364,7 +368,7 @@ std::vector<int> PlayerRecords(const uint8_t* in, int stated, int whole, const s
     const uint8_t* record = in + i * GProfile::kSize;
     const WString name = NameOf(record);
     if (i < stated) {
-      if (IsEmptyRecord(record, unused)) continue;
+      if (IsEmptyRecord(record, unused) || bytes::GetI32(record + kPrNumber) == kFreeNumber) continue;
     } else if (bytes::GetI32(record + kPrNumber) < 1 || !bytes::GetU16(record) ||
                bytes::NameFieldProblem(record, GProfile::kNameChars + 1, true) ||
                std::find(names.begin(), names.end(), name) != names.end()) {

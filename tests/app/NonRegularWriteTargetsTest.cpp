@@ -6,18 +6,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
 #include "app/Alert.h"
+#include "app/CrashGuard.h"
 #include "app/FileUtils.h"
 #include "app/FolderLock.h"
 #include "app/OLogFile.h"
 #include "app/ORegKey.h"
+#include "platform/Crash.h"
 #include "platform/ReadableFile.h"
 #include "tests/FifoFiles.h"
 #include "tests/ParamNames.h"
@@ -243,6 +248,124 @@ TEST_P(SavesOverThingsAtTheTemporaryName, LandsWholeAndWritesNothingThroughALink
 
 INSTANTIATE_TEST_SUITE_P(Writers, SavesOverThingsAtTheTemporaryName, ::testing::ValuesIn(AllPlantedCases()),
                          [](const ::testing::TestParamInfo<PlantedCase>& info) {
+                           return ld_test::CaseName(info.index, info.param.name);
+                         });
+
+// A link planted at a name the game writes in the profile folder: symbolic (to
+// a file or to nothing) or hard. Nothing is written through it: the link loses
+// only its name, and the game's file is made anew there, a file of its own.
+// The log is also reopened for each line, so a link planted between two lines
+// is met as well.
+struct LinkedWriter {
+  const char* name;
+  std::string (*target)(const std::string& dir);
+  // Writes, calling plant when the link is to be in place; whether it wrote.
+  bool (*write)(const std::string& dir, const std::function<void()>& plant);
+  // The file the game meant to write, and whether it holds what was written.
+  std::string (*written)(const std::string& dir);
+  bool (*holds)(const std::string& dir);
+};
+
+std::string Log(const std::string& dir) { return dir + "/LanternDusk.html"; }
+std::string Dump(const std::string& dir) { return dir + "/" + CrashGuard::kDumpFileName; }
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+bool LogHoldsTheLine(const std::string& dir) {
+  return ReadWhole(Log(dir)).find("> a line of the log\n") != std::string::npos;
+}
+
+const LinkedWriter kLinkedWriters[] = {
+    {"log", Log,
+     [](const std::string& dir, const std::function<void()>& plant) {
+       plant();
+       OLogFile log(Log(dir).c_str());
+       log.Print("a line of the log");
+       return log.GetErrorCount() == 0;
+     },
+     Log, LogHoldsTheLine},
+    {"log between two lines", Log,
+     [](const std::string& dir, const std::function<void()>& plant) {
+       OLogFile log(Log(dir).c_str());
+       ::unlink(Log(dir).c_str());
+       plant();
+       log.Print("a line of the log");
+       return true;
+     },
+     Log, LogHoldsTheLine},
+    {"crash dump", Dump,
+     [](const std::string& dir, const std::function<void()>& plant) {
+       plant();
+       CrashGuard guard("LanternDusk.html", "LanternDusk", "0.3");
+       return guard.WriteDump(Dump(dir).c_str(), 1, platform::CrashInfo());
+     },
+     Dump, [](const std::string& dir) { return ReadWhole(Dump(dir)).rfind("LanternDusk crash dump\n", 0) == 0; }},
+    {"profiles", Profiles,
+     [](const std::string& dir, const std::function<void()>& plant) {
+       plant();
+       return SaveProfiles(dir);
+     },
+     Profiles, ProfilesLoad},
+    {"profiles temporary", [](const std::string& dir) { return Tmp(Profiles(dir)); },
+     [](const std::string& dir, const std::function<void()>& plant) {
+       plant();
+       return SaveProfiles(dir);
+     },
+     Profiles, ProfilesLoad},
+};
+
+enum class Link { ToAFile, ToNothing, Hard };
+
+struct LinkedCase {
+  LinkedWriter writer;
+  Link link;
+  std::string name;
+};
+void PrintTo(const LinkedCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<LinkedCase> AllLinkedCases() {
+  std::vector<LinkedCase> out;
+  for (const LinkedWriter& w : kLinkedWriters) {
+    out.push_back({w, Link::ToAFile, std::string(w.name) + " link to a file"});
+    out.push_back({w, Link::ToNothing, std::string(w.name) + " link to nothing"});
+    out.push_back({w, Link::Hard, std::string(w.name) + " hard link"});
+  }
+  return out;
+}
+
+class LinksAtTheProfileFoldersNames : public InTheTestsFolders, public ::testing::WithParamInterface<LinkedCase> {};
+
+TEST_P(LinksAtTheProfileFoldersNames, LoseOnlyTheirNameAndWhatTheyNameStays) {
+  const LinkedCase& c = GetParam();
+  const std::string target = c.writer.target(dir_.Path());
+  const std::string elsewhere = dir_ / "elsewhere";
+  const std::string kept = "another file of the player's\n";
+  if (c.link != Link::ToNothing) dir_.Write("elsewhere", kept);
+  const auto plant = [&] {
+    const int made = c.link == Link::Hard ? ::link(elsewhere.c_str(), target.c_str())
+                                          : ::symlink(elsewhere.c_str(), target.c_str());
+    ASSERT_EQ(made, 0) << std::strerror(errno);
+  };
+  ::testing::internal::CaptureStderr();
+  const bool wrote = c.writer.write(dir_.Path(), plant);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(wrote);
+  EXPECT_EQ(said, "");
+  if (c.link == Link::ToNothing) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere))) << "made through the link";
+  } else {
+    EXPECT_EQ(dir_.Read("elsewhere"), kept);
+  }
+  const std::string written = c.writer.written(dir_.Path());
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(written)));
+  EXPECT_EQ(fs::hard_link_count(written), 1u);
+  EXPECT_TRUE(c.writer.holds(dir_.Path()));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Tmp(written))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, LinksAtTheProfileFoldersNames, ::testing::ValuesIn(AllLinkedCases()),
+                         [](const ::testing::TestParamInfo<LinkedCase>& info) {
                            return ld_test::CaseName(info.index, info.param.name);
                          });
 

@@ -195,6 +195,47 @@ TEST_P(CutTables, AreRefusedNamingTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, CutTables, ::testing::ValuesIn(kCutTables), ld_test::NameBy<&CutTable::name>());
 
+// The end of the file's last line, for both readers asking for whole rows: a
+// line is whole when a CR or LF follows it, whatever control bytes or blanks
+// stand before that; a file that ends inside the line is still refused.
+TEST_F(TableFiles, ALastLineIsWholeWhenALineEndFollowsIt) {
+  const struct {
+    const char* name;
+    const char* end;  // after the last line's text
+    bool whole;
+  } ends[] = {
+      {"tab before CRLF", "\t\r\n", true},   {"tab before LF", "\t\n", true},
+      {"blanks and a tab", "  \t \r\n", true}, {"form feed", "\f\r\n", true},
+      {"vertical tab", "\v\n", true},        {"lone CR after a tab", "\t\r", true},
+      {"no line end at all", "", false},      {"tab and no line end", "\t", false},
+  };
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.name);
+    const std::string ini = Write("options.ini", std::string("[Options]\r\nMinCubesToExplode=4") + e.end, 0xC5);
+    OIniDataset options;
+    options.SetWholeRowsOnly(true);
+    EXPECT_EQ(options.Load(ini.c_str(), 0xC5), e.whole) << options.GetLoadError();
+    if (e.whole) {
+      options.GetFirstChild(nullptr);  // the lines before the first section
+      ASSERT_EQ(options.GetNextChild(&options, nullptr), &options);
+      EXPECT_EQ(options.GetI("MinCubesToExplode", 0), 4);
+    } else {
+      EXPECT_EQ(options.GetLoadError(), ini + ", line 2:\nthe last line is cut short: the file ends inside it.");
+    }
+    const std::string csv = Write("levellist.csv", std::string("Map;Stage;Time\r\na.map;S;120") + e.end, 0xC5);
+    OCSVDataset levels;
+    levels.SetWholeRowsOnly(true);
+    EXPECT_EQ(levels.Load(csv.c_str(), 0xC5), e.whole) << levels.GetLoadError();
+    if (e.whole) {
+      ASSERT_EQ(levels.GetFirstChild(nullptr), &levels);
+      EXPECT_EQ(Utf8(levels.GetS("Map", "")), "a.map");
+      EXPECT_EQ(levels.GetI("Time", 0), 120);
+    } else {
+      EXPECT_EQ(levels.GetLoadError(), csv + ", line 2:\nthe last row is cut short: the file ends inside it.");
+    }
+  }
+}
+
 TEST_F(TableFiles, WholeTablesLoadAndUnreadableOnesAreNamed) {
   OCSVDataset csv;
   csv.SetWholeRowsOnly(true);

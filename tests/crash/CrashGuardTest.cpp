@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -926,11 +928,14 @@ INSTANTIATE_TEST_SUITE_P(Crashes, CrashInTheProfileFolder,
                                                     SIGABRT}),
                          ld_test::NameBy<&RoadCase::name>());
 
-// A link planted at the dump's name: nothing is written through it, and the
-// player and standard error hear that no dump was written.
+// A link planted at the dump's name, symbolic (to a file or to nothing) or
+// hard: nothing is written through it. The link loses only its name, the dump
+// is made anew there, and the crash is reported as any other.
+enum class Planted { LinkToAFile, LinkToNothing, HardLink };
+
 struct LinkedDumpCase {
   const char* name;
-  bool targetExists;
+  Planted planted;
 };
 
 void PrintTo(const LinkedDumpCase& c, std::ostream* out) { *out << c.name; }
@@ -938,64 +943,147 @@ void PrintTo(const LinkedDumpCase& c, std::ostream* out) { *out << c.name; }
 class LinkInPlaceOfTheDump : public CrashGuardTest, public ::testing::WithParamInterface<LinkedDumpCase> {
  protected:
   void PlantLink() const {
-    if (GetParam().targetExists) std::ofstream(Elsewhere()) << "a saved game\n";
-    ASSERT_EQ(symlink(Elsewhere().c_str(), Dump().c_str()), 0);
-  }
-  // The link is as it was planted, and what it points to too.
-  void ExpectUntouched() const {
-    char target[4096] = {};
-    EXPECT_GT(readlink(Dump().c_str(), target, sizeof target - 1), 0) << "the link is gone";
-    EXPECT_EQ(target, Elsewhere());
-    if (GetParam().targetExists) {
-      EXPECT_EQ(ReadFile(Elsewhere()).substr(0, 40), "a saved game\n");
+    unlink(Dump().c_str());
+    if (GetParam().planted != Planted::LinkToNothing) std::ofstream(Elsewhere()) << "a saved game\n";
+    if (GetParam().planted == Planted::HardLink) {
+      ASSERT_EQ(link(Elsewhere().c_str(), Dump().c_str()), 0);
     } else {
-      EXPECT_FALSE(Exists(Elsewhere())) << "made through the link";
+      ASSERT_EQ(symlink(Elsewhere().c_str(), Dump().c_str()), 0);
     }
   }
-  std::string Elsewhere() const { return dir_ + "/elsewhere"; }
-  // As the guard names the dump: in the current folder.
-  static std::string NotWritten() {
-    return std::string("crash report: no dump was written at \"") + CrashGuard::kDumpFileName + "\": it is a link\n";
+  // What the link named is as it was, and the dump is a file of its own.
+  void ExpectTheDumpBesideIt() const {
+    if (GetParam().planted == Planted::LinkToNothing) {
+      EXPECT_FALSE(Exists(Elsewhere())) << "made through the link";
+    } else {
+      EXPECT_EQ(ReadFile(Elsewhere()), "a saved game\n");
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(Dump().c_str(), &st), 0) << "no dump";
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_TRUE(IsWholeDump(ReadFile(Dump())));
   }
+  std::string Elsewhere() const { return dir_ + "/elsewhere"; }
 };
 
-TEST_P(LinkInPlaceOfTheDump, IsNotFollowedAfterAnException) {
+TEST_P(LinkInPlaceOfTheDump, LosesOnlyItsNameAfterAnException) {
   PlantLink();
   if (HasFatalFailure()) return;
+  InstallMailTool(0);
   hl::QueueAnswer(platform::MessageBoxAnswer::Yes);
   CrashGuard guard("log.html", "Game", "1.0");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(guard.Run(Throws), CrashGuard::kExceptionResult);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  ExpectUntouched();
-  EXPECT_NE(said.find(NotWritten()), std::string::npos) << said;
-  const auto boxes = hl::ShownBoxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].text, "Cannot save crash dump file!");
+  ExpectTheDumpBesideIt();
+  EXPECT_EQ(said.find("crash report:"), std::string::npos) << said;
+  EXPECT_EQ(hl::ShownBoxes().size(), 1u);
+  EXPECT_EQ(ReadFile(MailArgs()), "--subject\nGame 1.0\n--attach\n" + Dump() + "\n");
 }
 
-TEST_P(LinkInPlaceOfTheDump, IsNotFollowedAfterAFatalSignal) {
-  PlantLink();
-  if (HasFatalFailure()) return;
+TEST_P(LinkInPlaceOfTheDump, LosesOnlyItsNameAfterAFatalSignal) {
   InstallMailTool(0);
   const std::string errors = dir_ + "/child-errors";
   for (const auto answer : {platform::MessageBoxAnswer::Yes, platform::MessageBoxAnswer::No}) {
     SCOPED_TRACE(answer == platform::MessageBoxAnswer::Yes ? "answered Yes" : "answered No");
+    PlantLink();
+    if (HasFatalFailure()) return;
     const int status =
         ChildStatusWithin([answer] { RunCrashingChild(WritesToAWildAddress, answer); }, errors, 20);
     const std::string said = ReadFile(errors);
     ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV)) << said;
-    ExpectUntouched();
-    EXPECT_NE(said.find(NotWritten()), std::string::npos) << said;
-    EXPECT_EQ(said.find("alone"), std::string::npos) << said;
-    const bool told = said.find("[message box \"Fatal error!\"] Cannot save crash dump file!") != std::string::npos;
-    EXPECT_EQ(told, answer == platform::MessageBoxAnswer::Yes) << said;
+    EXPECT_EQ(said.find(ld_test::kAllocatedMarker), std::string::npos) << said;
+    EXPECT_EQ(said.find("crash report:"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Cannot save crash dump file!"), std::string::npos) << said;
+    if (answer == platform::MessageBoxAnswer::Yes) {
+      ExpectTheDumpBesideIt();
+      EXPECT_EQ(ReadFile(MailArgs()).rfind("--subject\nLanternDusk 0.3\n--attach\n" + Dump() + "\n", 0), 0u);
+    } else {
+      // Declined: the dump goes, and what the link named stays.
+      EXPECT_FALSE(Exists(Dump()));
+      if (GetParam().planted != Planted::LinkToNothing) {
+        EXPECT_EQ(ReadFile(Elsewhere()), "a saved game\n");
+      }
+    }
   }
-  EXPECT_FALSE(Exists(MailArgs()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LinkInPlaceOfTheDump,
-                         ::testing::Values(LinkedDumpCase{"to a file", true}, LinkedDumpCase{"to nothing", false}),
+                         ::testing::Values(LinkedDumpCase{"to a file", Planted::LinkToAFile},
+                                           LinkedDumpCase{"to nothing", Planted::LinkToNothing},
+                                           LinkedDumpCase{"hard link", Planted::HardLink}),
                          ld_test::NameBy<&LinkedDumpCase::name>());
+
+// A player's data folder with a name of about a thousand characters: the
+// dump goes to the game's profile folder, beside the log that it mails with
+// it, whole, and nothing is written anywhere else.
+TEST_F(CrashGuardTest, AThousandCharacterDataFolderKeepsTheDumpBesideTheLog) {
+  InstallMailTool(0);
+  std::string home = dir_ + "/home";
+  while (home.size() < 1000) home += "/a-folder-of-a-player-who-likes-long-names";
+  const std::string profiles = home + "/Tarnwhistle/LanternDusk";
+  ASSERT_GT(profiles.size(), 1024u);
+  const char* before = getenv("XDG_DATA_HOME");
+  hadDataHome_ = before != nullptr;
+  if (before) oldDataHome_ = before;
+  dataHomeSet_ = true;
+  ASSERT_EQ(setenv("XDG_DATA_HOME", home.c_str(), 1), 0);
+  std::filesystem::create_directories(profiles);
+  std::ofstream(profiles + "/LanternDusk.html") << "<html>";
+  const std::string errors = dir_ + "/child-errors";
+  const int status = ChildStatusWithin(
+      [] { RunCrashingChild(WritesToAWildAddress, platform::MessageBoxAnswer::Yes, true); }, errors, 20);
+  const std::string said = ReadFile(errors);
+  ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV)) << said;
+  EXPECT_EQ(said.find(ld_test::kAllocatedMarker), std::string::npos) << said;
+  EXPECT_TRUE(IsWholeDump(ReadFile(profiles + "/crash.mdmp")));
+  EXPECT_EQ(ReadFile(MailArgs()), "--subject\nLanternDusk 0.3\n--attach\n" + profiles + "/crash.mdmp\n--attach\n" +
+                                      profiles + "/LanternDusk.html\n");
+  // Every file under the test's folder is the test's own or in the profile folder.
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir_)) {
+    const std::string file = e.path().string();
+    if (e.is_directory() || file == MailArgs() || file == errors || file == dir_ + "/bin/xdg-email") continue;
+    EXPECT_EQ(file.rfind(profiles + "/", 0), 0u) << file;
+  }
+}
+
+// Under a file-size limit smaller than the dump, the dump is cut at the limit
+// instead of the crash handler being ended half-way: standard error says the
+// dump is not whole, the player is still asked and told that it could not be
+// saved, and the process ends with the crash's own signal. Declined, the cut
+// dump goes.
+TEST_F(CrashGuardTest, AFileSizeLimitCutsTheDumpAndTheQuestionStillComes) {
+  InstallMailTool(0);
+  constexpr rlim_t kLimit = 30 * 1024;
+  const std::string errors = dir_ + "/child-errors";
+  for (const auto answer : {platform::MessageBoxAnswer::Yes, platform::MessageBoxAnswer::No}) {
+    SCOPED_TRACE(answer == platform::MessageBoxAnswer::Yes ? "answered Yes" : "answered No");
+    const int status = ChildStatusWithin(
+        [answer] {
+          const struct rlimit limit {kLimit, kLimit};
+          if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(101);
+          RunCrashingChild(WritesToAWildAddress, answer);
+        },
+        errors, 20);
+    const std::string said = ReadFile(errors);
+    ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV)) << said;
+    EXPECT_EQ(said.find(ld_test::kAllocatedMarker), std::string::npos) << said;
+    EXPECT_NE(said.find("crash report: the dump at \"crash.mdmp\" was not written whole: File too large\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("[message box \"Fatal error!\"] Sorry, but program raised improper operation"),
+              std::string::npos)
+        << said;
+    if (answer == platform::MessageBoxAnswer::Yes) {
+      EXPECT_EQ(ReadFile(Dump()).size(), kLimit) << "the dump is smaller than the limit: the test shows nothing";
+      EXPECT_NE(said.find("[message box \"Fatal error!\"] Cannot save crash dump file!"), std::string::npos) << said;
+    } else {
+      EXPECT_FALSE(Exists(Dump()));
+      EXPECT_EQ(said.find("Cannot save crash dump file!"), std::string::npos) << said;
+    }
+  }
+  EXPECT_FALSE(Exists(MailArgs()));
+}
 
 }  // namespace

@@ -185,7 +185,6 @@ TEST_F(OptionsProfiles, ADamagedFieldCostsOnlyThatField) {
       {7484, 10, "current player", -1},
       {7484, -2, "current player", -1},
       {kBob + 720, 3, "game mode", 0},
-      {kBob + 688, -1, "player number", 2},
       {kBob + 688, 0, "player number", 2},
       {kBob + 692, 150, "outside the campaign", 0},
       {kBob + 696, -1, "outside the campaign", 0},
@@ -542,13 +541,16 @@ struct TwoPlayers {
 };
 
 // A free record holds no player, whatever one flipped byte makes of its name or
-// its other fields: the players load as saved, and the record stays free.
+// its other fields, also where a damaged count reaches over it: the players
+// load as saved, and the record stays free. A count mended down is told,
+// naming only the players.
 TEST_F(OptionsProfiles, AFlippedByteInAFreeRecordNeverMakesAPlayer) {
   struct Case {
     const char* what;
     int record;     // a free record: 2 is the one the delete freed, 9 the last
     size_t offset;  // within the record
     uint8_t mask;   // the flip, as an exclusive or of the byte on disk
+    int32_t count = TwoPlayers::kCount;  // the count of players the file states
   } cases[] = {
       {"first name character W", 2, 0, 'W'},
       {"first name character U+00DB", 2, 0, 0xDB},
@@ -559,6 +561,11 @@ TEST_F(OptionsProfiles, AFlippedByteInAFreeRecordNeverMakesAPlayer) {
       {"number made 255 below zero", 2, 688, 0xFE},
       {"game mode", 2, 720, 0x01},
       {"score", 9, 32 + 44 + 4 * GPlayerState::kProgressScore, 0x10},
+      {"count raised by one over a named free record", 2, 0, 'W', 3},
+      {"count raised by one over a free record with a character after its name", 2, 2, 'x', 3},
+      {"count raised by four, a name in the last record it covers", 5, 0, 'W', 6},
+      {"count raised to ten, a name in the last record", 9, 0, 'A', 10},
+      {"count raised to ten, a score in the last record", 9, 32 + 44 + 4 * GPlayerState::kProgressScore, 0x10, 10},
   };
   const TwoPlayers players;
   GOptions saved;
@@ -570,6 +577,10 @@ TEST_F(OptionsProfiles, AFlippedByteInAFreeRecordNeverMakesAPlayer) {
     alerts.clear();
     std::string flipped = file;
     flipped[c.record * GProfile::kSize + c.offset] ^= static_cast<char>(c.mask);
+    // The count word as the scrambled file holds it: an exclusive or of the
+    // bytes on disk changes the same bits of the value.
+    for (int b = 0; b < 4; ++b)
+      flipped[7480 + b] ^= static_cast<char>(((TwoPlayers::kCount ^ c.count) >> (8 * b)) & 0xFF);
     dir.Write("00000000.bin", flipped);
     GOptions loaded;
     ASSERT_TRUE(loaded.Load(dir.Path().c_str()));
@@ -577,13 +588,44 @@ TEST_F(OptionsProfiles, AFlippedByteInAFreeRecordNeverMakesAPlayer) {
     for (int i = 0; i < TwoPlayers::kCount; ++i) EXPECT_EQ(WString(players.names[i]), loaded.GetProfile(i)->GetName());
     EXPECT_EQ(1, loaded.GetActiveProfileIndex());
     // What a free record holds is never read, and the next save writes it afresh.
-    EXPECT_TRUE(alerts.empty()) << alerts[0];
+    if (c.count == TwoPlayers::kCount) {
+      EXPECT_TRUE(alerts.empty()) << alerts[0];
+    } else {
+      ASSERT_EQ(1u, alerts.size());
+      EXPECT_NE(std::string::npos,
+                alerts[0].find("the count of players does not match the records; the players kept are ALICE, DAVE!"))
+          << alerts[0];
+      std::filesystem::remove(dir / "00000000.bin.bad");
+    }
     auto image = Image(loaded);
     EXPECT_EQ("", GOptions::CheckImage(image.data()));
     std::vector<uint8_t> unused(GProfile::kSize);
     GProfile().Write(unused.data());
     EXPECT_TRUE(std::equal(unused.begin(), unused.end(), image.begin() + c.record * GProfile::kSize));
   }
+}
+
+// The number -1 marks a free record, within the count as past it: a record
+// numbered so holds no player, whatever else it holds, and the count is mended
+// down to the players the records hold.
+TEST_F(OptionsProfiles, ARecordNumberedAsFreeHoldsNoPlayerWithinTheCount) {
+  GOptions source;
+  for (const char16_t* name : {u"Ann", u"Bo", u"Cid"}) ASSERT_TRUE(source.AddProfile(name));
+  ASSERT_TRUE(source.SelectProfile(2));
+  auto image = Image(source);
+  PutWord(image, GProfile::kSize + 688, -1);
+  WriteFile(0, image);
+  GOptions options;
+  ASSERT_TRUE(options.Load(dir.Path().c_str()));
+  ASSERT_EQ(2, options.GetProfileCount());
+  EXPECT_EQ(WString(u"Ann"), options.GetProfile(0)->GetName());
+  EXPECT_EQ(WString(u"Cid"), options.GetProfile(1)->GetName());
+  EXPECT_EQ(1, options.GetActiveProfileIndex());
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_NE(std::string::npos,
+            alerts[0].find("the count of players does not match the records; the players kept are Ann, Cid!"))
+      << alerts[0];
+  EXPECT_EQ("", GOptions::CheckImage(Image(options).data()));
 }
 
 // Every byte of a saved file flipped in turn, one flip at a time, each by a

@@ -153,6 +153,37 @@ TEST_F(StartUp, TheLogSaysWhereTheProfilesAreKept) {
   }
 }
 
+// A per-user data folder with a name of a thousand characters or more: the log
+// and the options go to the profile folder inside it, whole, and no file is
+// written anywhere else.
+TEST_F(StartUp, ALongDataFolderKeepsEveryFileInTheProfileFolder) {
+  for (const size_t length : {size_t{999}, size_t{1000}, size_t{1120}}) {
+    SCOPED_TRACE(length);
+    std::string data = (home_ / "long").string();
+    while (data.size() + 101 < length) data += "/" + std::string(100, 'f');
+    data += "/" + std::string(length - data.size() - 1, 'g');
+    ASSERT_EQ(data.size(), length);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    {
+      GWindow window;
+      ASSERT_EQ(window.Create("LanternDusk", "LanternDusk", 800, 600, 0), 1);
+      window.Show();
+      hl::PushEventAt(hl::SimpleEvent(platform::EventType::CloseRequest), 4500);
+      EXPECT_EQ(window.Run(), 0);
+    }
+    const std::string profiles = data + "/Tarnwhistle/LanternDusk";
+    EXPECT_NE(ReadText(profiles + "/LanternDusk.html").find("The profiles are kept in " + profiles), std::string::npos);
+    GOptions saved;
+    EXPECT_TRUE(saved.Load(profiles.c_str()));
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(home_)) {
+      if (e.is_directory()) continue;
+      EXPECT_EQ(e.path().string().rfind(profiles + "/", 0), 0u) << e.path();
+    }
+    fs::remove_all(home_ / "long");
+    hl::Reset();
+  }
+}
+
 // The commands queued so far, by name.
 std::string QueuedNames(GCommandInvoker* invoker) {
   std::string names;
