@@ -64,7 +64,6 @@ class DumpWriter {
     size_t done = 0;
     while (done < used_) {
       const ssize_t w = write(fd_, buf_ + done, used_ - done);
-      if (w < 0 && errno == EINTR) continue;
       if (w <= 0) {
         if (!failed_) error_ = w < 0 ? errno : EIO;
         failed_ = true;

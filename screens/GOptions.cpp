@@ -228,11 +228,10 @@ bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && 
 // Collects what a repair set back, as one line for the player.
 class Repairs {
  public:
-  void Add(const std::string& who, const char* what) {
-    std::string line = who.empty() ? std::string(what) : who + ": " + what;
-    for (const std::string& seen : lines_)
-      if (seen == line) return;
-    lines_.push_back(std::move(line));
+  void Add(const std::string& who, const char* what) { AddLine(who.empty() ? std::string(what) : who + ": " + what); }
+  // The other's lines after these.
+  void Append(const Repairs& other) {
+    for (const std::string& line : other.lines_) AddLine(line);
   }
   std::string Text() const {
     std::string text;
@@ -241,6 +240,12 @@ class Repairs {
   }
 
  private:
+  void AddLine(std::string line) {
+    for (const std::string& seen : lines_)
+      if (seen == line) return;
+    lines_.push_back(std::move(line));
+  }
+
   std::vector<std::string> lines_;
 };
 
@@ -412,20 +417,26 @@ BinFileVerdict GOptions::RepairImage(uint8_t* in, uint32_t length) {
       PlayerRecords(in, lost ? 0 : count, static_cast<int>(std::min<uint32_t>(length / GProfile::kSize, kMaxProfiles)),
                     unused, names);
   const int kept = static_cast<int>(records.size());
+  std::string countWhy;
   if (lost || kept != count || (kept && records.back() != kept - 1)) {
-    const std::string why = !counted ? "the file ends before the count of players"
-                            : lost   ? "the count of players is out of range"
-                                     : "the count of players does not match the records";
+    countWhy = !counted ? "the file ends before the count of players"
+               : lost   ? "the count of players is out of range"
+                        : "the count of players does not match the records";
     if (lost && !kept) {
-      verdict.refused = why + " and no record holds a player";
+      verdict.refused = countWhy + " and no record holds a player";
       return verdict;
     }
     GatherRecords(in, records, unused);
     count = kept;
     bytes::PutI32(in + kOpCount, count);
+  }
+  // The names first, so that the count's line names each player as kept.
+  Repairs nameRepairs;
+  RepairNames(in, count, nameRepairs);
+  if (!countWhy.empty()) {
     std::string list;
-    for (const WString& name : names) list += (list.empty() ? "" : ", ") + name.ToUTF8();
-    repairs.Add("", (why + (kept ? "; the players kept are " + list : "; no record holds a player")).c_str());
+    for (int i = 0; i < count; ++i) list += (list.empty() ? "" : ", ") + NameOf(in + i * GProfile::kSize).ToUTF8();
+    repairs.Add("", (countWhy + (count ? "; the players kept are " + list : "; no record holds a player")).c_str());
   }
   // A current player past the count is what deleting the last player leaves:
   // no player is current then, and nothing needs mending.
@@ -433,7 +444,7 @@ BinFileVerdict GOptions::RepairImage(uint8_t* in, uint32_t length) {
            "the current player is out of range");
   // The timed game's time takes any value: the countdown runs it below zero,
   // and the next choice of a game mode sets a negative one afresh.
-  RepairNames(in, count, repairs);
+  repairs.Append(nameRepairs);
   // Records past the count are unused, whatever they hold.
   for (int i = 0; i < count; ++i) RepairProfile(in + i * GProfile::kSize, i, repairs);
   RepairState(in + kOpState, repairs, "the options");

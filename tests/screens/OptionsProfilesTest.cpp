@@ -628,6 +628,25 @@ TEST_F(OptionsProfiles, ARecordNumberedAsFreeHoldsNoPlayerWithinTheCount) {
   EXPECT_EQ("", GOptions::CheckImage(Image(options).data()));
 }
 
+// A count mended down names each player as the player is kept: a lost name
+// is given its "Player N" there too, never left empty.
+TEST_F(OptionsProfiles, AMendedCountNamesEachPlayerAsKept) {
+  GOptions source;
+  for (const char16_t* name : {u"Ann", u"Bo", u"Cid"}) ASSERT_TRUE(source.AddProfile(name));
+  auto image = Image(source);
+  image[GProfile::kSize] = 0;  // Bo's name is lost
+  PutWord(image, 7480, 5);     // and the count reaches over two free records
+  WriteFile(0, image);
+  GOptions options;
+  ASSERT_TRUE(options.Load(dir.Path().c_str()));
+  ASSERT_EQ(3, options.GetProfileCount());
+  EXPECT_EQ(WString(u"Player 2"), options.GetProfile(1)->GetName());
+  ASSERT_EQ(1u, alerts.size());
+  EXPECT_NE(std::string::npos,
+            alerts[0].find("the count of players does not match the records; the players kept are Ann, Player 2, Cid; "))
+      << alerts[0];
+}
+
 // Every byte of a saved file flipped in turn, one flip at a time, each by a
 // seeded mask: no flip adds or drops a player, each player is the one saved,
 // and what loads saves back clean.
