@@ -19,8 +19,8 @@ int NotRegular(const struct stat& st) {
 
 // The descriptor when it is a regular file no larger than maxBytes, blocking
 // again (I/O on a regular file never waits; the flag only mattered for the
-// open); else closed, -1 and errno.
-int KeepIfRegular(int fd, uint64_t maxBytes, uint64_t* outSize) {
+// open); else closed, -1 and errno. outLinks gets the count of its names.
+int KeepIfRegular(int fd, uint64_t maxBytes, uint64_t* outSize, nlink_t* outLinks = nullptr) {
   struct stat st {};
   int error = ::fstat(fd, &st) != 0 ? errno : NotRegular(st);
   if (error == 0 && static_cast<uint64_t>(st.st_size) > maxBytes) error = EFBIG;
@@ -28,6 +28,7 @@ int KeepIfRegular(int fd, uint64_t maxBytes, uint64_t* outSize) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (outSize) *outSize = static_cast<uint64_t>(st.st_size);
+    if (outLinks) *outLinks = st.st_nlink;
     return fd;
   }
   ::close(fd);
@@ -43,6 +44,21 @@ int TargetProblem(const char* path, bool followLinks) {
   const int looked = followLinks ? ::stat(path, &st) : ::lstat(path, &st);
   if (looked != 0) return errno == ENOENT ? 0 : errno;
   return S_ISLNK(st.st_mode) ? ELOOP : NotRegular(st);
+}
+
+// OpenWritableFile, telling how many names the file has.
+int OpenWritable(const char* path, int flags, mode_t mode, nlink_t* outLinks) {
+  if (const int error = TargetProblem(path, (flags & O_NOFOLLOW) == 0)) {
+    errno = error;
+    return -1;
+  }
+  const int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
+  if (fd < 0) {
+    // A FIFO that came in the meantime, with no reader: the open would have waited.
+    if (errno == ENXIO) errno = ENODEV;
+    return -1;
+  }
+  return KeepIfRegular(fd, kAnyFileSize, nullptr, outLinks);
 }
 
 }  // namespace
@@ -65,19 +81,7 @@ FILE* OpenReadableStream(const std::string& path, uint64_t maxBytes, uint64_t* o
   return f;
 }
 
-int OpenWritableFile(const char* path, int flags, mode_t mode) {
-  if (const int error = TargetProblem(path, (flags & O_NOFOLLOW) == 0)) {
-    errno = error;
-    return -1;
-  }
-  const int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
-  if (fd < 0) {
-    // A FIFO that came in the meantime, with no reader: the open would have waited.
-    if (errno == ENXIO) errno = ENODEV;
-    return -1;
-  }
-  return KeepIfRegular(fd, kAnyFileSize, nullptr);
-}
+int OpenWritableFile(const char* path, int flags, mode_t mode) { return OpenWritable(path, flags, mode, nullptr); }
 
 namespace {
 
@@ -105,10 +109,10 @@ int OpenUnsharedFile(const char* path, int flags, mode_t mode) {
   // Opened without truncating: a hard link is only seen once the file is open.
   const int openFlags = (flags & ~O_TRUNC) | O_NOFOLLOW;
   for (int attempt = 0;; ++attempt) {
-    const int fd = OpenWritableFile(path, openFlags, mode);
+    nlink_t links = 0;
+    const int fd = OpenWritable(path, openFlags, mode, &links);
     if (fd >= 0) {
-      struct stat st {};
-      int error = ::fstat(fd, &st) != 0 ? errno : (st.st_nlink > 1 ? EMLINK : 0);
+      int error = links > 1 ? EMLINK : 0;
       if (error == 0 && (flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) error = errno;
       if (error == 0) return fd;
       ::close(fd);

@@ -356,25 +356,26 @@ bool IsEmptyRecord(const uint8_t* record, const std::vector<uint8_t>& unused) {
 }
 
 // The records that hold the players: those within the count the file states
-// (none when it is lost) that are neither empty nor free, and after them every record that
-// holds a player's number and a name the game could have written that no
-// earlier record names. A delete clears the record it frees, so such a record
-// is there only because the count was damaged. A free record's number is -1
-// and a player's is never below 1, so one damaged byte in a free record, in
-// its name or elsewhere, never makes it a player, also where a damaged count
-// reaches over it. Older saves left the freed
-// record as it was: after deleting an earlier player that is a copy of the
-// last one, which repeats a kept name and is passed over; after deleting the
-// last player it is that player, and it is kept like any other.
+// (none when it is lost) that are neither empty nor free, and after them
+// every record that holds a player's number and a name the game could have
+// written that no earlier record names. A delete clears the record it frees,
+// so such a record is there only because the count was damaged. A free
+// record's number is -1 and a player's is never below 1, so one damaged byte
+// in a free record, in its name or elsewhere, never makes it a player, also
+// where a damaged count reaches over it. Older saves left the freed record as
+// it was: after deleting an earlier player that is a copy of the last one,
+// which repeats a kept name and is passed over; after deleting the last player
+// it is that player, and it is kept like any other.
 std::vector<int> PlayerRecords(const uint8_t* in, int stated, int whole, const std::vector<uint8_t>& unused,
                                std::vector<WString>& names) {
   std::vector<int> records;
   for (int i = 0; i < whole; ++i) {
     const uint8_t* record = in + i * GProfile::kSize;
     const WString name = NameOf(record);
+    const int32_t number = bytes::GetI32(record + kPrNumber);
     if (i < stated) {
-      if (IsEmptyRecord(record, unused) || bytes::GetI32(record + kPrNumber) == kFreeNumber) continue;
-    } else if (bytes::GetI32(record + kPrNumber) < 1 || !bytes::GetU16(record) ||
+      if (number == kFreeNumber || IsEmptyRecord(record, unused)) continue;
+    } else if (number < 1 || !bytes::GetU16(record) ||
                bytes::NameFieldProblem(record, GProfile::kNameChars + 1, true) ||
                std::find(names.begin(), names.end(), name) != names.end()) {
       continue;

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "app/FolderLock.h"
 #include "app/OLogFile.h"
 #include "app/ORegKey.h"
+#include "app/SystemInfo.h"
 #include "platform/Crash.h"
 #include "platform/ReadableFile.h"
 #include "tests/FifoFiles.h"
@@ -268,12 +268,8 @@ struct LinkedWriter {
 
 std::string Log(const std::string& dir) { return dir + "/LanternDusk.html"; }
 std::string Dump(const std::string& dir) { return dir + "/" + CrashGuard::kDumpFileName; }
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 bool LogHoldsTheLine(const std::string& dir) {
-  return ReadWhole(Log(dir)).find("> a line of the log\n") != std::string::npos;
+  return ReadTextFile(Log(dir).c_str()).find("> a line of the log\n") != std::string::npos;
 }
 
 const LinkedWriter kLinkedWriters[] = {
@@ -300,7 +296,7 @@ const LinkedWriter kLinkedWriters[] = {
        CrashGuard guard("LanternDusk.html", "LanternDusk", "0.3");
        return guard.WriteDump(Dump(dir).c_str(), 1, platform::CrashInfo());
      },
-     Dump, [](const std::string& dir) { return ReadWhole(Dump(dir)).rfind("LanternDusk crash dump\n", 0) == 0; }},
+     Dump, [](const std::string& dir) { return ReadTextFile(Dump(dir).c_str()).rfind("LanternDusk crash dump\n", 0) == 0; }},
     {"profiles", Profiles,
      [](const std::string& dir, const std::function<void()>& plant) {
        plant();

@@ -96,13 +96,15 @@ class CrashGuardTest : public ::testing::Test {
 
   // The game's profile folder where a player's home has a long name: its
   // dump's path is as long as a real profile's and longer than any text
-  // kept without allocating. For this test's child processes.
-  std::string UseALongProfileFolder() {
+  // kept without allocating, and the data folder's name has at least the
+  // given length. For this test's child processes.
+  std::string UseALongProfileFolder(size_t atLeast = 0) {
     const char* before = getenv("XDG_DATA_HOME");
     hadDataHome_ = before != nullptr;
     if (before) oldDataHome_ = before;
     dataHomeSet_ = true;
-    const std::string home = dir_ + "/home/a-player-with-a-rather-long-name/.local/share";
+    std::string home = dir_ + "/home/a-player-with-a-rather-long-name/.local/share";
+    while (home.size() < atLeast) home += "/a-folder-of-a-player-who-likes-long-names";
     EXPECT_EQ(setenv("XDG_DATA_HOME", home.c_str(), 1), 0);
     return home + "/Tarnwhistle/LanternDusk";
   }
@@ -1020,15 +1022,8 @@ INSTANTIATE_TEST_SUITE_P(Links, LinkInPlaceOfTheDump,
 // it, whole, and nothing is written anywhere else.
 TEST_F(CrashGuardTest, AThousandCharacterDataFolderKeepsTheDumpBesideTheLog) {
   InstallMailTool(0);
-  std::string home = dir_ + "/home";
-  while (home.size() < 1000) home += "/a-folder-of-a-player-who-likes-long-names";
-  const std::string profiles = home + "/Tarnwhistle/LanternDusk";
+  const std::string profiles = UseALongProfileFolder(1000);
   ASSERT_GT(profiles.size(), 1024u);
-  const char* before = getenv("XDG_DATA_HOME");
-  hadDataHome_ = before != nullptr;
-  if (before) oldDataHome_ = before;
-  dataHomeSet_ = true;
-  ASSERT_EQ(setenv("XDG_DATA_HOME", home.c_str(), 1), 0);
   std::filesystem::create_directories(profiles);
   std::ofstream(profiles + "/LanternDusk.html") << "<html>";
   const std::string errors = dir_ + "/child-errors";
