@@ -1,6 +1,7 @@
 // Running the desktop's own programs (opener, file chooser): always through an
 // argument vector, never a shell, so names from outside cannot become commands.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +66,7 @@ bool StartDetached(const std::vector<std::string>& argv) {
         ::dup2(devNull, 0);
         ::dup2(devNull, 1);
       }
+      ::signal(SIGPIPE, SIG_DFL);  // ignored for the X connection, not for the program started
       ::execv(program.c_str(), list.data());
       ::_exit(127);
     }
@@ -94,6 +96,7 @@ int RunAndCapture(const std::vector<std::string>& argv, std::string& output) {
     ::dup2(fds[1], 1);
     const int devNull = ::open("/dev/null", O_RDONLY);
     if (devNull >= 0) ::dup2(devNull, 0);
+    ::signal(SIGPIPE, SIG_DFL);
     ::execv(program.c_str(), list.data());
     ::_exit(127);
   }

@@ -5,6 +5,7 @@
 
 #include "platform/SdlX11.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -31,6 +32,10 @@ int OnXConnectionLost(Display*) {
 void WatchXConnection() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   XSetIOErrorHandler(OnXConnectionLost);
+  // A server that dies between Xlib's wait and its write would end the game
+  // by a broken pipe, without the message or the failure status; ignored, the
+  // write fails and the handler above runs as it does for a read.
+  signal(SIGPIPE, SIG_IGN);
 #endif
 }
 

@@ -2,6 +2,7 @@
 // shell; headless runs never wait for a chooser.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,6 +142,21 @@ TEST_F(DesktopTest, ChoosersRunWithoutAShellAndReportTheirStatus) {
   EXPECT_EQ(platform::RunAndCapture({}, out), -1);
   EXPECT_EQ(platform::FindProgram("chooser"), dir / "chooser");
   EXPECT_EQ(platform::FindProgram(""), "");
+}
+
+// The game ignores broken pipes for its X connection; a chooser it starts gets
+// the usual default back and still ends when its output goes nowhere.
+TEST_F(DesktopTest, AChooserDoesNotInheritTheGamesIgnoredBrokenPipe) {
+  dir.Write("chooser", "#!/bin/sh\nkill -PIPE $$\necho survived\n");
+  ::chmod((dir / "chooser").c_str(), 0755);
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &before), 0);
+  std::string out;
+  const int status = platform::RunAndCapture({"chooser"}, out);
+  ::sigaction(SIGPIPE, &before, nullptr);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(out, "");
 }
 
 TEST(GetModuleFolderPath, IsTheRunningProgramsFolder) {

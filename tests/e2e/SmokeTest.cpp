@@ -1,6 +1,11 @@
 // Runs the real program under Xvfb, finds its window, asks it to close as the
 // window manager's close button would, and checks that it ends cleanly.
+// Before Xlib, whose macros (Expose, None) would clash with its names.
+#include "platform/Platform.h"
+
 #include "XSession.h"
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -49,6 +54,62 @@ TEST_F(EndToEnd, TheProgramEndsWhenItsXServerGoesAway) {
   game = -1;
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_NE(WEXITSTATUS(status), 0);
+}
+
+// A server that dies between Xlib's wait and its write leaves the write on a
+// connection with no reader. That write fails instead of killing the program,
+// and the next frame ends it with the lost connection's message and failure
+// status.
+TEST(XServerGone, AWriteOnADeadConnectionFailsAndTheNextFrameEndsTheProgram) {
+  VirtualDisplay display;
+  if (!display.Start()) GTEST_SKIP() << "Xvfb cannot start here";
+  int ready[2], go[2], out[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    close(go[1]);
+    close(out[0]);
+    dup2(out[1], 2);
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    unsetenv("LD_HEADLESS");
+    platform::SelectBackend(platform::BackendKind::Sdl);
+    if (platform::CreateWindow("gone", 64, 48) != platform::CreateResult::Ok) _exit(10);
+    platform::ShowWindow();
+    std::vector<uint8_t> bits(64 * 48 * 3, 0x80);
+    platform::Present(bits.data(), 64 * 3, 0, 0, 63, 47);
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(11);
+    if (read(go[0], &c, 1) != 1) _exit(12);
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) _exit(13);
+    close(pair[1]);
+    if (write(pair[0], &c, 1) != -1 || errno != EPIPE) _exit(14);
+    for (int i = 0; i < 100; ++i) platform::Present(bits.data(), 64 * 3, 0, 0, 63, 47);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(go[0]);
+  close(out[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1) << "the window did not come up";
+  display.End();
+  ASSERT_EQ(write(go[1], &c, 1), 1);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  const int status = WaitFor(child, std::chrono::seconds(20));
+  close(ready[0]);
+  close(go[1]);
+  close(out[0]);
+  if (status == -1) Stop(child);
+  ASSERT_NE(status, -1) << "the program still runs without its X server";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(said.find("The connection to the X server was lost; the game ends."), std::string::npos) << said;
 }
 
 }  // namespace
