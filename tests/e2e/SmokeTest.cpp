@@ -98,9 +98,17 @@ TEST(XServerGone, AWriteOnADeadConnectionFailsAndTheNextFrameEndsTheProgram) {
   ASSERT_EQ(read(ready[0], &c, 1), 1) << "the window did not come up";
   display.End();
   ASSERT_EQ(write(go[1], &c, 1), 1);
+  // What it says, until it ends or 20 s pass: a program that hangs fails below.
   std::string said;
   char buffer[512];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  pollfd p{out[0], POLLIN, 0};
+  while (Clock::now() < until && poll(&p, 1, 100) >= 0) {
+    if (!(p.revents & (POLLIN | POLLHUP))) continue;
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    said.append(buffer, static_cast<size_t>(n));
+  }
   const int status = WaitFor(child, std::chrono::seconds(20));
   close(ready[0]);
   close(go[1]);
