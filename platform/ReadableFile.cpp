@@ -61,34 +61,10 @@ int OpenWritable(const char* path, int flags, mode_t mode, nlink_t* outLinks) {
   return KeepIfRegular(fd, kAnyFileSize, nullptr, outLinks);
 }
 
-}  // namespace
-
-int OpenReadableFile(const std::string& path, uint64_t maxBytes, uint64_t* outSize) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  return KeepIfRegular(fd, maxBytes, outSize);
-}
-
-FILE* OpenReadableStream(const std::string& path, uint64_t maxBytes, uint64_t* outSize) {
-  const int fd = OpenReadableFile(path, maxBytes, outSize);
-  if (fd < 0) return nullptr;
-  FILE* f = ::fdopen(fd, "rb");
-  if (f == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-  }
-  return f;
-}
-
-int OpenWritableFile(const char* path, int flags, mode_t mode) { return OpenWritable(path, flags, mode, nullptr); }
-
-namespace {
-
 // The descriptor as a stream; closed when it cannot be one.
-FILE* StreamOf(int fd, bool append) {
+FILE* StreamOf(int fd, const char* mode) {
   if (fd < 0) return nullptr;
-  FILE* f = ::fdopen(fd, append ? "a" : "w");
+  FILE* f = ::fdopen(fd, mode);
   if (f == nullptr) {
     const int error = errno;
     ::close(fd);
@@ -101,8 +77,20 @@ int WriteFlags(bool append) { return O_WRONLY | O_CREAT | (append ? O_APPEND : O
 
 }  // namespace
 
+int OpenReadableFile(const std::string& path, uint64_t maxBytes, uint64_t* outSize) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  return KeepIfRegular(fd, maxBytes, outSize);
+}
+
+FILE* OpenReadableStream(const std::string& path, uint64_t maxBytes, uint64_t* outSize) {
+  return StreamOf(OpenReadableFile(path, maxBytes, outSize), "rb");
+}
+
+int OpenWritableFile(const char* path, int flags, mode_t mode) { return OpenWritable(path, flags, mode, nullptr); }
+
 FILE* OpenWritableStream(const std::string& path, bool append) {
-  return StreamOf(OpenWritableFile(path.c_str(), WriteFlags(append)), append);
+  return StreamOf(OpenWritableFile(path.c_str(), WriteFlags(append)), append ? "a" : "w");
 }
 
 int OpenUnsharedFile(const char* path, int flags, mode_t mode) {
@@ -128,7 +116,7 @@ int OpenUnsharedFile(const char* path, int flags, mode_t mode) {
 }
 
 FILE* OpenUnsharedStream(const std::string& path, bool append) {
-  return StreamOf(OpenUnsharedFile(path.c_str(), WriteFlags(append)), append);
+  return StreamOf(OpenUnsharedFile(path.c_str(), WriteFlags(append)), append ? "a" : "w");
 }
 
 int WritableTargetProblem(const std::string& path) { return TargetProblem(path.c_str(), true); }

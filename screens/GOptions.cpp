@@ -366,9 +366,9 @@ bool IsEmptyRecord(const uint8_t* record, const std::vector<uint8_t>& unused) {
 // it was: after deleting an earlier player that is a copy of the last one,
 // which repeats a kept name and is passed over; after deleting the last player
 // it is that player, and it is kept like any other.
-std::vector<int> PlayerRecords(const uint8_t* in, int stated, int whole, const std::vector<uint8_t>& unused,
-                               std::vector<WString>& names) {
+std::vector<int> PlayerRecords(const uint8_t* in, int stated, int whole, const std::vector<uint8_t>& unused) {
   std::vector<int> records;
+  std::vector<WString> names;
   for (int i = 0; i < whole; ++i) {
     const uint8_t* record = in + i * GProfile::kSize;
     const WString name = NameOf(record);
@@ -413,10 +413,9 @@ BinFileVerdict GOptions::RepairImage(uint8_t* in, uint32_t length) {
   const bool lost = !InRange(count, 0, kMaxProfiles);
   std::vector<uint8_t> unused(GProfile::kSize);
   GProfile().Write(unused.data());
-  std::vector<WString> names;
   const std::vector<int> records =
       PlayerRecords(in, lost ? 0 : count, static_cast<int>(std::min<uint32_t>(length / GProfile::kSize, kMaxProfiles)),
-                    unused, names);
+                    unused);
   const int kept = static_cast<int>(records.size());
   std::string countWhy;
   if (lost || kept != count || (kept && records.back() != kept - 1)) {
