@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -472,8 +474,27 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
       return false;
     }
+    // Where no real display answers, SDL falls back to a driver that shows
+    // nothing; unless the user asked for it, the game would run on unseen.
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if ((!named || !*named) && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      std::fprintf(stderr, "LanternDusk: no display could be reached (%s, %s); the game needs one to show its window.\n",
+                   EnvironmentValue("DISPLAY").c_str(), EnvironmentValue("WAYLAND_DISPLAY").c_str());
+      return false;
+    }
     videoUp_ = true;
     return true;
+  }
+
+  static bool ShowsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  }
+
+  // NAME="value", or that it is not set.
+  static std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(name) + (value ? "=\"" + std::string(value) + "\"" : " not set");
   }
 
   // Scales the picture only while the window really is bigger than it; a

@@ -120,4 +120,78 @@ TEST(XServerGone, AWriteOnADeadConnectionFailsAndTheNextFrameEndsTheProgram) {
   EXPECT_NE(said.find("The connection to the X server was lost; the game ends."), std::string::npos) << said;
 }
 
+// Where no display answers, the video library could still offer a driver that
+// shows nothing: the game does not run on unseen there. It says why, tells the
+// player that it cannot start, and ends with a failure status, leaving no
+// process behind.
+TEST(NoDisplay, TheGameSaysWhyAndEnds) {
+  DataHome home;
+  ASSERT_TRUE(home.Ok());
+  int unused = 900;
+  while (unused < 999 && access(("/tmp/.X11-unix/X" + std::to_string(unused)).c_str(), F_OK) == 0) ++unused;
+  const struct {
+    const char* name;
+    std::string display;  // empty: no DISPLAY at all
+  } cases[] = {{"a display no server answers", ":" + std::to_string(unused)}, {"no display named", ""}};
+  mkdir(LD_DATA_DIR, 0755);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int out[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+      setpgid(0, 0);
+      if (chdir(LD_DATA_DIR) != 0) _exit(126);
+      dup2(out[1], 2);
+      if (c.display.empty()) {
+        unsetenv("DISPLAY");
+      } else {
+        setenv("DISPLAY", c.display.c_str(), 1);
+      }
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("SDL_VIDEODRIVER");
+      unsetenv("LD_HEADLESS");
+      setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      execl(LD_GAME_PATH, LD_GAME_PATH, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    setpgid(game, game);
+    close(out[1]);
+    // What it says until it ends, or for 20 s: a game that runs on fails below.
+    std::string said;
+    char buffer[512];
+    int status = -1;
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < until) {
+      pollfd p{out[0], POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) {
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n > 0) said.append(buffer, static_cast<size_t>(n));
+        if (n == 0) break;
+      }
+      if (status == -1 && waitpid(game, &status, WNOHANG) != game) status = -1;
+    }
+    close(out[0]);
+    if (status == -1) status = WaitFor(game, std::chrono::seconds(1));
+    const bool left = kill(-game, 0) == 0;
+    if (status == -1 || left) {
+      kill(-game, SIGKILL);
+      if (status == -1) waitpid(game, nullptr, 0);
+    }
+    ASSERT_NE(status, -1) << "the game still runs with no display; it said:\n" << said;
+    EXPECT_FALSE(left) << "a process of the game is left";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+    const std::string cause = "no display could be reached (" +
+                              (c.display.empty() ? "DISPLAY not set" : "DISPLAY=\"" + c.display + "\"") +
+                              ", WAYLAND_DISPLAY not set)";
+    EXPECT_NE(said.find(cause), std::string::npos) << said;
+    const size_t window = said.find("Cannot register window class");
+    EXPECT_NE(window, std::string::npos) << said;
+    EXPECT_NE(said.find("Cannot initialize the application! Please reinstall.", window), std::string::npos) << said;
+  }
+}
+
 }  // namespace
