@@ -42,8 +42,10 @@ FolderLock::Result FolderLock::Acquire(const std::string& folder) {
     return Result::Held;
   }
   const std::string path = (key.empty() ? std::string(".") : key) + "/" + kFileName;
-  // Only a regular file is a lock: a FIFO or a folder in its place is refused at once.
-  const int fd = platform::OpenWritableFile(path.c_str(), O_RDWR | O_CREAT, 0666);
+  // Only a regular file of its own is a lock: a FIFO or a folder in its place
+  // is refused at once, and a link at its name loses the name, so nothing is
+  // opened or made through it.
+  const int fd = platform::OpenUnsharedFile(path.c_str(), O_RDWR | O_CREAT, 0666);
   if (fd < 0) {
     error_ = errno;
     return Result::Failed;

@@ -2,7 +2,9 @@
 // in its place: the writer refuses at once (never waiting for a reader of the
 // FIFO, never writing into it nor replacing it), says so, and the program
 // goes on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -268,6 +270,14 @@ struct LinkedWriter {
 
 std::string Log(const std::string& dir) { return dir + "/LanternDusk.html"; }
 std::string Dump(const std::string& dir) { return dir + "/" + CrashGuard::kDumpFileName; }
+std::string LockFile(const std::string& dir) { return dir + "/" + FolderLock::kFileName; }
+bool LockedByAnotherOpen(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool kept = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return kept;
+}
 bool LogHoldsTheLine(const std::string& dir) {
   return ReadTextFile(Log(dir).c_str()).find("> a line of the log\n") != std::string::npos;
 }
@@ -286,8 +296,10 @@ const LinkedWriter kLinkedWriters[] = {
        OLogFile log(Log(dir).c_str());
        ::unlink(Log(dir).c_str());
        plant();
+       // The line's own reopen, kept open for it: whether the log could be written.
+       const bool opened = log.Open();
        log.Print("a line of the log");
-       return true;
+       return opened;
      },
      Log, LogHoldsTheLine},
     {"crash dump", Dump,
@@ -309,6 +321,14 @@ const LinkedWriter kLinkedWriters[] = {
        return SaveProfiles(dir);
      },
      Profiles, ProfilesLoad},
+    {"lock", LockFile,
+     [](const std::string& dir, const std::function<void()>& plant) {
+       plant();
+       FolderLock lock;
+       // Held, and on the file at the lock's name: another open of it is kept out.
+       return lock.Acquire(dir) == FolderLock::Result::Held && LockedByAnotherOpen(LockFile(dir));
+     },
+     LockFile, [](const std::string& dir) { return ReadTextFile(LockFile(dir).c_str()).empty(); }},
 };
 
 enum class Link { ToAFile, ToNothing, Hard };
