@@ -355,14 +355,26 @@ bool IsEmptyRecord(const uint8_t* record, const std::vector<uint8_t>& unused) {
          std::all_of(record, record + GProfile::kSize, [](uint8_t b) { return b == 0; });
 }
 
+// The record a delete leaves, with a number the game never gives a player
+// (players are numbered 1 to kMaxProfiles): one damaged byte in its -1 makes
+// it a number below zero or one of 16,777,215 and more, and never a player.
+// A fresh player whose name is lost keeps its number, and stays a player.
+bool IsFreedRecord(const uint8_t* record, const std::vector<uint8_t>& unused) {
+  const auto* number = unused.data() + kPrNumber;
+  return !InRange(bytes::GetI32(record + kPrNumber), 1, GOptions::kMaxProfiles) &&
+         std::equal(unused.data(), number, record) &&
+         std::equal(number + 4, unused.data() + unused.size(), record + kPrNumber + 4);
+}
+
 // The records that hold the players: those within the count the file states
 // (none when it is lost) that are neither empty nor free, and after them
 // every record that holds a player's number and a name the game could have
 // written that no earlier record names. A delete clears the record it frees,
 // so such a record is there only because the count was damaged. A free
-// record's number is -1 and a player's is never below 1, so one damaged byte
-// in a free record, in its name or elsewhere, never makes it a player, also
-// where a damaged count reaches over it. Older saves left the freed record as
+// record's number is -1 and a player's is never below 1, and within the
+// count a cleared record whose number no player is given is free too, so one
+// damaged byte in a free record, in its name, its number or elsewhere, never
+// makes it a player, also where a damaged count reaches over it. Older saves left the freed record as
 // it was: after deleting an earlier player that is a copy of the last one,
 // which repeats a kept name and is passed over; after deleting the last player
 // it is that player, and it is kept like any other.
@@ -374,7 +386,7 @@ std::vector<int> PlayerRecords(const uint8_t* in, int stated, int whole, const s
     const WString name = NameOf(record);
     const int32_t number = bytes::GetI32(record + kPrNumber);
     if (i < stated) {
-      if (number == kFreeNumber || IsEmptyRecord(record, unused)) continue;
+      if (number == kFreeNumber || IsEmptyRecord(record, unused) || IsFreedRecord(record, unused)) continue;
     } else if (number < 1 || !bytes::GetU16(record) ||
                bytes::NameFieldProblem(record, GProfile::kNameChars + 1, true) ||
                std::find(names.begin(), names.end(), name) != names.end()) {

@@ -105,7 +105,9 @@ class GOptions {
   // volumes, switches) takes its default; a name that is missing or repeats an
   // earlier player's becomes "Player N", unused by any player. A count that is
   // lost, out of range, or does not match the records is mended to the players
-  // the records hold: the records within a count in range that are not empty,
+  // the records hold: the records within a count in range that are neither
+  // empty nor free (numbered -1, or a cleared record but for a number no
+  // player is given, outside 1 to kMaxProfiles),
   // and every whole record past it with a player's number (1 or more) and a
   // name the game could have written that no earlier record names; the current
   // player follows its record.

@@ -566,6 +566,10 @@ TEST_F(OptionsProfiles, AFlippedByteInAFreeRecordNeverMakesAPlayer) {
       {"count raised by four, a name in the last record it covers", 5, 0, 'W', 6},
       {"count raised to ten, a name in the last record", 9, 0, 'A', 10},
       {"count raised to ten, a score in the last record", 9, 32 + 44 + 4 * GPlayerState::kProgressScore, 0x10, 10},
+      {"count raised by one, the number's low byte changed to -91", 2, 688, 0x5A, 3},
+      {"count raised by one, the number's top byte changed to 2147483647", 2, 688 + 3, 0x80, 3},
+      {"count raised by two, the number's low byte in the last record it covers", 3, 688, 0x5A, 4},
+      {"count raised by two, the number's top byte in the last record it covers", 3, 688 + 3, 0x80, 4},
   };
   const TwoPlayers players;
   GOptions saved;
