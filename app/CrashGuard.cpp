@@ -91,6 +91,21 @@ class DumpWriter {
 };
 
 using DumpState = CrashGuard::DumpState;
+using DumpFile = CrashGuard::DumpFile;
+
+// Writes the decimal digits of the value at out, ended by a zero (at most 21
+// bytes); the count of digits. No allocation.
+size_t PutDecimal(char* out, uint64_t value) {
+  char digits[20];
+  size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  for (size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  out[n] = 0;
+  return n;
+}
 
 // Says on standard error that no whole dump was written at the path, and why.
 void SayNoDump(const char* path, DumpState state, int error) {
@@ -109,19 +124,39 @@ void SayNoDump(const char* path, DumpState state, int error) {
 // buffer: no allocation.
 const char* DumpVerdict(DumpState state, int error, char (&out)[16]) {
   if (state == DumpState::Written) return "1";
-  char digits[12];
-  int n = 0;
-  unsigned value = error > 0 ? static_cast<unsigned>(error) : 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value && n < static_cast<int>(sizeof digits));
-  size_t used = 0;
-  out[used++] = state == DumpState::Cut ? '2' : '0';
-  out[used++] = ':';
-  while (n) out[used++] = digits[--n];
-  out[used] = 0;
+  out[0] = state == DumpState::Cut ? '2' : '0';
+  out[1] = ':';
+  PutDecimal(out + 2, error > 0 ? static_cast<unsigned>(error) : 0u);
   return out;
+}
+
+// The file the dump went to, as the reporting process is told of it:
+// "<device>:<inode>", or empty when no file was made. Kept in the buffer.
+const char* DumpFileText(const DumpFile& file, char (&out)[48]) {
+  out[0] = 0;
+  if (!file.made) return out;
+  size_t used = PutDecimal(out, static_cast<uint64_t>(file.device));
+  out[used++] = ':';
+  PutDecimal(out + used, static_cast<uint64_t>(file.inode));
+  return out;
+}
+
+// The file that text names, as DumpFileText writes it; not made when it
+// names none.
+DumpFile ParseDumpFile(const char* text) {
+  DumpFile file;
+  if (!text || *text < '0' || *text > '9') return file;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long device = std::strtoull(text, &end, 10);
+  if (errno || *end != ':' || end[1] < '0' || end[1] > '9') return file;
+  const char* inodeText = end + 1;
+  const unsigned long long inode = std::strtoull(inodeText, &end, 10);
+  if (errno || *end) return file;
+  file.made = true;
+  file.device = static_cast<dev_t>(device);
+  file.inode = static_cast<ino_t>(inode);
+  return file;
 }
 
 // "crash.mdmp" in the folder (the current one when empty), ended by a zero.
@@ -140,39 +175,16 @@ bool CurrentFolder(std::string& out) {
   return true;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Why the path is not the dump that the process `writer` wrote, or null when
-// it is: a regular file, not reached through a link, that begins with the
-// dump's first line and names that process. Never opens anything else, so a
-// pipe or a device cannot make it wait. `named` gets the file looked at.
-const char* WhyNotTheDumpOf(const char* path, pid_t writer, struct stat& named) {
+// Why the path is not the file the crash wrote its dump to, or null when it
+// is: a regular file, not reached through a link, on that device and inode,
+// however little of the dump it holds. Opens nothing, so a pipe or a device
+// cannot make it wait.
+const char* WhyNotTheDumpFile(const char* path, const DumpFile& file) {
+  if (!file.made) return "the crash made no file";
+  struct stat named {};
   if (lstat(path, &named) != 0) return "it cannot be found";
   if (!S_ISREG(named.st_mode)) return "it is not a regular file";
-  const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return "it cannot be read";
-  // The lines before the process id are short.
-  char head[4096];
-  size_t used = 0;
-  struct stat opened {};
-  const bool same = fstat(fd, &opened) == 0 && SameFile(opened, named);
-  while (same && used + 1 < sizeof head) {
-    const ssize_t n = read(fd, head + used, sizeof head - 1 - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    used += static_cast<size_t>(n);
-  }
-  close(fd);
-  if (!same) return "it changed while it was looked at";
-  head[used] = 0;
-  if (std::strncmp(head, kDumpFirstLine, sizeof kDumpFirstLine - 1) != 0) return "it is not a crash dump";
-  const char* pid = std::strstr(head, "\npid: ");
-  if (!pid) return "it names no process";
-  pid += 6;
-  long long value = 0;
-  const char* p = pid;
-  for (; *p >= '0' && *p <= '9' && p - pid < 12; ++p) value = value * 10 + (*p - '0');
-  if (p == pid || *p != '\n' || value != static_cast<long long>(writer)) return "it is the dump of another process";
+  if (named.st_dev != file.device || named.st_ino != file.inode) return "it is not the file this crash wrote";
   return nullptr;
 }
 
@@ -237,11 +249,10 @@ int CrashGuard::Run(MainFunction main) {
   return crashed ? kExceptionResult : result;
 }
 
-CrashGuard::DumpState CrashGuard::WriteOwnDump(const platform::CrashInfo& info, int& error) {
-  bool begun = false;
-  const bool written = WriteDump(dumpPath_.data(), dumpKind_, info, &begun);
+CrashGuard::DumpState CrashGuard::WriteOwnDump(const platform::CrashInfo& info, int& error, DumpFile& file) {
+  const bool written = WriteDump(dumpPath_.data(), dumpKind_, info, &file);
   error = written ? 0 : errno;
-  return written ? DumpState::Written : begun ? DumpState::Cut : DumpState::NotMade;
+  return written ? DumpState::Written : file.made ? DumpState::Cut : DumpState::NotMade;
 }
 
 void CrashGuard::OnException(const platform::CrashInfo& info) {
@@ -249,7 +260,8 @@ void CrashGuard::OnException(const platform::CrashInfo& info) {
   // Beside the log, in a folder we can write to; the current folder may be
   // the read-only data folder.
   int error = 0;
-  const DumpState state = WriteOwnDump(info, error);
+  DumpFile file;
+  const DumpState state = WriteOwnDump(info, error, file);
   if (state != DumpState::Written) SayNoDump(dumpPath_.data(), state, error);
   if (state != DumpState::Written || !SendReport(dumpPath_.data())) {
     platform::ShowMessageBox("Cannot save crash dump file!", "Fatal error!", platform::MessageBoxKind::Ok);
@@ -261,9 +273,13 @@ void CrashGuard::OnFatalSignal(const platform::CrashInfo& info) {
   // the boxes allocate, which may wait for ever on the allocator's lock here.
   const char* const dumpPath = dumpPath_.data();
   int error = 0;
-  const DumpState state = WriteOwnDump(info, error);
+  DumpFile file;
+  const DumpState state = WriteOwnDump(info, error, file);
   static char verdictBuffer[16];
   const char* const verdict = DumpVerdict(state, error, verdictBuffer);
+  // Only the file this crash made may go when the player declines.
+  static char fileBuffer[48];
+  const char* const fileText = DumpFileText(file, fileBuffer);
   // The reporting process answers message boxes as this one would.
   const char* const answers = platform::headless::AnswerScript();
   const char* const label = label_ ? label_ : "";
@@ -271,6 +287,7 @@ void CrashGuard::OnFatalSignal(const platform::CrashInfo& info) {
                               kReportOption,
                               dumpPath,
                               verdict,
+                              fileText,
                               logName_ ? logName_ : "",
                               label,
                               version_ ? version_ : "",
@@ -286,27 +303,28 @@ bool CrashGuard::IsReportCall(int argc, char** argv) {
 
 int CrashGuard::RunReport(int argc, char** argv) {
   // The arguments as OnFatalSignal gives them, answers only when headless.
-  if (argc != 8 && argc != 9) return 2;
-  if (argc == 9) {
+  if (argc != 9 && argc != 10) return 2;
+  if (argc == 10) {
     platform::headless::Reset();
-    platform::headless::UseAnswerScript(argv[8]);
+    platform::headless::UseAnswerScript(argv[9]);
   }
-  CrashGuard guard(argv[4], argv[5], argv[6]);
-  guard.SetReportAddress(argv[7]);
+  CrashGuard guard(argv[5], argv[6], argv[7]);
+  guard.SetReportAddress(argv[8]);
   // "1" written, else "0:" (none made) or "2:" (cut short) and the error
-  // that stopped it.
+  // that stopped it; then the file it was written to.
   const bool written = std::strcmp(argv[3], "1") == 0;
   const bool cut = std::strncmp(argv[3], "2:", 2) == 0;
   const int error = cut || std::strncmp(argv[3], "0:", 2) == 0 ? std::atoi(argv[3] + 2) : 0;
-  guard.ReportWrittenDump(argv[2], written ? DumpState::Written : cut ? DumpState::Cut : DumpState::NotMade, error);
+  guard.ReportWrittenDump(argv[2], written ? DumpState::Written : cut ? DumpState::Cut : DumpState::NotMade, error,
+                          ParseDumpFile(argv[4]));
   return 0;
 }
 
-void CrashGuard::ReportWrittenDump(const char* dumpPath, DumpState state, int error) {
+void CrashGuard::ReportWrittenDump(const char* dumpPath, DumpState state, int error, const DumpFile& file) {
   if (state != DumpState::Written) SayNoDump(dumpPath, state, error);
   if (!AskUser()) {
     // Declined: nothing of the crash is left behind, a dump cut short neither.
-    if (state != DumpState::NotMade) RemoveDumpOf(dumpPath, getppid());
+    if (state != DumpState::NotMade) RemoveDumpFile(dumpPath, file);
     return;
   }
   if (state != DumpState::Written || !SendReport(dumpPath)) {
@@ -314,13 +332,9 @@ void CrashGuard::ReportWrittenDump(const char* dumpPath, DumpState state, int er
   }
 }
 
-bool CrashGuard::RemoveDumpOf(const char* dumpPath, pid_t writer) {
+bool CrashGuard::RemoveDumpFile(const char* dumpPath, const DumpFile& file) {
   if (!dumpPath) return false;
-  struct stat seen {};
-  const char* why = WhyNotTheDumpOf(dumpPath, writer, seen);
-  // Still the file that was read.
-  struct stat now {};
-  if (!why && (lstat(dumpPath, &now) != 0 || !SameFile(now, seen))) why = "it changed while it was looked at";
+  const char* why = WhyNotTheDumpFile(dumpPath, file);
   if (!why && unlink(dumpPath) != 0) why = std::strerror(errno);
   if (!why) return true;
   std::fprintf(stderr, "crash report: left \"%s\" alone: %s\n", dumpPath, why);
@@ -338,8 +352,8 @@ bool CrashGuard::AskUser() {
   return answer == platform::MessageBoxAnswer::Yes;
 }
 
-bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info, bool* begun) {
-  if (begun) *begun = false;
+bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info, DumpFile* made) {
+  if (made) *made = DumpFile();
   if (!fileName) return false;
   // Truncate: an older, longer dump must not leave its tail behind.
   // Only into a regular file, without waiting on a FIFO in its place.
@@ -347,7 +361,14 @@ bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::
   // names. Such a link loses only the name, and the dump is made anew.
   const int fd = platform::OpenUnsharedFile(fileName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
-  if (begun) *begun = true;
+  if (made) {
+    made->made = true;
+    struct stat opened {};
+    if (fstat(fd, &opened) == 0) {
+      made->device = opened.st_dev;
+      made->inode = opened.st_ino;
+    }
+  }
   // Past a file-size limit the dump is cut short and said to be, and the
   // player is still asked.
   const platform::FileSizeSignalIgnored sizeLimit;

@@ -88,22 +88,29 @@ class CrashGuard {
   // What became of a dump: written whole, begun and then stopped by an error
   // (the file holds its start), or not made at all.
   enum class DumpState { Written, Cut, NotMade };
+  // The file a dump was written to, known by its device and inode: whatever
+  // it holds, even nothing, no other file is taken for it.
+  struct DumpFile {
+    bool made = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
   // What the reporting process does with a dump written (or not, for the
   // error number given) before it: says on standard error why no whole dump
-  // was written, asks, removes what was written when declined, mails, and
-  // says what failed.
-  void ReportWrittenDump(const char* dumpPath, DumpState state, int error);
-  // Removes the dump that the process `writer` wrote at the path, and nothing
-  // else: a regular file (a link is not followed) that begins with the dump's
-  // first line and names that process. Anything else is left as it is, with
+  // was written, asks, removes the file the dump went to when declined,
+  // mails, and says what failed.
+  void ReportWrittenDump(const char* dumpPath, DumpState state, int error, const DumpFile& file);
+  // Removes the file at the path when it is the dump's file, and nothing
+  // else: a regular file (a link is not followed) on that device and inode,
+  // however little of the dump it holds. Anything else is left as it is, with
   // a line on standard error; the result says whether it was removed.
-  static bool RemoveDumpOf(const char* dumpPath, pid_t writer);
+  static bool RemoveDumpFile(const char* dumpPath, const DumpFile& file);
   bool AskUser();
   // Creates or truncates the regular file, never writing through a link at
   // its name (a link there loses only the name); false (with errno) when it
-  // cannot be written whole, past a file-size limit too. begun, when given,
-  // tells whether the file was made. Allocates nothing.
-  bool WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info, bool* begun = nullptr);
+  // cannot be written whole, past a file-size limit too. made, when given,
+  // tells the file that was made, if any. Allocates nothing.
+  bool WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info, DumpFile* made = nullptr);
   // Opens a mail to the report address with the dump and the log (in the
   // dump's folder) attached, and waits for the mail tool. A name without a
   // folder is in the current folder. Without the mail tool nothing is sent and
@@ -115,7 +122,7 @@ class CrashGuard {
 
  private:
   // Writes the dump at dumpPath_ and tells what became of it.
-  DumpState WriteOwnDump(const platform::CrashInfo& info, int& error);
+  DumpState WriteOwnDump(const platform::CrashInfo& info, int& error, DumpFile& file);
 
   uint32_t dumpKind_ = 1;
   char reportAddress_[1024] = {};

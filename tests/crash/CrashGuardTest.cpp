@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <csignal>
 #include <cstdint>
@@ -431,6 +433,54 @@ int ChildStatusWithin(const std::function<void()>& body, const std::string& erro
   return -1;
 }
 
+// As ChildStatusWithin, with standard error through a pipe that this process
+// copies into the file: under a file-size limit of 0 no regular file could
+// take a byte of what the child and its reporting process say.
+int ChildStatusThroughAPipeWithin(const std::function<void()>& body, const std::string& errorFile, int limitSeconds) {
+  int said[2];
+  if (pipe2(said, O_CLOEXEC) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    dup2(said[1], 2);
+    body();
+    _exit(100);
+  }
+  close(said[1]);
+  if (pid < 0) {
+    close(said[0]);
+    return -1;
+  }
+  setpgid(pid, pid);
+  std::string text;
+  char buffer[4096];
+  int status = -1;
+  // Until the child has ended and every writer of the pipe with it.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+  for (bool open = true; open && std::chrono::steady_clock::now() < until;) {
+    pollfd p{said[0], POLLIN, 0};
+    if (poll(&p, 1, 10) > 0) {
+      const ssize_t n = read(said[0], buffer, sizeof buffer);
+      if (n > 0) text.append(buffer, static_cast<size_t>(n));
+      open = n > 0 || (n < 0 && errno == EINTR);
+    }
+    if (status == -1 && waitpid(pid, &status, WNOHANG) != pid) status = -1;
+  }
+  close(said[0]);
+  // Its standard error closes a moment before it can be waited for.
+  while (status == -1 && std::chrono::steady_clock::now() < until) {
+    if (waitpid(pid, &status, WNOHANG) != pid) status = -1;
+    if (status == -1) usleep(10 * 1000);
+  }
+  if (status == -1) {
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    status = -1;
+  }
+  std::ofstream(errorFile, std::ios::binary | std::ios::trunc) << text;
+  return status;
+}
+
 void CrashInsideTheAllocator() { RunCrashingChild(BreaksTheHeapOnASecondThread, platform::MessageBoxAnswer::Yes); }
 
 TEST_F(CrashGuardTest, ACrashInsideTheAllocatorStillLeavesTheDumpAndEnds) {
@@ -535,48 +585,80 @@ TEST_F(CrashGuardTest, CrashDeclinedInTheChildStillExitsNonZero) {
   EXPECT_FALSE(Exists(Dump()));
 }
 
-// What the reporting process is handed as the dump of its crashed parent (this
-// test process) when the player declines: only that dump itself may go.
+// What the reporting process finds at the dump's name when the player
+// declines: only the file the crash wrote its dump to may go, known by its
+// device and inode, however little of the dump it holds. Each case makes what
+// stands at the name and gives the file the crash wrote.
 struct DeclinedDumpCase {
   const char* name;
-  void (*make)(const std::string& path, const std::string& folder);
+  CrashGuard::DumpFile (*make)(const std::string& path, const std::string& folder);
   bool removed;
 };
 
 void PrintTo(const DeclinedDumpCase& c, std::ostream* out) { *out << c.name; }
 
-void WriteOurDump(const std::string& path) {
+CrashGuard::DumpFile WriteOurDump(const std::string& path) {
   platform::CrashInfo info;
   info.signal = SIGSEGV;
   CrashGuard guard("log.html", "LanternDusk", "0.3");
-  ASSERT_TRUE(guard.WriteDump(path.c_str(), 1, info));
+  CrashGuard::DumpFile made;
+  EXPECT_TRUE(guard.WriteDump(path.c_str(), 1, info, &made));
+  EXPECT_TRUE(made.made);
+  return made;
 }
 
+CrashGuard::DumpFile DumpElsewhere(const std::string& folder) { return WriteOurDump(folder + "/elsewhere.mdmp"); }
+
 const DeclinedDumpCase kDeclinedDumps[] = {
-    {"the dump of the crashed parent", [](const std::string& path, const std::string&) { WriteOurDump(path); }, true},
-    {"an unrelated file", [](const std::string& path, const std::string&) { std::ofstream(path) << "a saved game\n"; },
-     false},
-    {"a link to a dump",
+    {"the dump of the crashed parent", [](const std::string& path, const std::string&) { return WriteOurDump(path); },
+     true},
+    {"the crashed parent's dump cut to nothing",
+     [](const std::string& path, const std::string&) {
+       CrashGuard::DumpFile made = WriteOurDump(path);
+       EXPECT_EQ(truncate(path.c_str(), 0), 0);
+       return made;
+     },
+     true},
+    {"an unrelated file",
      [](const std::string& path, const std::string& folder) {
-       WriteOurDump(folder + "/elsewhere.mdmp");
-       ASSERT_EQ(symlink((folder + "/elsewhere.mdmp").c_str(), path.c_str()), 0);
+       std::ofstream(path) << "a saved game\n";
+       return DumpElsewhere(folder);
      },
      false},
+    {"a link to the dump",
+     [](const std::string& path, const std::string& folder) {
+       const CrashGuard::DumpFile made = DumpElsewhere(folder);
+       EXPECT_EQ(symlink((folder + "/elsewhere.mdmp").c_str(), path.c_str()), 0);
+       return made;
+     },
+     false},
+    {"a hard link to the dump in its place",
+     [](const std::string& path, const std::string& folder) {
+       const CrashGuard::DumpFile made = DumpElsewhere(folder);
+       EXPECT_EQ(link((folder + "/elsewhere.mdmp").c_str(), path.c_str()), 0);
+       return made;
+     },
+     true},
     {"a folder",
-     [](const std::string& path, const std::string&) {
-       ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+     [](const std::string& path, const std::string& folder) {
+       EXPECT_EQ(mkdir(path.c_str(), 0755), 0);
        std::ofstream(path + "/inside") << "kept";
+       return DumpElsewhere(folder);
      },
      false},
-    {"a fifo", [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, false},
-    {"the dump of another process",
-     [](const std::string& path, const std::string&) {
-       WriteOurDump(path);
-       std::string dump = ReadFile(path);
-       const std::string ours = "\npid: " + std::to_string(getpid()) + "\n";
-       ASSERT_NE(dump.find(ours), std::string::npos);
-       dump.replace(dump.find(ours), ours.size(), "\npid: " + std::to_string(getpid() + 1) + "\n");
-       std::ofstream(path, std::ios::trunc) << dump;
+    {"a fifo",
+     [](const std::string& path, const std::string& folder) {
+       EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+       return DumpElsewhere(folder);
+     },
+     false},
+    // Made while the first still stands, so it cannot reuse its inode.
+    {"another dump written in its place",
+     [](const std::string& path, const std::string& folder) {
+       const CrashGuard::DumpFile made = WriteOurDump(path);
+       WriteOurDump(folder + "/another.mdmp");
+       EXPECT_EQ(rename((folder + "/another.mdmp").c_str(), path.c_str()), 0);
+       return made;
      },
      false},
 };
@@ -600,16 +682,17 @@ class DeclinedDump : public CrashGuardTest, public ::testing::WithParamInterface
 TEST_P(DeclinedDump, OnlyTheCrashedProcesssOwnDumpIsRemoved) {
   const DeclinedDumpCase& c = GetParam();
   const std::string path = dir_ + "/given.mdmp";
-  c.make(path, dir_);
-  if (HasFatalFailure()) return;
+  const CrashGuard::DumpFile made = c.make(path, dir_);
+  if (HasFailure()) return;
+  const std::string madeText = std::to_string(made.device) + ":" + std::to_string(made.inode);
   const std::string before = Describe(path);
   const std::string elsewhere = Describe(dir_ + "/elsewhere.mdmp");
   // As the crash guard starts it, answered No, as a child of the dump's writer.
   const std::string errors = dir_ + "/report-errors";
   const int status = ChildStatusWithin(
-      [&path] {
-        const char* const argv[] = {"LanternDusk", CrashGuard::kReportOption, path.c_str(), "1", "log.html",
-                                    "LanternDusk", "0.3", "", "n:n", nullptr};
+      [&path, &madeText] {
+        const char* const argv[] = {"LanternDusk", CrashGuard::kReportOption, path.c_str(), "1", madeText.c_str(),
+                                    "log.html", "LanternDusk", "0.3", "", "n:n", nullptr};
         execv("/proc/self/exe", const_cast<char* const*>(argv));
       },
       errors, 20);
@@ -1047,18 +1130,28 @@ TEST_F(CrashGuardTest, AThousandCharacterDataFolderKeepsTheDumpBesideTheLog) {
 // instead of the crash handler being ended half-way: standard error says the
 // dump is not whole, the player is still asked and told that it could not be
 // saved, and the process ends with the crash's own signal. Declined, the cut
-// dump goes.
+// dump goes, also one cut before its first line.
 TEST_F(CrashGuardTest, AFileSizeLimitCutsTheDumpAndTheQuestionStillComes) {
   InstallMailTool(0);
-  constexpr rlim_t kLimit = 30 * 1024;
+  struct Case {
+    rlim_t limit;
+    platform::MessageBoxAnswer answer;
+  } const cases[] = {
+      {30 * 1024, platform::MessageBoxAnswer::Yes},
+      {30 * 1024, platform::MessageBoxAnswer::No},
+      {0, platform::MessageBoxAnswer::No},
+  };
   const std::string errors = dir_ + "/child-errors";
-  for (const auto answer : {platform::MessageBoxAnswer::Yes, platform::MessageBoxAnswer::No}) {
-    SCOPED_TRACE(answer == platform::MessageBoxAnswer::Yes ? "answered Yes" : "answered No");
-    const int status = ChildStatusWithin(
-        [answer] {
-          const struct rlimit limit {kLimit, kLimit};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.answer == platform::MessageBoxAnswer::Yes ? "answered Yes" : "answered No") +
+                 " under a limit of " + std::to_string(c.limit));
+    const int status = ChildStatusThroughAPipeWithin(
+        [&c] {
+          // The signal as a fresh process has it, whatever this one inherited.
+          signal(SIGXFSZ, SIG_DFL);
+          const struct rlimit limit {c.limit, c.limit};
           if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(101);
-          RunCrashingChild(WritesToAWildAddress, answer);
+          RunCrashingChild(WritesToAWildAddress, c.answer);
         },
         errors, 20);
     const std::string said = ReadFile(errors);
@@ -1070,11 +1163,12 @@ TEST_F(CrashGuardTest, AFileSizeLimitCutsTheDumpAndTheQuestionStillComes) {
     EXPECT_NE(said.find("[message box \"Fatal error!\"] Sorry, but program raised improper operation"),
               std::string::npos)
         << said;
-    if (answer == platform::MessageBoxAnswer::Yes) {
-      EXPECT_EQ(ReadFile(Dump()).size(), kLimit) << "the dump is smaller than the limit: the test shows nothing";
+    if (c.answer == platform::MessageBoxAnswer::Yes) {
+      EXPECT_EQ(ReadFile(Dump()).size(), c.limit) << "the dump is smaller than the limit: the test shows nothing";
       EXPECT_NE(said.find("[message box \"Fatal error!\"] Cannot save crash dump file!"), std::string::npos) << said;
     } else {
       EXPECT_FALSE(Exists(Dump()));
+      EXPECT_EQ(said.find("alone"), std::string::npos) << said;
       EXPECT_EQ(said.find("Cannot save crash dump file!"), std::string::npos) << said;
     }
   }
