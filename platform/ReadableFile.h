@@ -50,8 +50,10 @@ FILE* OpenWritableStream(const std::string& path, bool append);
 // share: a symbolic link at the name (also to nothing), or a file with more
 // than one link, loses only the name, and the file is made anew. Nothing is
 // ever written or truncated through either; O_TRUNC empties the file only
-// once it is known to be unshared. -1 with errno as above, or EMLINK when
-// the file still has another name. Safe in a signal handler.
+// once it is known to be unshared. -1 with errno as above; when the name
+// cannot be taken away, the unlink's error; when a link is back at the name
+// at once, ELOOP for a symbolic one and EMLINK for a hard one. Safe in a
+// signal handler.
 int OpenUnsharedFile(const char* path, int flags, mode_t mode = 0666);
 
 // The same as a buffered stream, as OpenWritableStream.

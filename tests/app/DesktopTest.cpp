@@ -147,7 +147,7 @@ TEST_F(DesktopTest, ChoosersRunWithoutAShellAndReportTheirStatus) {
 // The game ignores broken pipes for its X connection; a chooser it starts gets
 // the usual default back and still ends when its output goes nowhere.
 TEST_F(DesktopTest, AChooserDoesNotInheritTheGamesIgnoredBrokenPipe) {
-  dir.Write("chooser", "#!/bin/sh\nkill -PIPE $$\necho survived\n");
+  dir.Write("chooser", "#!/bin/sh\necho started\nkill -PIPE $$\necho survived\n");
   ::chmod((dir / "chooser").c_str(), 0755);
   struct sigaction ignore {}, before {};
   ignore.sa_handler = SIG_IGN;
@@ -156,7 +156,27 @@ TEST_F(DesktopTest, AChooserDoesNotInheritTheGamesIgnoredBrokenPipe) {
   const int status = platform::RunAndCapture({"chooser"}, out);
   ::sigaction(SIGPIPE, &before, nullptr);
   EXPECT_EQ(status, -1);
-  EXPECT_EQ(out, "");
+  EXPECT_EQ(out, "started\n") << "the chooser did not run, or outlived its broken pipe";
+}
+
+// The same for the opener, which runs detached: it starts with broken pipes
+// at their default, whatever the game ignores.
+TEST_F(DesktopTest, AnOpenerDoesNotInheritTheGamesIgnoredBrokenPipe) {
+  dir.Write("xdg-open",
+            "#!/bin/sh\ngrep '^SigIgn:' /proc/$$/status > \"$LD_FAKE_OUT.tmp\"\nmv \"$LD_FAKE_OUT.tmp\" \"$LD_FAKE_OUT\"\n");
+  ::chmod((dir / "xdg-open").c_str(), 0755);
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &before), 0);
+  const bool started = OpenDocument("readme.html");
+  ::sigaction(SIGPIPE, &before, nullptr);
+  ASSERT_TRUE(started);
+  const std::vector<std::string> said = WaitForArguments();
+  ASSERT_EQ(said.size(), 1u) << "the opener did not run";
+  const std::string line = said[0];
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line;
 }
 
 TEST(GetModuleFolderPath, IsTheRunningProgramsFolder) {
