@@ -30,6 +30,20 @@ void HandleFatalSignal(const platform::CrashInfo& info) {
   if (g_active) g_active->OnFatalSignal(info);
 }
 
+// Writes the decimal digits of the value at out, ended by a zero (at most 21
+// bytes); the count of digits. No allocation.
+size_t PutDecimal(char* out, uint64_t value) {
+  char digits[20];
+  size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  for (size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  out[n] = 0;
+  return n;
+}
+
 // Formats into a fixed buffer and writes it out: no allocation, so it is safe
 // inside a signal handler.
 class DumpWriter {
@@ -43,17 +57,10 @@ class DumpWriter {
     return *this;
   }
   DumpWriter& Dec(int64_t v) {
-    char digits[24];
-    int n = 0;
-    const bool negative = v < 0;
-    uint64_t u = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    do {
-      digits[n++] = static_cast<char>('0' + u % 10);
-      u /= 10;
-    } while (u);
-    if (negative) Put('-');
-    while (n) Put(digits[--n]);
-    return *this;
+    char digits[21];
+    if (v < 0) Put('-');
+    PutDecimal(digits, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+    return Str(digits);
   }
   DumpWriter& Hex(uint64_t v) {
     Str("0x");
@@ -92,20 +99,6 @@ class DumpWriter {
 
 using DumpState = CrashGuard::DumpState;
 using DumpFile = CrashGuard::DumpFile;
-
-// Writes the decimal digits of the value at out, ended by a zero (at most 21
-// bytes); the count of digits. No allocation.
-size_t PutDecimal(char* out, uint64_t value) {
-  char digits[20];
-  size_t n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value);
-  for (size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
-  out[n] = 0;
-  return n;
-}
 
 // Says on standard error that no whole dump was written at the path, and why.
 void SayNoDump(const char* path, DumpState state, int error) {
