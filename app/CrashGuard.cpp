@@ -143,8 +143,7 @@ DumpFile ParseDumpFile(const char* text) {
   errno = 0;
   const unsigned long long device = std::strtoull(text, &end, 10);
   if (errno || *end != ':' || end[1] < '0' || end[1] > '9') return file;
-  const char* inodeText = end + 1;
-  const unsigned long long inode = std::strtoull(inodeText, &end, 10);
+  const unsigned long long inode = std::strtoull(end + 1, &end, 10);
   if (errno || *end) return file;
   file.made = true;
   file.device = static_cast<dev_t>(device);

@@ -371,13 +371,13 @@ bool IsFreedRecord(const uint8_t* record, const std::vector<uint8_t>& unused) {
 // every record that holds a player's number and a name the game could have
 // written that no earlier record names. A delete clears the record it frees,
 // so such a record is there only because the count was damaged. A free
-// record's number is -1 and a player's is never below 1, and within the
-// count a cleared record whose number no player is given is free too, so one
+// record's number is -1 and a player's is never below 1, and within the count
+// a cleared record whose number no player is given is free too, so one
 // damaged byte in a free record, in its name, its number or elsewhere, never
-// makes it a player, also where a damaged count reaches over it. Older saves left the freed record as
-// it was: after deleting an earlier player that is a copy of the last one,
-// which repeats a kept name and is passed over; after deleting the last player
-// it is that player, and it is kept like any other.
+// makes it a player, also where a damaged count reaches over it. Older saves
+// left the freed record as it was: after deleting an earlier player that is a
+// copy of the last one, which repeats a kept name and is passed over; after
+// deleting the last player it is that player, and it is kept like any other.
 std::vector<int> PlayerRecords(const uint8_t* in, int stated, int whole, const std::vector<uint8_t>& unused) {
   std::vector<int> records;
   std::vector<WString> names;

@@ -107,10 +107,10 @@ class GOptions {
   // lost, out of range, or does not match the records is mended to the players
   // the records hold: the records within a count in range that are neither
   // empty nor free (numbered -1, or a cleared record but for a number no
-  // player is given, outside 1 to kMaxProfiles),
-  // and every whole record past it with a player's number (1 or more) and a
-  // name the game could have written that no earlier record names; the current
-  // player follows its record.
+  // player is given, outside 1 to kMaxProfiles), and every whole record past
+  // it with a player's number (1 or more) and a name the game could have
+  // written that no earlier record names; the current player follows its
+  // record.
   static BinFileVerdict RepairImage(uint8_t* in, uint32_t length = kFileSize);
   // What is wrong with a file image, empty when nothing is: what RepairImage
   // would reset or why it would refuse the image.

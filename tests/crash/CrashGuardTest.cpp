@@ -452,32 +452,29 @@ int ChildStatusThroughAPipeWithin(const std::function<void()>& body, const std::
     return -1;
   }
   setpgid(pid, pid);
+  // Until every writer of the pipe, the child and its reporting process, has
+  // closed it; then the child's status.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
   std::string text;
   char buffer[4096];
-  int status = -1;
-  // Until the child has ended and every writer of the pipe with it.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-  for (bool open = true; open && std::chrono::steady_clock::now() < until;) {
-    pollfd p{said[0], POLLIN, 0};
-    if (poll(&p, 1, 10) > 0) {
-      const ssize_t n = read(said[0], buffer, sizeof buffer);
-      if (n > 0) text.append(buffer, static_cast<size_t>(n));
-      open = n > 0 || (n < 0 && errno == EINTR);
-    }
-    if (status == -1 && waitpid(pid, &status, WNOHANG) != pid) status = -1;
+  for (pollfd p{said[0], POLLIN, 0}; std::chrono::steady_clock::now() < until;) {
+    if (poll(&p, 1, 10) <= 0) continue;
+    const ssize_t n = read(said[0], buffer, sizeof buffer);
+    if (n == 0 || (n < 0 && errno != EINTR)) break;
+    if (n > 0) text.append(buffer, static_cast<size_t>(n));
   }
   close(said[0]);
-  // Its standard error closes a moment before it can be waited for.
-  while (status == -1 && std::chrono::steady_clock::now() < until) {
-    if (waitpid(pid, &status, WNOHANG) != pid) status = -1;
-    if (status == -1) usleep(10 * 1000);
-  }
-  if (status == -1) {
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    status = -1;
-  }
   std::ofstream(errorFile, std::ios::binary | std::ios::trunc) << text;
+  int status = -1;
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    status = -1;
+    if (std::chrono::steady_clock::now() >= until) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      break;
+    }
+    usleep(10 * 1000);
+  }
   return status;
 }
 

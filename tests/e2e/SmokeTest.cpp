@@ -99,16 +99,7 @@ TEST(XServerGone, AWriteOnADeadConnectionFailsAndTheNextFrameEndsTheProgram) {
   display.End();
   ASSERT_EQ(write(go[1], &c, 1), 1);
   // What it says, until it ends or 20 s pass: a program that hangs fails below.
-  std::string said;
-  char buffer[512];
-  const auto until = Clock::now() + std::chrono::seconds(20);
-  pollfd p{out[0], POLLIN, 0};
-  while (Clock::now() < until && poll(&p, 1, 100) >= 0) {
-    if (!(p.revents & (POLLIN | POLLHUP))) continue;
-    const ssize_t n = read(out[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    said.append(buffer, static_cast<size_t>(n));
-  }
+  const std::string said = ReadUntilClosed(out[0], std::chrono::seconds(20));
   const int status = WaitFor(child, std::chrono::seconds(20));
   close(ready[0]);
   close(go[1]);
@@ -160,21 +151,9 @@ TEST(NoDisplay, TheGameSaysWhyAndEnds) {
     setpgid(game, game);
     close(out[1]);
     // What it says until it ends, or for 20 s: a game that runs on fails below.
-    std::string said;
-    char buffer[512];
-    int status = -1;
-    const auto until = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < until) {
-      pollfd p{out[0], POLLIN, 0};
-      if (poll(&p, 1, 100) > 0) {
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n > 0) said.append(buffer, static_cast<size_t>(n));
-        if (n == 0) break;
-      }
-      if (status == -1 && waitpid(game, &status, WNOHANG) != game) status = -1;
-    }
+    const std::string said = ReadUntilClosed(out[0], std::chrono::seconds(20));
     close(out[0]);
-    if (status == -1) status = WaitFor(game, std::chrono::seconds(1));
+    const int status = WaitFor(game, std::chrono::seconds(2));
     const bool left = kill(-game, 0) == 0;
     if (status == -1 || left) {
       kill(-game, SIGKILL);

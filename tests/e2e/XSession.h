@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,22 @@ inline int WaitFor(pid_t pid, std::chrono::seconds limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return -1;
+}
+
+// What comes through the pipe until every writer has closed it, or until the
+// limit passes: a program that hangs is seen by its status afterwards.
+inline std::string ReadUntilClosed(int fd, std::chrono::seconds limit) {
+  std::string said;
+  char buffer[512];
+  const auto until = Clock::now() + limit;
+  pollfd p{fd, POLLIN, 0};
+  while (Clock::now() < until) {
+    if (poll(&p, 1, 100) <= 0) continue;
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0 || (n < 0 && errno != EINTR)) break;
+    if (n > 0) said.append(buffer, static_cast<size_t>(n));
+  }
+  return said;
 }
 
 inline void Stop(pid_t pid) {
