@@ -29,6 +29,21 @@ std::string Key(const std::string& folder) {
   return key;
 }
 
+// Only a regular file is a lock: a FIFO or a folder in its place is refused
+// at once, and a symbolic link at its name loses the name, so nothing is
+// opened or made through it. A file with further names (a hard-link snapshot
+// of the folder) is the lock as it stands: the lock writes nothing, and every
+// copy must meet the same file to keep the others out.
+int OpenLockFile(const char* path) {
+  for (int attempt = 0;; ++attempt) {
+    const int fd = platform::OpenWritableFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != ELOOP) return fd;
+    // A symbolic link: only the name goes. Once: a link that comes back at
+    // once is somebody's doing.
+    if (attempt > 0 || ::unlink(path) != 0) return -1;
+  }
+}
+
 }  // namespace
 
 FolderLock::Result FolderLock::Acquire(const std::string& folder) {
@@ -42,10 +57,7 @@ FolderLock::Result FolderLock::Acquire(const std::string& folder) {
     return Result::Held;
   }
   const std::string path = (key.empty() ? std::string(".") : key) + "/" + kFileName;
-  // Only a regular file of its own is a lock: a FIFO or a folder in its place
-  // is refused at once, and a link at its name loses the name, so nothing is
-  // opened or made through it.
-  const int fd = platform::OpenUnsharedFile(path.c_str(), O_RDWR | O_CREAT, 0666);
+  const int fd = OpenLockFile(path.c_str());
   if (fd < 0) {
     error_ = errno;
     return Result::Failed;

@@ -256,6 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, SavesOverThingsAtTheTemporaryName, ::testing::
 // A link planted at a name the game writes in the profile folder: symbolic (to
 // a file or to nothing) or hard. Nothing is written through it: the link loses
 // only its name, and the game's file is made anew there, a file of its own.
+// The lock, which writes nothing, is the one file taken with further names.
 // The log is also reopened for each line, so a link planted between two lines
 // is met as well.
 struct LinkedWriter {
@@ -266,6 +267,9 @@ struct LinkedWriter {
   // The file the game meant to write, and whether it holds what was written.
   std::string (*written)(const std::string& dir);
   bool (*holds)(const std::string& dir);
+  // A file that writes nothing (the lock) takes a file with further names as
+  // it stands: every copy must meet the same file.
+  bool takesHardLinks = false;
 };
 
 std::string Log(const std::string& dir) { return dir + "/LanternDusk.html"; }
@@ -326,9 +330,17 @@ const LinkedWriter kLinkedWriters[] = {
        plant();
        FolderLock lock;
        // Held, and on the file at the lock's name: another open of it is kept out.
-       return lock.Acquire(dir) == FolderLock::Result::Held && LockedByAnotherOpen(LockFile(dir));
+       if (lock.Acquire(dir) != FolderLock::Result::Held || !LockedByAnotherOpen(LockFile(dir))) return false;
+       // A snapshot of the folder taken meanwhile gives the lock a further
+       // name; a second copy (the folder named another way: a lock of its own
+       // open) still meets the same file and is kept out.
+       const std::string snapshot = dir + "/snapshot.lock";
+       if (::link(LockFile(dir).c_str(), snapshot.c_str()) != 0) return false;
+       FolderLock second;
+       const bool keptOut = second.Acquire(dir + "/.") == FolderLock::Result::Busy;
+       return ::unlink(snapshot.c_str()) == 0 && keptOut;
      },
-     LockFile, [](const std::string& dir) { return ReadTextFile(LockFile(dir).c_str()).empty(); }},
+     LockFile, [](const std::string& dir) { return ReadTextFile(LockFile(dir).c_str()).empty(); }, true},
 };
 
 enum class Link { ToAFile, ToNothing, Hard };
@@ -375,8 +387,12 @@ TEST_P(LinksAtTheProfileFoldersNames, LoseOnlyTheirNameAndWhatTheyNameStays) {
   }
   const std::string written = c.writer.written(dir_.Path());
   ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(written)));
-  EXPECT_EQ(fs::hard_link_count(written), 1u);
-  EXPECT_TRUE(c.writer.holds(dir_.Path()));
+  if (c.link == Link::Hard && c.writer.takesHardLinks) {
+    EXPECT_TRUE(fs::equivalent(written, elsewhere)) << "the linked file lost the name";
+  } else {
+    EXPECT_EQ(fs::hard_link_count(written), 1u);
+    EXPECT_TRUE(c.writer.holds(dir_.Path()));
+  }
   EXPECT_FALSE(fs::exists(fs::symlink_status(Tmp(written))));
 }
 
