@@ -254,6 +254,8 @@ void CrashGuard::OnException(const platform::CrashInfo& info) {
   int error = 0;
   DumpFile file;
   const DumpState state = WriteOwnDump(info, error, file);
+  // Nothing here removes the dump: it need not be held.
+  if (file.fd >= 0) close(file.fd);
   if (state != DumpState::Written) SayNoDump(dumpPath_.data(), state, error);
   if (state != DumpState::Written || !SendReport(dumpPath_.data())) {
     platform::ShowMessageBox("Cannot save crash dump file!", "Fatal error!", platform::MessageBoxKind::Ok);
@@ -286,7 +288,10 @@ void CrashGuard::OnFatalSignal(const platform::CrashInfo& info) {
                               reportAddress_,
                               answers,
                               nullptr};
+  // The dump stays open until the reporting process is done with it: while
+  // the player answers, its inode cannot go to a file put in its place.
   platform::RunSelfAndWait(argv);
+  if (file.fd >= 0) close(file.fd);
 }
 
 bool CrashGuard::IsReportCall(int argc, char** argv) {
@@ -360,6 +365,9 @@ bool CrashGuard::WriteDump(const char* fileName, uint32_t kind, const platform::
       made->device = opened.st_dev;
       made->inode = opened.st_ino;
     }
+    // A descriptor of its own outlives the close below, which still tells
+    // the write's errors.
+    made->fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   }
   // Past a file-size limit the dump is cut short and said to be, and the
   // player is still asked.

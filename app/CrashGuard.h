@@ -89,11 +89,14 @@ class CrashGuard {
   // (the file holds its start), or not made at all.
   enum class DumpState { Written, Cut, NotMade };
   // The file a dump was written to, known by its device and inode: whatever
-  // it holds, even nothing, no other file is taken for it.
+  // it holds, even nothing, no other file is taken for it. Its writer keeps it
+  // open (fd, close-on-exec; -1 elsewhere) while the player is asked, so that
+  // its inode cannot be given to a file put in its place meanwhile.
   struct DumpFile {
     bool made = false;
     dev_t device = 0;
     ino_t inode = 0;
+    int fd = -1;
   };
   // What the reporting process does with a dump written (or not, for the
   // error number given) before it: says on standard error why no whole dump
@@ -109,7 +112,8 @@ class CrashGuard {
   // Creates or truncates the regular file, never writing through a link at
   // its name (a link there loses only the name); false (with errno) when it
   // cannot be written whole, past a file-size limit too. made, when given,
-  // tells the file that was made, if any. Allocates nothing.
+  // tells the file that was made, if any, and holds it open: the caller
+  // closes made->fd. Allocates nothing.
   bool WriteDump(const char* fileName, uint32_t kind, const platform::CrashInfo& info, DumpFile* made = nullptr);
   // Opens a mail to the report address with the dump and the log (in the
   // dump's folder) attached, and waits for the mail tool. A name without a

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -68,7 +69,13 @@ ProcessFolders processFolders __attribute__((init_priority(101)));
 
 int main(int argc, char** argv) {
   // A crash guard in a test started this program again to report a crash.
-  if (CrashGuard::IsReportCall(argc, argv)) return CrashGuard::RunReport(argc, argv);
+  if (CrashGuard::IsReportCall(argc, argv)) {
+    // A test may act in the player's time to answer: its shell command runs
+    // before the report looks at the dump.
+    const char* meanwhile = ::getenv("LD_TEST_WHILE_THE_PLAYER_ANSWERS");
+    if (meanwhile && std::system(meanwhile) != 0) return 4;
+    return CrashGuard::RunReport(argc, argv);
+  }
   testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }

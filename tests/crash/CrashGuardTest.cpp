@@ -601,6 +601,9 @@ CrashGuard::DumpFile WriteOurDump(const std::string& path) {
   CrashGuard::DumpFile made;
   EXPECT_TRUE(guard.WriteDump(path.c_str(), 1, info, &made));
   EXPECT_TRUE(made.made);
+  EXPECT_GE(made.fd, 0);
+  close(made.fd);
+  made.fd = -1;
   return made;
 }
 
@@ -1170,6 +1173,28 @@ TEST_F(CrashGuardTest, AFileSizeLimitCutsTheDumpAndTheQuestionStillComes) {
     }
   }
   EXPECT_FALSE(Exists(MailArgs()));
+}
+
+// While the player is asked, the dump's name is taken by another file (the
+// dump removed, a file made there). Declined, that file stays: the crashed
+// process holds the dump open until the report is done, so the file system
+// cannot give the dump's inode to the new file.
+TEST_F(CrashGuardTest, AFilePutInTheDumpsPlaceWhileThePlayerAnswersStays) {
+  const std::string errors = dir_ + "/child-errors";
+  const int status = ChildStatusWithin(
+      [] {
+        // The test's search path holds no tools: the one it needs is named in full.
+        setenv("LD_TEST_WHILE_THE_PLAYER_ANSWERS", "/bin/rm crash.mdmp && echo 'a saved game' >crash.mdmp", 1);
+        RunCrashingChild(WritesToAWildAddress, platform::MessageBoxAnswer::No);
+      },
+      errors, 20);
+  const std::string said = ReadFile(errors);
+  ASSERT_TRUE(ExitedWith(status, 128 + SIGSEGV)) << said;
+  EXPECT_NE(said.find("[message box \"Fatal error!\"] Sorry"), std::string::npos) << said;
+  EXPECT_EQ(ReadFile(Dump()), "a saved game\n");
+  EXPECT_NE(said.find("crash report: left \"crash.mdmp\" alone: it is not the file this crash wrote\n"),
+            std::string::npos)
+      << said;
 }
 
 }  // namespace
