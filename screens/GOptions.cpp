@@ -300,8 +300,8 @@ void RepairProfile(uint8_t* in, int index, Repairs& repairs) {
   const std::string who = PlayerLabel(index);
   // Only a player's number tells its record from a free one once the count is
   // lost; the number it would have had, added at this place, keeps it a player.
-  PutI32If(in + kPrNumber, bytes::GetI32(in + kPrNumber) < 1, index + 1, repairs, who,
-           "the player number is out of range");
+  PutI32If(in + kPrNumber, !InRange(bytes::GetI32(in + kPrNumber), 1, GOptions::kMaxProfiles), index + 1, repairs,
+           who, "the player number is out of range");
   PutI32If(in + kPrMode, !ValidMode(bytes::GetI32(in + kPrMode)), 0, repairs, who, "the game mode is out of range");
   for (int m = 0; m < GProfile::kModes; ++m) {
     PutI32If(in + kPrCurrent + 4 * m, !InRange(bytes::GetI32(in + kPrCurrent + 4 * m), 0, GProfile::kMaxLevels - 1), 0,

@@ -114,16 +114,23 @@ TEST(XServerGone, AWriteOnADeadConnectionFailsAndTheNextFrameEndsTheProgram) {
 // Where no display answers, the video library could still offer a driver that
 // shows nothing: the game does not run on unseen there. It says why, tells the
 // player that it cannot start, and ends with a failure status, leaving no
-// process behind.
+// process behind. A driver the user names is taken (a driver named as nothing
+// counts as none named).
 TEST(NoDisplay, TheGameSaysWhyAndEnds) {
   DataHome home;
   ASSERT_TRUE(home.Ok());
   int unused = 900;
   while (unused < 999 && access(("/tmp/.X11-unix/X" + std::to_string(unused)).c_str(), F_OK) == 0) ++unused;
+  const std::string noServer = ":" + std::to_string(unused);
   const struct {
     const char* name;
-    std::string display;  // empty: no DISPLAY at all
-  } cases[] = {{"a display no server answers", ":" + std::to_string(unused)}, {"no display named", ""}};
+    std::string display;             // empty: no DISPLAY at all
+    const char* driver = nullptr;    // SDL_VIDEODRIVER; null: not set
+    bool runs = false;               // the driver named is taken: the game runs
+  } cases[] = {{"a display no server answers", noServer},
+               {"no display named", ""},
+               {"a driver named as nothing", noServer, ""},
+               {"a driver the user names", noServer, "offscreen", true}};
   mkdir(LD_DATA_DIR, 0755);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +148,11 @@ TEST(NoDisplay, TheGameSaysWhyAndEnds) {
         setenv("DISPLAY", c.display.c_str(), 1);
       }
       unsetenv("WAYLAND_DISPLAY");
-      unsetenv("SDL_VIDEODRIVER");
+      if (c.driver) {
+        setenv("SDL_VIDEODRIVER", c.driver, 1);
+      } else {
+        unsetenv("SDL_VIDEODRIVER");
+      }
       unsetenv("LD_HEADLESS");
       setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -150,6 +161,17 @@ TEST(NoDisplay, TheGameSaysWhyAndEnds) {
     }
     setpgid(game, game);
     close(out[1]);
+    if (c.runs) {
+      // Still running after 2 s, then ended here.
+      const int status = WaitFor(game, std::chrono::seconds(2));
+      kill(-game, SIGKILL);
+      if (status == -1) waitpid(game, nullptr, 0);
+      const std::string said = ReadUntilClosed(out[0], std::chrono::seconds(20));
+      close(out[0]);
+      EXPECT_EQ(status, -1) << "the game ended under the driver named; it said:\n" << said;
+      EXPECT_EQ(said.find("no display could be reached"), std::string::npos) << said;
+      continue;
+    }
     // What it says until it ends, or for 20 s: a game that runs on fails below.
     const std::string said = ReadUntilClosed(out[0], std::chrono::seconds(20));
     close(out[0]);

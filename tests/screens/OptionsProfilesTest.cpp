@@ -186,6 +186,7 @@ TEST_F(OptionsProfiles, ADamagedFieldCostsOnlyThatField) {
       {7484, -2, "current player", -1},
       {kBob + 720, 3, "game mode", 0},
       {kBob + 688, 0, "player number", 2},
+      {kBob + 688, 0x01000002, "player number", 2},  // 16,777,218: its top byte changed
       {kBob + 692, 150, "outside the campaign", 0},
       {kBob + 696, -1, "outside the campaign", 0},
       {kBob + 728, -2, "outside the campaign", -1},
@@ -270,6 +271,10 @@ TEST_F(OptionsProfiles, APlayerWhoseNameIsLostIsNamedAfresh) {
       {{u"", u"", u"Player 1"}, {u"Player 2", u"Player 3", u"Player 1"}, "player 2: the name is missing"},
       {{u"", u"Player 3", u""}, {u"Player 1", u"Player 3", u"Player 4"}, "player 3: the name is missing"},
       {{u"Ann", u"Bo", u"Ann"}, {u"Ann", u"Bo", u"Player 3"}, "player 3: the name is another player's"},
+      // The tenth player, numbered 10: the last number a player is given.
+      {{u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u""},
+       {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"Player 10"},
+       "player 10: the name is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.told);
@@ -296,6 +301,52 @@ TEST_F(OptionsProfiles, APlayerWhoseNameIsLostIsNamedAfresh) {
 
 void PutWord(std::vector<uint8_t>& image, size_t offset, int32_t value) {
   for (int i = 0; i < 4; ++i) image[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+// A fresh player whose name is lost and whose number is damaged differs from a
+// free record only by something of their own stored after the number: that is
+// enough to keep them a player, named afresh and numbered by their place.
+TEST_F(OptionsProfiles, APlayerWithALostNameAndADamagedNumberStaysAPlayer) {
+  struct Own {
+    const char* what;
+    void (*set)(GProfile&);
+    bool (*kept)(const GProfile&);
+  } const owns[] = {
+      {"a last score", [](GProfile& p) { p.lastScore = 500; }, [](const GProfile& p) { return p.lastScore == 500; }},
+      {"a game mode", [](GProfile& p) { p.gameMode = 1; }, [](const GProfile& p) { return p.gameMode == 1; }},
+  };
+  std::vector<uint8_t> unused(GProfile::kSize);
+  GProfile().Write(unused.data());
+  for (const Own& own : owns) {
+    for (const int32_t number : {-91, 0x01000002}) {
+      SCOPED_TRACE(std::string(own.what) + ", numbered " + std::to_string(number));
+      alerts.clear();
+      GOptions source;
+      for (const char16_t* name : {u"Ann", u"Bo", u"Cid"}) ASSERT_TRUE(source.AddProfile(name));
+      auto image = Image(source);
+      GProfile lost;
+      lost.number = number;
+      own.set(lost);
+      uint8_t* record = image.data() + GProfile::kSize;
+      lost.Write(record);
+      // Up to the number, the record is a free one.
+      ASSERT_TRUE(std::equal(unused.begin(), unused.begin() + 688, record));
+      WriteFile(0, image);
+
+      GOptions options;
+      ASSERT_TRUE(options.Load(dir.Path().c_str()));
+      ASSERT_EQ(3, options.GetProfileCount());
+      EXPECT_EQ(WString(u"Ann"), options.GetProfile(0)->GetName());
+      EXPECT_EQ(WString(u"Player 2"), options.GetProfile(1)->GetName());
+      EXPECT_EQ(WString(u"Cid"), options.GetProfile(2)->GetName());
+      EXPECT_EQ(2, options.GetProfile(1)->number);
+      EXPECT_TRUE(own.kept(*options.GetProfile(1)));
+      ASSERT_EQ(1u, alerts.size());
+      EXPECT_NE(std::string::npos, alerts[0].find("player 2: the name is missing")) << alerts[0];
+      EXPECT_NE(std::string::npos, alerts[0].find("player 2: the player number is out of range")) << alerts[0];
+      std::filesystem::remove(dir / "00000000.bin.bad");
+    }
+  }
 }
 
 // A count of players out of range keeps the players the records still hold:
